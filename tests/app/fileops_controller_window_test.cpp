@@ -259,42 +259,21 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
 // the current folder, else the opened one.
 TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThumbnail) {
   KMO_FileOpsController& ops = *window.fileOpsController();
-  QStackedWidget* central = window.gui().centralStack;
-  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
-  ASSERT_TRUE(central && central->count() > 1 && rawRead);
-  rawRead->setCheckable(true);
-  const struct {
-    const char* name;
-    int current, active;
-    bool grid, rawRead;
-    int target;
-  } cases[] = {
-      {"current file", 0, 2, true, false, 0},
-      {"grid's active thumbnail", -1, 2, true, false, 2},
-      {"grid without an active thumbnail", -1, -1, true, false, -1},
-      {"grid reading raws", -1, 2, true, true, -1},
-      {"single image without a file", -1, 2, false, false, -1},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : gridFileCases()) {
     SCOPED_TRACE(c.name);
-    window.context().setCurrentFile(c.current >= 0 ? paths[c.current] : QString());
-    window.thumbnailData()->setFileActivationState(c.active >= 0 ? paths[c.active] : QString(), c.active >= 0 ? 2 : 0,
-                                                   false);
-    central->setCurrentIndex(c.grid ? 1 : 0);
-    rawRead->setChecked(c.rawRead);
-    EXPECT_EQ(ops.fileOpsSingleTarget(), c.target >= 0 ? paths[c.target] : QString());
+    window.context().setCurrentFile(rowPath(c.shown));
+    ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
+    EXPECT_EQ(ops.fileOpsSingleTarget(), rowPath(c.takes));
   }
 
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
   window.thumbnailData()->model->setSelectionByPaths({paths[1]}, true, false);
   window.context().setCurrentFile(QString());
-  window.thumbnailData()->setFileActivationState(paths[2], 2, false);
-  central->setCurrentIndex(1);
-  rawRead->setChecked(false);
+  ASSERT_TRUE(setGridState(2, true, false));
   QStringList batch = ops.selectedFileSetAndList().pathList;
   batch.sort();
   EXPECT_EQ(batch, (QStringList{paths[1], paths[2]}));
-  central->setCurrentIndex(0);
+  ASSERT_TRUE(setGridState(-1, false, false));
 
   KMO_OpeningState& state = window.openingRoad()->state();
   state.openedFolder = QStringLiteral("/shots/opened");

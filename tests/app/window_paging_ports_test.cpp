@@ -133,35 +133,14 @@ TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
 // when the grid has none active, never the first listed), else nothing.
 TEST_F(WindowPagingPorts, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
   KMO_OpeningState& state = window.openingRoad()->state();
-  QStackedWidget* central = window.gui().centralStack;
-  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
-  ASSERT_TRUE(central && central->count() > 1 && rawRead);
-  rawRead->setCheckable(true);
-  const struct {
-    const char* name;
-    int shown;  // row of the shown file, -1 none
-    int active;  // row active in the grid, -1 none
-    bool grid, rawRead;
-    int pages;  // row paged from, -1 none
-  } cases[] = {
-      {"shown file", 1, 2, true, false, 1},
-      {"grid's active file", -1, 2, true, false, 2},
-      {"grid without an active file", -1, -1, true, false, -1},
-      {"grid reading raws", -1, 2, true, true, -1},
-      {"single image, nothing shown", -1, 2, false, false, -1},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : gridFileCases()) {
     SCOPED_TRACE(c.name);
-    state.currentFile = c.shown >= 0 ? paths[c.shown] : QString();
-    window.thumbnailData()->setFileActivationState(c.active >= 0 ? paths[c.active] : QString(), c.active >= 0 ? 2 : 0,
-                                                   false);
-    central->setCurrentIndex(c.grid ? 1 : 0);
-    rawRead->setChecked(c.rawRead);
-    EXPECT_EQ(parts->pagingFile(), c.pages >= 0 ? paths[c.pages] : QString());
-    EXPECT_EQ(parts->gridActiveFile(), c.active >= 0 ? paths[c.active] : QString());
+    state.currentFile = rowPath(c.shown);
+    ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
+    EXPECT_EQ(parts->pagingFile(), rowPath(c.takes));
+    EXPECT_EQ(parts->gridActiveFile(), rowPath(c.active));
   }
-  central->setCurrentIndex(0);
-  rawRead->setChecked(false);
+  ASSERT_TRUE(setGridState(-1, false, false));
   state.currentFile.clear();
 }
 
