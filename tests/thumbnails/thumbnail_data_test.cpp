@@ -309,6 +309,14 @@ TEST_F(ThumbnailDataTest, StandardModeSetUpTwiceActivatesOnce) {
   EXPECT_EQ(activated[0][0].toString(), path(1));
   EXPECT_TRUE(thumbs->filmstripView->noOpenDelay);
   EXPECT_FALSE(thumbs->gridView->noOpenDelay);
+
+  // Back in the own check-mark mode, a view's activation opens nothing:
+  // its double click does.
+  thumbs->setupSelectionMode(true, false);
+  activated.clear();
+  for (KMO_ThumbView* view : {thumbs->gridView, thumbs->filmstripView}) emit view->activated(row(2));
+  EXPECT_EQ(activated.count(), 0);
+  EXPECT_FALSE(thumbs->filmstripView->noOpenDelay);
 }
 
 TEST_F(ThumbnailDataTest, CurrentFileUpdatedOnlyForShownRolesOfTheCurrentRow) {
