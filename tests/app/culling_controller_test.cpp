@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStackedWidget>
+#include <QAction>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
@@ -43,6 +45,9 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 
 namespace culling_controller_test {
 
@@ -311,6 +316,72 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
 // its preference names (1: the single image, 2: the grid), with the label's
 // name and "(not saved)" after a write that failed; a note of a change not
 // saved shows its own text.
+// The culling's view of the list: rows by path, the listed files, and the
+// orientation a file holds: a listed file's from the list, another file's
+// from its sidecar.
+TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions) {
+  const QStringList paths = {touch("a.dng"), touch("b.dng")};
+  deliver(paths);
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  EXPECT_EQ(culling.rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(culling.rowOfPath(paths[row]), row);
+    EXPECT_EQ(culling.rowPath(row), paths[row]);
+    EXPECT_TRUE(culling.rowPaired(row).isEmpty());
+    EXPECT_TRUE(culling.listHolds(paths[row]));
+  }
+  const QString outside = touch("outside.dng");
+  for (const QString& absent : {QString(), outside}) {
+    SCOPED_TRACE(qPrintable(absent));
+    EXPECT_EQ(culling.rowOfPath(absent), -1);
+    EXPECT_FALSE(culling.listHolds(absent));
+  }
+  EXPECT_TRUE(culling.rowPath(2).isEmpty());
+  EXPECT_TRUE(culling.rowPath(-1).isEmpty());
+  const kmo_cached_xmp_t none = culling.rowXMP(5);
+  EXPECT_EQ(none.rating, kmo_cached_xmp_t().rating);
+  EXPECT_EQ(none.label, kmo_cached_xmp_t().label);
+
+  // Both sidecars say 6: only the file outside the list is read from its own.
+  const auto writeSidecar = [](const QString& image) {
+    QFile f(QString(image).replace(QStringLiteral(".dng"), QStringLiteral(".xmp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+            "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" tiff:Orientation=\"6\"/>"
+            "</rdf:RDF></x:xmpmeta>");
+  };
+  writeSidecar(outside);
+  writeSidecar(paths[0]);
+  EXPECT_EQ(culling.storedOrientation(outside), 6);
+  const int listed = window.context().listModel()->data(window.context().listModel()->index(0, 0), TMR_ORIENTATION).toInt();
+  EXPECT_NE(listed, 6);
+  EXPECT_EQ(culling.storedOrientation(paths[0]), listed);
+  EXPECT_LE(culling.storedOrientation(QDir(folder).filePath("nowhere.dng")), 1);
+
+  // The grid's target: its active thumbnail while it shows without raw
+  // reading; none otherwise, nor when no thumbnail is active.
+  QStackedWidget* central = window.gui().centralStack;
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_TRUE(central && central->count() > 1 && rawRead);
+  rawRead->setCheckable(true);
+  const struct {
+    int active;
+    bool grid, rawRead;
+    bool targets;
+  } grids[] = {{1, true, false, true}, {-1, true, false, false}, {1, true, true, false}, {1, false, false, false}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(testing::Message() << g.active << " " << g.grid << " " << g.rawRead);
+    window.thumbnailData()->setFileActivationState(g.active >= 0 ? paths[g.active] : QString(), g.active >= 0 ? 2 : 0,
+                                                   false);
+    central->setCurrentIndex(g.grid ? 1 : 0);
+    rawRead->setChecked(g.rawRead);
+    EXPECT_EQ(culling.gridTargetFile(), g.targets ? paths[1] : QString());
+  }
+  central->setCurrentIndex(0);
+  rawRead->setChecked(false);
+}
+
 TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
@@ -344,6 +415,13 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
     }
     EXPECT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->textLabel->text(), QString::fromLatin1(c.shows).arg(label2));
+    // Centred over the image view, its bottom edge at five sixths of the
+    // view's height.
+    if (QWidget* view = window.gui().viewGrid ? window.gui().viewGrid->view(-1) : nullptr) {
+      const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+      EXPECT_EQ(overlay->pos(), QPoint(origin.x() + (view->width() - overlay->width()) / 2,
+                                       origin.y() + view->height() * 5 / 6 - overlay->height()));
+    }
   }
   overlay->hide();
   culling.notSaved(QStringLiteral("Rating not saved: read-only file"));

@@ -22,6 +22,7 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
+#include "fileops/control/window_rename.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -251,6 +252,37 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   }
 }
 
+// The file a single-file command takes: the current file; with none, the
+// grid's active thumbnail while the grid shows without raw reading (none
+// when the grid has no active file), else none. The batch takes the
+// checked files with that file where "Both" asks; the working folder is
+// the current folder, else the opened one.
+TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThumbnail) {
+  KMO_FileOpsController& ops = *window.fileOpsController();
+  for (const auto& c : gridFileCases()) {
+    SCOPED_TRACE(c.name);
+    window.context().setCurrentFile(rowPath(c.shown));
+    ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
+    EXPECT_EQ(ops.fileOpsSingleTarget(), rowPath(c.takes));
+  }
+
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
+  window.thumbnailData()->model->setSelectionByPaths({paths[1]}, true, false);
+  window.context().setCurrentFile(QString());
+  ASSERT_TRUE(setGridState(2, true, false));
+  QStringList batch = ops.selectedFileSetAndList().pathList;
+  batch.sort();
+  EXPECT_EQ(batch, (QStringList{paths[1], paths[2]}));
+  ASSERT_TRUE(setGridState(-1, false, false));
+
+  KMO_OpeningState& state = window.openingRoad()->state();
+  state.openedFolder = QStringLiteral("/shots/opened");
+  state.currentFolder = QStringLiteral("/shots/current");
+  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/current"));
+  state.currentFolder.clear();
+  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/opened"));
+}
+
 // The copy and move commands' view of the list: rows by the exact spelling
 // of their paths, the rows a command takes (the named files, else the
 // checked ones) sorted and once each, the check marks, and whether an
@@ -276,6 +308,127 @@ TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
     window.stateForTest().prefs.ints["UndoDepth"] = depth;
     EXPECT_EQ(parts.undoKept(), depth > 0);
   }
+}
+
+// The copy and move commands' other questions to the window: whether a
+// destination lies in a browse spanning folders (its folders compared
+// without letter case, in subfolder and fixed-list browsing only), the
+// rejected files' folder by the preferences, paths on disk (a dangling
+// link exists), the folder tree's monitoring held while files move, the
+// current row and the canonical folder of a file.
+TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  kmo_browsing_t& browsing = window.openingRoad()->browsing();
+  const kmo_browsing_t browsingBefore = browsing;
+  const struct {
+    browsingMode_t mode;
+    const char* destination;
+    bool inside;
+  } browses[] = {
+      {BrowseFolder, "/shots/day", false},     {BrowseSubfolders, "/shots/day", true},
+      {BrowseSubfolders, "/Shots/DAY", true},  {BrowseSubfolders, "/shots/night", false},
+      {BrowseFixedList, "/shots/day", true},   {BrowseHotfolder, "/shots/day", false},
+  };
+  for (const auto& b : browses) {
+    SCOPED_TRACE(testing::Message() << int(b.mode) << " " << b.destination);
+    browsing.browsingMode = b.mode;
+    browsing.browseFolders = {QStringLiteral("/shots/day"), QStringLiteral("/shots/day/")};
+    EXPECT_EQ(parts.destinationInBrowsedTree(QString::fromLatin1(b.destination)), b.inside);
+  }
+  browsing = browsingBefore;
+
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Culled");
+  prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/trash/all");
+  for (const bool global : {false, true}) {
+    SCOPED_TRACE(global ? "global" : "local");
+    prefs.ints[pref_key::UseGlobalTrashFolder] = global ? 1 : 0;
+    EXPECT_EQ(parts.useGlobalTrashFolder(), global);
+    EXPECT_EQ(parts.rejectedFolderName(), global ? QStringLiteral("/trash/all") : QStringLiteral("_Culled"));
+  }
+
+  const QString dangling = dir.filePath(QStringLiteral("dangling.dng"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.dng")), dangling));
+  EXPECT_TRUE(parts.exists(paths[0]));
+  EXPECT_TRUE(parts.exists(dangling));
+  EXPECT_FALSE(parts.exists(dir.filePath(QStringLiteral("nowhere.dng"))));
+  EXPECT_TRUE(parts.writable(dir.path()));
+  EXPECT_FALSE(parts.writable(dir.filePath(QStringLiteral("nowhere/x.dng"))));
+  EXPECT_EQ(parts.canonicalFolderOf(paths[1]), QFileInfo(dir.path()).canonicalFilePath());
+  EXPECT_TRUE(parts.sameFileSystem(paths[0], dir.path()));
+
+  EXPECT_FALSE(parts.rowLocked(-1));
+  EXPECT_FALSE(parts.rowLocked(0));
+  EXPECT_TRUE(parts.rowPaired(0).isEmpty());
+
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  for (const bool paused : {true, false}) {
+    parts.folderMonitorPaused(paused);
+    EXPECT_EQ(window.foldersData()->tree->monitorPaused, paused ? 1 : 0);
+  }
+}
+
+// The rename command's view of the window: a browse spanning folders (by
+// its kind), rows by path, the current row (the shown file, else the grid's
+// active one), the checked rows (all, or those of a set), lock states and
+// check marks, and the sequence number kept for the next rename.
+TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
+  KMO_WindowRename& parts = *window.fileOpsController()->renameParts();
+  kmo_browsing_t& browsing = window.openingRoad()->browsing();
+  const browsingMode_t modeBefore = browsing.browsingMode;
+  const struct {
+    browsingMode_t mode;
+    bool special;
+  } modes[] = {{BrowseFolder, false}, {BrowseSubfolders, true}, {BrowseFixedList, true}, {BrowseHotfolder, false}};
+  for (const auto& m : modes) {
+    browsing.browsingMode = m.mode;
+    EXPECT_EQ(parts.specialBrowseMode(), m.special) << int(m.mode);
+  }
+  browsing.browsingMode = modeBefore;
+
+  EXPECT_EQ(parts.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(parts.rowOfPath(paths[row]), row);
+    EXPECT_EQ(parts.rowPath(row), paths[row]);
+    EXPECT_TRUE(parts.rowPaired(row).isEmpty());
+    EXPECT_EQ(parts.rowLockState(row), window.thumbnailData()->model->itemAt(row).main.locked);
+  }
+  EXPECT_EQ(parts.rowOfPath(QString()), -1);
+  EXPECT_EQ(parts.rowOfPath(dir.filePath(QStringLiteral("gone.dng"))), -1);
+  EXPECT_EQ(parts.rowLockState(-1), -1);
+
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  EXPECT_EQ(parts.checkedRows(QSet<QString>()), QList<int>({0, 2}));
+  EXPECT_TRUE(parts.isChecked(paths[2]));
+  EXPECT_FALSE(parts.isChecked(paths[1]));
+
+  window.shownFile().setCurrentFile(paths[1], 0);
+  EXPECT_EQ(parts.currentRow(), 1);
+  EXPECT_EQ(parts.currentPath(), paths[1]);
+
+  // Without a shown file, the grid's active thumbnail, where the grid shows
+  // without raw reading; no row, no path without an active one.
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  window.shownFile().setCurrentFile(QString(), 0);
+  window.context().setCurrentFile(QString());
+  central->setCurrentIndex(1);
+  for (const int active : {2, -1}) {
+    SCOPED_TRACE(active);
+    window.thumbnailData()->setFileActivationState(active >= 0 ? paths[active] : QString(), active >= 0 ? 2 : 0, false);
+    EXPECT_EQ(parts.currentRow(), active);
+    EXPECT_EQ(parts.currentPath(), active >= 0 ? paths[active] : QString());
+  }
+  central->setCurrentIndex(0);
+
+  for (const int sequence : {7, 120}) {
+    parts.storeSequence(sequence);
+    EXPECT_EQ(parts.storedSequence(), sequence);
+  }
+  unsigned seconds = 1;
+  int milliseconds = 1;
+  EXPECT_FALSE(parts.shotTime(dir.filePath(QStringLiteral("gone.dng")), seconds, milliseconds));
 }
 
 }  // namespace

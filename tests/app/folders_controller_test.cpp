@@ -429,24 +429,35 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
   }
 }
 
+// A window on a fake machine with a removable disk, whose partition the
+// tests mount on the folder "card" of a temporary root.
+class FoldersControllerVolumes : public testing::Test {
+ protected:
+  FoldersControllerVolumes() { fake.addDisk("sdb", true, {"sdb1"}); }
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(card));
+    ASSERT_FALSE(window.constructionFailed());
+    window.setStartupState(1);
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  }
+
+  QTemporaryDir root;
+  const QString card = QDir(root.path()).absolutePath() + "/card";
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+};
+
 // A card that arrives is opened at the folder the removable-media
 // preferences name, once the user agrees to the question; a card that
 // leaves while its files are shown takes them away: no shown or listed
 // file, no opened folder, the working folder back home. An eject that
 // fails says so in a box that names the card.
-TEST(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves) {
-  QTemporaryDir root;
-  const QString card = QDir(root.path()).absolutePath() + "/card", shots = card + "/DCIM/100TEST";
+TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves) {
+  const QString shots = card + "/DCIM/100TEST";
   ASSERT_TRUE(QDir().mkpath(shots));
   QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
-  FakeVolumes fake;
-  fake.addDisk("sdb", true, {"sdb1"});
-  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
   KMO_FileSystemTree& tree = *window.foldersData()->tree;
   qint64 now = 1000000;
   tree.driveMonitor().setClock([&] { return now; });
@@ -504,6 +515,28 @@ TEST(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves)
   ASSERT_EQ(asked.size(), 3);
   EXPECT_EQ(asked.last(), "Cannot eject " + card + ": Cannot eject " + card + ":<p>the card is busy");
   QDir::setCurrent(homeBefore);
+}
+
+// The opening learns each path's kind of drive (which caps its reading
+// ahead): a path with a scheme is on the network, a path on a mounted card
+// is removable, any other local.
+TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOrTheTree) {
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  KMO_OpeningController& opening = *window.openingController();
+  const struct {
+    QString path;
+    int kind;
+  } cases[] = {
+      {QStringLiteral("smb://host/share/a.dng"), KMO_DriveNetwork},
+      {card + "/DCIM/a.dng", KMO_DriveRemovable},
+      {QDir(root.path()).absoluteFilePath("a.dng"), KMO_DriveLocal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(opening.volumeType(c.path), c.kind) << qPrintable(c.path);
+  EXPECT_EQ(opening.busyDecodes(), 0);
 }
 
 }  // namespace folders_controller_monitor_test

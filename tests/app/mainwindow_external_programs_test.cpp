@@ -171,4 +171,50 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
   EXPECT_EQ(launcher.starts[1], QStringList({tool.fileName(), files[1]}));
 }
 
+// The file manager shows the scripts folder an entry of the scripts menu
+// carries (an entry without one shows nothing) and the current file; a
+// file manager that cannot be reached, with no fallback either, is
+// reported with the path it was to show.
+TEST_F(MainWindowExternalPrograms, TheFileManagerShowsTheScriptsFolderAndTheCurrentFileOrSaysItCannot) {
+  record();
+  QStringList notRevealed;
+  window.fileOpsController()->externalProgramParts()->warnNotRevealed = [&](const QString& path) {
+    notRevealed << path;
+  };
+  KMO_FileOpsController* ops = window.fileOpsController();
+  // A reveal goes to the file manager, or to the fallback program.
+  const auto reveals = [&] {
+    QStringList all;
+    for (const QStringList& call : launcher.fileManagerCalls + launcher.starts) all << call.join(' ');
+    return all;
+  };
+  QAction scripts;
+  QObject::connect(&scripts, &QAction::triggered, ops, &KMO_FileOpsController::openScriptsFolder);
+  scripts.trigger();
+  EXPECT_TRUE(reveals().isEmpty()) << "an entry without a folder shows nothing";
+  scripts.setData(dir.path());
+  scripts.trigger();
+  ASSERT_EQ(reveals().size(), 1);
+  EXPECT_TRUE(reveals()[0].contains(dir.path())) << qPrintable(reveals()[0]);
+
+  const QString file = dir.filePath("A.NEF");
+  QFile(file).open(QIODevice::WriteOnly);
+  checkFiles({file});
+  window.context().setCurrentFile(file);
+  ops->openInFileManager();
+  ASSERT_EQ(reveals().size(), 2);
+  EXPECT_TRUE(reveals().join('\n').contains(file)) << qPrintable(reveals().join('\n'));
+  EXPECT_TRUE(notRevealed.isEmpty());
+
+  struct Unreachable : KMO_Launcher {
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+    bool callFileManager(const QString&, const QStringList&) override { return false; }
+  } unreachable;
+  KMO_Launcher::setInstance(&unreachable);
+  ops->openInFileManager();
+  scripts.trigger();
+  KMO_Launcher::setInstance(&launcher);
+  EXPECT_EQ(notRevealed, QStringList({file, dir.path()}));
+}
+
 }  // namespace

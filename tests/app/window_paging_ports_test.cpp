@@ -128,6 +128,22 @@ TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
   EXPECT_GE(parts->activeMetadataWorkers(), 0);
 }
 
+// The file paging starts from: the shown file; with none shown, the
+// grid's active file while the grid shows without raw reading (no file
+// when the grid has none active, never the first listed), else nothing.
+TEST_F(WindowPagingPorts, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
+  KMO_OpeningState& state = window.openingRoad()->state();
+  for (const auto& c : gridFileCases()) {
+    SCOPED_TRACE(c.name);
+    state.currentFile = rowPath(c.shown);
+    ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
+    EXPECT_EQ(parts->pagingFile(), rowPath(c.takes));
+    EXPECT_EQ(parts->gridActiveFile(), rowPath(c.active));
+  }
+  ASSERT_TRUE(setGridState(-1, false, false));
+  state.currentFile.clear();
+}
+
 // Prefetch sorts files by kind from their names.
 TEST_F(WindowPagingPorts, FileKindsComeFromTheNames) {
   using K = KMO_PrefetchFileKindPort;

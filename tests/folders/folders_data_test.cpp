@@ -114,6 +114,40 @@ TEST_F(FolderPanelTest, TheSimpleBackEndHasNoTreeAndNoLimit) {
   EXPECT_EQ(activated.first().first().toString(), fx.path("a"));
 }
 
+// Scrolling the current folder back into view, once the panel's list has
+// moved away from it (a filmstrip that came back beside it, say); without
+// a current folder the list stays where it is.
+TEST_F(FolderPanelTest, TheCurrentFolderIsScrolledBackIntoView) {
+  for (int i = 0; i < 60; ++i) fx.mkdir(QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0')));
+  folders_data_t folders(true, 2, false, false, &window);
+  KMO_DirView* view = folders.view;
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  const QModelIndex top = folders.plainModel->index(fx.root());
+  QT_WARNING_POP
+  ASSERT_TRUE(top.isValid());
+  view->setParent(&window);
+  view->setRootIndex(top);
+  view->setGeometry(0, 0, 300, 150);
+  window.resize(300, 150);
+  window.show();
+  QCoreApplication::processEvents();
+  ASSERT_GE(folders.plainModel->rowCount(top), 60);
+  const QModelIndex far = folders.plainModel->index(folders.plainModel->rowCount(top) - 3, 0, top);
+  const auto shown = [&] { return view->viewport()->rect().intersects(view->visualRect(far)); };
+
+  view->verticalScrollBar()->setValue(0);
+  folders.rescrollCurrent();
+  EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "no current folder, no scroll";
+
+  view->setCurrentIndex(far);
+  view->verticalScrollBar()->setValue(0);
+  ASSERT_FALSE(shown());
+  folders.rescrollCurrent();
+  EXPECT_TRUE(shown());
+  window.hide();
+}
+
 // The tree view's requests come out of the panel as its own signals, with
 // the path the view named.
 TEST_F(FolderPanelTest, TheViewsRequestsLeaveThePanelWithTheirPath) {

@@ -15,12 +15,18 @@
 #include <QTimeLine>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "folders/folders_data.h"
+#include "folders/kmo_favorite_folder_model.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders_item_delegate.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/folders/folder_fixture.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/wait_events.h"
 
 namespace {
 
@@ -351,6 +357,87 @@ TEST_F(FolderViewTest, ADragEnteringOpensTheFolderUnderItOnlyWithDropsAndAutoexp
     EXPECT_EQ(view()->isExpanded(row("a")), c.expanded);
     EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction) << "a drag from outside the program is never taken";
   }
+}
+
+// The views' own drag handlers, called straight: a synthetic move, leave or
+// drop never reaches a view without a drag of the platform's.
+template <class View>
+struct DirViewDragCalls : View {
+  using View::dragEnterEvent;
+  using View::dragLeaveEvent;
+  using View::dragMoveEvent;
+  using View::dropEvent;
+};
+
+// Every drag event over the tree and over the favourites draws the list
+// again (the drop marks and the drag style change under the pointer), with
+// drops on or off, whether the drag is taken or not.
+TEST_F(FolderViewTest, EveryDragEventOverTheTreeAndTheFavouritesDrawsTheListAgain) {
+  fx.mkdir("a");
+  fx.file("x.dng");
+  folders->setUnsetCurrentFolder(fx.path("a"), true, false);
+  KMO_FavoritePanel favourites(&window);
+  favourites.setFolderlist({fx.path("a")});
+  favourites.setGeometry(0, 600, 600, 200);
+  view()->setGeometry(0, 0, 600, 600);
+  favourites.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(fx.path("x.dng"))});
+  int paints = 0;
+  struct Counter : QObject {
+    int& n;
+    explicit Counter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++n;
+      return false;
+    }
+  } counter(paints);
+  const auto run = [&](QAbstractItemView* list, const QPoint& at, auto* calls) {
+    const struct {
+      const char* name;
+      std::function<void()> send;
+    } events[] = {
+        {"enter", [&] {
+           QDragEnterEvent e(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+           calls->dragEnterEvent(&e);
+         }},
+        {"move", [&] {
+           QDragMoveEvent e(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+           calls->dragMoveEvent(&e);
+         }},
+        {"leave", [&] {
+           QDragLeaveEvent e;
+           calls->dragLeaveEvent(&e);
+         }},
+        {"drop", [&] {
+           QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+           calls->dropEvent(&e);
+         }},
+    };
+    for (const bool drops : {false, true}) {
+      tree()->setDropEnabled(drops);
+      for (const auto& ev : events) {
+        SCOPED_TRACE(testing::Message() << list->metaObject()->className() << " " << ev.name
+                                        << (drops ? ", drops on" : ", drops off"));
+        QTest::qWait(20);
+        list->viewport()->installEventFilter(&counter);
+        paints = 0;
+        ev.send();
+        EXPECT_TRUE(kmo::test::waitFor([&] { return paints > 0; }, 5000));
+        list->viewport()->removeEventFilter(&counter);
+      }
+    }
+  };
+  view()->basicStyle.clear();
+  view()->dragStyle.clear();
+  view()->setStyleSheet(QString());
+  run(view(), centre(row("a")), static_cast<DirViewDragCalls<KMO_DirView>*>(view()));
+  KMO_FavoriteFoldersView* list = favourites.view;
+  list->basicStyle.clear();
+  list->dragStyle.clear();
+  list->setStyleSheet(QString());
+  run(list, list->visualRect(favourites.model->index(0)).center(),
+      static_cast<DirViewDragCalls<KMO_FavoriteFoldersView>*>(list));
 }
 
 TEST_F(FolderViewTest, MarkingOpensTheAncestorsLiftsAForeignLimitAndNeverAsksToOpen) {

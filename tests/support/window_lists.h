@@ -4,7 +4,9 @@
 // window listing three bar files of a folder of its own.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,14 @@
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/window_bar_files.h"
+#include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/rename_result.h"
+#include "widgets/kmo_gui.h"
+
+#include <vector>
 
 inline void deliverNewList(KMO_MainWindow& window, const QString& folder, const QStringList& paths) {
   DualFileInfoList list;
@@ -35,6 +42,39 @@ class ListedBarFilesWindow : public ::testing::Test {
     ASSERT_EQ(paths.size(), 3);
     deliverNewList(window, dir.path(), paths);
   }
+  // The file a command falls back on when no file is shown: the grid's
+  // active thumbnail while the grid shows without raw reading. Each case:
+  // the shown row and the grid's active row (-1 none), the grid or the
+  // single image, the grid's raw reading, and the row the command takes.
+  struct grid_file_case_t {
+    const char* name;
+    int shown, active;
+    bool grid, rawRead;
+    int takes;
+  };
+  static std::vector<grid_file_case_t> gridFileCases() {
+    return {
+        {"shown file", 1, 2, true, false, 1},
+        {"grid's active thumbnail", -1, 2, true, false, 2},
+        {"grid without an active thumbnail", -1, -1, true, false, -1},
+        {"grid reading raws", -1, 2, true, true, -1},
+        {"single image, nothing shown", -1, 2, false, false, -1},
+    };
+  }
+  QString rowPath(int row) const { return row >= 0 ? paths[row] : QString(); }
+  // Makes `active` (-1 none) the grid's active row and shows the grid or the
+  // single image, the grid's raw reading on or off.
+  ::testing::AssertionResult setGridState(int active, bool grid, bool rawRead) {
+    QStackedWidget* central = window.gui().centralStack;
+    QAction* read = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+    if (!central || central->count() < 2 || !read) return ::testing::AssertionFailure() << "no grid page";
+    window.thumbnailData()->setFileActivationState(rowPath(active), active >= 0 ? 2 : 0, false);
+    central->setCurrentIndex(grid ? 1 : 0);
+    read->setCheckable(true);
+    read->setChecked(rawRead);
+    return ::testing::AssertionSuccess();
+  }
+
   KMO_MainWindow window;
   QTemporaryDir dir;
   QStringList paths;

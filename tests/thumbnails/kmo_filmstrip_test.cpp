@@ -230,6 +230,38 @@ TEST_F(FilmstripTest, WheelScrollsABottomStripSideways) {
   view->setModel(nullptr);
 }
 
+// A strip docked at the side scrolls down with the wheel; wide cells take
+// smaller wheel steps: a third of the step above 301 pixels, two thirds
+// from 202, the whole step below.
+TEST_F(FilmstripTest, ASideStripScrollsDownWithTheWheelInStepsThatShrinkWithWideCells) {
+  KMO_ThumbModel model;
+  FixedCellDelegate delegate;
+  showFortyFiles(model, delegate);
+  dock(Qt::LeftDockWidgetArea);
+  QApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const auto notches = [&](int cellWidth, int count) {
+    strip->cellSize = QSize(cellWidth, 100);
+    bar->setValue(0);
+    const QPoint at = view->viewport()->rect().center();
+    for (int i = 0; i < count; ++i) {
+      QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0) << cellWidth;
+    return bar->value();
+  };
+  const int whole = notches(150, 3);
+  ASSERT_GT(whole, 0);
+  EXPECT_EQ(notches(201, 3), whole);
+  EXPECT_EQ(notches(202, 3), whole * 2 / 3);
+  EXPECT_EQ(notches(301, 3), whole * 2 / 3);
+  EXPECT_EQ(notches(302, 3), whole / 3);
+  view->setModel(nullptr);
+}
+
 TEST_F(FilmstripTest, MovingToTheSideKeepsTheCurrentThumbnailInView) {
   KMO_ThumbModel model;
   FixedCellDelegate delegate;

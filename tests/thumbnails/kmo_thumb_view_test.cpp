@@ -445,6 +445,50 @@ TEST_F(ThumbViewTest, ShrinkMeCapsTheCellMargin) {
   view->params = nullptr;
 }
 
+// A resize caps a wide cell margin (and asks for a new layout) only once
+// the width has shrunk or grown by more than ten pixels since the last cap;
+// every resize reports the current row, and a scroll whether the view has
+// left its start.
+TEST_F(ThumbViewTest, AResizeCapsTheMarginOnceTheWidthMovedAndReportsTheCurrentRow) {
+  thumb_params_t params(false, false, 20, 5, nullptr);
+  view->params = &params;
+  view->setCurrentIndex(row(6));
+  QSignalSpy needResize(view.get(), &KMO_ThumbView::ev_needResize);
+  QSignalSpy resized(view.get(), &KMO_ThumbView::panelResized);
+  const int start = view->width();
+  view->resize(start + 20, view->height());  // the first cap since the view was made
+  ASSERT_EQ(params.hMargin, 10);
+  ASSERT_EQ(needResize.count(), 1);
+  const int base = start + 20;
+  const struct {
+    int width;
+    bool caps;
+  } steps[] = {{base + 5, false}, {base + 10, false}, {base + 11, true}, {base + 11 + 4, false},
+               {base + 11 - 1, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.width);
+    params.hMargin = 20;
+    needResize.clear();
+    resized.clear();
+    view->resize(step.width, view->height());
+    EXPECT_EQ(params.hMargin, step.caps ? 10 : 20);
+    EXPECT_EQ(needResize.count(), step.caps ? 1 : 0);
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized.first().first().toInt(), 6);
+  }
+  view->params = nullptr;
+
+  QSignalSpy scrolled(view.get(), &KMO_ThumbView::panelScrolled);
+  view->resize(view->width(), 120);
+  QApplication::processEvents();
+  ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  view->verticalScrollBar()->setValue(0);
+  ASSERT_GE(scrolled.count(), 2);
+  EXPECT_TRUE(scrolled.at(scrolled.count() - 2).first().toBool());
+  EXPECT_FALSE(scrolled.last().first().toBool());
+}
+
 TEST_F(ThumbViewTest, DragOutCarriesTheCheckedFilesOrThePressedOne) {
   for (int r : {7, 2, 5})
     model->changeCheckByIndex(row(r));

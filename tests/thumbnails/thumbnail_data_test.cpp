@@ -2,6 +2,7 @@
 // between files and the signal for a changed current file.
 #include "thumbnails/thumbnail_data.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QWidget>
@@ -308,6 +309,14 @@ TEST_F(ThumbnailDataTest, StandardModeSetUpTwiceActivatesOnce) {
   EXPECT_EQ(activated[0][0].toString(), path(1));
   EXPECT_TRUE(thumbs->filmstripView->noOpenDelay);
   EXPECT_FALSE(thumbs->gridView->noOpenDelay);
+
+  // Back in the own check-mark mode, a view's activation opens nothing:
+  // its double click does.
+  thumbs->setupSelectionMode(true, false);
+  activated.clear();
+  for (KMO_ThumbView* view : {thumbs->gridView, thumbs->filmstripView}) emit view->activated(row(2));
+  EXPECT_EQ(activated.count(), 0);
+  EXPECT_FALSE(thumbs->filmstripView->noOpenDelay);
 }
 
 TEST_F(ThumbnailDataTest, CurrentFileUpdatedOnlyForShownRolesOfTheCurrentRow) {
@@ -330,6 +339,61 @@ TEST_F(ThumbnailDataTest, CurrentFileUpdatedOnlyForShownRolesOfTheCurrentRow) {
     emit thumbs->model->dataChanged(row(c.row), row(c.row), c.roles);
     EXPECT_EQ(updated.count(), c.emits ? 1 : 0);
   }
+}
+
+// Scrolling reaches the views its mask names (1 the filmstrip, 2 the grid,
+// 0 both); a click on a row brings it into both views, and nothing scrolls
+// while the controller is setting up.
+TEST_F(ThumbnailDataTest, ScrollingReachesTheViewsItsMaskNamesAndAClickBringsTheRowIntoBoth) {
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  thumbs->model->setDataList(dualFiles(numberedPaths(80)), true, nullptr, 1, sortMissing, filterSettings(),
+                             filterMissing, ranges, false, false);
+  KMO_ThumbView* strip = thumbs->filmstripView;
+  KMO_ThumbView* grid = thumbs->gridView;
+  ASSERT_TRUE(strip && grid);
+  parent->resize(540, 220);
+  strip->setGeometry(0, 0, 260, 200);
+  grid->setGeometry(270, 0, 260, 200);
+  strip->show();
+  grid->show();
+  parent->show();
+  QCoreApplication::processEvents();
+  const auto shows = [](KMO_ThumbView* view, const QModelIndex& index) {
+    return view->viewport()->rect().intersects(view->visualRect(index));
+  };
+  const auto home = [&] {
+    for (KMO_ThumbView* view : {strip, grid}) view->scrollTo(row(0), QAbstractItemView::PositionAtTop);
+  };
+  const QModelIndex far = row(70);
+  home();
+  ASSERT_FALSE(shows(strip, far));
+  ASSERT_FALSE(shows(grid, far));
+
+  const struct {
+    unsigned views;
+    bool strip, grid;
+  } cases[] = {{0u, true, true}, {1u, true, false}, {2u, false, true}, {3u, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "views " << c.views);
+    home();
+    thumbs->scrollOnly(far, QAbstractItemView::PositionAtCenter, c.views);
+    EXPECT_EQ(shows(strip, far), c.strip);
+    EXPECT_EQ(shows(grid, far), c.grid);
+  }
+
+  home();
+  thumbs->initializing = true;
+  thumbs->scrollOnly(far, QAbstractItemView::PositionAtCenter, 0u);
+  thumbs->thumbIndexChanged(far, false);
+  thumbs->initializing = false;
+  EXPECT_FALSE(shows(strip, far));
+  EXPECT_FALSE(shows(grid, far));
+
+  thumbs->thumbIndexChanged(far, false);
+  EXPECT_TRUE(shows(strip, far));
+  EXPECT_TRUE(shows(grid, far));
+  parent->hide();
 }
 
 TEST_F(ThumbnailDataTest, HiddenViewsReportNoVisibleRows) {

@@ -23,8 +23,11 @@ TEST(ProcessorParamsAdapter, NormalisedWhiteBalanceOfTheCurrentEntry) {
       {"divided by the smallest", 0, {4, 2, 3}, {2, 1, 1.5f}},
       {"four values", 0, {2, 1, 1.5f, 1}, {2, 1, 1.5f, 1}},
       {"smallest too small: as they are", 0, {2, 0.0005f, 1}, {2, 0.0005f, 1}},
+      {"smallest at the limit: divided", 0, {0.001f, 0.001f, 0.001f}, {1, 1, 1}},
       {"two values: none", 0, {2, 1}, {}},
+      {"five values: none", 0, {2, 1, 1, 1, 1}, {}},
       {"index past the table: none", 5, {2, 1, 1}, {}},
+      {"index before the table: none", -1, {2, 1, 1}, {}},
   };
   KMO_Prefs prefs;
   KMO_RawProcessor processor(&prefs);
@@ -76,6 +79,10 @@ TEST(ProcessorParamsAdapter, EachParameterIsTheProcessorsOwnField) {
   EXPECT_EQ(processor.customMatrix, QVector<float>(12, 0.5f));
   adapter.clearXmpColorMatrix();
   EXPECT_TRUE(processor.customMatrix.isEmpty());
+  for (const unsigned colours : {3u, 4u}) {
+    processor.identity.colors = colours;
+    EXPECT_EQ(adapter.colorCount(), int(colours));
+  }
 }
 
 TEST(ProcessorParamsAdapter, XmpPacketsAndColourMatrix) {
@@ -89,8 +96,20 @@ TEST(ProcessorParamsAdapter, XmpPacketsAndColourMatrix) {
   wrapper.imgdata.identity.xmp_length = sizeof(packet) - 1;
   EXPECT_EQ(adapter.wrapperXmpBlock(&wrapper), QByteArray("<x:xmpmeta/>"));
   EXPECT_TRUE(adapter.wrapperXmpBlock(nullptr).isEmpty());
-  wrapper.imgdata.identity.xmp_data = nullptr;
-  wrapper.imgdata.identity.xmp_length = 0;
+  // A block the decoder left half set (a length without data, or data of
+  // no length) gives no block at all, never bytes read from nowhere.
+  const struct {
+    char* data;
+    unsigned length;
+  } halves[] = {{nullptr, 12u}, {packet, 0u}, {nullptr, 0u}};
+  for (const auto& h : halves) {
+    SCOPED_TRACE(testing::Message() << (h.data ? "data" : "no data") << ", length " << h.length);
+    wrapper.imgdata.identity.xmp_data = h.data;
+    wrapper.imgdata.identity.xmp_length = h.length;
+    const QByteArray block = adapter.wrapperXmpBlock(&wrapper);
+    EXPECT_TRUE(block.isNull());
+    EXPECT_EQ(block.size(), 0);
+  }
 
   EXPECT_TRUE(adapter.decodedImageXmpPacket().isEmpty());
   processor.imageMeta.resize(3);
