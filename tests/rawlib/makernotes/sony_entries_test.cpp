@@ -619,6 +619,31 @@ TEST(SonyEncipheredBlocks, SmallBlocksFillTheirFields) {
   }
 }
 
+// 0x9400: the first byte names the layout, each needs its length: every
+// byte of layout 12 (from 31 bytes), 0x0A (10, from 35) and 0x0C (11, from
+// 31); any other byte, or a block one byte short, leaves the fields.
+TEST(SonyEncipheredBlocks, Layout0x9400ByItsFirstByteAndLength) {
+  struct Case {
+    uint8_t first;
+    unsigned len;
+    int version;  // 0: not read
+  };
+  std::vector<Case> cases;
+  for (uint8_t b : {0x23, 0x24, 0x26, 0x28, 0x31, 0x32, 0x33}) cases.push_back({b, 31, 12}), cases.push_back({b, 30, 0});
+  for (uint8_t b : {0x22, 0x25, 0x27, 0x29, 0x30, 0x34, 0x0B}) cases.push_back({b, 40, 0});
+  cases.push_back({0x0A, 35, 10}), cases.push_back({0x0A, 34, 0});
+  cases.push_back({0x0C, 31, 11}), cases.push_back({0x0C, 30, 0});
+  for (const Case& k : cases) {
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    const int before = r->imgdata.makernotes.sony.sony0x9400_version;
+    std::vector<uint8_t> b(40, 0);
+    b[0] = k.first;
+    r->process_Sony_0x9400(b.data(), k.len, 358);
+    EXPECT_EQ(r->imgdata.makernotes.sony.sony0x9400_version, k.version ? k.version : before)
+        << std::hex << int(k.first) << std::dec << " " << k.len;
+  }
+}
+
 // 0x2010 of groups 5 to 9: the aspect code's place by group.
 TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
   struct Case {
