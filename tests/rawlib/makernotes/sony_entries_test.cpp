@@ -644,6 +644,69 @@ TEST(SonyEncipheredBlocks, Layout0x9400ByItsFirstByteAndLength) {
   }
 }
 
+// The temperature blocks at their edges: each field of 0x9402 from the
+// length it needs, the bodies and first bytes that carry none, a focus
+// mode another tag gave kept; 0x9403 from 6 bytes and not for body 381;
+// 0x9406 of each layout byte it knows.
+TEST(SonyEncipheredBlocks, TemperatureBlocksAtTheirEdges) {
+  auto enc = [](uint8_t v) { return kmo::test::sony_encipher_byte(v); };
+  struct Case {
+    const char* what;
+    unsigned block;  // 0x9402, 0x9403 or 0x9406
+    unsigned len;
+    unsigned short camera_type;
+    std::vector<std::pair<size_t, uint8_t>> set;
+    short focus_before;
+    unsigned model_id;
+    bool ambient, focus, area, position, sensor, battery;
+  };
+  const Case cases[] = {
+      {"0x9402 whole", 0x9402, 46, 0, {}, -1, 0, true, true, true, true, false, false},
+      {"0x9402 of 45 bytes", 0x9402, 45, 0, {}, -1, 0, true, true, true, false, false, false},
+      {"0x9402 of 24 bytes", 0x9402, 24, 0, {}, -1, 0, true, true, true, false, false, false},
+      {"0x9402 of 23 bytes", 0x9402, 23, 0, {}, -1, 0, true, true, false, false, false, false},
+      {"0x9402 of a body of type 6", 0x9402, 46, 6, {}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 starting 0xFF", 0x9402, 46, 0, {{0, 0xFF}}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 starting 5", 0x9402, 46, 0, {{0, 5}}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 without a temperature", 0x9402, 46, 0, {{2, 0xFE}}, -1, 0, false, true, true, true, false, false},
+      {"0x9402 after a focus mode", 0x9402, 46, 0, {}, 2, 0, true, false, true, true, false, false},
+      {"0x9403 of 6 bytes", 0x9403, 6, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, true, false},
+      {"0x9403 of 5 bytes", 0x9403, 5, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9403 of body 381", 0x9403, 6, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 381, false, false, false, false, false,
+       false},
+      {"0x9403 marked 0", 0x9403, 6, 0, {{4, 0}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9406 of 1, 8", 0x9406, 6, 0, {{0, 1}, {2, 8}, {5, enc(104)}}, -1, 0, false, false, false, false, false, true},
+      {"0x9406 of 27, 27", 0x9406, 6, 0, {{0, 27}, {2, 27}, {5, enc(104)}}, -1, 0, false, false, false, false, false, true},
+      {"0x9406 of 2, 27", 0x9406, 6, 0, {{0, 2}, {2, 27}, {5, enc(104)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9406 of 8, 8 in 5 bytes", 0x9406, 5, 0, {{0, 8}, {2, 8}, {5, enc(104)}}, -1, 0, false, false, false, false,
+       false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint8_t> b(46, 0);
+    if (k.block == 0x9402) {
+      b[2] = 0xFF, b[4] = enc((uint8_t)-5), b[22] = enc(0x83), b[23] = enc(6), b[45] = enc(77);
+    }
+    for (const auto& x : k.set) b[x.first] = x.second;
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    corvid_data_t& d = r->imgdata;
+    const corvid_data_t before = d;
+    d.makernotes.sony.camera_type = k.camera_type;
+    d.shooting.focus_mode = k.focus_before;
+    r->unpacker_data.camera_model_id = k.model_id;
+    if (k.block == 0x9402) r->process_Sony_0x9402(b.data(), k.len);
+    if (k.block == 0x9403) r->process_Sony_0x9403(b.data(), k.len);
+    if (k.block == 0x9406) r->process_Sony_0x9406(b.data(), k.len);
+    const corvid_metadata_common_t& m = d.makernotes.common;
+    EXPECT_FLOAT_EQ(m.ambient_temperature, k.ambient ? -5.f : before.makernotes.common.ambient_temperature);
+    EXPECT_EQ(d.shooting.focus_mode, k.focus ? 3 : k.focus_before);
+    EXPECT_EQ(d.makernotes.sony.afAreaMode, k.area ? 6 : before.makernotes.sony.afAreaMode);
+    EXPECT_EQ(d.makernotes.sony.focusPosition, k.position ? 77 : before.makernotes.sony.focusPosition);
+    EXPECT_FLOAT_EQ(m.sensor_temperature, k.sensor ? -3.f : before.makernotes.common.sensor_temperature);
+    EXPECT_FLOAT_EQ(m.battery_temperature, k.battery ? 40.f : before.makernotes.common.battery_temperature);
+  }
+}
+
 // 0x2010 of groups 5 to 9: the aspect code's place by group.
 TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
   struct Case {
