@@ -707,6 +707,58 @@ TEST(SonyEncipheredBlocks, TemperatureBlocksAtTheirEdges) {
   }
 }
 
+// 0x940c and 0x940e at their edges: the body types, lengths and bodies
+// each reads, and the mount codes 0x940c knows.
+TEST(SonyEncipheredBlocks, LensAndFocusBlocksAtTheirEdges) {
+  auto enc = [](uint8_t v) { return kmo::test::sony_encipher_byte(v); };
+  struct Case {
+    const char* what;
+    unsigned block;
+    unsigned len;
+    unsigned short camera_type;
+    uint8_t mount_code;          // 0x940c's byte 8
+    unsigned short mount_before;
+    unsigned long long id;       // 0x940e's body
+    int mount;                   // -1: as before
+    int af_type, area;           // -1: as before
+  };
+  const Case cases[] = {
+      {"0x940c of 11 bytes, type 3", 0x940C, 11, 3, 4, 0, 0, 40, -1, -1},
+      {"0x940c of type 5", 0x940C, 11, 5, 1, 0, 0, 25, -1, -1},
+      {"0x940c mount code 5", 0x940C, 11, 3, 5, 0, 0, 25, -1, -1},
+      {"0x940c of 10 bytes", 0x940C, 10, 3, 4, 0, 0, -1, -1, -1},
+      {"0x940c of type 4", 0x940C, 11, 4, 4, 0, 0, -1, -1, -1},
+      {"0x940c after mount 5", 0x940C, 11, 3, 4, 5, 0, 5, -1, -1},
+      {"0x940c after mount 39", 0x940C, 11, 3, 4, 39, 0, 39, -1, -1},
+      {"0x940c after mount 22, unknown code", 0x940C, 11, 3, 2, 22, 0, 22, -1, -1},
+      {"0x940e type 6 of 81 bytes", 0x940E, 81, 6, 0, 0, 300, -1, 9, 12},
+      {"0x940e type 6 of 80 bytes", 0x940E, 80, 6, 0, 0, 300, -1, 9, -1},
+      {"0x940e of 3 bytes", 0x940E, 3, 6, 0, 0, 300, -1, 9, -1},
+      {"0x940e of 2 bytes", 0x940E, 2, 6, 0, 0, 300, -1, -1, -1},
+      {"0x940e of type 3", 0x940E, 81, 3, 0, 0, 300, -1, -1, -1},
+      {"0x940e of body 280", 0x940E, 81, 6, 0, 0, 280, -1, -1, -1},
+      {"0x940e of body 285", 0x940E, 81, 6, 0, 0, 285, -1, -1, -1},
+      {"0x940e type 4 of 382 bytes", 0x940E, 382, 4, 0, 0, 300, -1, 9, 7},
+      {"0x940e type 4 of 381 bytes", 0x940E, 381, 4, 0, 0, 300, -1, 9, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint8_t> b(400, 0);
+    if (k.block == 0x940C) b[8] = enc(k.mount_code), b[9] = enc(0x35), b[10] = enc(0x20);
+    if (k.block == 0x940E) b[2] = enc(9), b[10] = enc(7), b[58] = enc(12);
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    corvid_data_t& d = r->imgdata;
+    d.makernotes.sony.camera_type = k.camera_type;
+    d.lens.makernotes.lens_mount = k.mount_before;
+    const int af_before = d.makernotes.sony.afType, area_before = d.makernotes.sony.afAreaMode;
+    if (k.block == 0x940C) r->process_Sony_0x940c(b.data(), k.len);
+    if (k.block == 0x940E) r->process_Sony_0x940e(b.data(), k.len, k.id);
+    EXPECT_EQ(d.lens.makernotes.lens_mount, k.mount < 0 ? k.mount_before : k.mount);
+    EXPECT_EQ(d.makernotes.sony.afType, k.af_type < 0 ? af_before : k.af_type);
+    EXPECT_EQ(d.makernotes.sony.afAreaMode, k.area < 0 ? area_before : k.area);
+  }
+}
+
 // 0x2010 of groups 5 to 9: the aspect code's place by group.
 TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
   struct Case {
