@@ -5,6 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include <utility>
+#include <vector>
+
 #include "rawlib/corvid.h"
 
 namespace {
@@ -90,6 +93,36 @@ TEST(ColourMatrices, NegativeRowBlackAppliesOnlyWithoutAMeasuredBlack) {
     EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Nikon), "COOLPIX P330"), 1);
     EXPECT_EQ(c.imgdata.color.black, k.black) << k.measured << " " << k.dng;
     EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 1.0321f);
+  }
+}
+
+// The measured black a negative row black gives way to: the common black,
+// the mean of the four channel blacks (rounded down), and the mean of a
+// block of per-cell blacks (rounded down); the row's black applies where
+// all of them come to 0.
+TEST(ColourMatrices, MeasuredBlackCountsTheCommonChannelAndCellBlacks) {
+  struct Case {
+    const char* name;
+    unsigned black;
+    std::vector<std::pair<int, unsigned>> table;  // black_table index, value
+    unsigned want;
+  } cases[] = {
+      {"nothing measured", 0, {}, 200},
+      {"a common black", 5, {}, 5},
+      {"channel blacks whose mean is below 1", 0, {{0, 1}, {2, 1}, {3, 1}}, 200},
+      {"channel blacks whose mean is 1", 0, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, 0},
+      {"cells whose mean is 1", 0, {{4, 2}, {5, 2}, {9, 4}}, 0},
+      {"cells whose mean is below 1", 0, {{4, 2}, {5, 2}, {9, 3}}, 200},
+      {"cells of no column", 0, {{4, 2}, {5, 0}, {6, 9}}, 200},
+      {"the value after the cells", 0, {{4, 1}, {5, 2}, {8, 50}}, 200},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    threeColours(c);
+    c.imgdata.color.black = k.black;
+    for (const auto& t : k.table) c.imgdata.color.black_table[t.first] = t.second;
+    EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Nikon), "COOLPIX P330"), 1);
+    EXPECT_EQ(c.imgdata.color.black, k.want) << k.name;
   }
 }
 

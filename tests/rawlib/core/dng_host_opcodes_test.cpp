@@ -351,4 +351,165 @@ TEST(DngOpcodes, EveryOpcodeOnPatternedImagesHoldsItsRecordedDigest) {
   }
 }
 
+// Every size and kind check of the opcodes, at its edge and one past it: the
+// edge is applied, the step past it refuses the whole list (a damaged
+// opcode must not read past its parameters nor write past the image).
+TEST(DngOpcodes, EachCheckTakesItsEdgeAndRefusesOnePast) {
+  using Write = std::function<void(ListWriter&)>;
+  auto table = [](uint32_t size) {
+    return Write([size](ListWriter& w) {
+      w.area(0, 0, 4, 4).u32(size);
+      for (uint32_t i = 0; i < size; i++) w.u16(uint16_t(7 + i));
+      w.op(7);
+    });
+  };
+  auto polynomial = [](uint32_t degree) {
+    return Write([degree](ListWriter& w) {
+      w.area(0, 0, 4, 4).u32(degree);
+      for (uint32_t i = 0; i <= degree; i++) w.f64(i == 1 ? 1.0 : 0.0);
+      w.op(8);
+    });
+  };
+  // A gain map of rows x cols x planes with `gains` values written.
+  auto gain = [](uint32_t rows, uint32_t cols, double sv, double sh, uint32_t planes, uint32_t gains) {
+    return Write([=](ListWriter& w) {
+      w.area(0, 0, 4, 4).u32(rows).u32(cols).f64(sv).f64(sh).f64(0).f64(0).u32(planes);
+      for (uint32_t i = 0; i < gains; i++) w.f32(2);
+      w.op(9);
+    });
+  };
+  auto per_row = [](uint32_t count, uint32_t values, uint32_t row_pitch = 1, uint32_t col_pitch = 1) {
+    return Write([=](ListWriter& w) {
+      w.area(0, 0, 4, 4, row_pitch, col_pitch).u32(count);
+      for (uint32_t i = 0; i < values; i++) w.f32(0.01f);
+      w.op(10);
+    });
+  };
+  auto bad_list = [](uint32_t points, uint32_t rects, uint32_t words) {
+    return Write([=](ListWriter& w) {
+      w.u32(0).u32(points).u32(rects);
+      for (uint32_t i = 0; i < words; i++) w.u32(1);
+      w.op(5);
+    });
+  };
+  auto trim = [](uint32_t t, uint32_t l, uint32_t b, uint32_t r) {
+    return Write([=](ListWriter& w) { w.u32(t).u32(l).u32(b).u32(r).op(6); });
+  };
+  auto bad_constant = Write([](ListWriter& w) { w.u32(500).u32(0).op(4); });
+  struct Case {
+    const char* name;
+    Write write;
+    uint32_t planes = 1;
+    uint32_t type = ttShort;
+    const char* refusal;  // the error, or null when applied
+  };
+  const Case cases[] = {
+      {"table of one value", table(1), 1, ttShort, nullptr},
+      {"table of no value", table(0), 1, ttShort, "DNG MapTable size"},
+      {"table of 65536 values", table(65536), 1, ttShort, nullptr},
+      {"table of 65537 values", table(65537), 1, ttShort, "DNG MapTable size"},
+      {"table on floats", table(4), 1, ttFloat, "DNG MapTable on float data"},
+      {"polynomial of degree 8", polynomial(8), 1, ttShort, nullptr},
+      {"polynomial of degree 9", polynomial(9), 1, ttShort, "DNG MapPolynomial degree"},
+      {"gain map with every gain", gain(2, 3, 0.5, 0.5, 2, 12), 1, ttShort, nullptr},
+      {"gain map one gain short", gain(2, 3, 0.5, 0.5, 2, 11), 1, ttShort, "DNG GainMap sizes"},
+      {"gain map of no row", gain(0, 3, 0.5, 0.5, 1, 4), 1, ttShort, "DNG GainMap sizes"},
+      {"gain map of no column", gain(2, 0, 0.5, 0.5, 1, 4), 1, ttShort, "DNG GainMap sizes"},
+      {"gain map of no plane", gain(2, 3, 0.5, 0.5, 0, 6), 1, ttShort, "DNG GainMap sizes"},
+      {"gain map of no vertical spacing", gain(2, 3, 0, 0.5, 1, 6), 1, ttShort, "DNG GainMap sizes"},
+      {"gain map of no horizontal spacing", gain(2, 3, 0.5, 0, 1, 6), 1, ttShort, "DNG GainMap sizes"},
+      {"per-row deltas, every value", per_row(3, 3), 1, ttShort, nullptr},
+      {"per-row deltas, one value short", per_row(3, 2), 1, ttShort, "DNG per-line opcode count"},
+      {"row pitch 0", per_row(1, 1, 0, 1), 1, ttShort, "DNG opcode pitch 0"},
+      {"column pitch 0", per_row(1, 1, 1, 0), 1, ttShort, "DNG opcode pitch 0"},
+      {"bad pixel list, every point and rectangle", bad_list(2, 1, 8), 1, ttShort, nullptr},
+      {"bad pixel list, one word short", bad_list(2, 1, 7), 1, ttShort, "DNG bad pixel list short"},
+      {"bad pixel list on two planes", bad_list(1, 0, 2), 2, ttShort, "DNG bad pixels on this image"},
+      {"bad pixel constant on two planes", bad_constant, 2, ttShort, "DNG bad pixels on this image"},
+      {"bad pixel constant on floats", bad_constant, 1, ttFloat, "DNG bad pixels on this image"},
+      {"trim to one row and column", trim(1, 2, 2, 3), 1, ttShort, nullptr},
+      {"trim to no row", trim(2, 0, 2, 4), 1, ttShort, "DNG TrimBounds empty"},
+      {"trim to no column", trim(0, 3, 4, 3), 1, ttShort, "DNG TrimBounds empty"},
+      {"any opcode on 8-bit samples", polynomial(1), 1, ttByte, "DNG opcodes on 8-bit data"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    dng_image img = k.type == ttFloat ? patterned(4, 4, k.planes, true) : patterned(4, 4, k.planes, false);
+    img.pixel_type = k.type;
+    ListWriter w;
+    k.write(w);
+    std::string error = "applied";
+    try {
+      apply_opcode_list(w.bytes(), img);
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, k.refusal ? k.refusal : "applied");
+  }
+  // An empty list is nothing to do, whatever the samples.
+  dng_image bytes = patterned(4, 4, 1, false);
+  bytes.pixel_type = ttByte;
+  EXPECT_NO_THROW(apply_opcode_list({}, bytes));
+}
+
+// The values at the edges: a table's last entry for samples past it, a
+// sample pushed past white or below black clamped, per-row values only for
+// the rows they have, trimmed rows and columns from the named ones, bad
+// pixels at the image's edge repaired from the neighbours inside it.
+TEST(DngOpcodes, EdgeValuesOfTablesClampsRowsTrimsAndRepairs) {
+  dng_image img = image16(4, 4, 0);
+  for (uint32_t r = 0; r < 4; r++)
+    for (uint32_t c = 0; c < 4; c++) put(img, r, c, (uint16_t)(r * 4 + c));
+  ListWriter w;
+  w.area(0, 0, 1, 4).u32(3).u16(100).u16(200).u16(300).op(7);  // row 0: 0 1 2 3 -> 100 200 300 300
+  w.area(1, 0, 2, 4).u32(1).f64(1.5).f64(0).op(8);             // row 1: past white
+  w.area(2, 0, 3, 4).u32(1).f64(-0.5).f64(0).op(8);            // row 2: below black
+  w.area(0, 0, 4, 4).u32(3).f32(0).f32(0).f32(0);              // three rows of deltas: row 3 untouched
+  w.op(10);
+  w.area(3, 2, 9, 9).u32(1).f64(0).f64(2).op(8);                // past the image: row 3, columns 2 and 3 only
+  apply_opcode_list(w.bytes(), img);
+  EXPECT_EQ(at(img, 0, 0), 100);
+  EXPECT_EQ(at(img, 0, 2), 300);
+  EXPECT_EQ(at(img, 0, 3), 300);
+  EXPECT_EQ(at(img, 1, 0), 65535);
+  EXPECT_EQ(at(img, 2, 3), 0);
+  EXPECT_EQ(at(img, 3, 1), 13);
+  EXPECT_EQ(at(img, 3, 2), 28);
+  EXPECT_EQ(at(img, 3, 3), 30);
+  ListWriter deltas;
+  deltas.area(1, 0, 4, 4).u32(2).f32(100.0f / 65535).f32(200.0f / 65535).op(10);  // rows 1 and 2 only
+  dng_image d = image16(4, 4, 1000);
+  apply_opcode_list(deltas.bytes(), d);
+  EXPECT_EQ(at(d, 0, 0), 1000);
+  EXPECT_EQ(at(d, 1, 0), 1100);
+  EXPECT_EQ(at(d, 2, 0), 1200);
+  EXPECT_EQ(at(d, 3, 0), 1000);
+
+  dng_image e = image16(5, 5, 0);
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t c = 0; c < 5; c++) put(e, r, c, (uint16_t)(100 * r + c));
+  ListWriter corner;
+  corner.u32(0).u32(2).u32(0).u32(4).u32(4).u32(4).u32(0).op(5);  // (4, 4) and (4, 0)
+  apply_opcode_list(corner.bytes(), e);
+  EXPECT_EQ(at(e, 4, 4), (204 + 402) / 2);  // (2, 4) and (4, 2)
+  EXPECT_EQ(at(e, 4, 0), (200 + 402) / 2);  // (2, 0) and (4, 2)
+  // A bad pixel two rows or columns from the last: its neighbours past the
+  // image are not used, even where the sample buffer holds more rows.
+  dng_image tall = image16(5, 6, 60000);
+  tall.height = 5;
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t c = 0; c < 5; c++) put(tall, r, c, (uint16_t)(100 * r + c));
+  ListWriter near;
+  near.u32(0).u32(1).u32(0).u32(3).u32(3).op(5);
+  apply_opcode_list(near.bytes(), tall);
+  EXPECT_EQ(at(tall, 3, 3), (103 + 301) / 2);  // (1, 3), (3, 1); not (5, 3), nor (4, 0) past the row
+  ListWriter cut;
+  cut.u32(1).u32(2).u32(9).u32(4).op(6);  // rows 1 to the end, columns 2 and 3
+  apply_opcode_list(cut.bytes(), e);
+  ASSERT_EQ(e.width, 2u);
+  ASSERT_EQ(e.height, 4u);
+  EXPECT_EQ(at(e, 0, 0), 102);
+  EXPECT_EQ(at(e, 3, 1), 403);
+}
+
 }  // namespace

@@ -193,6 +193,29 @@ TEST(GpsDirectory, TooManyOrNoEntriesLeaveBothFormsEmpty) {
   }
 }
 
+// The limits at their edges: a directory of 40 entries is read and one of
+// 41 is not; a value of 1024 values is read and one of 1025 skipped, in
+// both forms.
+TEST(GpsDirectory, EntryAndValueCountLimitsAtTheirEdges) {
+  struct Case {
+    int fillers;
+    unsigned count;  // rationals of the altitude
+    bool read;
+  } cases[] = {{39, 1, true}, {40, 1, false}, {0, 1024, true}, {0, 1025, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.fillers) + " " + std::to_string(k.count));
+    Ifd gps;
+    for (int i = 0; i < k.fillers; i++) gps.add(uint16_t(100 + i), TiffBuilder::SHORT, {1});
+    std::vector<int64_t> altitude(2 * (size_t)k.count, 1);
+    altitude[0] = 10;
+    gps.add(6, TiffBuilder::RATIONAL, altitude);
+    ParsedTiff p(withExif(nullptr, &gps));
+    EXPECT_EQ(p->imgdata.exposure.gps_words[18], k.read ? 10u : 0u);
+    EXPECT_FLOAT_EQ(p->imgdata.exposure.parsed_gps.altitude, k.read ? 10.f : 0.f);
+    EXPECT_EQ(p->imgdata.exposure.parsed_gps.gpsparsed, k.fillers <= 39 ? 1 : 0);
+  }
+}
+
 // The word form takes words only from an entry's own value: a latitude of
 // one rational fills two words (the rest stay 0), one short none.
 TEST(GpsDirectory, WordsComeOnlyFromTheEntrysOwnValue) {

@@ -1,7 +1,7 @@
 // Every tag number of the Panasonic RW2 raw directory (the body tags from
 // 0x1000 on also on an L-mount body and in the newer encodings) and every maker-private
 // TIFF tag the parser knows, one at a time, in the value forms makers write
-// (a short, a long, lists of shorts, byte blocks of the lengths the records
+// (a short, a zero, a long, two longs, lists of shorts, byte blocks of the lengths the records
 // have, a text, rationals), read as the directory parser reads them. What
 // each leaves (sizes, identity, levels, balances and presets, the makers'
 // records, the C8 codec's parameters, the loader) is digested against
@@ -58,6 +58,8 @@ const std::vector<Form>& forms() {
       {"rationals", [](Ifd& d, uint16_t t) {
          d.add(t, T::SRATIONAL, {9, 10, -3, 10, -1, 10, -4, 10, 12, 10, 2, 10, -1, 10, 2, 10, 6, 10, 1, 1, 2, 1, 3, 1});
        }},
+      {"short 0", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {0}); }},
+      {"longs 2", [](Ifd& d, uint16_t t) { d.add(t, T::LONG, {20, 70030}); }},
   };
   return all;
 }
@@ -240,6 +242,35 @@ TEST(PrivateTagSweep, PanasonicBodyTagsLandInTheirFieldsInTheirSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, PrivateTagSweep, ::testing::Range<size_t>(0, kParts));
+
+// Beside the sweep: the Sony crop pair of two longs lands in the crop of a
+// Sony file only, and one long is not a pair.
+TEST(PrivateTagSweep, SonyCropPairsOfTwoLongsOnlyInSonyFiles) {
+  const Form* pair = nullptr;
+  const Form* one = nullptr;
+  for (const Form& f : forms()) {
+    if (!strcmp(f.name, "longs 2")) pair = &f;
+    if (!strcmp(f.name, "long")) one = &f;
+  }
+  ASSERT_TRUE(pair && one);
+  // The crop a file without either tag leaves.
+  const corvid_raw_inset_crop_t none = ParsedTiff(privateFile("SONY", 0xFFFE, *one)).c->imgdata.sizes.raw_inset_crops[0];
+  struct Case {
+    const char* make;
+    uint16_t tag;
+    const Form* form;
+    unsigned short a, b;  // left and top, or width and height
+  } cases[] = {{"SONY", 0x74C7, pair, 20, (unsigned short)70030}, {"SONY", 0x74C8, pair, 20, (unsigned short)70030},
+               {"", 0x74C7, pair, none.left, none.top},           {"SONY", 0x74C7, one, none.left, none.top},
+               {"", 0x74C8, pair, none.width, none.height},       {"SONY", 0x74C8, one, none.width, none.height}};
+  for (const Case& k : cases) {
+    ParsedTiff p(privateFile(k.make, k.tag, *k.form));
+    const corvid_raw_inset_crop_t& crop = p.c->imgdata.sizes.raw_inset_crops[0];
+    const bool corner = k.tag == 0x74C7;
+    EXPECT_EQ(corner ? crop.left : crop.width, k.a) << k.make << " " << k.tag << " " << k.form->name;
+    EXPECT_EQ(corner ? crop.top : crop.height, k.b) << k.make << " " << k.tag << " " << k.form->name;
+  }
+}
 
 }  // namespace
 

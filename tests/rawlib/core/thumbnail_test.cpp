@@ -206,6 +206,49 @@ TEST(Thumbnail, PlausibilityBeforeLoading) {
   EXPECT_EQ(p.c.thumbOK(-1), 0);
 }
 
+// Every kind of preview at its least size and one under it, at the end of
+// the slack allowed past the file and one byte further, and with the
+// layouts it cannot read.
+TEST(Thumbnail, EachKindAtItsSizeLimitsAndLayouts) {
+  const struct {
+    const char* name;
+    int format;
+    long long offset;
+    unsigned length, w, h, misc;
+    int rc;
+    unsigned out_length;  // bytes of the loaded preview
+  } cases[] = {
+      {"planar grey of 64 pixels", 5, 100, 0, 8, 8, 1 << 5, 0, 64},
+      {"planar grey of 63 pixels", 5, 100, 0, 9, 7, 1 << 5, CORVID_NO_THUMBNAIL, 0},
+      {"planar of three colours", 5, 100, 0, 8, 8, 3 << 5, 0, 192},
+      {"planar of two colours", 5, 100, 0, 8, 8, 2 << 5, CORVID_UNSUPPORTED_THUMBNAIL, 0},
+      {"RGB565 of 64 pixels", 6, 100, 0, 16, 4, 0, 0, 192},
+      {"RGB565 of 63 pixels", 6, 100, 0, 21, 3, 0, CORVID_NO_THUMBNAIL, 0},
+      {"8-bit bitmap of 64 pixels", 7, 100, 0, 8, 8, 1 << 5, 0, 64},
+      {"8-bit bitmap of 63 pixels", 7, 100, 0, 9, 7, 1 << 5, CORVID_NO_THUMBNAIL, 0},
+      {"8-bit bitmap of a 64-byte length", 7, 100, 64, 8, 8, 1 << 5, 0, 64},
+      {"8-bit bitmap of a 63-byte length", 7, 100, 63, 8, 8, 0, CORVID_NO_THUMBNAIL, 0},
+      {"8-bit bitmap of layout 1", 7, 100, 0, 8, 8, 1 << 5 | 1 << 3, 0, 64},
+      {"8-bit bitmap of layout 2", 7, 100, 0, 8, 8, 1 << 5 | 2 << 3, CORVID_NO_THUMBNAIL, 0},
+      {"16-bit bitmap of 64 samples", 8, 100, 0, 8, 8, 1 << 5, 0, 64},
+      {"16-bit bitmap of 63 samples", 8, 100, 0, 9, 7, 1 << 5, CORVID_NO_THUMBNAIL, 0},
+      {"16-bit bitmap of layout 2", 8, 100, 0, 8, 8, 1 << 5 | 2 << 3, 0, 64},
+      {"16-bit bitmap of layout 3", 8, 100, 0, 8, 8, 1 << 5 | 3 << 3, CORVID_NO_THUMBNAIL, 0},
+      {"JPEG ending at the end of the slack", 4, 100, 4096 + 16384 - 100, 0, 0, 0, 0, 4096 + 16384 - 100},
+      {"JPEG ending a byte past the slack", 4, 100, 4096 + 16384 - 99, 0, 0, 0, CORVID_NO_THUMBNAIL, 0},
+      {"a kind no loader reads", 12, 100, 200, 0, 0, 0, CORVID_UNSUPPORTED_THUMBNAIL, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Preview p(pattern(4096));
+    p.set(k.format, k.offset, k.length, k.w, k.h, k.misc);
+    EXPECT_EQ(p.c.unpack_thumb(), k.rc);
+    if (k.rc) continue;
+    EXPECT_EQ(p.c.imgdata.thumbnail.length, k.out_length);
+    EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, (unsigned)CORVID_PROGRESS_THUMB_LOAD);
+  }
+}
+
 // A preview at offset 0 counts only for the containers whose previews start
 // the file: Broadcom always, the raw-only sensor dumps when their flag says so.
 TEST(Thumbnail, APreviewAtTheStartOfTheFileOnlyForTheContainersThatPutItThere) {

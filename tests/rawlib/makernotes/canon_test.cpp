@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -153,6 +154,70 @@ TEST(CanonShotInfo, AShortRecordGivesOnlyTheValuesItReaches) {
       EXPECT_NEAR(m.flash_ec, -1 / 3.f, 1e-6);
     else
       EXPECT_FLOAT_EQ(m.flash_ec, unset.flash_ec);
+  }
+}
+
+// The markers of values the camera did not know, the ends of the ranges a
+// power of two is taken over, and values another tag gave first: each leaves
+// or fills its field as the camera meant.
+TEST(CanonShotInfo, MarkersRangeEndsAndEarlierValuesDecideEachField) {
+  const float kUnset = -999;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, uint16_t>> words;  // position, value
+    unsigned n = 22;
+    float iso_before = 0, shutter_before = 0, cur_ap_before = 0, aperture_before = 0;
+    float real_iso, iso, shutter, temperature, gn, cur_ap, aperture;
+  };
+  const float top = 18446744073709551616.f;  // 2^64
+  const Case cases[] = {
+      {"base ISO unknown", {{1, 64}, {2, 0x7FFF}, {5, 0xFFFF}}, 22, 0, 0, 0, 0,
+       kUnset, 0, 0, kUnset, 0, 1, 1},
+      {"ISO at the top of its range", {{2, 2208}, {5, 0xFFFF}}, 22, 0, 0, 0, 0,
+       std::floor(top * 100), std::floor(top * 100), 0, kUnset, 0, 1, 1},
+      {"ISO past its range", {{2, 2209}, {5, 0xFFFF}}, 22, 0, 0, 0, 0, 0, 0, 0, kUnset, 0, 1, 1},
+      {"ISO of another tag kept", {{1, 64}, {2, 160}, {5, 0xFFFF}}, 22, 200, 0, 0, 0,
+       400, 200, 0, kUnset, 0, 1, 1},
+      {"ISO 65535 replaced", {{1, 64}, {2, 160}, {5, 0xFFFF}}, 22, 65535, 0, 0, 0,
+       400, 400, 0, kUnset, 0, 1, 1},
+      {"shutter of another tag kept", {{2, 0x7FFF}, {5, (uint16_t)-160}}, 22, 0, 5, 0, 0,
+       kUnset, 0, 5, kUnset, 0, 1, 1},
+      {"shutter at the top of its range", {{2, 0x7FFF}, {5, (uint16_t)-2048}}, 22, 0, 0, 0, 0,
+       kUnset, 0, top, kUnset, 0, 1, 1},
+      {"shutter past its range", {{2, 0x7FFF}, {5, (uint16_t)-2049}}, 22, 0, 0, 0, 0,
+       kUnset, 0, 0, kUnset, 0, 1, 1},
+      {"temperature 0 C and guide number 0", {{2, 0x7FFF}, {5, 0xFFFF}, {12, 128}, {13, 0}}, 22, 0, 0, 0, 0,
+       kUnset, 0, 0, 0, 0, 1, 1},
+      {"no guide number", {{2, 0x7FFF}, {5, 0xFFFF}, {13, 0xFFFF}}, 22, 0, 0, 0, 0,
+       kUnset, 0, 0, kUnset, kUnset, 1, 1},
+      {"aperture unknown: the second aperture", {{2, 0x7FFF}, {5, 0xFFFF}, {4, 0xFFE0}, {21, 256}}, 22, 0, 0, 0, 0,
+       kUnset, 0, 0, kUnset, 0, 16, 16},
+      {"aperture unknown, no second one", {{2, 0x7FFF}, {5, 0xFFFF}, {4, 0xFFE0}, {20, 256}}, 21, 0, 0, 0, 0,
+       kUnset, 0, 0, kUnset, 0, 0, 0},
+      {"aperture not stored: the lens's kept", {{2, 0x7FFF}, {5, 0xFFFF}, {4, 0x7FFF}, {21, 256}}, 22, 0, 0, 4, 0,
+       kUnset, 0, 0, kUnset, 0, 4, 4},
+      {"aperture of another tag kept", {{2, 0x7FFF}, {5, 0xFFFF}, {4, 192}}, 22, 0, 0, 0, 5.6f,
+       kUnset, 0, 0, kUnset, 0, 8, 5.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> v(c.n, 0);
+    for (const auto& w : c.words)
+      if (w.first < (int)c.n) v[(size_t)w.first] = w.second;
+    Entry e(u16s(true, v));
+    corvid_data_t& d = e->imgdata;
+    d.makernotes.common.real_iso = d.makernotes.common.camera_temperature = kUnset;
+    d.makernotes.common.flash_gn = kUnset;
+    d.exposure.iso_speed = c.iso_before, d.exposure.shutter = c.shutter_before;
+    d.lens.makernotes.cur_ap = c.cur_ap_before, d.exposure.aperture = c.aperture_before;
+    e.run(0x0004, 3, c.n);
+    EXPECT_FLOAT_EQ(d.makernotes.common.real_iso, c.real_iso);
+    EXPECT_FLOAT_EQ(d.exposure.iso_speed, c.iso);
+    EXPECT_FLOAT_EQ(d.exposure.shutter, c.shutter);
+    EXPECT_FLOAT_EQ(d.makernotes.common.camera_temperature, c.temperature);
+    EXPECT_FLOAT_EQ(d.makernotes.common.flash_gn, c.gn);
+    EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, c.cur_ap);
+    EXPECT_FLOAT_EQ(d.exposure.aperture, c.aperture);
   }
 }
 

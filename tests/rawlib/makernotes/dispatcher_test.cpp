@@ -189,6 +189,16 @@ TEST(MakernoteDispatcher, EntryCountsOfZeroOrAboveAThousandEndTheNoteWithTheCall
   }
 }
 
+TEST(MakernoteDispatcher, ANoteOfAThousandEntriesIsWalkedToTheLast) {
+  NoteBuilder b(true);
+  b.header(cat(bytesOf(std::string("PENTAX \0", 8)), orderMark(true)));
+  for (int i = 0; i < 1000; i++) b.entry({(uint16_t)(0x7000 + i), 3, 1, u16s(true, {1})});
+  NoteRun r(placeNote(b, kLead, kLead), "PENTAX");
+  EXPECT_EQ(r.parse(kLead, kLead), 0);
+  ASSERT_EQ(r.seen().size(), 1000u);
+  EXPECT_EQ(r.seen().back().tag & 0xFFFF, 0x7000u + 999);
+}
+
 TEST(MakernoteDispatcher, MakerFlagsComeFromTheMakeTheModelAndTheBytesBeforeTheNote) {
   struct Case {
     const char* make;

@@ -230,5 +230,23 @@ TEST(KodakIfd, OversizedCountsAndImplausibleEntriesAreSkipped) {
   EXPECT_EQ(d->imgdata.lens.makernotes.body[0], 0);
 }
 
+// A count of exactly 1024 entries is walked: its first entry is read.
+TEST(KodakIfd, ACountOf1024EntriesIsWalked) {
+  for (uint16_t n : {1024, 1025}) {
+    std::vector<uint8_t> file(kLead, 0);
+    const std::vector<uint8_t> count = u16s(true, {n});
+    file.insert(file.end(), count.begin(), count.end());
+    const std::vector<uint8_t> entry =
+        cat(cat(u16s(true, {kodak_tag::kLevel100Percent, 3}), u32s(true, {1})), u16s(true, {77, 0}));
+    file.insert(file.end(), entry.begin(), entry.end());
+    file.resize(file.size() + 12 * (size_t)n + 64, 0);  // the other entries: tag 0
+    NoteRun run(file, "Kodak", "DCS");
+    run->unpacker_data.byte_order = 0x4949;
+    run->internal_data.input->seek(kLead, SEEK_SET);
+    run->parse_kodak_ifd(0);
+    EXPECT_EQ(run->imgdata.makernotes.kodak.val100percent, n == 1024 ? 77 : 0) << n;
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_kodak_test

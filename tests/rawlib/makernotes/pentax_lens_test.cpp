@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -97,6 +98,64 @@ TEST(PentaxLensInfo, OtherLayoutsByBodyAndLength) {
     EXPECT_FLOAT_EQ(L.min_focus_distance, 0x18) << c.what;
     EXPECT_FLOAT_EQ(L.focus_range_index, 3) << c.what;
     EXPECT_FLOAT_EQ(L.max_ap_cur_focal, 2) << c.what;
+  }
+}
+
+// Which layout the body and the block's length choose, where the middle
+// bodies look at byte 20, and each field's edge: the four minimum
+// apertures, no f-stops, the aperture bytes that give nothing, and a
+// maximum aperture the aperture byte gave first. The block's bytes are 1 to
+// 6 at its start (the old layout's first field byte is then 4: minimum
+// aperture 45, no f-stops).
+TEST(PentaxLensInfo, LayoutByBodyByte20AndLengthAndTheFieldsEdges) {
+  constexpr float kAsUnset = -1;  // the field as a block that sets nothing leaves it
+  struct Case {
+    const char* what;
+    uint32_t body;
+    size_t len;
+    uint8_t byte20;
+    size_t s;                                      // the layout's start
+    std::vector<std::pair<size_t, uint8_t>> at;    // bytes from the layout's start
+    unsigned long long id;
+    float min_ap, fstops, max_ap, min_ap_cur;
+  };
+  const Case cases[] = {
+      {"76700, byte 20 zero: old", 76700, 60, 0x00, 3, {{0, 0x52}, {14, 0x21}}, 0x0102, 32, 6, 2, kAsUnset},
+      {"76701, byte 20 0xFF: old", 76701, 60, 0xFF, 3, {{0, 0x52}, {14, 0x21}}, 0x0102, 32, 6, 2, kAsUnset},
+      {"76706, byte 20 zero: old", 76706, 60, 0x00, 3, {{0, 0x52}, {14, 0x21}}, 0x0102, 32, 6, 2, kAsUnset},
+      {"76700, byte 20 set: new", 76700, 60, 0x05, 4, {{0, 0x52}, {14, 0x21}}, 0x0404, 32, 6, 2, kAsUnset},
+      {"76702, byte 20 zero: new", 76702, 60, 0x00, 4, {{0, 0x52}, {14, 0x21}}, 0x0404, 32, 6, 2, kAsUnset},
+      {"128 bytes as 80", 77430, 128, 0x05, 15, {{0, 0x52}, {14, 0x21}}, 0x0706, 32, 6, 2, kAsUnset},
+      {"91 bytes of another body", 77431, 91, 0x05, 12, {{15, 0x21}}, 0x0605, kAsUnset, kAsUnset, 2, kAsUnset},
+      {"minimum aperture 22, no f-stops", 76180, 60, 0, 3, {{0, 0x00}}, 0x0102, 22, kAsUnset, kAsUnset, kAsUnset},
+      {"minimum aperture 45", 76180, 60, 0, 3, {{0, 0x14}}, 0x0102, 45, 8, kAsUnset, kAsUnset},
+      {"minimum aperture 16", 76180, 60, 0, 3, {{0, 0x76}}, 0x0102, 16, 5, kAsUnset, kAsUnset},
+      {"aperture code 1 gives nothing", 76180, 60, 0, 3, {{14, 0x01}}, 0x0102, 45, kAsUnset, kAsUnset, kAsUnset},
+      {"aperture code 2", 76180, 60, 0, 3, {{14, 0x02}}, 0x0102, 45, kAsUnset, (float)std::pow(2.0, 1 / 32.0),
+       kAsUnset},
+      {"aperture byte 15 gives nothing", 76180, 60, 0, 3, {{10, 0x0F}}, 0x0102, 45, kAsUnset, kAsUnset, kAsUnset},
+      {"aperture byte first", 76180, 60, 0, 3, {{10, 0x40}, {14, 0x41}}, 0x0102, 45, kAsUnset, 2, kAsUnset},
+      {"91 bytes of 77430 end before the aperture code", 77430, 91, 0x05, 12, {{15, 0x21}}, 0x0605, kAsUnset, kAsUnset,
+       kAsUnset, kAsUnset},
+      {"aperture byte with a minimum", 76180, 60, 0, 3, {{10, 0x42}}, 0x0102, 45, kAsUnset, 2,
+       (float)std::pow(2.0, 3.0)},
+  };
+  auto none = run_lens(77430, std::vector<uint8_t>(168, 0x77));
+  const corvid_makernotes_lens_t unset = (*none)->imgdata.lens.makernotes;
+  auto want = [](float v, float was) { return v == kAsUnset ? was : v; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> block(c.len, 0);
+    for (size_t i = 0; i < 6; i++) block[i] = (uint8_t)(i + 1);
+    block[20] = c.byte20;
+    for (const auto& b : c.at) block[c.s + b.first] = b.second;
+    auto r = run_lens(c.body, block);
+    const corvid_makernotes_lens_t& L = (*r)->imgdata.lens.makernotes;
+    EXPECT_EQ(L.lens_id, c.id);
+    EXPECT_FLOAT_EQ(L.min_ap_min_focal, want(c.min_ap, unset.min_ap_min_focal));
+    EXPECT_FLOAT_EQ(L.lens_fstops, want(c.fstops, unset.lens_fstops));
+    EXPECT_FLOAT_EQ(L.max_ap_cur_focal, want(c.max_ap, unset.max_ap_cur_focal));
+    EXPECT_FLOAT_EQ(L.min_ap_cur_focal, want(c.min_ap_cur, unset.min_ap_cur_focal));
   }
 }
 

@@ -619,6 +619,146 @@ TEST(SonyEncipheredBlocks, SmallBlocksFillTheirFields) {
   }
 }
 
+// 0x9400: the first byte names the layout, each needs its length: every
+// byte of layout 12 (from 31 bytes), 0x0A (10, from 35) and 0x0C (11, from
+// 31); any other byte, or a block one byte short, leaves the fields.
+TEST(SonyEncipheredBlocks, Layout0x9400ByItsFirstByteAndLength) {
+  struct Case {
+    uint8_t first;
+    unsigned len;
+    int version;  // 0: not read
+  };
+  std::vector<Case> cases;
+  for (uint8_t b : {0x23, 0x24, 0x26, 0x28, 0x31, 0x32, 0x33}) cases.push_back({b, 31, 12}), cases.push_back({b, 30, 0});
+  for (uint8_t b : {0x22, 0x25, 0x27, 0x29, 0x30, 0x34, 0x0B}) cases.push_back({b, 40, 0});
+  cases.push_back({0x0A, 35, 10}), cases.push_back({0x0A, 34, 0});
+  cases.push_back({0x0C, 31, 11}), cases.push_back({0x0C, 30, 0});
+  for (const Case& k : cases) {
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    const int before = r->imgdata.makernotes.sony.sony0x9400_version;
+    std::vector<uint8_t> b(40, 0);
+    b[0] = k.first;
+    r->process_Sony_0x9400(b.data(), k.len, 358);
+    EXPECT_EQ(r->imgdata.makernotes.sony.sony0x9400_version, k.version ? k.version : before)
+        << std::hex << int(k.first) << std::dec << " " << k.len;
+  }
+}
+
+// The temperature blocks at their edges: each field of 0x9402 from the
+// length it needs, the bodies and first bytes that carry none, a focus
+// mode another tag gave kept; 0x9403 from 6 bytes and not for body 381;
+// 0x9406 of each layout byte it knows.
+TEST(SonyEncipheredBlocks, TemperatureBlocksAtTheirEdges) {
+  auto enc = [](uint8_t v) { return kmo::test::sony_encipher_byte(v); };
+  struct Case {
+    const char* what;
+    unsigned block;  // 0x9402, 0x9403 or 0x9406
+    unsigned len;
+    unsigned short camera_type;
+    std::vector<std::pair<size_t, uint8_t>> set;
+    short focus_before;
+    unsigned model_id;
+    bool ambient, focus, area, position, sensor, battery;
+  };
+  const Case cases[] = {
+      {"0x9402 whole", 0x9402, 46, 0, {}, -1, 0, true, true, true, true, false, false},
+      {"0x9402 of 45 bytes", 0x9402, 45, 0, {}, -1, 0, true, true, true, false, false, false},
+      {"0x9402 of 24 bytes", 0x9402, 24, 0, {}, -1, 0, true, true, true, false, false, false},
+      {"0x9402 of 23 bytes", 0x9402, 23, 0, {}, -1, 0, true, true, false, false, false, false},
+      {"0x9402 of a body of type 6", 0x9402, 46, 6, {}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 starting 0xFF", 0x9402, 46, 0, {{0, 0xFF}}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 starting 5", 0x9402, 46, 0, {{0, 5}}, -1, 0, false, false, false, false, false, false},
+      {"0x9402 without a temperature", 0x9402, 46, 0, {{2, 0xFE}}, -1, 0, false, true, true, true, false, false},
+      {"0x9402 after a focus mode", 0x9402, 46, 0, {}, 2, 0, true, false, true, true, false, false},
+      {"0x9403 of 6 bytes", 0x9403, 6, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, true, false},
+      {"0x9403 of 5 bytes", 0x9403, 5, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9403 of body 381", 0x9403, 6, 0, {{4, 1}, {5, enc((uint8_t)-3)}}, -1, 381, false, false, false, false, false,
+       false},
+      {"0x9403 marked 0", 0x9403, 6, 0, {{4, 0}, {5, enc((uint8_t)-3)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9406 of 1, 8", 0x9406, 6, 0, {{0, 1}, {2, 8}, {5, enc(104)}}, -1, 0, false, false, false, false, false, true},
+      {"0x9406 of 27, 27", 0x9406, 6, 0, {{0, 27}, {2, 27}, {5, enc(104)}}, -1, 0, false, false, false, false, false, true},
+      {"0x9406 of 2, 27", 0x9406, 6, 0, {{0, 2}, {2, 27}, {5, enc(104)}}, -1, 0, false, false, false, false, false, false},
+      {"0x9406 of 8, 8 in 5 bytes", 0x9406, 5, 0, {{0, 8}, {2, 8}, {5, enc(104)}}, -1, 0, false, false, false, false,
+       false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint8_t> b(46, 0);
+    if (k.block == 0x9402) {
+      b[2] = 0xFF, b[4] = enc((uint8_t)-5), b[22] = enc(0x83), b[23] = enc(6), b[45] = enc(77);
+    }
+    for (const auto& x : k.set) b[x.first] = x.second;
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    corvid_data_t& d = r->imgdata;
+    const corvid_data_t before = d;
+    d.makernotes.sony.camera_type = k.camera_type;
+    d.shooting.focus_mode = k.focus_before;
+    r->unpacker_data.camera_model_id = k.model_id;
+    if (k.block == 0x9402) r->process_Sony_0x9402(b.data(), k.len);
+    if (k.block == 0x9403) r->process_Sony_0x9403(b.data(), k.len);
+    if (k.block == 0x9406) r->process_Sony_0x9406(b.data(), k.len);
+    const corvid_metadata_common_t& m = d.makernotes.common;
+    EXPECT_FLOAT_EQ(m.ambient_temperature, k.ambient ? -5.f : before.makernotes.common.ambient_temperature);
+    EXPECT_EQ(d.shooting.focus_mode, k.focus ? 3 : k.focus_before);
+    EXPECT_EQ(d.makernotes.sony.afAreaMode, k.area ? 6 : before.makernotes.sony.afAreaMode);
+    EXPECT_EQ(d.makernotes.sony.focusPosition, k.position ? 77 : before.makernotes.sony.focusPosition);
+    EXPECT_FLOAT_EQ(m.sensor_temperature, k.sensor ? -3.f : before.makernotes.common.sensor_temperature);
+    EXPECT_FLOAT_EQ(m.battery_temperature, k.battery ? 40.f : before.makernotes.common.battery_temperature);
+  }
+}
+
+// 0x940c and 0x940e at their edges: the body types, lengths and bodies
+// each reads, and the mount codes 0x940c knows.
+TEST(SonyEncipheredBlocks, LensAndFocusBlocksAtTheirEdges) {
+  auto enc = [](uint8_t v) { return kmo::test::sony_encipher_byte(v); };
+  struct Case {
+    const char* what;
+    unsigned block;
+    unsigned len;
+    unsigned short camera_type;
+    uint8_t mount_code;          // 0x940c's byte 8
+    unsigned short mount_before;
+    unsigned long long id;       // 0x940e's body
+    int mount;                   // -1: as before
+    int af_type, area;           // -1: as before
+  };
+  const Case cases[] = {
+      {"0x940c of 11 bytes, type 3", 0x940C, 11, 3, 4, 0, 0, 40, -1, -1},
+      {"0x940c of type 5", 0x940C, 11, 5, 1, 0, 0, 25, -1, -1},
+      {"0x940c mount code 5", 0x940C, 11, 3, 5, 0, 0, 25, -1, -1},
+      {"0x940c of 10 bytes", 0x940C, 10, 3, 4, 0, 0, -1, -1, -1},
+      {"0x940c of type 4", 0x940C, 11, 4, 4, 0, 0, -1, -1, -1},
+      {"0x940c after mount 5", 0x940C, 11, 3, 4, 5, 0, 5, -1, -1},
+      {"0x940c after mount 39", 0x940C, 11, 3, 4, 39, 0, 39, -1, -1},
+      {"0x940c after mount 22, unknown code", 0x940C, 11, 3, 2, 22, 0, 22, -1, -1},
+      {"0x940e type 6 of 81 bytes", 0x940E, 81, 6, 0, 0, 300, -1, 9, 12},
+      {"0x940e type 6 of 80 bytes", 0x940E, 80, 6, 0, 0, 300, -1, 9, -1},
+      {"0x940e of 3 bytes", 0x940E, 3, 6, 0, 0, 300, -1, 9, -1},
+      {"0x940e of 2 bytes", 0x940E, 2, 6, 0, 0, 300, -1, -1, -1},
+      {"0x940e of type 3", 0x940E, 81, 3, 0, 0, 300, -1, -1, -1},
+      {"0x940e of body 280", 0x940E, 81, 6, 0, 0, 280, -1, -1, -1},
+      {"0x940e of body 285", 0x940E, 81, 6, 0, 0, 285, -1, -1, -1},
+      {"0x940e type 4 of 382 bytes", 0x940E, 382, 4, 0, 0, 300, -1, 9, 7},
+      {"0x940e type 4 of 381 bytes", 0x940E, 381, 4, 0, 0, 300, -1, 9, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint8_t> b(400, 0);
+    if (k.block == 0x940C) b[8] = enc(k.mount_code), b[9] = enc(0x35), b[10] = enc(0x20);
+    if (k.block == 0x940E) b[2] = enc(9), b[10] = enc(7), b[58] = enc(12);
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    corvid_data_t& d = r->imgdata;
+    d.makernotes.sony.camera_type = k.camera_type;
+    d.lens.makernotes.lens_mount = k.mount_before;
+    const int af_before = d.makernotes.sony.afType, area_before = d.makernotes.sony.afAreaMode;
+    if (k.block == 0x940C) r->process_Sony_0x940c(b.data(), k.len);
+    if (k.block == 0x940E) r->process_Sony_0x940e(b.data(), k.len, k.id);
+    EXPECT_EQ(d.lens.makernotes.lens_mount, k.mount < 0 ? k.mount_before : k.mount);
+    EXPECT_EQ(d.makernotes.sony.afType, k.af_type < 0 ? af_before : k.af_type);
+    EXPECT_EQ(d.makernotes.sony.afAreaMode, k.area < 0 ? area_before : k.area);
+  }
+}
+
 // 0x2010 of groups 5 to 9: the aspect code's place by group.
 TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
   struct Case {

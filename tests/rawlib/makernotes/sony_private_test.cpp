@@ -134,6 +134,16 @@ TEST(SonySr2, CountsOfZeroOrAbove1000AndCutDirectoriesEndQuietly) {
   EXPECT_EQ(c.imgdata.color.black, 0u);
 }
 
+// A directory of exactly 1000 entries is walked to its last entry.
+TEST(SonySr2, ADirectoryOfAThousandEntriesIsWalkedToTheLast) {
+  for (unsigned n : {999u, 1000u}) {
+    Sr2 d(0);
+    for (unsigned i = 1; i < n; i++) d.add(0x7000, 3, {1});
+    d.add(0x7310, 3, {512, 516, 520, 524});  // black levels, the last entry
+    EXPECT_EQ(parsed(d, 0, 0)->imgdata.color.black, 512u) << n;
+  }
+}
+
 // ---- SRF ----
 
 void run_srf(Corvid& c, uint32_t start, const std::vector<uint8_t>& note, size_t len) {
