@@ -1,7 +1,9 @@
 // Results, retries and missing files coming back to the metadata decoder.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -336,6 +338,19 @@ int queuedFor(const MetadataQueueList& queue, const QString& path) {
 }
 
 }  // namespace
+
+// A file's stamp is its size and modification time; a missing file has
+// none, so a read that failed on it is never taken for a repeat.
+TEST(FailedReads, StampOfAFileIsItsSizeAndTimeAndOfAMissingFileNone) {
+  FailingFile file;
+  const file_stamp_t stamp = file_stamp_t::of(file.path);
+  EXPECT_TRUE(stamp.valid());
+  EXPECT_EQ(stamp.size, 4096);
+  EXPECT_EQ(stamp.modifiedMs, QFileInfo(file.path).lastModified().toMSecsSinceEpoch());
+  const file_stamp_t missing = file_stamp_t::of(file.dir.filePath("gone.cr2"));
+  EXPECT_FALSE(missing.valid());
+  EXPECT_TRUE(missing == file_stamp_t());
+}
 
 TEST(FailedReads, SettleOnTheUnchangedFileAndAreForgottenOnceItChanges) {
   KMO_FailedReads reads;
