@@ -350,6 +350,31 @@ TEST(FailedReads, StampOfAFileIsItsSizeAndTimeAndOfAMissingFileNone) {
   const file_stamp_t missing = file_stamp_t::of(file.dir.filePath("gone.cr2"));
   EXPECT_FALSE(missing.valid());
   EXPECT_TRUE(missing == file_stamp_t());
+  EXPECT_EQ(missing.size, -1);
+  EXPECT_EQ(missing.modifiedMs, -1);
+  // Either half missing is no stamp; an empty file of 1970 is one.
+  EXPECT_FALSE((file_stamp_t{0, -1}).valid());
+  EXPECT_FALSE((file_stamp_t{-1, 0}).valid());
+  EXPECT_TRUE((file_stamp_t{0, 0}).valid());
+  EXPECT_TRUE(file_stamp_t({1, 2}) != file_stamp_t({1, 3}));
+  EXPECT_TRUE(file_stamp_t({1, 2}) != file_stamp_t({0, 2}));
+}
+
+// A job as made before any request fills it.
+TEST(FailedReads, AJobStartsWithoutFilesSizesOrTimes) {
+  const MetadataQueueItem job;
+  EXPECT_EQ(job.flags, 0u);
+  EXPECT_TRUE(job.isEmpty());
+  EXPECT_EQ(job.thumbSize, QSize(-1, -1));
+  EXPECT_EQ(job.secondSize, QSize(-1, -1));
+  EXPECT_EQ(job.generation, 0u);
+  EXPECT_EQ(job.queuedMs, 0);
+  EXPECT_EQ(job.decodeStartMs, 0);
+  EXPECT_EQ(job.decodeEndMs, 0);
+  EXPECT_TRUE(job.readStamp == file_stamp_t());
+  MetadataQueueItem paired;
+  paired.pairedFile.setFile(QStringLiteral("/p/a.jpg"));
+  EXPECT_FALSE(paired.isEmpty());
 }
 
 TEST(FailedReads, SettleOnTheUnchangedFileAndAreForgottenOnceItChanges) {
