@@ -359,6 +359,11 @@ TEST_F(MetadataReaderHeif, RotationAloneStillGivesAnOrientation) {
   const auto item = read(heif({irotBox(270)}, nullptr));
   EXPECT_EQ(found, MDR_EXIF | MDR_XMP_OFF);
   EXPECT_EQ(item->orientation, 6);
+  // Neither a rotation nor EXIF: upright.
+  const auto bare = read(heif({}, nullptr));
+  EXPECT_EQ(found, MDR_EXIF | MDR_XMP_OFF);
+  EXPECT_EQ(bare->orientation, 1);
+  EXPECT_EQ(bare->size, QSize(64, 64));
 }
 
 TEST_F(MetadataReaderHeif, CutOrForeignHeifIsUnreadable) {
