@@ -172,6 +172,18 @@ TEST_F(WbCalibrationTest, AnUnnamedDngIlluminantTakesItsReplacement) {
     EXPECT_EQ(rec.CCT2, 6508.0);
     EXPECT_DOUBLE_EQ(rec.CM2[0][0], 4.0);  // the DNG's own matrix, not the library's
   }
+  // The second illuminant takes its own replacement; without one the
+  // library's matrix at D65 stands in for it.
+  dngSet(0, 17, 2.0f);
+  dngSet(1, 0, 4.0f);
+  const wb_calibration_t second = readWBData(0, 17, *colour, 99, "X", {});
+  EXPECT_EQ(second.CCT1, 2855.0);
+  EXPECT_EQ(second.CCT2, 2855.0);
+  EXPECT_DOUBLE_EQ(second.CM2[0][0], 4.0);
+  const wb_calibration_t firstOnly = readWBData(21, 0, *colour, 99, "X", {});
+  EXPECT_EQ(firstOnly.CCT1, 2855.0);
+  EXPECT_EQ(firstOnly.CCT2, 6508.0);
+  EXPECT_NE(firstOnly.CM2[0][0], 4.0);
 }
 
 TEST_F(WbCalibrationTest, OneDngIlluminantFallsBackToTheTablesOrBecomesIlluminantTwo) {
