@@ -314,6 +314,20 @@ TEST_F(CalibrationDataTest, TheAppliedWhiteBalanceOfTheCamera) {
     d.color.as_shot_wb_applied = c.flags;
     EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), c.expected);
   }
+  // A missing fourth value takes the second's; without a first value
+  // nothing is scaled.
+  const double noRed[4] = {0.0, 3.0, 2.0, 0.0};
+  std::memcpy(d.makernotes.nikon.me_wb, noRed, sizeof noRed);
+  d.color.as_shot_wb_applied = 0x04;
+  EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), (QVector<float>{0.0f, 3.0f, 2.0f, 3.0f}));
+  // A preset row without its first or second value is no white balance.
+  for (int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    std::memcpy(d.color.wb_presets[82], row82, sizeof row82);
+    d.color.wb_presets[82][k] = 0;
+    d.color.as_shot_wb_applied = 0x02;
+    EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), QVector<float>(4, 0.0f));
+  }
 }
 
 }  // namespace
