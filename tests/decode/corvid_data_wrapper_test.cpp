@@ -119,6 +119,43 @@ TEST(CorvidDataWrapper, RawPixelLimitIsInclusive) {
   EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
 }
 
+// What of a file's raw data the viewer shows, by the colour count and the
+// filter code the library found: special layouts (filter codes 1 to 999
+// other than X-Trans's 9) and Foveon data show their preview only, and so
+// do colour counts other than 1, 3 and 4; the metadata of Foveon and of
+// special layouts is not read either.
+TEST(CorvidDataWrapper, ColourCountsAndFilterLayoutsDecideWhatIsShown) {
+  struct Case {
+    int colors;
+    unsigned filters;
+    bool foveon;
+    int image;  // checkImageSupported
+    int exif;   // checkExifSupported
+  };
+  const Case cases[] = {
+      {3, 0, false, 0, 0},          {3, 0x94949494u, false, 0, 0}, {3, 9, false, 0, 0},
+      {3, 1, false, 2, 2},          {3, 2, false, 2, 2},           {3, 999, false, 2, 2},
+      {3, 1000, false, 0, 0},       {1, 0, false, 0, 0},           {4, 0, false, 0, 0},
+      {0, 0, false, 2, 0},          {2, 0, false, 2, 0},           {5, 0, false, 2, 0},
+      {3, 0, true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colors << " colours, filters " << c.filters << (c.foveon ? ", Foveon" : ""));
+    auto w = makeWrapper();
+    w->maxRawPixels = 1000;
+    w->imgdata.raw.identity.colors = c.colors;
+    w->imgdata.raw.identity.filters = c.filters;
+    w->imgdata.raw.identity.is_foveon = c.foveon ? 1 : 0;
+    w->imgdata.sizes.raw_width = 40;
+    w->imgdata.sizes.raw_height = 25;
+    EXPECT_EQ(w->checkImageSupported(QStringLiteral("f.raw")), c.image);
+    EXPECT_EQ(w->checkExifSupported(), c.exif);
+    // The pixel limit is inclusive.
+    w->imgdata.sizes.raw_height = 26;
+    EXPECT_EQ(w->checkImageSupported(QStringLiteral("f.raw")), 2);
+  }
+}
+
 TEST(CorvidDataWrapper, DisabledRawDecodingLeavesThePreviewOnly) {
   QTemporaryDir dir;
   const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));

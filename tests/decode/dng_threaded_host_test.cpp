@@ -51,6 +51,7 @@ TEST(AreaTaskGrid, RectanglesOfWholeTilesWithinTheThreadLimit) {
       {"2 x 2 tiles each, clipped to 488", dng_rect(1000u, 1000u), {256, 256}, 4,
        {"0,0,512,512", "0,512,512,1000", "512,0,1000,512", "512,512,1000,1000"}},
       {"one thread: the whole area", dng_rect(10, 20, 1010, 620), {256, 256}, 1, {"10,20,1010,620"}},
+      {"no threads asked for: as one", dng_rect(10, 20, 1010, 620), {256, 256}, 0, {"10,20,1010,620"}},
       {"taller than wide: rows grow first", dng_rect(1024u, 256u), {256, 256}, 2, {"0,0,512,256", "512,0,1024,256"}},
       {"empty area", dng_rect(0u, 100u), {256, 256}, 8, {}},
   };

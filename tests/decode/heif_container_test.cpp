@@ -3,6 +3,10 @@
 // of 64-bit size and boxes that run to the end, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -595,6 +599,42 @@ TEST(HeifReaderState, AReaderWithoutAFileAnswersUninitialised) {
   EXPECT_EQ(reader->getItemData(3, nullptr, size), HEIF::MEDIA_PARSING_ERROR);
   reader->close();
   EXPECT_EQ(reader->getMajorBrand(brand), HEIF::UNINITIALIZED);
+}
+
+int openDescriptors() {
+  QDir fds(QStringLiteral("/proc/self/fd"));
+  return int(fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+// A file the reader opens by path is closed again however the reader lets
+// go of it: another file, close(), a file that does not parse, the end.
+TEST(HeifContainer, AFileOpenedByPathIsClosedWhenTheReaderLetsGo) {
+  QTemporaryDir dir;
+  const Bytes container = file(cat({fullBox("pitm", 0, 0, be(4, 2)), fullBox("iinf", 0, 0, cat({be(1, 2), infeOf(3, "hvc1")})),
+                                    ilocOf({{3, 1, 0, {{0, 1}}}})}));
+  const QByteArray heif = dir.filePath(QStringLiteral("a.heic")).toLocal8Bit();
+  const QByteArray other = dir.filePath(QStringLiteral("b.heic")).toLocal8Bit();
+  for (const QByteArray& path : {heif, other}) {
+    QFile f(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    if (path == heif) f.write(reinterpret_cast<const char*>(container.data()), qint64(container.size()));
+    else f.write(QByteArray(64, '\0'));
+  }
+  const int before = openDescriptors();
+  ASSERT_GT(before, 0);
+  {
+    ReaderHandle reader;
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
+      HEIF::FourCC brand;
+      EXPECT_EQ(reader->getMajorBrand(brand), HEIF::OK);
+      if (i % 2) reader->close();
+      EXPECT_EQ(reader->initialize(other.constData()), HEIF::MEDIA_PARSING_ERROR);
+    }
+    ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
+    EXPECT_EQ(openDescriptors(), before + 1);
+  }
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace

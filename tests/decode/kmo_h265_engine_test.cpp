@@ -221,6 +221,45 @@ TEST(H265Engine, WithoutAThreadNoCallerWaitsWithoutLimit) {
   for (int q = 0; q < 3; ++q) EXPECT_TRUE(requests_queue()[q].empty()) << q;
 }
 
+// What an engine leaves in its queues when it goes: a request of a caller
+// ends failed, its own quit requests go, another engine's stay queued.
+TEST(H265Engine, AnEngineThatGoesFailsTheRequestsLeftAndKeepsAnotherEnginesQuit) {
+  static const int otherEngine = 0;
+  const auto* other = reinterpret_cast<const KMO_H265_Engine*>(&otherEngine);
+  kmo_de265_request_t* waiting[3];
+  kmo_de265_request_t* foreignQuit[3];
+  {
+    KMO_H265_Engine engine(1, 1, 1, 1, 1);
+    for (int q = 0; q < 3; ++q) {
+      waiting[q] = new kmo_de265_request_t;
+      waiting[q]->kind = q == 2 ? K265_KIND_BLOCKS : K265_KIND_NAL;
+      kmo265_request_retain(waiting[q]);  // the caller's reference
+      auto* ownQuit = new kmo_de265_request_t;
+      ownQuit->kind = K265_KIND_QUIT;
+      ownQuit->owner = &engine;
+      foreignQuit[q] = new kmo_de265_request_t;
+      foreignQuit[q]->kind = K265_KIND_QUIT;
+      foreignQuit[q]->owner = other;
+      requests_queue()[q].push(ownQuit);
+      requests_queue()[q].push(waiting[q]);
+      requests_queue()[q].push(foreignQuit[q]);
+    }
+  }
+  for (int q = 0; q < 3; ++q) {
+    SCOPED_TRACE(q);
+    EXPECT_TRUE(waiting[q]->done);
+    EXPECT_EQ(waiting[q]->status, K265_STATUS_FAILED);
+    EXPECT_EQ(waiting[q]->refs.load(), 1);
+    kmo265_request_release(waiting[q]);
+    kmo_de265_request_t* left = nullptr;
+    ASSERT_TRUE(requests_queue()[q].try_pop(left));
+    EXPECT_EQ(left, foreignQuit[q]);
+    EXPECT_FALSE(left->done);
+    kmo265_request_release(left);
+    EXPECT_TRUE(requests_queue()[q].empty());
+  }
+}
+
 TEST(H265Engine, ATimedOutRequestIsFinishedByTheEngineLater) {
   KMO_H265_Engine engine(1, 1, 1, 1, 1);
   QList<QByteArray> many;

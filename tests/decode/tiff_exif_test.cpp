@@ -56,6 +56,41 @@ TEST(TiffExif, TagsAreEnteredByLibtiffsTypeAndCount) {
   EXPECT_FALSE(exif.tags.contains(256));
 }
 
+// Tags libtiff does not know come with their own type and any count:
+// each integer type at its width and sign, doubles and floats at theirs.
+TEST(TiffExif, UnknownTagsKeepTheirTypeWidthAndSign) {
+  TiffBuilder b;
+  TiffBuilder::Ifd exifIfd;
+  exifIfd.add(50000, TiffBuilder::LONG, {7, 8, 9})
+      .add(50001, TiffBuilder::SSHORT, {-5, 300})
+      .add(50002, TiffBuilder::SBYTE, {-3})
+      .add(50003, TiffBuilder::BYTE, {200, 1})
+      .add(50004, TiffBuilder::SLONG, {-70000})
+      .addReal(50005, TiffBuilder::DOUBLE, {2.5, -0.125})
+      .addReal(50006, TiffBuilder::FLOAT, {0.75f})
+      .add(50007, TiffBuilder::SHORT, {65535});
+  b.addIfd().setImage(1, 1, 8, 1, 1, {0}).addChildren(34665, {exifIfd});
+  const EXIFInfo exif = readExif(b);
+  struct Ints {
+    qint32 tag;
+    QVector<qint32> values;
+  };
+  for (const Ints& c : {Ints{50000, {7, 8, 9}}, Ints{50001, {-5, 300}}, Ints{50002, {-3}}, Ints{50003, {200, 1}},
+                        Ints{50004, {-70000}}, Ints{50007, {65535}}}) {
+    SCOPED_TRACE(c.tag);
+    const EXIF_Entry e = exif.tags.value(c.tag);
+    EXPECT_EQ(e.type, 9);
+    EXPECT_EQ(e.count, 4);
+    EXPECT_EQ(e.ints, c.values);
+    EXPECT_TRUE(e.reals.isEmpty());
+  }
+  const EXIF_Entry doubles = exif.tags.value(50005);
+  EXPECT_EQ(doubles.type, 12);
+  EXPECT_EQ(doubles.reals, (QVector<double>{2.5, -0.125}));
+  EXPECT_TRUE(doubles.ints.isEmpty());
+  EXPECT_EQ(exif.tags.value(50006).reals, QVector<double>{0.75});
+}
+
 TEST(TiffExif, NoExifPointerAddsNothing) {
   TiffBuilder b;
   b.addIfd().setImage(1, 1, 8, 1, 1, {0});

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "decode/decode_options.h"
+#include "decode/preview_jpeg.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_float_samples.h"
 #include "decode/tiff_generic.h"
@@ -390,6 +391,37 @@ TEST_F(TiffReader, PixelLimitsAndTheBitmapsThirtyTwoBitSize) {
   const Decoded d = read(huge, 7, qint64(1) << 40);
   EXPECT_EQ(d.result, 3);
   EXPECT_EQ(d.bitmap.memory, nullptr);
+}
+
+// The bitmap of a decode: refused as too large without any block when a
+// side is empty or negative, when a row's 32-bit pitch would overflow, or
+// when all the rows and the headroom pass 32 bits; otherwise made ready.
+TEST_F(TiffReader, TheBitmapIsRefusedAtEachOfItsSizeLimits) {
+  const qint64 widest = (qint64(0x7FFFFFFF) - 192) / 4;
+  struct Case {
+    qint64 width, height;
+  };
+  for (const Case& c : {Case{0, 4}, Case{4, 0}, Case{-4, 4}, Case{4, -4}, Case{widest + 1, 1},
+                        Case{65536, 16384}, Case{1, qint64(1) << 31}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    unaligned_data_t bitmap;
+    bool tooLarge = false;
+    EXPECT_FALSE(prepareBitmap32(bitmap, c.width, c.height, tooLarge));
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(bitmap.memory, nullptr);
+    EXPECT_EQ(bitmap.width, 0);
+  }
+  unaligned_data_t bitmap;
+  bitmap.scale = 0.5f;
+  bool tooLarge = true;
+  ASSERT_TRUE(prepareBitmap32(bitmap, 5, 3, tooLarge));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(bitmap.width, 5);
+  EXPECT_EQ(bitmap.height, 3);
+  EXPECT_EQ(bitmap.bytesPerPixel, 4);
+  EXPECT_EQ(bitmap.pitch, previewPitch(5));
+  EXPECT_EQ(bitmap.scale, 1.0f);
+  EXPECT_NE(bitmap.memory, nullptr);
 }
 
 // The most address space the process has held so far (kB).

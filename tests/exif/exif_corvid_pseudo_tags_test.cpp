@@ -92,15 +92,25 @@ TEST(ExifCorvidPseudoTags, MakerNoteLensNameOfPanasonicLeicaAndYuneec) {
     const char* makerNoteLens;
     bool preview;
     QString description;
+    const char* previewLens = "";  // MakerNoteLensName of the preview
+    const char* lensModel = "";    // LensModel already read from the file
   } cases[] = {
       {"Panasonic", "LUMIX G VARIO 14-140/F3.5-5.6", true, "LUMIX G VARIO 14-140/F3.5-5.6"},
       {"LEICA CAMERA AG", "SUMMILUX 1:1.4/35 ASPH.", true, "SUMMILUX 1:1.4/35 ASPH."},
       {"Panasonic", "G 14", true, "14-140mm f/3.5-5.6"},
       {"Panasonic", "LUMIX G VARIO 14-140/F3.5-5.6", false, "14-140mm f/3.5-5.6"},
       {"Canon", "EF-S18-55mm f/3.5-5.6", true, "14-140mm f/3.5-5.6"},
+      {"YUNEEC", "CGO4 GIMBAL LENS 14-140/F3.5-5.6", true, "CGO4 GIMBAL LENS 14-140/F3.5-5.6"},
+      // A maker-note name under four letters gives way to the preview's
+      // maker-note name, then to the file's lens model.
+      {"Panasonic", "G14", true, "PREVIEW MAKER NOTE LENS NAME", "PREVIEW MAKER NOTE LENS NAME", ""},
+      {"Panasonic", "G14", true, "LENS MODEL OF THE FILE ITSELF", "", "LENS MODEL OF THE FILE ITSELF"},
+      {"Panasonic", "G14", true, "14-140mm f/3.5-5.6"},
+      {"Panasonic", "LUMIX G VARIO 14-140/F3.5-5.6", true, "LUMIX G VARIO 14-140/F3.5-5.6",
+       "PREVIEW MAKER NOTE LENS NAME AND LONGER", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.make);
+    SCOPED_TRACE(testing::Message() << c.make << " " << c.makerNoteLens);
     auto corvid = camera(c.make, "DC-G9");
     corvid_lens_info_t& lens = corvid->imgdata.lens;
     lens.min_focal = 14;
@@ -109,6 +119,8 @@ TEST(ExifCorvidPseudoTags, MakerNoteLensNameOfPanasonicLeicaAndYuneec) {
     lens.max_ap_max_focal = 5.6f;
     strcpy(lens.makernotes.lens, c.makerNoteLens);
     EXIFInfo preview, r;
+    if (*c.previewLens) setAsciiTag(preview, MakerNoteLensName, QString::fromLatin1(c.previewLens));
+    if (*c.lensModel) setAsciiTag(r, LensModel, QString::fromLatin1(c.lensModel));
     r.fillCorvidPseudoTags(corvid.get(), c.preview ? &preview : nullptr);
     EXPECT_EQ(exif_item_string(r.tags, CorvidLensDescription), c.description);
   }

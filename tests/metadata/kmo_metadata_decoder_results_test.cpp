@@ -1,7 +1,9 @@
 // Results, retries and missing files coming back to the metadata decoder.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -336,6 +338,44 @@ int queuedFor(const MetadataQueueList& queue, const QString& path) {
 }
 
 }  // namespace
+
+// A file's stamp is its size and modification time; a missing file has
+// none, so a read that failed on it is never taken for a repeat.
+TEST(FailedReads, StampOfAFileIsItsSizeAndTimeAndOfAMissingFileNone) {
+  FailingFile file;
+  const file_stamp_t stamp = file_stamp_t::of(file.path);
+  EXPECT_TRUE(stamp.valid());
+  EXPECT_EQ(stamp.size, 4096);
+  EXPECT_EQ(stamp.modifiedMs, QFileInfo(file.path).lastModified().toMSecsSinceEpoch());
+  const file_stamp_t missing = file_stamp_t::of(file.dir.filePath("gone.cr2"));
+  EXPECT_FALSE(missing.valid());
+  EXPECT_TRUE(missing == file_stamp_t());
+  EXPECT_EQ(missing.size, -1);
+  EXPECT_EQ(missing.modifiedMs, -1);
+  // Either half missing is no stamp; an empty file of 1970 is one.
+  EXPECT_FALSE((file_stamp_t{0, -1}).valid());
+  EXPECT_FALSE((file_stamp_t{-1, 0}).valid());
+  EXPECT_TRUE((file_stamp_t{0, 0}).valid());
+  EXPECT_TRUE(file_stamp_t({1, 2}) != file_stamp_t({1, 3}));
+  EXPECT_TRUE(file_stamp_t({1, 2}) != file_stamp_t({0, 2}));
+}
+
+// A job as made before any request fills it.
+TEST(FailedReads, AJobStartsWithoutFilesSizesOrTimes) {
+  const MetadataQueueItem job;
+  EXPECT_EQ(job.flags, 0u);
+  EXPECT_TRUE(job.isEmpty());
+  EXPECT_EQ(job.thumbSize, QSize(-1, -1));
+  EXPECT_EQ(job.secondSize, QSize(-1, -1));
+  EXPECT_EQ(job.generation, 0u);
+  EXPECT_EQ(job.queuedMs, 0);
+  EXPECT_EQ(job.decodeStartMs, 0);
+  EXPECT_EQ(job.decodeEndMs, 0);
+  EXPECT_TRUE(job.readStamp == file_stamp_t());
+  MetadataQueueItem paired;
+  paired.pairedFile.setFile(QStringLiteral("/p/a.jpg"));
+  EXPECT_FALSE(paired.isEmpty());
+}
 
 TEST(FailedReads, SettleOnTheUnchangedFileAndAreForgottenOnceItChanges) {
   KMO_FailedReads reads;

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "decode/corvid_data_wrapper.h"
 #include "exif/exif_gps_table.h"
 #include "exif/exif_info.h"
 #include "exif/exif_window_settings.h"
@@ -359,6 +360,11 @@ TEST_F(MetadataReaderHeif, RotationAloneStillGivesAnOrientation) {
   const auto item = read(heif({irotBox(270)}, nullptr));
   EXPECT_EQ(found, MDR_EXIF | MDR_XMP_OFF);
   EXPECT_EQ(item->orientation, 6);
+  // Neither a rotation nor EXIF: upright.
+  const auto bare = read(heif({}, nullptr));
+  EXPECT_EQ(found, MDR_EXIF | MDR_XMP_OFF);
+  EXPECT_EQ(bare->orientation, 1);
+  EXPECT_EQ(bare->size, QSize(64, 64));
 }
 
 TEST_F(MetadataReaderHeif, CutOrForeignHeifIsUnreadable) {
@@ -542,6 +548,28 @@ TEST_F(MetadataReader, RawTiffModeDecidesWhetherATiffIsReadAsARawFile) {
   EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), MDR_XMP_OFF | MDR_NO_XMP);
   EXPECT_EQ(item->orientation, 0);
   EXPECT_GT(item->size.width(), 0);
+
+  // With the camera on the list of raw TIFF cameras: raw in the listed
+  // mode unless the file is named .tiff, never raw in mode 0.
+  CorvidData_wrapper probe(0, nullptr, 0, nullptr, 1.0f, nullptr);
+  ASSERT_EQ(probe.open_mqfile(tif), 0);
+  const QString listed = QStringLiteral("%1:%2")
+                             .arg(QString::fromLatin1(probe.imgdata.identity.normalized_model))
+                             .arg(probe.imgdata.identity.maker_index);
+  file_type_detector::initExtTable(false, true, true, true, QString(), QStringLiteral("heic hif"), listed);
+  const QString tiff = dir.filePath("raw.TIFF");
+  ASSERT_TRUE(QFile::copy(tif, tiff));
+  struct Case {
+    int mode;
+    const QString* path;
+    bool raw;
+  };
+  for (const Case& c : {Case{1, &tif, true}, Case{1, &tiff, false}, Case{0, &tif, false}, Case{2, &tiff, true}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.path->toStdString());
+    KMO_RuntimeConfig::instance().set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(c.mode));
+    item = read(*c.path);
+    EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), c.raw ? MDR_NO_XMP : MDR_XMP_OFF | MDR_NO_XMP);
+  }
 }
 
 // ---- real camera files ----

@@ -426,6 +426,26 @@ TEST_F(MetadataThumbs, ATiffThumbnailComesFromItsBestDirectory) {
   EXPECT_EQ(pixmapSize(item->thumbnail), QSize(200, 150));
 }
 
+// A TIFF's own orientation turns its thumbnail: 1 to 8 as they say, any
+// other as upright.
+TEST_F(MetadataThumbs, ATiffThumbnailIsTurnedByItsOwnOrientation) {
+  struct Case {
+    int orientation;
+    bool portrait;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{5, true}, Case{6, true},
+                        Case{8, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.orientation);
+    ExifValues values;
+    values.orientation = c.orientation;
+    const QString path = writeFile(dir, QStringLiteral("o%1.tif").arg(c.orientation), bytesOf(rgbTiff(300, 200, values)));
+    ASSERT_FALSE(path.isEmpty());
+    const auto item = decode(thumbJob(path, QSize(200, 200)));
+    EXPECT_EQ(item->flags, MDI_THUMB);
+    EXPECT_EQ(pixmapSize(item->thumbnail), c.portrait ? QSize(133, 200) : QSize(200, 133));
+  }
+}
+
 namespace {
 
 // A 64 x 64 primary image, with a 64 x 64 thumbnail item when asked.

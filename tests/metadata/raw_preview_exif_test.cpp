@@ -42,12 +42,13 @@ TEST(RawPreviewExif, HeaderReadGivesThePreviewsOwnExifWhateverItsLength) {
   struct Case {
     const char* what;
     Bytes preview;
+    bool wholePreviewRead;  // the header did not fit: the preview was unpacked
   };
   const Case cases[] = {
-      {"short preview", jpeg},
-      {"preview longer than the part read", trailing},
-      {"header longer than the part read first", withLongHeader(jpeg, 2, 60000)},
-      {"header longer than any part read", withLongHeader(jpeg, 6, 60000)},
+      {"short preview", jpeg, false},
+      {"preview longer than the part read", trailing, false},
+      {"header longer than the part read first", withLongHeader(jpeg, 2, 60000), false},
+      {"header longer than any part read", withLongHeader(jpeg, 6, 60000), true},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {
@@ -65,6 +66,7 @@ TEST(RawPreviewExif, HeaderReadGivesThePreviewsOwnExifWhateverItsLength) {
     std::sort(keys.begin(), keys.end());
     std::sort(expectedKeys.begin(), expectedKeys.end());
     EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(decoder.imgdata.thumbnail.data != nullptr, c.wholePreviewRead);
   }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -215,6 +218,49 @@ TEST_F(BaselineExposureTest, CorrectionsFromExifTagsAndOtherMakerNotes) {
   EXPECT_FLOAT_EQ(withMode(16), 0.5f);
   EXPECT_FLOAT_EQ(withMode(4), -994.0f);
   EXPECT_EQ(withMode(17), BLE_no_entry);
+}
+
+// Each mode's limits, a value at the limit and one past it.
+TEST_F(BaselineExposureTest, EachCorrectionAtTheEdgesOfItsRange) {
+  corvid_makernote_data_t& mn = raw->imgdata.makernotes;
+  raw->imgdata.color.maximum = 16383;
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> set;
+    float value;
+  };
+  const Case cases[] = {
+      {"Olympus 100", 2, [&] { mn.olympus.image_processing_0805[0] = 100; }, 0.5f},
+      {"Olympus 101", 2, [&] { mn.olympus.image_processing_0805[0] = 101; }, 0.5f + 8.5f - std::log2(101.0f)},
+      {"Olympus 16382", 2, [&] { mn.olympus.image_processing_0805[0] = 16382; }, 0.5f + 8.5f - std::log2(16382.0f)},
+      {"Olympus 16383", 2, [&] { mn.olympus.image_processing_0805[0] = 16383; }, 0.5f},
+      {"gain 1", 3, [&] { exif_item_set_int(exif, 0x30019, 1); }, 0.5f - 8.0f},
+      {"gain -256", 3, [&] { exif_item_set_int(exif, 0x30019, -256); }, 0.5f},
+      {"white 256", 9, [&] { exif_item_set_int(exif, 0xC61D, 256); }, 0.5f},
+      {"white 257", 9, [&] { exif_item_set_int(exif, 0xC61D, 257); }, 0.5f + std::log2(65536.0f / 258.0f)},
+      {"white at the maximum", 9, [&] { exif_item_set_int(exif, 0xC61D, 16383); }, 0.5f + 2.0f},
+      {"white past the maximum", 9, [&] { exif_item_set_int(exif, 0xC61D, 16384); }, 0.5f},
+      {"calibration shift 4.5", 15, [&] { mn.common.exposure_calibration_shift = 4.5f; }, -4.0f},
+      {"calibration shift 5", 15, [&] { mn.common.exposure_calibration_shift = 5.0f; }, 0.5f},
+      {"calibration shift -4.5", 15, [&] { mn.common.exposure_calibration_shift = -4.5f; }, 5.0f},
+      {"calibration shift -5", 15, [&] { mn.common.exposure_calibration_shift = -5.0f; }, 0.5f},
+      {"Fujifilm shift 10", 13, [&] { mn.fuji.exposure_shift = 10.0f; }, -9.5f},
+      {"Fujifilm shift 10.5", 13, [&] { mn.fuji.exposure_shift = 10.5f; }, 0.5f},
+      {"Fujifilm shift -10", 14, [&] { mn.fuji.exposure_shift = -10.0f; }, 0.5f - 0.72f + 10.0f},
+      {"Fujifilm shift -10.5", 14, [&] { mn.fuji.exposure_shift = -10.5f; }, 0.5f},
+      {"Fujifilm shift 10, mode 6", 6, [&] { mn.fuji.exposure_shift = 10.0f; }, -9.5f},
+      {"Fujifilm shift 10.5, mode 6", 6, [&] { mn.fuji.exposure_shift = 10.5f; }, 0.5f - 0.72f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exif.clear();
+    mn.olympus.image_processing_0805[0] = 0;
+    mn.common.exposure_calibration_shift = 0;
+    mn.fuji.exposure_shift = -999;
+    c.set();
+    EXPECT_NEAR(withMode(c.mode), c.value, 1e-4);
+  }
 }
 
 TEST_F(BaselineExposureTest, KodakExposureIndexNeverDividesByZero) {

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processing/synthetic_decoder.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -74,6 +78,49 @@ TEST(CameraIccProfiles, CustomFolderProfilesAreFoundByCameraKey) {
 
   const cameraICCProfiles missing(dir.filePath(QStringLiteral("nowhere")), rows, 1);
   EXPECT_TRUE(missing.profileFiles.isEmpty());
+}
+
+// The processor gives a converted raw image the profile of its camera for
+// the output colour space in force, from the user's folder; a JPEG's own
+// profile and a processor told to skip keep what the image has.
+TEST(CameraIccProfiles, TheProcessorTagsARawImageWithItsCamerasProfile) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath(QStringLiteral("0-Synthetic-Sensor.icc")), "profile for space 0");
+  writeFile(dir.filePath(QStringLiteral("2-Synthetic-Sensor.icc")), "abc");  // too short to be one
+  KMO_Prefs prefs;
+  prefs.strings[pref_key::CustomCameraProfilesFolder] = dir.path();
+  KMO_RawProcessor p(&prefs);
+  kmo::test::SyntheticDecoder raw;
+  raw.make(kmo::test::SyntheticDecoder::Mono16, 16, 16, 0x94949494, 3);
+  JPEG_Meta_data& meta = p.imageMeta[0];
+  struct Case {
+    const char* what;
+    int outputSpace, override;
+    quint32 flags;
+    bool skip;
+    const char* text;  // "kept": what the image had
+  } cases[] = {
+      {"the processor's space", 0, -1, 0, false, "0-synthetic-sensor.icc"},
+      {"a space without a profile", 1, -1, 0, false, ""},
+      {"the override's space", 1, 0, 0, false, "0-synthetic-sensor.icc"},
+      {"a profile too short", 2, -1, 0, false, ""},
+      {"the JPEG's own profile", 0, -1, SUBIMAGE_JPEG_PROFILE, false, "kept"},
+      {"told to skip", 0, -1, 0, true, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    meta.text = QStringLiteral("kept");
+    meta.block = QByteArray("kept block");
+    p.outputColorSpace = c.outputSpace;
+    p.procData.outputSpace = c.override;
+    p.images[0].flags = c.flags;
+    p.skipCameraProfile = c.skip;
+    p.applyCameraICCProfile(&raw);
+    EXPECT_EQ(meta.text, QString::fromLatin1(c.text));
+    if (meta.text == QStringLiteral("kept")) EXPECT_EQ(meta.block, QByteArray("kept block"));
+    else if (meta.text.isEmpty()) EXPECT_TRUE(meta.block.isEmpty());
+    else EXPECT_EQ(meta.block, QByteArray("profile for space 0"));
+  }
 }
 
 }  // namespace

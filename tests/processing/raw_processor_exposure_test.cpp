@@ -140,12 +140,22 @@ TEST_F(ExposureLevelsTest, UnderExposureShiftByIso) {
   const struct {
     int iso;
     float ev;
-  } cases[] = {{200, 9.0f}, {1600, 7.0f}, {3200, 6.0f}, {25600, 3.0f}, {3, 9.0f}};
+  } cases[] = {{200, 9.0f}, {1600, 7.0f}, {3200, 6.0f}, {25600, 3.0f}, {51200, 3.0f}, {3, 9.0f}, {5, 9.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iso);
     p->isoSpeed = c.iso;
     EXPECT_NEAR(p->getUEShift3(), c.ev, 1e-5);
   }
+  // From ISO 6 on the line through the two levels holds, above the level
+  // for ISO 200; past ISO 1600 the high ISO level is the floor.
+  p->isoSpeed = 6;
+  EXPECT_GT(p->getUEShift3(), 9.5f);
+  prefs.floats[pref_key::UELevelHigh] = 0.0f;
+  p->isoSpeed = 51200;
+  EXPECT_NEAR(p->getUEShift3(), 2.0f, 1e-5);
+  p->isoSpeed = 1 << 30;
+  EXPECT_EQ(p->getUEShift3(), 0.0f);
+  prefs.floats[pref_key::UELevelHigh] = 3.0f;
   p->isoSpeed = 1600;
   p->colorData.maximum = 100;  // a range smaller than 2^7
   EXPECT_NEAR(p->getUEShift3(), std::log2(100.0f), 1e-5);

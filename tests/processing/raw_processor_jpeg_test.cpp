@@ -108,6 +108,15 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"portrait preview of a landscape data size, flip 6", 6, 0.66f, false, 6, 0.75f, 0, 400, 600, 5},
       {"portrait preview, untagged, analysed, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 0, 400, 600, 5},
       {"zero width JPEG", 6, 0.66f, false, 6, 0.75f, 0, 0, 600, 0},
+      // Untagged and analysed: the preview's aspect against the references.
+      {"portrait preview, untagged, analysed, raw orientation 8", 0, 0.75f, true, 8, 0.66f, 0, 400, 600, 6},
+      {"square preview, quarter turn, portrait reference", 0, 0.75f, true, 6, 0.66f, 0, 500, 500, 5},
+      {"square preview, quarter turn, landscape reference", 0, 0.75f, true, 6, 1.3f, 0, 500, 500, 5},
+      {"square preview, quarter turn, square reference", 0, 0.75f, true, 6, 1.0f, 0, 500, 500, 0},
+      {"square preview, half turn, portrait first reference", 0, 0.66f, true, 3, 1.0f, 0, 500, 500, 3},
+      {"square preview, half turn, landscape first reference", 0, 1.3f, true, 3, 1.0f, 0, 500, 500, 0},
+      {"landscape preview, half turn, portrait second reference", 0, 1.3f, true, 3, 0.66f, 0, 600, 400, 3},
+      {"portrait preview, half turn, landscape second reference", 0, 0.75f, true, 3, 1.3f, 0, 400, 600, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

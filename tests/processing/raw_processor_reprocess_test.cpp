@@ -117,6 +117,8 @@ TEST_F(ReprocessTest, UnusableWhiteBalanceEntriesFallBackToAsShotThenAuto) {
       {"negative", -3, {2, 1, 1.5f}, {2, 1, 1.5f}, {}, 2},
       {"As Shot without multipliers", 0, {}, {2, 1, 1.5f}, {}, 2},
       {"As Shot of zeros", 0, {0, 0, 1}, {2, 1, 1.5f}, {}, 2},
+      {"As Shot without red only", 0, {0, 1, 1.5f}, {2, 1, 1.5f}, {}, 0},
+      {"As Shot without green only", 0, {2, 0, 1.5f}, {2, 1, 1.5f}, {}, 0},
       {"Daylight empty: As Shot", 1, {2, 1, 1.5f}, {}, {}, 0},
       {"Daylight and As Shot empty: Auto", 1, {}, {}, {}, 2},
       {"Custom of one value", 4, {2, 1, 1.5f}, {2, 1, 1.5f}, {3}, 2},

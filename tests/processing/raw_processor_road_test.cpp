@@ -120,6 +120,46 @@ TEST_F(RoadTest, AnOddWidthAtSquarePixelsLosesItsLastColumn) {
   }
 }
 
+// The camera's crops by the preference: none (unless the decoder suggests
+// the maker's crop), the first crop, or the second before the first; a crop
+// outside the sensor or under 55 % of either side is passed over.
+TEST_F(RoadTest, TheCameraCropPreferenceChoosesAmongTheInsetCrops) {
+  const corvid_raw_inset_crop_t none{0xFFFF, 0xFFFF, 0, 0};
+  const corvid_raw_inset_crop_t first{8, 4, 64, 48}, second{16, 8, 56, 40};
+  const corvid_raw_inset_crop_t outside{60, 4, 64, 48}, small{8, 4, 51, 48};
+  struct Case {
+    const char* what;
+    int mode;
+    bool suggested;
+    corvid_raw_inset_crop_t crops[2];
+    int width, height;
+  } cases[] = {
+      {"off", 0, false, {first, second}, 96, 72},
+      {"off, maker's crop suggested", 0, true, {first, second}, 64, 48},
+      {"first crop", 1, false, {first, second}, 64, 48},
+      {"second crop first", 2, false, {first, second}, 56, 40},
+      {"any higher mode alike", 3, false, {first, second}, 56, 40},
+      {"no second crop", 2, false, {first, none}, 64, 48},
+      {"first crop only, none", 1, false, {none, second}, 96, 72},
+      {"crop past the sensor", 2, false, {first, outside}, 64, 48},
+      {"crop under 55 %", 1, false, {small, second}, 96, 72},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    raw.make(SyntheticDecoder::Mono16, 96, 72, 0x94949494, 3);
+    raw.imgdata.sizes.raw_inset_crops[0] = c.crops[0];
+    raw.imgdata.sizes.raw_inset_crops[1] = c.crops[1];
+    raw.imgdata.process_warnings = c.suggested ? 1u << 25 : 0u;
+    raw.snapshot();
+    prefs.ints[pref_key::UseCameraCrop] = c.mode;
+    ASSERT_EQ(open(true), 0);
+    const sliced_descr_t& d = p.images[0].sliced.descr;
+    EXPECT_EQ(int(d.width), c.width);
+    EXPECT_EQ(int(d.height), c.height);
+    p.images[0].sliced.release(p.sliceMemory);
+  }
+}
+
 TEST_F(RoadTest, WithoutRenderingTheRoadStillEndsAndLogsItsTime) {
   raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
   EXPECT_EQ(open(true), 0);

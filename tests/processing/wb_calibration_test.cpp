@@ -172,6 +172,18 @@ TEST_F(WbCalibrationTest, AnUnnamedDngIlluminantTakesItsReplacement) {
     EXPECT_EQ(rec.CCT2, 6508.0);
     EXPECT_DOUBLE_EQ(rec.CM2[0][0], 4.0);  // the DNG's own matrix, not the library's
   }
+  // The second illuminant takes its own replacement; without one the
+  // library's matrix at D65 stands in for it.
+  dngSet(0, 17, 2.0f);
+  dngSet(1, 0, 4.0f);
+  const wb_calibration_t second = readWBData(0, 17, *colour, 99, "X", {});
+  EXPECT_EQ(second.CCT1, 2855.0);
+  EXPECT_EQ(second.CCT2, 2855.0);
+  EXPECT_DOUBLE_EQ(second.CM2[0][0], 4.0);
+  const wb_calibration_t firstOnly = readWBData(21, 0, *colour, 99, "X", {});
+  EXPECT_EQ(firstOnly.CCT1, 2855.0);
+  EXPECT_EQ(firstOnly.CCT2, 6508.0);
+  EXPECT_NE(firstOnly.CM2[0][0], 4.0);
 }
 
 TEST_F(WbCalibrationTest, OneDngIlluminantFallsBackToTheTablesOrBecomesIlluminantTwo) {
@@ -301,6 +313,20 @@ TEST_F(CalibrationDataTest, TheAppliedWhiteBalanceOfTheCamera) {
     SCOPED_TRACE(c.flags);
     d.color.as_shot_wb_applied = c.flags;
     EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), c.expected);
+  }
+  // A missing fourth value takes the second's; without a first value
+  // nothing is scaled.
+  const double noRed[4] = {0.0, 3.0, 2.0, 0.0};
+  std::memcpy(d.makernotes.nikon.me_wb, noRed, sizeof noRed);
+  d.color.as_shot_wb_applied = 0x04;
+  EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), (QVector<float>{0.0f, 3.0f, 2.0f, 3.0f}));
+  // A preset row without its first or second value is no white balance.
+  for (int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    std::memcpy(d.color.wb_presets[82], row82, sizeof row82);
+    d.color.wb_presets[82][k] = 0;
+    d.color.as_shot_wb_applied = 0x02;
+    EXPECT_EQ(KMO_RawProcessor::readMultishotWB(raw.get()), QVector<float>(4, 0.0f));
   }
 }
 

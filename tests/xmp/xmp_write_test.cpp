@@ -251,6 +251,30 @@ TEST(XMPWrite, FieldsTable) {
          d.tint = 5;
        },
        {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
+      {"temperature 1667 written",
+       "",
+       XMPF_WB | XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.temperature = 1667;
+         d.tint = 5;
+       },
+       {{CRS, "Temperature", "1667"}, {CRS, "Tint", "5"}}},
+      {"temperature 25000 written",
+       "",
+       XMPF_WB | XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.temperature = 25000;
+         d.tint = -150;
+       },
+       {{CRS, "Temperature", "25000"}, {CRS, "Tint", "-150"}}},
+      {"temperature without the processing settings' part",
+       "",
+       XMPF_WB,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.temperature = 5200;
+         d.tint = 5;
+       },
+       {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
       {"temperature 25001 not written",
        "",
        XMPF_WB | XMPF_CRS,
