@@ -291,6 +291,35 @@ TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOne
   }
 }
 
+TEST_F(SceneUploadTest, ASpareSlotShortOfTheShownPagesTilesIsToppedUp) {
+  SceneWindow& w = window();
+  int swapped = 0;
+  QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+  auto showAndSettle = [&](SceneImage& image) {
+    show(w, image, 2);
+    const int before = swapped;
+    paintOnce(w.widget, [&] { return swapped > before; });
+    ASSERT_GT(swapped, before);
+    for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.scene.reservingTextures());
+  };
+  // One tile first: the spare slot is made ahead with one RGBA tile. The
+  // page of four tiles then goes into it, and the slot it left (one tile)
+  // becomes the spare one: it must grow to the four the shown page holds.
+  SceneImage small(fourQuadrants(600, 500), fourQuadrants(600, 500));
+  SceneImage large(picture(41), fourQuadrants(1500, 1200));
+  showAndSettle(small);
+  const int first = w.scene.currentSlot;
+  ASSERT_EQ(w.scene.smoothTextures.value(first)->current.size(), 1);
+  ASSERT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 1);
+  showAndSettle(large);
+  const int shown = w.scene.currentSlot;
+  ASSERT_EQ(w.scene.smoothTextures.value(shown)->current.size(), 4);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Reserving spare textures like the shown ones")));
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 4);
+  EXPECT_EQ(w.scene.markTextures.value(-1)->fullPool.size(), 4);
+}
+
 TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {
   struct Case {
     int memoryMode;
