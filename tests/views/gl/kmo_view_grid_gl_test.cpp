@@ -236,6 +236,7 @@ TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   g.grid->hide();
   g.grid->setMultiWindowState(1, false, false, false);
   ASSERT_FALSE(g.grid->glWidget(0)->context());
+  EXPECT_FALSE(g.grid->initGroup(0)) << "without a context nothing is set up";
   const auto copy = [&g] {
     return g.grid->setSceneData(0, QStringLiteral("/photos/a.dng"), QStringLiteral("R"), 0, g.grid->scene(-1), 2,
                                 1.0, QPointF(300, 200), 0.5, QVector4D(1, 1, 1, 1), QVector4D(0, 0, 0, 0));
