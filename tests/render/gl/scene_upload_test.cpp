@@ -231,6 +231,21 @@ TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
 }
 
+// The same picture with new exposure marks (the marks worked out again
+// for another level) is uploaded again: the marks shown are the new ones.
+TEST_F(SceneUploadTest, TheSamePictureWithNewMarksUploadsTheMarks) {
+  SceneWindow& w = window();
+  SceneImage a(picture(7), fourQuadrants(1500, 1200));
+  show(w, a, 2);
+  ASSERT_TRUE(uploaded());
+  expectTexelsOf(w, w.scene.markTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_CODES]);
+  a.setMarks(picture(8));
+  show(w, a, 2);
+  EXPECT_TRUE(uploaded()) << "new marks on the same picture";
+  expectTexelsOf(w, w.scene.markTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_CODES]);
+  expectTexelsOf(w, w.scene.smoothTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_RGBA]);
+}
+
 TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOnes) {
   struct Case {
     int memoryMode;
