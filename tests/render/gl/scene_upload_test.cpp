@@ -32,6 +32,18 @@ class SceneUploadTest : public SceneTest {
   }
   static bool uploaded() { return LogCapture::contains(QStringLiteral("Prepared texture upload started")); }
 
+  // Shows `image`, waits for the frame that holds it (`swapped` counts the
+  // window's frames), then for the turns of the event loop a reservation of
+  // textures takes.
+  void showAndSettle(SceneWindow& w, SceneImage& image, int memoryMode, const int& swapped) {
+    show(w, image, memoryMode);
+    const int before = swapped;
+    paintOnce(w.widget, [&] { return swapped > before; });
+    ASSERT_GT(swapped, before);
+    for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.scene.reservingTextures());
+  }
+
   // Every tile of a texture holds the bytes of the plane's slice.
   void expectTexelsOf(SceneWindow& w, const KMO_Texture* texture, const sliced_image_t& plane) {
     ASSERT_NE(texture, nullptr);
@@ -259,16 +271,7 @@ TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOne
     SceneWindow& w = window();
     int swapped = 0;
     QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
-    // The frame holding the shown page, then the turns of the event loop the
-    // reservation takes.
-    auto showAndSettle = [&](SceneImage& image) {
-      show(w, image, c.memoryMode);
-      const int before = swapped;
-      paintOnce(w.widget, [&] { return swapped > before; });
-      ASSERT_GT(swapped, before);
-      for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
-      EXPECT_FALSE(w.scene.reservingTextures());
-    };
+    auto showAndSettle = [&](SceneImage& image) { this->showAndSettle(w, image, c.memoryMode, swapped); };
     const QImage marks = fourQuadrants(1500, 1200);
     SceneImage a(picture(seed++), marks), b(picture(seed++), marks), d(picture(seed++), marks);
     showAndSettle(a);
@@ -310,14 +313,7 @@ TEST_F(SceneUploadTest, ASpareSlotShortOfTheShownPagesTilesIsToppedUp) {
   SceneWindow& w = window();
   int swapped = 0;
   QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
-  auto showAndSettle = [&](SceneImage& image) {
-    show(w, image, 2);
-    const int before = swapped;
-    paintOnce(w.widget, [&] { return swapped > before; });
-    ASSERT_GT(swapped, before);
-    for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
-    EXPECT_FALSE(w.scene.reservingTextures());
-  };
+  auto showAndSettle = [&](SceneImage& image) { this->showAndSettle(w, image, 2, swapped); };
   // One tile first: the spare slot is made ahead with one RGBA tile. The
   // page of four tiles then goes into it, and the slot it left (one tile)
   // becomes the spare one: it must grow to the four the shown page holds.
