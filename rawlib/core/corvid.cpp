@@ -372,6 +372,7 @@ void Corvid::default_data_callback(void*, const char* file, const long long offs
 void Corvid::setCancelFlag() { _exitflag.fetch_add(1); }
 void Corvid::clearCancelFlag() { _exitflag.exchange(0); }
 void Corvid::checkCancel() {
+  cancel_checks_.fetch_add(1, std::memory_order_relaxed);
   if (_exitflag.exchange(0)) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the caller");
 }
 

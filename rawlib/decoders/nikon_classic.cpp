@@ -141,7 +141,9 @@ bool Corvid::nikon_rows_on_threads(const nikon_tree_t& first, int next_tree, con
   rows.out = imgdata.raw.raw_image;
   rows.pitch = S.raw_width;
   checkCancel();
-  return nikon_decode_parallel(data, (size_t)size, trees, rows, threads);
+  if (!nikon_decode_parallel(data, (size_t)size, trees, rows, threads)) return false;
+  threaded_decodes_.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 void Corvid::nikon_load_raw() {

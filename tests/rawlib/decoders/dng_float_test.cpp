@@ -274,6 +274,27 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
   }
 }
 
+// An image of floats that takes the memory limit exactly loads; a row more
+// is refused.
+TEST(UncompressedFloatDng, AnImageOfTheMemoryLimitLoadsAndOneRowMoreIsRefused) {
+  for (int H : {512, 513}) {
+    SCOPED_TRACE(H);
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 512, H, 1, 32, INT_MAX, INT_MAX, true);
+    fx.corvid().imgdata.options.max_raw_memory_mb = 1;  // 512 x 512 floats
+    const std::vector<uint8_t> file((size_t)512 * H * 4, 0);
+    ifd.bytes = (long long)file.size();
+    fx.file(file);
+    const int result = fx.run(&Corvid::uncompressed_fp_dng_load_raw);
+    if (H == 512) {
+      EXPECT_EQ(result, CORVID_SUCCESS) << fx.corvid().error_reason();
+    } else {
+      EXPECT_EQ(fx.kind(), CORVID_EXC_TOO_BIG);
+      EXPECT_STREQ(fx.corvid().error_reason(), "DNG float: image of 1050624 bytes above the memory limit");
+    }
+  }
+}
+
 TEST(UncompressedFloatDng, RowsPastTheEndOfTheFileAreEndOfData) {
   for (unsigned threads : {1u, 4u}) {
     const FloatStrips strips(32, true, 3);

@@ -201,26 +201,77 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     std::vector<uint8_t> bytes =
         encode_ljpeg(p, noisy((size_t)c.raw_width * c.lines, c.raw_width, p.precision, 17u));
     bytes.resize(bytes.size() * c.keep_percent / 100);
-    std::vector<uint16_t> got[2];
-    int result[2], errors[2], kind[2];
-    for (int threaded = 0; threaded < 2; threaded++) {
+    // On one thread, on four, and on four from a stream that lends no bytes
+    // (as over a file).
+    std::vector<uint16_t> got[3];
+    int result[3], errors[3], kind[3];
+    unsigned long long on_threads[3];
+    for (int threaded = 0; threaded < 3; threaded++) {
       LoaderFixture fx;
+      fx.reading_stream(threaded == 2);
       fx.geometry(c.raw_width, c.raw_height);
       std::memcpy(fx.corvid().unpacker_data.ljpeg_slices, c.slices, sizeof c.slices);
       fx.corvid().imgdata.options.dng_tile_threads = threaded ? 4 : 1;
       fx.file(bytes);
       result[threaded] = fx.run(&Corvid::lossless_jpeg_load_raw);
       kind[threaded] = fx.kind();
+      on_threads[threaded] = fx.corvid().threaded_decodes_made();
       errors[threaded] = result[threaded] == CORVID_SUCCESS ? fx.data_errors() : -1;
       if (result[threaded] == CORVID_SUCCESS) got[threaded] = fx.raw_rows(c.raw_height, c.raw_width);
     }
-    EXPECT_EQ(result[1], result[0]);
-    EXPECT_EQ(kind[1], kind[0]);
-    EXPECT_EQ(errors[1], errors[0]);
-    EXPECT_EQ(got[1], got[0]);
-    if (c.keep_percent == 100) {
-      EXPECT_EQ(errors[1], 0);
+    for (int k : {1, 2}) {
+      SCOPED_TRACE(k == 1 ? "four threads" : "four threads, a reading stream");
+      EXPECT_EQ(result[k], result[0]);
+      EXPECT_EQ(kind[k], kind[0]);
+      EXPECT_EQ(errors[k], errors[0]);
+      EXPECT_EQ(got[k], got[0]);
+      if (c.keep_percent == 100) {
+        EXPECT_EQ(errors[k], 0);
+        // Whole scans are the threads' own, not left to the row decoder.
+        EXPECT_EQ(on_threads[k], 1u);
+      }
     }
+    EXPECT_EQ(on_threads[0], 0u);
+  }
+}
+
+// A scan whose bytes to the end of the raw data come to 64 KiB is the
+// threads'; one byte less is the row decoder's, to the same image.
+TEST(LjpegParallel, ScansOf64KiBToTheEndOfTheDataGoToTheThreads) {
+  LjpegParams p;
+  p.width = 128;
+  p.height = 64;
+  p.components = 2;
+  p.precision = 14;
+  const std::vector<uint8_t> bytes = encode_ljpeg(p, noisy((size_t)256 * 64, 256, p.precision, 23u));
+  // The scan starts after the start-of-scan segment.
+  size_t scan = 0;
+  for (size_t i = 0; i + 3 < bytes.size(); i++)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+      scan = i + 2 + ((size_t)bytes[i + 2] << 8 | bytes[i + 3]);
+      break;
+    }
+  ASSERT_GT(scan, 0u);
+  ASSERT_LT(bytes.size(), scan + 65535);
+  for (const size_t scan_bytes : {(size_t)65536, (size_t)65535}) {
+    SCOPED_TRACE(scan_bytes);
+    std::vector<uint8_t> file = bytes;
+    file.resize(scan + scan_bytes, 0);
+    std::vector<uint16_t> got[2];
+    unsigned long long on_threads = 0;
+    for (int threaded = 0; threaded < 2; threaded++) {
+      LoaderFixture fx;
+      fx.geometry(256, 64);
+      fx.corvid().imgdata.options.dng_tile_threads = threaded ? 4 : 1;
+      fx.corvid().unpacker_data.data_size = (long long)file.size();
+      fx.file(file);
+      ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.kind();
+      EXPECT_EQ(fx.data_errors(), 0);
+      got[threaded] = fx.raw_rows(64, 256);
+      on_threads = fx.corvid().threaded_decodes_made();
+    }
+    EXPECT_EQ(got[1], got[0]);
+    EXPECT_EQ(on_threads, scan_bytes == 65536 ? 1u : 0u);
   }
 }
 

@@ -23,13 +23,13 @@ using namespace kmo::test;
 constexpr int kW = 1200, kH = 900;
 
 // Ramps with grain, as a sensor gives them, below `limit`.
-std::vector<uint16_t> sensorValues(int limit, unsigned seed) {
-  std::vector<uint16_t> v((size_t)kW * kH);
-  for (int y = 0; y < kH; y++)
-    for (int x = 0; x < kW; x++) {
+std::vector<uint16_t> sensorValues(int limit, unsigned seed, int w = kW, int h = kH) {
+  std::vector<uint16_t> v((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
       seed = seed * 1664525u + 1013904223u;
-      const int base = (x + 2 * y) * (limit / 2) / (kW + 2 * kH) + limit / 8;
-      v[(size_t)y * kW + x] = (uint16_t)std::min(limit - 1, base + (int)(seed >> 26));
+      const int base = (x + 2 * y) * (limit / 2) / (w + 2 * h) + limit / 8;
+      v[(size_t)y * w + x] = (uint16_t)std::min(limit - 1, base + (int)(seed >> 26));
     }
   return v;
 }
@@ -47,7 +47,7 @@ struct Stream {
 // row from which the rows are coded with the next tree) and the rows coded
 // with `tree`; `values` become what the trees can code.
 Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vector<uint16_t>& values,
-             int limit) {
+             int limit, int w = kW, int h = kH) {
   Stream s;
   s.ver0 = ver0, s.ver1 = ver1, s.bits = bits, s.tree = tree, s.split = split;
   NikonBlock block;
@@ -61,19 +61,20 @@ Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vec
   s.file = block.bytes(false);
   s.offset = (long long)s.file.size();
   const std::vector<uint8_t> rows =
-      NikonTreeWriter(tree, split, block.predictors).encode(values, kW, kH, limit);
+      NikonTreeWriter(tree, split, block.predictors).encode(values, w, h, limit);
   s.file.insert(s.file.end(), rows.begin(), rows.end());
   return s;
 }
 
 using Decoded = NefDecoded;
 
-// The loader on `threads` threads; `flatFrom` flattens the curve from
-// there on, which lowers the top of the values it takes.
-Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536) {
+// The loader on `threads` threads (from a stream that lends no bytes when
+// `reading`); `flatFrom` flattens the curve from there on, which lowers the
+// top of the values it takes.
+Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536, bool reading = false) {
   std::vector<uint16_t> curve(65536);
   for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
-  return decode_nef(s.file, s.offset, kW, kH, s.bits, threads, curve);
+  return decode_nef(s.file, s.offset, kW, kH, s.bits, threads, curve, false, reading);
 }
 
 // Whether the threads decode the stream themselves with the loader's
@@ -106,12 +107,20 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
     const Decoded rows = decode(s, 1);
     ASSERT_EQ(rows.result, CORVID_SUCCESS);
     EXPECT_EQ(rows.errors, 0);
+    EXPECT_EQ(rows.threaded, 0u);
     for (unsigned threads : {2u, 8u}) {
       const Decoded threaded = decode(s, threads);
       EXPECT_EQ(threaded.result, CORVID_SUCCESS);
       EXPECT_EQ(threaded.errors, 0);
+      EXPECT_EQ(threaded.threaded, 1u) << threads << " threads left the stream to the row decoder";
       EXPECT_TRUE(threaded.raw == rows.raw) << threads << " threads";
     }
+    // From a stream that lends no bytes (as over a file) the threads take
+    // a copy of the data.
+    const Decoded read = decode(s, 8, 65536, true);
+    EXPECT_EQ(read.result, CORVID_SUCCESS);
+    EXPECT_EQ(read.threaded, 1u);
+    EXPECT_TRUE(read.raw == rows.raw);
     // The threads took the stream themselves, to the same values.
     std::vector<uint16_t> out;
     EXPECT_TRUE(onThreads(s, rows.curve, out));
@@ -123,6 +132,31 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
       EXPECT_TRUE(onThreads(s, rows.curve, short_out, fewest)) << fewest;
       EXPECT_TRUE(short_out == rows.raw) << fewest;
     }
+  }
+}
+
+// Frames of a million values (the visible rows by the stored width) and
+// more go to the threads; one row fewer, or data with stuffed bytes, are
+// the row decoder's, to the same values.
+TEST(NikonParallel, FramesFromAMillionValuesOnGoToTheThreads) {
+  const int w = 1024;
+  const struct {
+    int h;
+    bool stuffed;
+    unsigned long long threaded;
+  } cases[] = {{1024, false, 1}, {1023, false, 0}, {1024, true, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.h << (k.stuffed ? " rows, stuffed" : " rows"));
+    std::vector<uint16_t> values = sensorValues(4096, 21, w, k.h);
+    const Stream s = coded(0x46, 0x20, 12, 2, 0, values, 4096, w, k.h);
+    std::vector<uint16_t> curve(65536);
+    for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)i;
+    const Decoded rows = decode_nef(s.file, s.offset, w, k.h, s.bits, 1, curve, k.stuffed);
+    const Decoded threaded = decode_nef(s.file, s.offset, w, k.h, s.bits, 4, curve, k.stuffed);
+    ASSERT_EQ(rows.result, CORVID_SUCCESS);
+    ASSERT_EQ(threaded.result, CORVID_SUCCESS);
+    EXPECT_TRUE(threaded.raw == rows.raw);
+    EXPECT_EQ(threaded.threaded, k.threaded);
   }
 }
 
@@ -162,6 +196,7 @@ TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
     EXPECT_EQ(threaded.result, rows.result);
     EXPECT_EQ(threaded.errors, rows.errors);
     EXPECT_TRUE(threaded.raw == rows.raw);
+    EXPECT_EQ(threaded.threaded, 0u);
     // Short stretches, whose readers run on to the end of the data to meet
     // the next ones, leave it too.
     std::vector<uint16_t> out;

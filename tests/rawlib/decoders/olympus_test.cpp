@@ -79,6 +79,7 @@ TEST(Olympus14, ParameterSetsRoundTrip) {
         << k.what << " kind " << fx.kind();
     EXPECT_EQ(fx.raw_rows(h, w), v) << k.what;
     EXPECT_EQ(fx.data_errors(), 0) << k.what;
+    EXPECT_GE(fx.cancel_checks(), (unsigned long long)h) << k.what << ": a cancel is looked for on every row";
   }
 }
 
@@ -175,6 +176,7 @@ TEST(OlympusClassic, OptionBit25SelectsTheClassicCode) {
       << fx.kind();
   EXPECT_EQ(fx.raw_rows(h, w), v);
   EXPECT_EQ(fx.data_errors(), 0);
+  EXPECT_GE(fx.cancel_checks(), (unsigned long long)h) << "a cancel is looked for on every row";
   for (const auto& cut : kmo::test::cut_points(oly::encode_classic(v, w, h))) {
     LoaderFixture cut_fx;
     const int r = run14(cut_fx, cut, oly::Params14{}, w, h, kClassic);

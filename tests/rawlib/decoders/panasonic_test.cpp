@@ -65,17 +65,21 @@ TEST(PanasonicDelta, BlocksRoundTripWithAndWithoutRotation) {
     ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << k << " " << fx.kind();
     EXPECT_EQ(fx.raw_rows(h, w), want) << k;
     EXPECT_EQ(fx.data_errors(), 0);
+    // One cancel check a block: both blocks decode as blocks, none is left
+    // to the block reader in order (which checks on every row).
+    EXPECT_EQ(fx.cancel_checks(), 2u);
   }
 }
 
 TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
   for (int bits : {12, 14}) {
-    const int w = 23, h = 400;  // rows end inside a group; three 16 KiB blocks
+    const int w = 23, h = 400;  // rows end inside a group; two 16 KiB blocks
     const auto v = values((size_t)w * h, bits, 21);
     LoaderFixture fx;
     setup(fx, w, h, 5, bits, 0x2008, pana::rotate_blocks(pana::encoding5_groups(v, w, h, bits), 0x2008));
     ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << bits << " " << fx.kind();
     EXPECT_EQ(fx.raw_rows(h, w), v) << bits;
+    EXPECT_EQ(fx.cancel_checks(), 2u) << bits << ": one check a block, every group decoded in its block";
   }
 }
 
@@ -167,6 +171,7 @@ TEST(PanasonicDelta, AnyThreadCountDecodesAsTheBlockReaderInOrder) {
     std::vector<uint8_t> file = pana::rotate_blocks(k.stream, k.k);
     file.resize(file.size() + 16, 0);
     const InOrder ref = delta_in_order(file, k.w, k.h, k.vis_w, k.vis_h, k.k);
+    unsigned long long one_thread_checks = 0;
     for (unsigned threads : {1u, 2u, 8u}) {
       LoaderFixture fx;
       setup(fx, k.w, k.h, 4, 12, k.k, file);
@@ -175,6 +180,10 @@ TEST(PanasonicDelta, AnyThreadCountDecodesAsTheBlockReaderInOrder) {
       ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << threads << " " << fx.kind();
       EXPECT_EQ(fx.raw_rows(k.h, k.w), ref.raw) << threads;
       EXPECT_EQ(fx.data_errors(), ref.errors) << threads;
+      // The blocks (one cancel check each) and the rows left to the reader
+      // in order (one each) split alike on every thread count.
+      if (threads == 1) one_thread_checks = fx.cancel_checks();
+      EXPECT_EQ(fx.cancel_checks(), one_thread_checks) << threads;
     }
   }
 }

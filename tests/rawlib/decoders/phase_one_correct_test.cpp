@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct Record {
 // A plain little-endian image (format 0) at 64 and a calibration block
 // after it; runs the loader and returns phase_one_correct's result.
 int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, int)>& pixel,
-            const std::vector<Record>& records, int split_col = 0, int split_row = 0) {
+            const std::vector<Record>& records, int split_col = 0, int split_row = 0,
+            unsigned long long* cancel_checks = nullptr) {
   ByteSink f(true);
   f.pad_to(64);
   for (int r = 0; r < h; r++)
@@ -53,7 +55,10 @@ int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, i
   if (fx.run(&Corvid::phase_one_load_raw) != CORVID_SUCCESS) return 1;
   c.unpacker_data.meta_offset = (long long)meta;
   c.unpacker_data.meta_length = (unsigned)(f.size() - meta);
-  return c.phase_one_correct();
+  const unsigned long long before = c.cancel_checks_made();
+  const int r = c.phase_one_correct();
+  if (cancel_checks) *cancel_checks = c.cancel_checks_made() - before;
+  return r;
 }
 
 Record quadrant_gains(float g) {
@@ -114,6 +119,95 @@ TEST(PhaseOneCorrect, BadColumnsChooseTheirRepairByTheirNeighbours) {
   EXPECT_GT(fx.raw(0, 100), 1000);
   EXPECT_GT(fx.raw(0, 102), 1000);
   EXPECT_EQ(fx.raw(0, 200), 1000);
+}
+
+// Bad columns of either type (131, 137) are repaired; one within four
+// columns of another takes the averaging repair, one five or more from any
+// other the gradient repair. Defects outside the image are ignored, and no
+// other pixel changes.
+TEST(PhaseOneCorrect, BadColumnsOfEitherTypeAreIsolatedFromFiveColumnsApart) {
+  const int w = 320, h = 8;
+  const std::vector<uint16_t> bad = {100, 104, 200, 205, 300};
+  auto pixel = [](int r, int c) -> uint16_t {
+    if (c == 100 || c == 104 || c == 200 || c == 205 || c == 300) return 0;
+    return (r % 4) < 2 ? 1000 : 5000;
+  };
+  Record records{0x400, [](ByteSink& b) {
+                   const uint16_t defects[][3] = {{100, 0, 131}, {104, 0, 137}, {200, 0, 137}, {205, 0, 131},
+                                                  {300, 0, 137}, {320, 1, 129}, {10, 8, 129}};
+                   for (const auto& d : defects) {
+                     b.u16(d[0]);
+                     b.u16(d[1]);
+                     b.u16(d[2]);
+                     b.u16(0);
+                   }
+                 }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, w, h, pixel, {records}), 0);
+  EXPECT_GT(fx.raw(0, 100), 1000);
+  EXPECT_GT(fx.raw(0, 104), 1000);
+  EXPECT_EQ(fx.raw(0, 200), 1000);
+  EXPECT_EQ(fx.raw(0, 205), 1000);
+  EXPECT_EQ(fx.raw(0, 300), 1000);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++)
+      if (std::find(bad.begin(), bad.end(), c) == bad.end()) EXPECT_EQ(fx.raw(r, c), pixel(r, c)) << r << "," << c;
+}
+
+// The three repairs over a pseudo-random mosaic, on every row: an isolated
+// bad column (gradient), two close ones (averaging) and single defects on
+// sites of each colour. Every direction of the gradient repair, every ring
+// of the averaging one and every neighbour of a defect weighs in on some
+// rows, so what they leave is held against a digest of the reference run;
+// beside it, each gradient repair lies between its neighbours two columns
+// away, and no other pixel moves.
+TEST(PhaseOneCorrect, RepairsOfAPseudoRandomMosaicAsTheReferenceSays) {
+  const int w = 64, h = 48;
+  auto pixel = [](int r, int c) -> uint16_t {
+    uint32_t x = (uint32_t)(r * 7919 + c * 104729 + 13);
+    x ^= x >> 13, x *= 0x5bd1e995u, x ^= x >> 15;
+    return (uint16_t)(x % 4096);
+  };
+  const std::vector<std::pair<int, int>> defects = {{5, 9}, {6, 9}, {5, 10}, {6, 10}, {30, 50}, {31, 51}};
+  Record records{0x400, [&](ByteSink& b) {
+                   for (uint16_t col : {20, 40, 42}) {
+                     b.u16(col), b.u16(0), b.u16(131), b.u16(0);
+                   }
+                   for (const auto& d : defects) b.u16((uint16_t)d.second), b.u16((uint16_t)d.first), b.u16(129), b.u16(0);
+                 }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, w, h, pixel, {records}), 0);
+  uint64_t digest = 1469598103934665603ull;
+  auto add = [&](uint16_t v) { digest = (digest ^ v) * 1099511628211ull; };
+  for (int r = 0; r < h; r++) {
+    for (int c : {20, 40, 42}) add(fx.raw(r, c));
+    const uint16_t left = fx.raw(r, 18), right = fx.raw(r, 22);
+    EXPECT_GE(fx.raw(r, 20), std::min(left, right)) << r;
+    EXPECT_LE(fx.raw(r, 20), std::max(left, right)) << r;
+  }
+  for (const auto& d : defects) add(fx.raw(d.first, d.second));
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      const bool repaired = c == 20 || c == 40 || c == 42 ||
+                            std::find(defects.begin(), defects.end(), std::make_pair(r, c)) != defects.end();
+      if (!repaired) EXPECT_EQ(fx.raw(r, c), pixel(r, c)) << r << "," << c;
+    }
+  EXPECT_EQ(digest, 0x95a9149f5b40afa1ull) << std::hex << "digest 0x" << digest;
+}
+
+// Of gain tables as near to the file's selector as each other, the first
+// is applied.
+TEST(PhaseOneCorrect, OfGainTablesAsNearAsEachOtherTheFirstIsApplied) {
+  for (const bool gain3_first : {true, false}) {
+    LoaderFixture fx;
+    fx.corvid().imgdata.color.phase_one_data.tag_21a = 30;
+    const Record a = gain_table(10, 3.f, 0, 60000), b = gain_table(50, 1.f, 0, 60000);
+    ASSERT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, gain3_first ? std::vector<Record>{a, b}
+                                                                          : std::vector<Record>{b, a}),
+              0);
+    // p + 2 x gain x row.
+    for (int r = 0; r < 4; r++) EXPECT_NEAR(fx.raw(r, 1), 100 + (gain3_first ? 6 : 2) * r, 1) << r;
+  }
 }
 
 TEST(PhaseOneCorrect, NearestGainTableIsAppliedOnceAfterTheOtherRecords) {
@@ -315,6 +409,47 @@ TEST(PhaseOneCorrect, CombinedQuadrantCurvesAloneScaleEachQuadrantAndBlockLaterG
   LoaderFixture bad;
   EXPECT_EQ(correct(bad, 8, 4, [](int, int) { return 1000; }, {falling}, 4, 2), -100010);
 }
+// Every correction that walks the image looks for a cancel on each of its
+// rows (the flat fields on each row of their grid), beyond the one check
+// per record of the directory; a cancel asked for before the corrections
+// ends them.
+TEST(PhaseOneCorrect, EveryCorrectionLooksForACancelOnEachOfItsRows) {
+  const Record unknown{0x4FF, [](ByteSink& b) { b.u32(0); }};
+  const Record curve{0x41A, [](ByteSink& b) {
+                       for (float p : {0.f, 1.f, 0.f, 0.f}) b.f32(p);
+                     }};
+  const Record split{0x419, [](ByteSink& b) {
+                       b.u32(0);
+                       for (float p : {0.f, 5.f, 0.f, 1.f, 0.f, 0.001f, 0.5f, 10.f}) b.f32(p);
+                     }};
+  const int rows = 8;
+  const struct {
+    const char* what;
+    Record record;
+    int fewest;  // checks beyond the directory's
+  } cases[] = {
+      {"gain table", gain_table(10, 1.f, 0, 60000), rows},
+      {"quadrant gains", quadrant_gains(0.1f), rows},
+      {"combined curves", combined_curves(20000), 4 * rows},
+      {"linearisation", linearisation({1000, 1000, 1000, 1100}), rows},
+      {"curve", curve, rows},
+      {"split curve", split, rows},
+      {"flat field", flat_field(0x410, {{1.5f, 1.5f}, {1.5f, 1.5f}}, 1), 2},
+  };
+  unsigned long long plain = 0;
+  {
+    LoaderFixture fx;
+    ASSERT_EQ(correct(fx, 8, rows, [](int, int) { return 1000; }, {unknown}, 4, 2, &plain), 0);
+  }
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    LoaderFixture fx;
+    unsigned long long checks = 0;
+    ASSERT_EQ(correct(fx, 8, rows, [](int, int) { return 1000; }, {k.record}, 4, 2, &checks), 0);
+    EXPECT_GE(checks, plain + (unsigned long long)k.fewest);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,9 @@
 // The QuickTake 100 loader on hand-computed pixels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
@@ -35,6 +38,54 @@ TEST(QuickTake100LoadRaw, FlatNeighbourhoodStaysFlatThroughTheSharpening) {
   fx.file({0x87, 0x90});
   ASSERT_EQ(fx.run(&Corvid::quicktake_100_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.raw_rows(1, 4), (std::vector<uint16_t>{192, 199, 188, 188}));
+}
+
+// Codes over the largest frame: pseudo-random ones, and flat greens (steps
+// of -2 and +2) under pseudo-random red and blue, whose neighbourhoods then
+// take every sharpness. Between them they reach every green step, every
+// red and blue step of each sharpness and each of the curve's 256 rising
+// levels; each frame is held against the digest of its reference run, and
+// shows every level of the curve.
+TEST(QuickTake100LoadRaw, LargestFramesOfEveryKindOfCodeAsTheReferenceSays) {
+  const size_t green_bytes = 320 * 480 / 2, rb_bytes = 2 * 240 * 320 / 4;
+  auto noise = [](size_t n, uint32_t seed) {
+    std::vector<uint8_t> b(n);
+    for (uint8_t& v : b) {
+      seed = seed * 1664525u + 1013904223u;
+      v = (uint8_t)(seed >> 24);
+    }
+    return b;
+  };
+  std::vector<uint8_t> flat(green_bytes, 0x78);
+  const std::vector<uint8_t> rb = noise(rb_bytes + 64, 5);
+  flat.insert(flat.end(), rb.begin(), rb.end());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> data;
+    uint64_t digest;
+    size_t fewest_levels;
+  } cases[] = {
+      {"pseudo-random codes", noise(green_bytes + rb_bytes + 64, 3), 0x3db9a78109af9803ull, 256},
+      {"flat greens", flat, 0x5ad6843c7f875d23ull, 256},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    LoaderFixture fx;
+    fx.geometry(640, 480);
+    fx.file(k.data);
+    ASSERT_EQ(fx.run(&Corvid::quicktake_100_load_raw), CORVID_SUCCESS) << fx.kind();
+    uint64_t digest = 1469598103934665603ull;
+    std::vector<bool> seen(1024);
+    size_t levels = 0;
+    for (uint16_t v : fx.raw_rows(480, 640)) {
+      digest = (digest ^ v) * 1099511628211ull;
+      ASSERT_LT(v, 1024);
+      levels += !seen[v];
+      seen[v] = true;
+    }
+    EXPECT_GE(levels, k.fewest_levels);
+    EXPECT_EQ(digest, k.digest) << std::hex << "digest 0x" << digest << std::dec << ", " << levels << " levels";
+  }
 }
 
 TEST(QuickTake100LoadRaw, ImageLargerThan640By480IsCorrupt) {

@@ -3,6 +3,7 @@
 // determinism and end-of-segment rule on arbitrary data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -212,6 +213,37 @@ TEST(SmalLoaders, Version9TableOf255SegmentsAndVersion6DecodeInBounds) {
         EXPECT_EQ(px, first) << k.what;
     }
   }
+}
+
+// A version 9 file that marks hole rows has them filled once its segments
+// are decoded: on every hole row, each pixel of the columns 1 mod 4 is the
+// median of its four diagonal neighbours, each of the columns 2 mod 4 the
+// median of the pixels two away (no row two away being a hole).
+TEST(SmalLoaders, Version9HoleRowsAreFilledFromTheirNeighbours) {
+  const int w = 40, h = 20, holes = 0x11;  // every fourth row
+  std::vector<std::pair<uint32_t, uint32_t>> segs;
+  for (uint32_t i = 0; i < 4; i++) segs.push_back({i * 200, i * 2048});
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.little_endian(true);
+  fx.file(smal_v9_file(segs, (uint8_t)holes, noise(8192, 12)));
+  const std::vector<uint16_t> px = fx.run_over(&Corvid::smal_v9_load_raw, h, w, 0x7777);
+  ASSERT_EQ(fx.kind(), CORVID_EXC_NONE);
+  auto at = [&](int r, int c) { return (int)px[(size_t)r * w + c]; };
+  auto median4 = [](int a, int b, int c, int d) {
+    return (a + b + c + d - std::min({a, b, c, d}) - std::max({a, b, c, d})) >> 1;
+  };
+  int filled_rows = 0;
+  for (int r = 2; r < h - 2; r++) {
+    if (!((holes >> ((r - h) & 7)) & 1)) continue;
+    filled_rows++;
+    for (int c = 1; c < w - 1; c += 4)
+      EXPECT_EQ(at(r, c), median4(at(r - 1, c - 1), at(r - 1, c + 1), at(r + 1, c - 1), at(r + 1, c + 1)))
+          << r << "," << c;
+    for (int c = 2; c < w - 2; c += 4)
+      EXPECT_EQ(at(r, c), median4(at(r, c - 2), at(r, c + 2), at(r - 2, c), at(r + 2, c))) << r << "," << c;
+  }
+  EXPECT_EQ(filled_rows, 4);
 }
 
 }  // namespace

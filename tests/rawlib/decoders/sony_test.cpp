@@ -293,8 +293,12 @@ TEST(SonyArw2LoadRaw, AnyThreadCountGivesTheSameFrame) {
       SCOPED_TRACE(testing::Message() << size << " bytes, mode " << mode);
       std::vector<uint16_t> first;
       int first_kind = 0;
-      for (unsigned threads : {1u, 2u, 8u}) {
+      // On each thread count, and on eight from a stream that lends no bytes
+      // (as over a file), the rows the data hold whole go in units.
+      for (unsigned threads : {1u, 2u, 8u, 0u}) {
         LoaderFixture fx;
+        fx.reading_stream(threads == 0);
+        if (!threads) threads = 8;
         fx.geometry(w, h, w, h - 4);
         fx.little_endian(true);
         Corvid& c = fx.corvid();
@@ -311,6 +315,7 @@ TEST(SonyArw2LoadRaw, AnyThreadCountGivesTheSameFrame) {
         }
         EXPECT_EQ(out, first) << threads;
         EXPECT_EQ(fx.kind(), first_kind) << threads;
+        EXPECT_EQ(c.threaded_decodes_made(), 1u) << threads;
       }
     }
 }

@@ -259,6 +259,18 @@ TEST(X3fLoader, RatioRepairScalesTheLowerLayersAndStaysInsideTheImage) {
   even.fill(0, [](int, int) { return (unsigned short)200; });
   even.c.x3f_dpq_interpolate_af(8, 4, 1);
   EXPECT_EQ(even.at(4, 8)[0], (unsigned short)((100 * 3.75f + G + 100 + G) * 0.5f));
+  // Both repairs stop at 16383: a bright lower layer under an even top
+  // layer at (4, 8), and the fourfold one under a dark top layer at (8, 8).
+  RepairImage bright(16, 12, G);
+  bright.fill(2, [](int, int) { return (unsigned short)300; });
+  bright.fill(0, [](int, int) { return (unsigned short)16000; });
+  bright.fill(1, [](int, int) { return (unsigned short)200; });
+  bright.at(8, 8)[2] = 104;
+  bright.c.x3f_dpq_interpolate_af(8, 4, 1);
+  EXPECT_EQ(bright.at(4, 8)[0], 16383);
+  EXPECT_EQ(bright.at(4, 8)[1], (unsigned short)((100 * 3.75f + G + 100 + G) * 0.5f));
+  EXPECT_EQ(bright.at(8, 8)[0], 16383);
+  EXPECT_EQ(bright.at(8, 8)[1], 4 * (200 - G) + G);
 }
 
 // A 2752 x 1840 Quattro image of constant layers: the autofocus pixel

@@ -151,6 +151,78 @@ TEST(RawspeedBridges, AMissingDescriptionFileLeavesTheOldGenerationsOwn) {
   EXPECT_EQ(c._rawspeed_camerameta, before);
 }
 
+// The stored sample of channel c at (row, col) of a colour-bar layout:
+// red, green / green, blue for a mosaic.
+uint16_t barSample(const kmo::test::ColourBarLayout& layout, uint32_t row, uint32_t col, int c) {
+  const kmo::test::BarColour* bar = kmo::test::barColour(layout.bars[kmo::test::colourBarAt(layout, col)]);
+  if (layout.mosaic) c = (row & 1) == 0 && (col & 1) == 0 ? 0 : (row & 1) && (col & 1) ? 2 : 1;
+  return kmo::test::colourBarLevel(layout, bar->rgb[c]);
+}
+
+// Samples of a decoded frame that differ from the layout's.
+size_t barsDiffering(const kmo::test::ColourBarLayout& layout, const void* pixels, uint32_t pitch, int cpp) {
+  size_t differ = 0;
+  const uint8_t* rows = static_cast<const uint8_t*>(pixels);
+  for (uint32_t y = 0; y < layout.height; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * pitch);
+    for (uint32_t x = 0; x < layout.width; x++)
+      for (int c = 0; c < cpp; c++) differ += row[(size_t)x * cpp + c] != barSample(layout, y, x, c);
+  }
+  return differ;
+}
+
+// Both generations hand over what they decoded of a mosaic and of a linear
+// image: its kind, components, depth, size, row pitch, white level and
+// pattern, and the stored samples themselves.
+TEST(RawspeedBridges, BothGenerationsHandOverTheImageAsStored) {
+  void* meta = make_camera_metadata();
+  ASSERT_NE(meta, nullptr);
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  for (bool mosaic : {true, false}) {
+    SCOPED_TRACE(mosaic ? "mosaic" : "linear");
+    kmo::test::ColourBarLayout layout;
+    layout.mosaic = mosaic;
+    layout.bars = {"red", "cyan", "yellow", "white"};
+    layout.width = 100;
+    layout.height = 40;
+    layout.whiteLevel = 15000;
+    const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
+    ASSERT_FALSE(dng.empty());
+    const int cpp = mosaic ? 1 : 3;
+
+    rawspeed_old_image_t old;
+    ASSERT_EQ(rawspeed_old_decode(meta, dng.data(), (uint32_t)dng.size(), false, &old),
+              rawspeed_old_outcome_t::decoded);
+    EXPECT_EQ(old.mosaic, mosaic);
+    EXPECT_FALSE(old.has_errors);
+    EXPECT_TRUE(old.sixteen_bit);
+    EXPECT_EQ(old.components, (unsigned)cpp);
+    ASSERT_EQ(old.width, layout.width);
+    ASSERT_EQ(old.height, layout.height);
+    ASSERT_GE(old.pitch, layout.width * 2 * cpp);
+    EXPECT_EQ(old.white_point, (int)layout.whiteLevel);
+    ASSERT_NE(old.pixels, nullptr);
+    EXPECT_EQ(barsDiffering(layout, old.pixels, old.pitch, cpp), 0u);
+    clear_rawspeed_decoder(old.decoder);
+
+    rawspeed3_ret_t r;
+    ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
+    EXPECT_EQ(r.status, rawspeed3_ok);
+    ASSERT_EQ(r.width, layout.width);
+    ASSERT_EQ(r.height, layout.height);
+    EXPECT_EQ(r.cpp, cpp);
+    EXPECT_EQ(r.bpp, 2 * cpp);
+    ASSERT_GE(r.pitch, layout.width * 2u * cpp);
+    EXPECT_EQ(r.filters, mosaic ? 0x94949494u : 1u);
+    ASSERT_NE(r.pixels, nullptr);
+    EXPECT_EQ(barsDiffering(layout, r.pixels, r.pitch, cpp), 0u);
+    rawspeed3_release(h);
+  }
+  rawspeed3_close(h);
+  clear_camera_metadata(meta);
+}
+
 }  // namespace
 
 namespace rawlib_rawspeed_release_test {

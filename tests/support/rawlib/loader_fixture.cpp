@@ -65,6 +65,7 @@ struct LoaderFixture::Harness {
   std::unique_ptr<Corvid_buffer_datastream> stream;
   long long data_offset = 0;
   int errors = 0;
+  unsigned long long cancel_checks = 0;  // made by the last run
   int reads = 0;  // read calls on the reading stream since it was bound
   bool reading = false;
 };
@@ -171,10 +172,14 @@ int LoaderFixture::run(Loader loader) {
   c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
   c.target = loader;
   c.load_raw = static_cast<Corvid::loader_fn>(&RecordingCorvid::wrapper);
+  const unsigned long long before = c.cancel_checks_made();
   const int r = c.unpack();
   h_->errors = c.unpacker_data.data_error_count;
+  h_->cancel_checks = c.cancel_checks_made() - before;
   return r;
 }
+
+unsigned long long LoaderFixture::cancel_checks() const { return h_->cancel_checks; }
 
 int LoaderFixture::rerun_over_stale(Loader loader, uint16_t stale) {
   RecordingCorvid& c = h_->corvid;

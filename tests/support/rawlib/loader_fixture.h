@@ -57,6 +57,8 @@ class LoaderFixture {
   int kind() const;
   // Data errors counted by a run that returned normally.
   int data_errors() const;
+  // The cancellation checks the last run() made, unpack's own among them.
+  unsigned long long cancel_checks() const;
 
   // Results after a successful run.
   uint16_t raw(int row, int col) const;

@@ -179,8 +179,10 @@ std::vector<uint8_t> nikon_he_nef(int width, int height, size_t size, std::vecto
 }
 
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve) {
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing,
+                      bool reading_stream) {
   LoaderFixture fx;
+  fx.reading_stream(reading_stream);
   fx.geometry(width, height);
   fx.sample_bits(bits);
   Corvid& c = fx.corvid();
@@ -192,8 +194,10 @@ NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int wi
   c.nikon_read_curve();
   NefDecoded d;
   d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
+  c.unpacker_data.ff_stuffing = ff_stuffing;
   d.result = fx.run(&Corvid::nikon_load_raw);
   d.errors = fx.data_errors();
+  d.threaded = c.threaded_decodes_made();
   if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(height, width);
   return d;
 }

@@ -50,10 +50,12 @@ class NikonTreeWriter {
 // success, and the curve it read from the block.
 struct NefDecoded {
   int result = 0, errors = 0;
+  unsigned long long threaded = 0;  // decodes whose rows ran on threads
   std::vector<uint16_t> raw, curve;
 };
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve);
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing = false,
+                      bool reading_stream = false);
 
 // The loader's top of the values of `bits` (a quarter of the range for a
 // quarter-range block), less the flat end of its `curve`.
