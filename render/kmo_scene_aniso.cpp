@@ -154,11 +154,14 @@ void KMO_Scene::openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad,
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
-  if (client) {
+  // Without a vertex array object the arrays are the context's own: left
+  // enabled, they would point the next draw at the quad's buffer, which is
+  // deleted after the test.
+  if (withVao) {
+    quad.vertexArray.release();
+  } else {
     program->disableAttributeArray(shader->vertexLocation);
     program->disableAttributeArray(shader->texCoordLocation);
-  } else if (withVao) {
-    quad.vertexArray.release();
   }
   program->release();
 }

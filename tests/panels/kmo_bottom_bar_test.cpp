@@ -81,6 +81,26 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
 
 // Sizes follow the formulas in the given metrics, whatever glyph widths
 // the test font has.
+// Each group of the bar keeps its own room to the left and right of its
+// buttons, none above or below.
+TEST_F(BottomBarTest, EachGroupHasItsOwnSideMargins) {
+  const struct {
+    const char* name;
+    int left, right;
+  } groups[] = {{"sb_fileNavigation", 0, 0},    {"sb_rawJpegSelector", 1, 4},    {"sb_zoom", 1, 4},
+                {"sb_channelSelector", 1, 14},  {"sb_USMButtons", 1, 14},        {"sb_InspectionButtons", 1, 14},
+                {"sb_exposureControl", 1, 2},   {"sb_oeueControl", 1, 4},        {"sb_WBTune", 0, 0},
+                {"sb_contrastCurve", 1, 4},     {"sb_rotationControl", 1, 4},    {"sb_ratingControl", 1, 4},
+                {"sb_xmpLabelIndicator", 1, 4}, {"sb_labelControl", 1, 4},       {"sb_multiwindowButtons", 0, 0},
+                {"sb_statusBarButtons", 0, 0}};
+  for (const auto& g : groups) {
+    SCOPED_TRACE(g.name);
+    const QWidget* group = window.statusBar()->findChild<KMO_BB_Container*>(QLatin1String(g.name));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->contentsMargins(), QMargins(g.left, 0, g.right, 0));
+  }
+}
+
 TEST_F(BottomBarTest, WidthFormulas) {
   const QFontMetrics metrics(QFont(kmo_interface_font_family(), 10));
   const int m = metrics.horizontalAdvance(QLatin1Char('M'));

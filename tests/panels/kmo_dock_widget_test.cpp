@@ -293,6 +293,26 @@ TEST_F(DockWidgetTest, EveryShowHideAndCloseIsReported) {
   dock->close();
   EXPECT_FALSE(action.isChecked());
   EXPECT_GE(reports.count(), 3);
+
+  // Shown and hidden by other hands than the panel's own setters (the main
+  // window's layout, a parent shown again): the menu entry follows, and
+  // each change is reported.
+  const struct {
+    bool show;
+    bool checked;
+  } steps[] = {{true, true}, {false, false}, {true, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.show);
+    action.setChecked(!step.checked);
+    const int before = reports.count();
+    if (step.show)
+      dock->show();
+    else
+      dock->hide();
+    EXPECT_EQ(dock->isVisible(), step.show);
+    EXPECT_EQ(action.isChecked(), step.checked);
+    EXPECT_GT(reports.count(), before);
+  }
 }
 
 

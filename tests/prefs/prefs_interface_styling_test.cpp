@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/stat_rows.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 
@@ -52,6 +55,38 @@ TEST(InterfaceStyling, TheFilmstripTakesItsSheetsAndItsDockAreasFlow) {
     EXPECT_EQ(view->isWrapping(), c.wrapping);
     EXPECT_EQ(strip->titleLabel->text(), QLatin1String(c.title));
   }
+}
+
+// The folder statistics take the interface's family at the chosen size:
+// counts upright, counts still pending in italics, and the edit icon; the
+// model's views hear of it as one reset.
+TEST(InterfaceStyling, TheFolderStatisticsTakeTheirFontsAndIcon) {
+  setFolderStatsStyle(nullptr, 9, QString());  // no model: nothing to do
+  KMO_FolderStatsModel model;
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  setFolderStatsStyle(&model, 13, QStringLiteral(":/no/such/icon.png"));
+  EXPECT_EQ(resets.count(), 1);
+  // A count of the files, and one of a later group while metadata is still
+  // unread.
+  model.updateStat({{0x101, {3, 3}}, {0x106, {1, 1}}});
+  const auto fontOf = [&model](unsigned code) {
+    const QModelIndex group = model.index(int(statGroup(code)) - 1, 0);
+    for (int r = 0; r < model.rowCount(group); ++r) {
+      const QModelIndex cell = model.index(r, 1, group);
+      if (cell.data(SMR_CODE).toULongLong() == code) return cell.data(Qt::FontRole).value<QFont>();
+    }
+    ADD_FAILURE() << "no row " << code;
+    return QFont();
+  };
+  const QFont counted = fontOf(0x101);
+  const QFont pending = fontOf(0x204);
+  for (const QFont* font : {&counted, &pending}) {
+    EXPECT_EQ(font->family(), QFont(kmo_interface_font_family()).family());
+    EXPECT_EQ(font->pointSize(), 13);
+    EXPECT_EQ(font->weight(), QFont::Normal);
+  }
+  EXPECT_FALSE(counted.italic());
+  EXPECT_TRUE(pending.italic());
 }
 
 }  // namespace

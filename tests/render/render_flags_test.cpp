@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "render/base/transform_buf.h"
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
@@ -202,6 +203,26 @@ TEST(RenderFlags, FocusModesChooseTheirMarks) {
     EXPECT_EQ(block.displayFlags, 0x5 | c.flags);
     EXPECT_EQ(block.focusPeakOpacity, 0.75f);
   }
+}
+
+// A scene without its GL widget (a window not built yet, or gone) has no
+// context to make current: a map it is asked to install with the context
+// is refused and leaves the grid's maps as they were, and clearing one
+// touches no GL.
+TEST(RenderFlags, AMapForASceneWithoutItsWidgetIsRefused) {
+  opengl_caps_t caps;
+  KMO_Scene_SharedBlock block;
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  transform_buf_t map(4, 4);
+  scene.setColorGradingMap(&map, QStringLiteral("embedded1"), true);
+  EXPECT_TRUE(block.gradingTextures.isEmpty());
+  EXPECT_TRUE(block.gradingUseTimes.isEmpty());
+  block.gradingTextures.insert(QStringLiteral("embedded2"), 0);
+  block.gradingUseTimes.insert(QStringLiteral("embedded2"), 1);
+  scene.clearColorGradingMap(QStringLiteral("embedded2"), true);
+  EXPECT_TRUE(block.gradingTextures.isEmpty());
+  EXPECT_EQ(block.gradingReleases, 1u);
+  EXPECT_EQ(scene.gradingTexture, -1);
 }
 
 // The items a scene shows in each image state: the placeholder (a 300 x 200

@@ -141,6 +141,20 @@ TEST(KMO_View_Base, ResizeRefitsOnlyInAFitModeAndNotDuringAQuickZoom) {
   f.view.savedMatrix = QTransform(-1, -1, -1, -1, -1, -1);
   f.view.resize(602, 452);
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 2.0);
+  // Outside a fit the zoom stays, and the scroll bars take the new size of
+  // the viewport: a page of either bar is the window's new width or height.
+  // The scroll range covers the same content at either size.
+  int content = -1;
+  for (const QSize size : {QSize(302, 202), QSize(500, 400)}) {
+    SCOPED_TRACE(size.width());
+    f.view.resize(size);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 2.0);
+    EXPECT_EQ(f.view.horizontalScrollBar()->pageStep(), f.view.viewport()->width());
+    EXPECT_EQ(f.view.verticalScrollBar()->pageStep(), f.view.viewport()->height());
+    const int covered = f.view.horizontalScrollBar()->maximum() + f.view.viewport()->width();
+    if (content < 0) content = covered;
+    EXPECT_EQ(covered, content);
+  }
 }
 
 TEST(KMO_View_Base, ScrollBarPressReportsTheWindow) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include "app/base/kmo_fontinfo.h"
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"
@@ -324,7 +325,7 @@ TEST(ViewGrid, ZoomButtonsOfALockedWindowDoNothing) {
   EXPECT_EQ(f.grid->view(0)->fitMode, KMO_FIT_NONE);
 }
 
-TEST(ViewGrid, FindNearestViewIsThePrimaryWithoutSecondaryWindows) {
+TEST(ViewGrid, FindNearestViewIsThePrimaryAloneElseTheWindowNearestThePoint) {
   GridFixture f;
   int window = 7;
   const QPoint farRight = f.grid->mapToGlobal(QPoint(1199, 799));
@@ -335,6 +336,35 @@ TEST(ViewGrid, FindNearestViewIsThePrimaryWithoutSecondaryWindows) {
   QApplication::processEvents();
   EXPECT_EQ(f.grid->findNearestView(farRight, &window), f.grid->view(2));
   EXPECT_EQ(window, 2);
+
+  // With every window showing a picture, the middle of each is nearest to
+  // that window, though others lie nearer than the primary one too.
+  f.setPicture(0, 300, 200);
+  f.setPicture(1, 300, 200);
+  QApplication::processEvents();
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    const KMO_View* v = f.grid->view(w);
+    const QPoint middle = v->mapToGlobal(QPoint(v->width() / 2, v->height() / 2));
+    EXPECT_EQ(f.grid->findNearestView(middle, &window), f.grid->view(w));
+    EXPECT_EQ(window, w);
+  }
+}
+
+// The interface style reaches every part of the grid: each window's view,
+// its title bar and the message page, each with its own entry.
+TEST(ViewGrid, TheInterfaceStyleReachesEveryViewTitleAndTheMessagePage) {
+  GridFixture f;
+  const QHash<QString, QString> styles{{"secondaryViewStyle", "QGraphicsView { background: #101010; }"},
+                                       {"gridMessageStyle", "QLabel { color: #202020; }"},
+                                       {"multiWindowTitleBarStyle", "QWidget { color: #303030; }"}};
+  f.grid->applyInterface(styles, {}, kmo_fontinfo_t());
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(f.grid->view(w)->styleSheet(), styles.value("secondaryViewStyle"));
+    EXPECT_EQ(f.grid->title(w)->styleSheet(), styles.value("multiWindowTitleBarStyle"));
+  }
+  EXPECT_EQ(f.grid->messageLabel->styleSheet(), styles.value("gridMessageStyle"));
 }
 
 TEST(ViewGrid, RenameFollowsSecondaryFilesIgnoringCase) {

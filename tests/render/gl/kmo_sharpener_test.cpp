@@ -151,6 +151,7 @@ TEST_F(SharpenerTest, AnEdgeOvershootsOnBothSidesAndAmountZeroLeavesItAlone) {
   EXPECT_GT(qRed(sharp.pixel(edge, y)), qRed(plain.pixel(edge, y)) + 10) << "light side lighter";
   EXPECT_NEAR(qRed(sharp.pixel(edge - 10, y)), qRed(plain.pixel(edge - 10, y)), 2) << "flat parts stay";
   EXPECT_NEAR(qRed(sharp.pixel(edge + 10, y)), qRed(plain.pixel(edge + 10, y)), 2);
+  EXPECT_EQ(w.bindingsLeft(), QString()) << "the sharpened frame leaves nothing bound or enabled";
 
   setup(w, 1.0f, 0.0f);
   const QImage unchanged = w.frame();

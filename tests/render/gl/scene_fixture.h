@@ -117,6 +117,15 @@ class SceneWindow {
     f->glActiveTexture(active);
     if (const GLint program = read(GL_CURRENT_PROGRAM)) left << QStringLiteral("program %1").arg(program);
     if (const GLint buffer = read(GL_ARRAY_BUFFER_BINDING)) left << QStringLiteral("array buffer %1").arg(buffer);
+    // Without a vertex array object bound, attribute arrays left enabled
+    // would be read by the next draw of another program.
+    const bool core = widget->context()->format().profile() == QSurfaceFormat::CoreProfile;
+    if (!core && !widget->context()->isOpenGLES() && read(0x85B5 /* GL_VERTEX_ARRAY_BINDING */) == 0)
+      for (GLuint attribute = 0; attribute < 8; ++attribute) {
+        GLint enabled = 0;
+        f->glGetVertexAttribiv(attribute, 0x8622 /* GL_VERTEX_ATTRIB_ARRAY_ENABLED */, &enabled);
+        if (enabled) left << QStringLiteral("attribute array %1").arg(attribute);
+      }
     if (!widget->context()->isOpenGLES() || widget->context()->format().majorVersion() >= 3)
       if (const GLint buffer = read(0x88EF /* GL_PIXEL_UNPACK_BUFFER_BINDING */))
         left << QStringLiteral("unpack buffer %1").arg(buffer);

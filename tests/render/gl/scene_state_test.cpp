@@ -298,5 +298,34 @@ TEST_F(SceneStateTest, CopyTakesTheExposureMarksAndTheGenerations) {
   EXPECT_EQ(secondary.bindingsLeft(), QString());
 }
 
+// A copy into textures made with other filtering gives them up and takes
+// new ones made as the source's are: a mipmapped copy of a linear image
+// (or the other way round) would sample levels that hold nothing.
+TEST_F(SceneStateTest, ACopyOverTexturesOfOtherFilteringTakesTheSourcesFiltering) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  SceneImage first(fourQuadrants(1200, 800)), second(fourQuadrants(1100, 700));
+  show(primary, first);
+  ASSERT_TRUE(secondary.scene.copyDataFrom(&primary.scene, 0, 2, 1));
+  const int slot = primary.scene.currentSlot;
+  const KMO_Texture* copied = secondary.scene.smoothTextures.value(slot);
+  ASSERT_TRUE(copied && !copied->current.isEmpty());
+  const QString mipmapped = secondary.samplingOf(copied->current.first().name);
+
+  // The source shows its next image unmipmapped: the copy follows it.
+  primary.scene.textureFlags &= ~unsigned(TEXFLAG_MIPMAP);
+  show(primary, second);
+  const KMO_Texture* source = primary.scene.smoothTextures.value(primary.scene.currentSlot);
+  ASSERT_TRUE(source && !source->current.isEmpty());
+  ASSERT_TRUE(secondary.scene.copyDataFrom(&primary.scene, 0, 2, 1));
+  copied = secondary.scene.smoothTextures.value(primary.scene.currentSlot);
+  ASSERT_TRUE(copied && !copied->current.isEmpty());
+  EXPECT_EQ(copied->flags, source->flags);
+  for (const kmo_texture_entry_t& entry : copied->current) {
+    EXPECT_EQ(secondary.samplingOf(entry.name), primary.samplingOf(source->current.first().name));
+    EXPECT_NE(secondary.samplingOf(entry.name), mipmapped);
+  }
+}
+
 }  // namespace
 }  // namespace kmo::test

@@ -32,6 +32,18 @@ class SceneUploadTest : public SceneTest {
   }
   static bool uploaded() { return LogCapture::contains(QStringLiteral("Prepared texture upload started")); }
 
+  // Shows `image`, waits for the frame that holds it (`swapped` counts the
+  // window's frames), then for the turns of the event loop a reservation of
+  // textures takes.
+  void showAndSettle(SceneWindow& w, SceneImage& image, int memoryMode, const int& swapped) {
+    show(w, image, memoryMode);
+    const int before = swapped;
+    paintOnce(w.widget, [&] { return swapped > before; });
+    ASSERT_GT(swapped, before);
+    for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.scene.reservingTextures());
+  }
+
   // Every tile of a texture holds the bytes of the plane's slice.
   void expectTexelsOf(SceneWindow& w, const KMO_Texture* texture, const sliced_image_t& plane) {
     ASSERT_NE(texture, nullptr);
@@ -231,6 +243,21 @@ TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
 }
 
+// The same picture with new exposure marks (the marks worked out again
+// for another level) is uploaded again: the marks shown are the new ones.
+TEST_F(SceneUploadTest, TheSamePictureWithNewMarksUploadsTheMarks) {
+  SceneWindow& w = window();
+  SceneImage a(picture(7), fourQuadrants(1500, 1200));
+  show(w, a, 2);
+  ASSERT_TRUE(uploaded());
+  expectTexelsOf(w, w.scene.markTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_CODES]);
+  a.setMarks(picture(8));
+  show(w, a, 2);
+  EXPECT_TRUE(uploaded()) << "new marks on the same picture";
+  expectTexelsOf(w, w.scene.markTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_CODES]);
+  expectTexelsOf(w, w.scene.smoothTextures.value(w.scene.currentSlot), a.image.sliced.planes[PLANE_RGBA]);
+}
+
 TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOnes) {
   struct Case {
     int memoryMode;
@@ -244,16 +271,7 @@ TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOne
     SceneWindow& w = window();
     int swapped = 0;
     QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
-    // The frame holding the shown page, then the turns of the event loop the
-    // reservation takes.
-    auto showAndSettle = [&](SceneImage& image) {
-      show(w, image, c.memoryMode);
-      const int before = swapped;
-      paintOnce(w.widget, [&] { return swapped > before; });
-      ASSERT_GT(swapped, before);
-      for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
-      EXPECT_FALSE(w.scene.reservingTextures());
-    };
+    auto showAndSettle = [&](SceneImage& image) { this->showAndSettle(w, image, c.memoryMode, swapped); };
     const QImage marks = fourQuadrants(1500, 1200);
     SceneImage a(picture(seed++), marks), b(picture(seed++), marks), d(picture(seed++), marks);
     showAndSettle(a);
@@ -289,6 +307,28 @@ TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOne
     EXPECT_FALSE(LogCapture::contains(QStringLiteral("Reserving spare textures")));
     expectTexelsOf(w, w.scene.smoothTextures.value(shown), d.image.sliced.planes[PLANE_RGBA]);
   }
+}
+
+TEST_F(SceneUploadTest, ASpareSlotShortOfTheShownPagesTilesIsToppedUp) {
+  SceneWindow& w = window();
+  int swapped = 0;
+  QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+  auto showAndSettle = [&](SceneImage& image) { this->showAndSettle(w, image, 2, swapped); };
+  // One tile first: the spare slot is made ahead with one RGBA tile. The
+  // page of four tiles then goes into it, and the slot it left (one tile)
+  // becomes the spare one: it must grow to the four the shown page holds.
+  SceneImage small(fourQuadrants(600, 500), fourQuadrants(600, 500));
+  SceneImage large(picture(41), fourQuadrants(1500, 1200));
+  showAndSettle(small);
+  const int first = w.scene.currentSlot;
+  ASSERT_EQ(w.scene.smoothTextures.value(first)->current.size(), 1);
+  ASSERT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 1);
+  showAndSettle(large);
+  const int shown = w.scene.currentSlot;
+  ASSERT_EQ(w.scene.smoothTextures.value(shown)->current.size(), 4);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Reserving spare textures like the shown ones")));
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 4);
+  EXPECT_EQ(w.scene.markTextures.value(-1)->fullPool.size(), 4);
 }
 
 TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {

@@ -10,6 +10,7 @@
 
 #include "processing/kmo_processing_data.h"
 #include "render/kmo_scene.h"
+#include "render/kmo_sharpen_shader.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/render/gl_context_choice.h"
@@ -236,6 +237,7 @@ TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   g.grid->hide();
   g.grid->setMultiWindowState(1, false, false, false);
   ASSERT_FALSE(g.grid->glWidget(0)->context());
+  EXPECT_FALSE(g.grid->initGroup(0)) << "without a context nothing is set up";
   const auto copy = [&g] {
     return g.grid->setSceneData(0, QStringLiteral("/photos/a.dng"), QStringLiteral("R"), 0, g.grid->scene(-1), 2,
                                 1.0, QPointF(300, 200), 0.5, QVector4D(1, 1, 1, 1), QVector4D(0, 0, 0, 0));
@@ -306,13 +308,21 @@ TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
   }
   EXPECT_EQ(g.grid->scene(2)->sharpener.sharpenProgram, nullptr);
 
-  // Without the second setting every shown window falls back to the first.
+  // Without the second setting every shown window falls back to the first;
+  // a wider first radius builds its program anew in each window's context
+  // (with none current when the set-up is asked for).
   g.prefs.ints[pref_key::OnScreenUSM2Enable] = 0;
+  g.prefs.floats[pref_key::OnScreenUSMRadius] = 3.0f;
+  if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
   g.grid->setupUSMAll();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(g.grid->scene(i)->sharpener.lastSettingIndex, 0);
-    EXPECT_EQ(g.grid->scene(i)->sharpener.state, 0);
+    const KMO_Sharpener& s = g.grid->scene(i)->sharpener;
+    EXPECT_EQ(s.lastSettingIndex, 0);
+    EXPECT_EQ(s.state, 0);
+    EXPECT_FLOAT_EQ(s.kernelSigma[0], 3.0f);
+    ASSERT_NE(s.blurPrograms[0], nullptr);
+    EXPECT_TRUE(s.blurPrograms[0]->isLinked());
   }
   // Each window's set-up gives its context back: none is left current.
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
