@@ -134,4 +134,61 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
   }
 }
 
+
+// A move or a resize of the shown window reads its pixel ratio again (the
+// window may have gone to another screen): every image view takes it.
+TEST_F(WindowEvents, MovingOrResizingTheWindowRereadsItsPixelRatio) {
+  double ratio = 1.0;
+  window.setWindowPixelRatioForTest([&] { return ratio; });
+  window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
+  const auto viewsAt = [&](float expected) {
+    for (int view = -1; view < 3; ++view)
+      if (window.gui().viewGrid->view(view)->pixelRatio != expected) return false;
+    return true;
+  };
+  ASSERT_TRUE(viewsAt(1.0f));
+  ratio = 2.0;
+  window.move(window.pos() + QPoint(7, 5));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return viewsAt(2.0f); }, 10000)) << "after a move";
+  ratio = 3.0;
+  window.resize(880, 690);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return viewsAt(3.0f); }, 10000)) << "after a resize";
+}
+
+// Widgets that were asked to repaint, by widget: their update requests
+// and the paints they got.
+class RepaintCounter : public QObject {
+ public:
+  void watch(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) ++counts[watched];
+    return false;
+  }
+  QHash<QObject*, int> counts;
+};
+
+// Repainting every view asks the primary view and its drawing area for a
+// paint.
+TEST_F(WindowEvents, UpdateAllRepaintsThePrimaryViewAndItsDrawingArea) {
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(900, 700); }, 10000));
+  window.gui().centralStack->setCurrentIndex(0);
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  ASSERT_TRUE(view && view->isVisible());
+  kmo::test::settle(100);
+  RepaintCounter painted;
+  painted.watch(view);
+  painted.watch(view->viewport());
+  window.updateAll();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_GE(painted.counts.value(view), 1) << "the view's frame";
+  EXPECT_GE(painted.counts.value(view->viewport()), 1) << "the view's drawing area";
+}
+
 }  // namespace
