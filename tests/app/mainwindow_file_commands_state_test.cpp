@@ -18,6 +18,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
+#include "widgets/kmo_gui.h"
+#include <functional>
 #include "widgets/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
@@ -228,6 +233,98 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
 }
 
+
+// The file context menu of one row reads the window's state: the secondary
+// windows shown and which one asks, the grid, the browsing mode, the
+// favourite folders, the XMP and reject preferences, the feature set and
+// the folder names. Each case changes one of them and names the entries it
+// brings or takes away.
+TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsState) {
+  kmo_window_state_t state = window.stateForTest();
+  const QString row = dir.filePath("IMG_0002.CR2");
+  const QModelIndex index = model()->indexOfPath(row);
+  ASSERT_TRUE(index.isValid());
+  KMO_FavoritePanel* favourites =
+      window.gui().foldersWindow ? window.gui().foldersWindow->favoritePanel : nullptr;
+  const auto reset = [&] {
+    window.gui().viewGrid->shownCount = 0;
+    window.gui().centralStack->setCurrentIndex(0);
+    window.openingRoad()->browsing().browsingMode = BrowseFolder;
+    window.setFeatureSet(0x1E);
+    state.prefs.ints[pref_key::UseXMP] = 0;
+    state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+    state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+    state.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool forceSingle, fromSecondary;
+    int windowNumber;
+    QStringList present, absent;
+  };
+  const Case cases[] = {
+      {"as the list shows it", [] {}, false, false, -2,
+       {"\"IMG_0002.CR2:\"", "\"Move to\"", "[RenameFile]", "[OpenFileManager]", "[BatchRefreshFile]",
+        "\"Move to _Rejected\" [DeleteFiles]"},
+       {"Open in window", "Rating", QDir::toNativeSeparators(dir.path())}},
+      {"asked from the second of three secondary windows",
+       [&] { window.gui().viewGrid->shownCount = 3; }, true, true, 1,
+       {"\"Main window\" [OpenFile]", "[Window_Copy0]", "[Window_Copy2]", "[BatchRefreshFile]"},
+       {"[Window_Copy1]", "[RefreshFile]"}},
+      {"asked from the first of two", [&] { window.gui().viewGrid->shownCount = 2; }, true, true, 0,
+       {"[Window_Copy1]"}, {"[Window_Copy0]", "[Window_Copy2]"}},
+      {"asked from the main view with one shown", [&] { window.gui().viewGrid->shownCount = 1; }, true, false, -1,
+       {"[Window_Copy0]", "[RefreshFile]"}, {"\"Main window\"", "[Window_Copy1]", "[BatchRefreshFile]"}},
+      {"the grid on screen",
+       [&] {
+         window.gui().viewGrid->shownCount = 3;
+         window.gui().centralStack->setCurrentIndex(1);
+       },
+       false, false, -2, {}, {"Open in window"}},
+      {"browsing with subfolders", [&] { window.openingRoad()->browsing().browsingMode = BrowseSubfolders; }, false,
+       false, -2, {"\"Copy to\"", "[OpenFileManager]"}, {"\"Move to\"", "[RenameFile]", "[DeleteFiles]"}},
+      {"XMP in use", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, false, false, -2,
+       {"Rating", "[XmpRating3]", "[Rotate_90_CW]", "[XMPIPTCEdit]"}, {"[XMPRReject]"}},
+      {"XMP in use, the reject rating shown",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+         window.enableXMPControls();  // shows the reject command
+       },
+       false, false, -2, {"[XMPRReject]"}, {}},
+      {"XMP in use, the single-file keys on the shown file only",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         window.setFeatureSet(0x1B);
+       },
+       false, false, -2, {"> \"Rotate\""}, {"[Rotate_90_CW]"}},
+      {"a selected subfolder",
+       [&] {
+         state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+         state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("Picks");
+       },
+       false, false, -2, {"\"Move to Picks\" [MoveToSelected]"}, {}},
+      {"no reject folder", [&] { state.prefs.strings[pref_key::LocalTrashFolderName] = QString(); }, false, false,
+       -2, {}, {"[DeleteFiles]"}},
+      {"a favourite folder",
+       [&] {
+         if (favourites) favourites->addFolderToList(dir.path());
+       },
+       false, false, -2, {"Favorite folders", "\"" + QDir::toNativeSeparators(dir.path()) + "\" [" + dir.path() + "] (copy favourite)"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    c.set();
+    const QString text = context_menu::describe(window.selectionStates().contextMenuFor(
+                                                    index, c.forceSingle, c.fromSecondary, c.windowNumber))
+                             .join(QLatin1Char('\n'));
+    for (const QString& want : c.present) EXPECT_TRUE(text.contains(want)) << qPrintable(want) << "\n" << qPrintable(text);
+    for (const QString& not_ : c.absent) EXPECT_FALSE(text.contains(not_)) << qPrintable(not_) << "\n" << qPrintable(text);
+  }
+  reset();
+}
 
 // A submenu switched through the window goes with all its entries.
 TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) {

@@ -237,6 +237,7 @@ TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
   QAction* sharpening = window.keyact().action_map.value(QStringLiteral("ScreenSharpening"));
   ASSERT_TRUE(sharpening);
   sharpening->setEnabled(true);  // no sharpening program here: it cannot stay on
+  ASSERT_TRUE(wb->isVisible());
   window.resize(700, 800);
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(700, 800); }, 10000));
   const QString narrow = barItemsShown(window);
