@@ -389,6 +389,81 @@ TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries
   EXPECT_FALSE(window.keyact().submenus[409]->isEnabled());
 }
 
+// The batch entries of two checked files follow what the selection change
+// reads of the window: XMP in use, two checked files sharing one sidecar,
+// the browsing mode and a reject folder shown.
+TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAndTheRejectFolder) {
+  kmo_window_state_t state = window.stateForTest();
+  // A JPEG beside one raw: the two share a sidecar name.
+  QFile twin(dir.filePath("IMG_0002.JPG"));
+  ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+  twin.close();
+  QList<DualFileInfo> files;
+  for (int row = 0; row < model()->rowCount(); ++row) files << model()->itemAt(row).dualFileInfo();
+  files << DualFileInfo(QFileInfo(twin.fileName()));
+  QList<DualFileInfo> sortMissing, filterMissing;
+  model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
+                       false, true);
+  const QString shootFolder = window.openingRoad()->state().currentFolder;
+  const QStringList distinct{dir.filePath("IMG_0001.CR2"), dir.filePath("IMG_0003.CR2")};
+  const QStringList sharing{dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")};
+  // Hidden entries read as disabled: these are shown for the check.
+  for (const char* id : {"BatchDeleteFiles", "BatchRenameFiles", "BatchUnDeleteFiles", "Batch_XMPIPTCEdit"})
+    action(id)->setVisible(true);
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    QStringList checked;
+    bool xmpBatch, sameNameHeader, moves, reject, undelete, undeleteShown;
+  };
+  const Case cases[] = {
+      {"XMP in use", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, distinct, true, false, true, true, false, false},
+      {"XMP not in use", [&] { state.prefs.ints[pref_key::UseXMP] = 0; }, distinct, false, false, true, true, false,
+       false},
+      {"XMP in use, kept read-only",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::XMPReadonly] = 1;
+       },
+       distinct, false, false, true, true, false, false},
+      {"XMP in use, two files of one sidecar",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
+       },
+       sharing, false, true, true, true, false, false},
+      {"XMP in use, two files of one sidecar allowed", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, sharing, true,
+       false, true, true, false, false},
+      {"browsing with subfolders", [&] { window.openingRoad()->browsing().browsingMode = BrowseSubfolders; }, distinct,
+       false, false, false, false, false, false},
+      {"the reject folder shown",
+       [&] { window.openingRoad()->state().currentFolder = dir.filePath("_Rejected"); }, distinct, false, false, true,
+       false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.setFeatureSet(0x1F);  // the single-file keys on the shown file only
+    window.openingRoad()->browsing().browsingMode = BrowseFolder;
+    window.openingRoad()->state().currentFolder = shootFolder;
+    for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
+                               pref_key::WriteXMPToJPEGs})
+      state.prefs.ints[key] = 0;
+    c.set();
+    model()->setSelectionByPaths({}, true, false);
+    model()->setSelectionByPaths(c.checked, true, false);
+    EXPECT_EQ(action("Batch_XMPIPTCEdit")->isEnabled(), c.xmpBatch);
+    for (int place : {406, 407, 408}) EXPECT_EQ(window.keyact().submenus[place]->isEnabled(), c.xmpBatch) << place;
+    EXPECT_EQ(action("XMPActionsHeader")->isVisible(), c.sameNameHeader);
+    EXPECT_EQ(action("BatchRenameFiles")->isEnabled(), c.moves);
+    EXPECT_EQ(window.keyact().submenus[409]->isEnabled(), c.moves);
+    EXPECT_EQ(action("BatchDeleteFiles")->isEnabled(), c.reject);
+    EXPECT_EQ(action("BatchUnDeleteFiles")->isEnabled(), c.undelete);
+    EXPECT_EQ(action("BatchUnDeleteFiles")->isVisible(), c.undeleteShown);
+  }
+  window.openingRoad()->state().currentFolder = shootFolder;
+  model()->setSelectionByPaths({}, true, false);
+}
+
 // The grid's row of the target file sets the XMP and rotation commands and
 // shows the row's values: one whose kind has XMP off and XMP kept
 // read-only (rotation then allowed or not) turn the commands off; a locked
