@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QPixmap>
 #include <QPoint>
 #include <QSignalSpy>
@@ -133,6 +135,56 @@ TEST_F(ThumbModelData, SizeChangeOnEmptyModelSaysNothing) {
   EXPECT_EQ(layout.count(), 1);
 }
 
+// Every structural announcement of the model, in order, with its rows.
+QStringList recordAnnouncements(KMO_ThumbModel* model, const std::function<void()>& act) {
+  QStringList out;
+  QObject guard;
+  QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, &guard, [&] { out << "aboutToLayout"; });
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, &guard, [&] { out << "layout"; });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &guard,
+                   [&](const QModelIndex& a, const QModelIndex& b) { out << QStringLiteral("data %1-%2").arg(a.row()).arg(b.row()); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &guard,
+                   [&](const QModelIndex&, int a, int b) { out << QStringLiteral("inserted %1-%2").arg(a).arg(b); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &guard,
+                   [&](const QModelIndex&, int a, int b) { out << QStringLiteral("removed %1-%2").arg(a).arg(b); });
+  QObject::connect(model, &KMO_ThumbModel::mayNeedScroll, &guard, [&] { out << "scroll"; });
+  act();
+  return out;
+}
+
+TEST_F(ThumbModelData, SizeAndLayoutChangesAnnounceEveryRowInOrder) {
+  EXPECT_TRUE(recordAnnouncements(model.get(), [&] { model->signalLayoutChanged(); }).isEmpty());
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalLayoutChanged(); }), QStringList{"layout"});
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalSizeChanged(); }),
+            (QStringList{"aboutToLayout", "data 0-2", "layout", "scroll"}));
+}
+
+// After a filter is cleared the view is told of the rows that came or went
+// since it last counted `oldCount`, then of every row's data.
+TEST_F(ThumbModelData, ClearedFilteringAnnouncesTheRowsThatCameOrWent) {
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  // As the filter pass calls it, with the count the views hold already.
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(3); }), QStringList{"data 0-2"});
+  // A count the views hold that differs from the rows: the rows are
+  // announced after the fact, which the model tester would refuse.
+  tester.reset();
+  const struct {
+    int oldCount;
+    QStringList want;
+  } cases[] = {
+      {5, {"removed 3-4", "data 0-2"}}, {4, {"removed 3-3", "data 0-2"}}, {3, {"data 0-2"}},
+      {2, {"inserted 2-2", "data 0-2"}}, {1, {"inserted 1-2", "data 0-2"}}, {0, {"inserted 0-2", "data 0-2"}},
+      {-1, {"inserted 0-2", "data 0-2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldCount);
+    EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(c.oldCount); }), c.want);
+  }
+  setList({}, true);
+  EXPECT_TRUE(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(0); }).isEmpty());
+}
+
 TEST_F(ThumbModelData, InvalidationsDropMetadataOrOnlyPixmaps) {
   setList({"/t/a.cr2", "/t/b.cr2"}, true);
   SharedMetadataCacheItem item = fullItem();
@@ -199,6 +251,30 @@ TEST_F(ThumbModelData, RangeJobListsClampAndRunBackwards) {
 
   model->updateMetadata("/t/IMG_3.CR2", metadataItem(MDI_THUMB), MDI_THUMB);
   EXPECT_EQ(KMO_ThumbModel::getItemsForRange_gen(model->fullList, {0, 9}, false, MDI_THUMB, false).size(), 9);
+}
+
+// Job lists by rows and by paths: rows outside the list and paths not
+// listed are left out, the others kept in the order asked, paired files
+// and other letter cases found through the index.
+TEST_F(ThumbModelData, JobListsOfRowsAndPathsKeepOnlyListedFilesInOrder) {
+  setList({"/t/A.CR2|/t/A.JPG", "/t/B.CR2", "/t/C.CR2"}, true);
+  const auto mains = [](const QList<DualFileInfo>& items) {
+    QStringList out;
+    for (const DualFileInfo& d : items) out << d.mainFile.filePath();
+    return out;
+  };
+  EXPECT_EQ(mains(KMO_ThumbModel::getItemsForIndexList_gen(model->fullList, {2, -1, 0, 3, 1, 2})),
+            (QStringList{"/t/C.CR2", "/t/A.CR2", "/t/B.CR2", "/t/C.CR2"}));
+  EXPECT_TRUE(KMO_ThumbModel::getItemsForIndexList_gen(model->fullList, {}).isEmpty());
+  const QList<DualFileInfo> byPath =
+      model->getItemsForList_gen(model->fullIndex, {"/t/c.cr2", "/t/A.JPG", "/t/none.cr2", "/t/B.CR2"});
+  EXPECT_EQ(mains(byPath), (QStringList{"/t/C.CR2", "/t/A.CR2", "/t/B.CR2"}));
+  ASSERT_EQ(byPath.size(), 3);
+  EXPECT_EQ(byPath[1].pairedFile.filePath(), "/t/A.JPG");
+  // An index that names a row the list no longer has gives nothing.
+  KMO_PathIndex stale;
+  stale.exact.insert("/t/gone.cr2", 3);
+  EXPECT_TRUE(model->getItemsForList_gen(stale, {"/t/gone.cr2"}).isEmpty());
 }
 
 }  // namespace

@@ -697,6 +697,40 @@ TEST_F(DisplayControlsTest, XmpFlagWordsReachTheWriter) {
   EXPECT_EQ(fake.beeps, 1);
 }
 
+// A contrast step writes the camera-raw contrast beside the tone curve only
+// when all three preferences ask for it; each alone turned off drops it.
+TEST_F(DisplayControlsTest, ContrastWritesTheCameraRawContrastOnlyWhenAllThreeAsk) {
+  const struct {
+    int processVersion, crsContrast, crsValues;
+    unsigned flags;
+  } cases[] = {
+      {2, 1, 1, 1536u}, {3, 1, 1, 1536u}, {1, 1, 1, 512u}, {2, 0, 1, 512u}, {2, 1, 0, 512u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.processVersion).arg(c.crsContrast).arg(c.crsValues).toStdString());
+    restart();
+    setPref("AdobeProcessVersion", c.processVersion);
+    setPref("AdobeXMPContrast", c.crsContrast);
+    setPref("UseAdobeXMPExposureWB", c.crsValues);
+    controls->contrastChange(1);
+    ASSERT_EQ(fake.xmpWrites.size(), 1u);
+    EXPECT_EQ(fake.xmpWrites[0].flags, c.flags);
+    EXPECT_EQ(fake.lockReleases, 1);
+  }
+  // Without stepped contrast, or with a sidecar that cannot be written, no write.
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable);
+    restart();
+    if (writable)
+      setPref("ToneCurveType", 3);
+    else
+      fake.writable = false;
+    controls->contrastChange(1);
+    EXPECT_TRUE(fake.xmpWrites.empty());
+    EXPECT_EQ(fake.lockReleases, 0);
+  }
+}
+
 TEST_F(DisplayControlsTest, CustomPickUsesTheBoundedSampleAndSelectsEntryFour) {
   setPref("WBSamplerSize", 31);
   controls->setCustomWB(QPointF(10, 20));
@@ -942,6 +976,43 @@ TEST_F(DisplayControlsTest, CorrectionButtonAndAutomaticValueWithTheCorrectionOn
 
 // What the tune button says of an image whose balance cannot be edited on
 // the chosen page: too few colours, not RGB, or out of range.
+// The edges of the colour temperatures the tune edits (1667 K to 25000 K)
+// and of those the mired form still shows (500 K to 50000 K): on each side
+// of an edge the text, the tip and the switch differ.
+TEST_F(DisplayControlsTest, TuneButtonAtTheEdgesOfTheTemperatureRanges) {
+  const QString multipliers = QStringLiteral("2.10 1.00 1.40");
+  const QString outOfRange = QStringLiteral("White balance edit disabled: white balance out of range");
+  const QString shownAsMultipliers = outOfRange + QStringLiteral("; channel multipliers displayed");
+  const QString byTemperature = QStringLiteral("Set White Balance by Color Temperature/Tint");
+  struct Case {
+    int cct;
+    bool mired;  // the text is the temperature in mired, else the multipliers
+    QString tip;
+  } cases[] = {
+      {499, false, outOfRange},          {500, false, shownAsMultipliers},   {1666, false, shownAsMultipliers},
+      {1667, true, byTemperature},       {25000, true, byTemperature},       {25001, false, shownAsMultipliers},
+      {50000, false, shownAsMultipliers}, {50001, false, outOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cct);
+    restart();
+    setPref("ManualWBEditMode", 0);
+    setPref("WBShowMode", 1);
+    fake.description = QStringLiteral("RGBG");
+    fake.current = {4.2f, 2.0f, 2.8f, 0.0f};
+    fake.cct = c.cct;
+    fake.cctTint = 0;
+    controls->setWBSB(false);
+    const QString text = fake.texts[KMO_BarControl::WBTune];
+    if (c.mired)
+      EXPECT_TRUE(text.contains(QStringLiteral("mrD"))) << qPrintable(text);
+    else
+      EXPECT_EQ(text, multipliers);
+    EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], c.tip);
+    EXPECT_EQ(fake.barEnabled.value(KMO_BarControl::WBTune, true), c.mired);
+  }
+}
+
 TEST_F(DisplayControlsTest, TuneButtonTipsNameWhyTheEditIsOff) {
   const QString notRgb = QStringLiteral("White balance edit disabled: not an RGB image");
   const QString byChannels = QStringLiteral("Set White Balance by channel EV coefficients");

@@ -90,6 +90,12 @@ TEST(BatchXmpRules, TheTargetJoinsOnlyUnderBothWithKeysAsBatch) {
   in.targetChecked = true;  // already among the checked files
   EXPECT_EQ(batch_xmp::enabledCount(in), 2);
   in.targetChecked = false;
+  in.target = batch_xmp_file_t();  // no file shown: nothing joins
+  EXPECT_EQ(batch_xmp::enabledCount(in), 2);
+  in.checked = {file("/f/a.CR2"), file("/f/b.CR2")};
+  EXPECT_FALSE(batch_xmp::hasDoubles(in));
+  in.target = file("/f/A.nef");
+  in.targetChecked = false;
   in.keysAsBatch = false;
   EXPECT_EQ(batch_xmp::enabledCount(in), 2);
   in.keysAsBatch = true;

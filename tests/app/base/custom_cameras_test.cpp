@@ -14,14 +14,15 @@ class CustomCameras : public testing::Test {
   QSettings store{dir.filePath(QStringLiteral("CustomCameras.conf")), QSettings::IniFormat};
 };
 
-TEST_F(CustomCameras, OnlyTextsLongerThanTenCharactersAreKeptInKeyOrder) {
+TEST_F(CustomCameras, OnlyTextsOfElevenCharactersOrMoreAreKeptInKeyOrder) {
   store.setValue(QStringLiteral("Camera01"), QStringLiteral("123456789012"));  // 12 characters
   store.setValue(QStringLiteral("Camera02"), QStringLiteral("12345"));
   store.setValue(QStringLiteral("Camera03"), QStringLiteral("1234567890"));  // exactly 10
+  store.setValue(QStringLiteral("Camera04"), QStringLiteral("1234,678901"));  // 11: the shortest kept
   store.setValue(QStringLiteral("Camera64"), QStringLiteral("6291456,2048,1536"));
   store.setValue(QStringLiteral("Camera65"), QStringLiteral("never read at all"));
   store.setValue(QStringLiteral("Camera1"), QStringLiteral("not a two-digit key"));
-  EXPECT_EQ(acceptedCustomCameras(store), (QList<QByteArray>{"123456789012", "6291456,2048,1536"}));
+  EXPECT_EQ(acceptedCustomCameras(store), (QList<QByteArray>{"123456789012", "1234,678901", "6291456,2048,1536"}));
 }
 
 TEST_F(CustomCameras, AnUnquotedLineInTheStoreFileIsOneDefinition) {

@@ -158,6 +158,37 @@ TEST(Reload, BatchPicksItsFiles) {
   }
 }
 
+// Each half of the two conditions alone: a grid without raw reading (or
+// raw reading without the grid) reopens the shown file; keys acting as a
+// batch over one checked file (or many checked files without that) are not
+// a batch.
+TEST(Reload, EachHalfOfTheGridAndBatchConditionsAloneReopensTheShownFile) {
+  const struct {
+    const char* name;
+    bool grid, rawRead, asBatch;
+    QList<int> checked;
+  } cases[] = {
+      {"grid without raw reading", true, false, false, {}},
+      {"raw reading without the grid", false, true, false, {}},
+      {"batch keys, one checked file", false, false, true, {1}},
+      {"many checked files, single keys", false, false, false, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReloadRig rig;
+    rig.grid = c.grid;
+    rig.rawRead = c.rawRead;
+    rig.asBatch = c.asBatch;
+    rig.checked = c.checked;
+    rig.current = ReloadRig::pathOf(0);
+    rig.gridFile = ReloadRig::pathOf(4);
+    rig.reload.reloadCurrentFile();
+    EXPECT_EQ(rig.opened, QStringList{"open /p/0.dng 0 0x400"});
+    EXPECT_EQ(rig.requests, QStringList{"0.dng 0x4009e 2"});
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+  }
+}
+
 TEST(Reload, GridWithRawReadingReloadsItsActiveFileUnderTheLock) {
   ReloadRig rig;
   rig.grid = true;

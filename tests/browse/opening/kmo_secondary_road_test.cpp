@@ -329,6 +329,52 @@ TEST(SecondaryDisplay, EveryEndHandsEachEntryBackOnceAndReleasesTheLockOnce) {
   }
 }
 
+// The boxes about a file's raw data: after a display, broken raw data of a
+// file the decoder knows, or data errors; after a failed decode, a file of
+// a support level without images. The preference turns both off.
+TEST(SecondaryDisplay, RawDataWarningsFollowTheSupportLevelErrorsAndThePreference) {
+  struct Case {
+    const char* what;
+    bool decoded;  // the file has a raw image to show
+    int support, errors;
+    bool rawData, warn;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"broken raw data", true, 3, 0, false, true, "Cannot decode RAW data from file"},
+      {"broken raw data and errors", true, 3, 4, false, true, "Cannot decode RAW data from file"},
+      {"raw data present", true, 3, 0, true, true, nullptr},
+      {"other support level", true, 2, 0, false, true, nullptr},
+      {"data errors", true, 2, 1, true, true, "Errors detected in RAW file"},
+      {"errors of a known file", true, 3, 1, true, true, "Errors detected in RAW file"},
+      {"warnings off", true, 3, 4, false, false, nullptr},
+      {"nothing found, level 0", false, 0, 0, true, true, "Cannot decode file"},
+      {"nothing found, level 1", false, 1, 0, true, true, nullptr},
+      {"nothing found, level 2", false, 2, 0, true, true, "Cannot decode file"},
+      {"nothing found, level 4", false, 4, 0, true, true, nullptr},
+      {"nothing found, warnings off", false, 3, 0, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SecondaryRig rig;
+    if (c.decoded) rig.wrapper.imageSources << qMakePair(qint32(IMAGE_SOURCE_RAW), QStringLiteral("x"));
+    rig.wrapper.supportLevel = c.support;
+    rig.wrapper.unpacker_data.data_error_count = c.errors;
+    rig.steps.raw = c.rawData;
+    rig.settings.values["WarnBrokenRaws"] = c.warn ? 1 : 0;
+    rig.holdLock();
+    const QString path = rig.file("02.dng");
+    rig.display.openFileAndDisplay(path, &rig.wrapper, nullptr, 0, kSecondary);
+    ASSERT_EQ(rig.prompt.boxes.size(), c.box ? 1 : 0);
+    if (c.box) {
+      EXPECT_EQ(rig.prompt.boxes[0].title, QLatin1String(c.box));
+      EXPECT_TRUE(rig.prompt.boxes[0].text.contains(QStringLiteral("<b>02.dng</b>"))) << qPrintable(rig.prompt.boxes[0].text);
+    }
+    EXPECT_EQ(rig.steps.calls.contains("name 0"), c.decoded);
+    EXPECT_EQ(rig.releases(), 1);
+  }
+}
+
 TEST(SecondaryRules, ZoomOfTheWindowAfterADisplay) {
   using secondary_rules::ZoomStep;
   struct Case {

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "tests/support/decode/file_bytes.h"
+#include "tests/support/full_volume.h"
 
 namespace transfer_io_test {
 
@@ -36,6 +37,33 @@ TEST(TransferIO, CopyMakesAnExactNewFileAndNeverReplacesOne) {
   EXPECT_FALSE(kmo_transfer_io().copyFile(dir.filePath("gone.CR2"), none));
   EXPECT_FALSE(QFile::exists(none));
   EXPECT_EQ(kmo::test::readBytes(from), content);
+}
+
+// A copy the target volume has no room for fails with the system's reason
+// and leaves neither a partial target nor a changed source.
+TEST(TransferIO, ACopyToAFullVolumeLeavesNoPartialTarget) {
+  kmo::test::FullVolume volume("size=1m,nr_inodes=64");
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  QTemporaryDir dir;
+  const QString from = dir.filePath("IMG_2.CR2");
+  QByteArray content(2 * 1024 * 1024 + 5, Qt::Uninitialized);
+  for (int i = 0; i < content.size(); ++i) content[i] = char(i * 13 + i / 1000);
+  ASSERT_FALSE(kmo::test::writeBytes(from, content).isEmpty());
+  const QString to = volume.filePath("IMG_2.CR2");
+  errno = 0;
+  EXPECT_FALSE(kmo_transfer_io().copyFile(from, to));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_FALSE(QFile::exists(to));
+  EXPECT_FALSE(kmo_transfer_io().exists(to));
+  EXPECT_EQ(kmo::test::readBytes(from), content);
+  // The room is given back: a small file fits again.
+  const QString small = dir.filePath("small.JPG");
+  ASSERT_FALSE(kmo::test::writeBytes(small, QByteArray(4000, 'j')).isEmpty());
+  EXPECT_TRUE(kmo_transfer_io().copyFile(small, volume.filePath("small.JPG")));
+  EXPECT_EQ(kmo::test::readBytes(volume.filePath("small.JPG")), QByteArray(4000, 'j'));
+  EXPECT_TRUE(kmo_transfer_io().removeFile(volume.filePath("small.JPG")));
+  EXPECT_FALSE(kmo_transfer_io().exists(volume.filePath("small.JPG")));
+  EXPECT_FALSE(kmo_transfer_io().removeFile(volume.filePath("small.JPG")));
 }
 
 }  // namespace transfer_io_test

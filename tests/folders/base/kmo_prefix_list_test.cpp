@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -175,6 +177,135 @@ TEST(PrefixList, EveryCellInEveryRole) {
   EXPECT_EQ(cell(m, 2, 4), "Default (3)");
   EXPECT_EQ(cell(m, 3, 3), "Default (4-8)");
   EXPECT_EQ(cell(m, 3, 4), "Default (3)");
+}
+
+// Each limit key with a value of its own, so that a default taken from the
+// wrong key shows: thumbnails 31, files 41 to 42, removable files 43 and
+// thumbnails 44, network files 45 and thumbnails 46.
+QMap<int, int> distinctLimits() { return {{0, 31}, {1, 41}, {2, 42}, {3, 43}, {4, 44}, {5, 45}, {6, 46}}; }
+
+// The defaults and the count texts of a row without override, per drive type.
+TEST(PrefixList, DefaultsAndTextsFollowEachDriveTypesOwnLimits) {
+  const struct {
+    KMO_DriveType type;
+    int files, thumbs;
+    const char* fileText;
+    const char* thumbText;
+  } cases[] = {
+      {KMO_DriveUnknown, 42, 31, "Default (41-42)", "Default (31)"},
+      {KMO_DriveLocal, 42, 31, "Default (41-42)", "Default (31)"},
+      {KMO_DriveRemovable, 43, 44, "Limited (43)", "Limited (44)"},
+      {KMO_DriveNetwork, 45, 46, "Limited (45)", "Limited (46)"},
+      {KMO_DriveOptical, 43, 44, "Limited (43)", "Limited (44)"},
+      {KMO_DriveInternalFlash, 42, 31, "Default (41-42)", "Default (31)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    KMO_Prefix_list m;
+    m.setLimits(distinctLimits());
+    EXPECT_EQ(m.defaultFilePrefetch(c.type), c.files);
+    EXPECT_EQ(m.defaultThumbnailPrefetch(c.type), c.thumbs);
+    m.populateData({}, {{"/media/v", c.type}});
+    EXPECT_EQ(cell(m, 0, 3), c.fileText);
+    EXPECT_EQ(cell(m, 0, 4), c.thumbText);
+    // Switched on, the row takes those defaults as its counts.
+    ASSERT_TRUE(m.setData(m.index(0, 2), true));
+    EXPECT_EQ(m.getData().value(0).filePrefetch, c.files);
+    EXPECT_EQ(m.getData().value(0).thumbPrefetch, c.thumbs);
+    EXPECT_EQ(cell(m, 0, 3), QString::number(c.files));
+    EXPECT_EQ(cell(m, 0, 4), QString::number(c.thumbs));
+  }
+  // A limit of 1 is a limit: the lowest one the page can set.
+  KMO_Prefix_list m;
+  m.setLimits({{0, 31}, {1, 41}, {2, 42}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+  m.populateData({}, {{"/media/card", KMO_DriveRemovable}, {"/media/nas", KMO_DriveNetwork}});
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(cell(m, row, 3), "Limited (1)");
+    EXPECT_EQ(cell(m, row, 4), "Limited (1)");
+    EXPECT_EQ(m.defaultFilePrefetch(row == 0 ? KMO_DriveRemovable : KMO_DriveNetwork), 1);
+    EXPECT_EQ(m.defaultThumbnailPrefetch(row == 0 ? KMO_DriveRemovable : KMO_DriveNetwork), 1);
+  }
+}
+
+// A volume added from the page comes first, switched on with its counts
+// and its type; the view learns of the row inserted.
+TEST(PrefixList, APrependedVolumeIsTheFirstRowSwitchedOn) {
+  KMO_Prefix_list m;
+  m.setLimits(distinctLimits());
+  m.populateData({}, kInstalled);
+  QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+  m.prependVolume("/media/cam", KMO_DriveNetwork, 3, 0);
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+  EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+  ASSERT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(cell(m, 0, 0), "/media/cam");
+  EXPECT_EQ(cell(m, 0, 1), "Network");
+  EXPECT_EQ(cell(m, 0, 3), "3");
+  // A count below 1 shows and edits as the type's default.
+  EXPECT_EQ(cell(m, 0, 4), "Limited (46)");
+  EXPECT_EQ(m.data(m.index(0, 4), Qt::EditRole).toInt(), 46);
+  const QList<KMO_VolumeSettings> kept = m.getData();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.at(0).volume, "/media/cam");
+  EXPECT_TRUE(kept.at(0).override);
+  EXPECT_EQ(kept.at(0).filePrefetch, 3);
+  EXPECT_EQ(kept.at(0).thumbPrefetch, 0);
+}
+
+// What the view is told to repaint: every cell on a change of limits (none
+// when there are no rows), the whole row when its switch turns, the one
+// cell when a count is edited; nothing when an edit is refused.
+TEST(PrefixList, ChangesAnnounceTheCellsTheyTouch) {
+  KMO_Prefix_list m;
+  using Range = QList<int>;  // first row, first column, last row, last column
+  const auto ranges = [](const QSignalSpy& spy) {
+    QList<Range> out;
+    for (const QList<QVariant>& args : spy) {
+      const QModelIndex a = args.at(0).toModelIndex(), b = args.at(1).toModelIndex();
+      out << Range{a.row(), a.column(), b.row(), b.column()};
+    }
+    return out;
+  };
+  {
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    m.setLimits(distinctLimits());
+    m.setLimit(3, 2);
+    EXPECT_TRUE(changed.isEmpty());
+  }
+  m.populateData({}, kInstalled);
+  QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+  m.setLimit(3, 5);
+  m.setLimits(distinctLimits());
+  ASSERT_TRUE(m.setData(m.index(1, 2), true));
+  ASSERT_TRUE(m.setData(m.index(1, 4), 7));
+  ASSERT_TRUE(m.setData(m.index(1, 3), 6));
+  EXPECT_FALSE(m.setData(m.index(2, 3), 6));
+  EXPECT_FALSE(m.setData(m.index(1, 3), 6, Qt::DisplayRole));
+  EXPECT_EQ(ranges(changed),
+            (QList<Range>{{0, 0, 2, 4}, {0, 0, 2, 4}, {1, 0, 1, 4}, {1, 4, 1, 4}, {1, 3, 1, 3}}));
+  EXPECT_EQ(m.getData().value(0).filePrefetch, 6);
+  EXPECT_EQ(m.getData().value(0).thumbPrefetch, 7);
+  // The limit changed after population is the one the texts use.
+  m.setLimit(6, 9);
+  EXPECT_EQ(cell(m, 2, 4), "Limited (9)");
+}
+
+TEST(PrefixList, IndexesOutsideTheTableAreInvalid) {
+  KMO_Prefix_list m;
+  m.populateData({}, kInstalled);
+  EXPECT_TRUE(m.index(2, 4).isValid());
+  for (const auto& rc : {std::pair{3, 0}, {-1, 0}, {0, 5}, {0, -1}}) {
+    SCOPED_TRACE(rc.first * 10 + rc.second);
+    EXPECT_FALSE(m.index(rc.first, rc.second).isValid());
+  }
+  EXPECT_FALSE(m.index(0, 0, m.index(0, 0)).isValid());
+  EXPECT_EQ(m.flags(QModelIndex()), Qt::NoItemFlags);
+  EXPECT_FALSE(m.data(QModelIndex(), Qt::DisplayRole).isValid());
+  EXPECT_EQ(m.headerData(4, Qt::Horizontal).toString(), "Thumbnail\nprefetch");
+  EXPECT_FALSE(m.headerData(5, Qt::Horizontal).isValid());
+  EXPECT_FALSE(m.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 }
 
 }  // namespace

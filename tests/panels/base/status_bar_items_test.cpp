@@ -28,6 +28,11 @@ TEST(StatusBarItems, StoredSettingsOverrideOnlyWellFormedKnownEntries) {
        {{"sb_loadTime", 7}, {"s_statusBarTextBehaviour", 2}}},
       {"old processing item splits in two", QString("FSB;sb_processingButtons:0"),
        {{"sb_USMButtons", 0}, {"sb_InspectionButtons", 0}}},
+      // Either new item stored already: the old one is not split over them.
+      {"old item beside a stored USM item", QString("FSB;sb_processingButtons:0;sb_USMButtons:2"),
+       {{"sb_USMButtons", 2}}},
+      {"old item beside a stored inspection item", QString("FSB;sb_InspectionButtons:2;sb_processingButtons:0"),
+       {{"sb_InspectionButtons", 2}}},
       {"earlier map form", QVariantHash{{"sb_zoom", 0}, {"sb_unknown", 2}}, {{"sb_zoom", 0}}},
   };
   for (const auto& c : cases) {

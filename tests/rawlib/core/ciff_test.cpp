@@ -579,6 +579,7 @@ TEST(Ciff, PreviewRecordsAreListedOncePerOffset) {
     EXPECT_EQ(list.items[0].height, 120);
     EXPECT_EQ(list.items[0].internal_format, 4);
     EXPECT_EQ(list.items[0].flip, 0xFFFF);
+    EXPECT_EQ(list.items[0].misc, 0u);
   }
   {
     Heap h;

@@ -246,6 +246,61 @@ TEST(CorvidObject, QuietConstructorFlagInstallsNoReporter) {
   loud.derror();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "unknown file: data corrupted at 2\n");
   loud.internal_data.input = nullptr;
+
+  Corvid ending;
+  ending.internal_data.input = &s;
+  s.seek(0, SEEK_END);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(ending.derror(), Corvid_exceptions);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unknown file: Unexpected end of file\n");
+  ending.internal_data.input = nullptr;
+}
+
+// A decoder that reads ahead reports where its own reading stands and
+// whether it met the end, not where the stream stands.
+TEST(CorvidObject, DataErrorsAfterAReadTakeItsPlaceAndEnd) {
+  unsigned char bytes[16] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  Reports r;
+  {
+    Corvid c(2);
+    c.internal_data.input = &s;
+    c.set_dataerror_handler(recordReport, &r);
+    s.seek(0, SEEK_END);  // the stream is at its end, the reading is not
+    corvid_read_end_t read;
+    read.pos = 5;
+    c.derror("short row", read);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(r.last, 5);
+    EXPECT_EQ(c.data_error_log.first[0].offset, 5);
+    EXPECT_STREQ(c.data_error_log.first[0].text, "short row");
+    // Without a place of its own the stream's counts.
+    corvid_read_end_t unknown;
+    s.seek(9, SEEK_SET);
+    c.derror("later", unknown);
+    EXPECT_EQ(c.data_error_log.first[1].offset, 9);
+    c.internal_data.input = nullptr;
+  }
+  {
+    Corvid c(2);
+    c.internal_data.input = &s;
+    c.set_dataerror_handler(recordReport, &r);
+    s.seek(2, SEEK_SET);
+    corvid_read_end_t read;
+    read.pos = 12;
+    read.at_end = true;
+    int kind = 0;
+    try {
+      c.derror("code past the end", read);
+    } catch (Corvid_exceptions k) {
+      kind = k;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_END_OF_DATA);
+    EXPECT_EQ(r.last, -1);
+    EXPECT_STREQ(corvid_noted_failure().text, "code past the end: file ends early");
+    EXPECT_EQ(corvid_noted_failure().offset, 12);
+    c.internal_data.input = nullptr;
+  }
 }
 
 TEST(CorvidObject, FlipIndexMirrorsAndTransposes) {

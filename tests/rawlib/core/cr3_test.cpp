@@ -81,6 +81,19 @@ TEST(Cr3Walk, MinimalCameraFileSelectsItsRawTrackFromTheCrxHeader) {
   EXPECT_EQ(c.crx_header[0].media_type, 1u);
 }
 
+// Boxes in the 64-bit size form are walked as the short form is.
+TEST(Cr3Walk, LongSizeFormBoxesAreWalkedLikeShortOnes) {
+  CrxHeader h;
+  const Bytes moov = rawTrack(h, oneSample(4096, 1000));
+  const Bytes file = cat({ftyp(), box64("moov", 16 + moov.size(), moov), box64("mdat", 16 + 8192, Bytes(8192, 0))});
+  Identified id(file);
+  ASSERT_EQ(id.error, 0);
+  EXPECT_STREQ(id.decoder(), "crxLoadRaw()");
+  EXPECT_EQ(id->unpacker_data.data_offset, 4096);
+  EXPECT_EQ(id->unpacker_data.data_size, 1000);
+  EXPECT_EQ(id->imgdata.sizes.raw_width, 6000);
+}
+
 TEST(Cr3Walk, CfaLayoutGivesThePatternWord) {
   const unsigned patterns[4] = {0x94949494, 0x61616161, 0x49494949, 0x16161616};
   for (unsigned layout = 0; layout < 4; layout++) {
@@ -207,6 +220,43 @@ TEST(Cr3WalkDeathTest, FailedTableAllocationLeavesTheEarlierTableValid) {
 #endif
 }
 
+// Every box type the walk knows, alone at the top of a file whose content
+// is one damaged box: a container is descended into and meets the damage
+// (-3), a leaf is stepped over (0), an unknown type ends the walk with 1.
+TEST(Cr3Walk, EachKnownBoxTypeIsEitherDescendedIntoOrSteppedOver) {
+  const char* const containers[] = {"dinf", "edts", "fiin", "ipro", "iprp", "mdia", "meco",
+                                    "mere", "mfra", "minf", "moof", "moov", "mvex", "paen",
+                                    "schi", "sinf", "skip", "stbl", "stsd", "strk", "tapt",
+                                    "traf", "trak", "CCTP", "CRAW"};
+  const char* const leaves[] = {
+      "cdsc", "colr", "dimg", "free", "frma", "ftyp", "hdlr", "hvcC", "iinf", "iloc", "infe",
+      "ipco", "ipma", "iref", "irot", "ispe", "meta", "mvhd", "pitm", "pixi", "schm", "thmb",
+      "tkhd", "url ", "urn ", "JPEG", "CDI1", "CMP1", "CNCV", "CCDT", "CTBO", "CMT1", "CMT2",
+      "CMT3", "CMT4", "CNOP", "THMB", "co64", "mdat", "mdhd", "nmhd", "stsc", "stsz", "stts",
+      "vmhd", "dref", "uuid"};
+  const Bytes damaged = boxSized("zzzz", 4, Bytes(4, 0));
+  for (const char* t : containers) EXPECT_EQ(Walk(box(t, damaged)).result, -3) << t;
+  for (const char* t : leaves) EXPECT_EQ(Walk(box(t, damaged)).result, 0) << t;
+  for (const char* t : {"zzzz", "MOOV", "Trak"}) EXPECT_EQ(Walk(box(t, damaged)).result, 1) << t;
+}
+
+// Sample tables of more than a million entries are refused, though their
+// boxes hold them all.
+TEST(Cr3Walk, SampleTablesAboveAMillionEntriesAreRefused) {
+  const uint32_t n = 1000001;
+  auto table = [n](const char* type, size_t entry, bool sizes) {
+    Bytes p;
+    put32(p, 0);
+    if (sizes) put32(p, 0);  // no fixed size: a table follows
+    put32(p, n);
+    p.resize(p.size() + entry * n, 0);
+    return box("moov", box("trak", box("mdia", box("minf", box("stbl", box(type, p))))));
+  };
+  EXPECT_EQ(Walk(table("stsc", 12, false)).result, -9);
+  EXPECT_EQ(Walk(table("stsz", 4, true)).result, -10);
+  EXPECT_EQ(Walk(table("co64", 8, false)).result, -11);
+}
+
 TEST(Cr3Walk, NestingDeeperThan31EndsTheWalk) {
   Bytes inner = box("free", {});
   for (int i = 0; i < 40; i++) inner = box("skip", inner);
@@ -256,6 +306,13 @@ TEST(Cr3Walk, XmpBoxKeepsItsPacket) {
     EXPECT_EQ(I.xmp_length, packet.size() + 1);
     EXPECT_STREQ(I.xmp_data, packet.c_str());
   }
+  // The largest packet kept makes a box of 1023999 bytes.
+  for (const size_t box_size : {1023999u, 1024000u}) {
+    Bytes payload = xmp_uuid;
+    payload.resize(box_size - 8, 'x');
+    Walk w(cat({ftyp(), box("uuid", payload)}));
+    EXPECT_EQ(w.c.imgdata.identity.xmp_length, box_size == 1023999 ? box_size - 23 : 0u) << box_size;
+  }
 }
 
 TEST(Cr3Walk, TiffFileStopsAtOnce) {
@@ -296,7 +353,195 @@ TEST(Cr3Walk, BadTiffHeaderInCanonBlocksIsAnError) {
   const Bytes bad = {'I', 'I', 43, 0, 8, 0, 0, 0};
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT1", bad)))).result, -4);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT2", bad)))).result, -5);
+  EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT3", bad)))).result, -6);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT4", bad)))).result, -6);
+}
+
+// The fourth block is the GPS directory, read by both GPS readers from its
+// start.
+TEST(Cr3Walk, FourthCanonBlockIsTheGpsDirectory) {
+  kmo::test::TiffBuilder gps;
+  gps.addIfd()
+      .addText(0x0001, "N")
+      .add(0x0002, kmo::test::TiffBuilder::RATIONAL, {52, 1, 30, 1, 15, 1})
+      .addText(0x0003, "W")
+      .add(0x0004, kmo::test::TiffBuilder::RATIONAL, {13, 1, 24, 1, 36, 1});
+  Walk w(box("moov", canonUuid(box("CMT4", gps.build()))));
+  EXPECT_EQ(w.result, 0);
+  const corvid_gps_info_t& g = w.c.imgdata.exposure.parsed_gps;
+  EXPECT_EQ(g.gpsparsed, 1);
+  EXPECT_EQ(g.latref, 'N');
+  EXPECT_EQ(g.longref, 'W');
+  EXPECT_FLOAT_EQ(g.latitude[0], 52);
+  EXPECT_FLOAT_EQ(g.latitude[2], 15);
+  EXPECT_FLOAT_EQ(g.longitude[1], 24);
+  const unsigned* words = w.c.imgdata.exposure.gps_words;
+  EXPECT_EQ(words[29], unsigned('N'));
+  EXPECT_EQ(words[30], unsigned('W'));
+  EXPECT_EQ(words[0], 52u);
+  EXPECT_EQ(words[4], 15u);
+  EXPECT_EQ(words[6], 13u);
+}
+
+// The handler of a track decides what its sample entry may be: a raw
+// entry counts only in a video track, timed metadata only in a metadata
+// track.
+TEST(Cr3Walk, TrackHandlerDecidesTheMediaOfItsSamples) {
+  CrxHeader h;
+  for (const char* handler : {"soun", "vide", "hint", "meta", "zzzz"}) {
+    SCOPED_TRACE(handler);
+    const bool video = !strcmp(handler, "vide"), meta = !strcmp(handler, "meta");
+    Walk raw(box("moov", track(handler, stsd("CRAW", box("CMP1", cmp1Payload(h))), oneSample(4096, 100))));
+    EXPECT_EQ(raw.result, 0);
+    EXPECT_EQ(raw.c.crx_header[0].media_type, video ? 1u : 0u);
+    EXPECT_EQ(raw.c.crx_header[0].width, video ? 6000 : 0);
+    Walk timed(box("moov", track(handler, stsd("CTMD"), oneSample(4096, 100))));
+    EXPECT_EQ(timed.result, 0);
+    EXPECT_EQ(timed.c.crx_header[0].media_type, meta ? 3u : 0u);
+    EXPECT_STREQ(timed.c.crx_header[0].sample_entry, "CTMD");
+  }
+  // A track without a handler is of no kind, whatever the track before it was.
+  {
+    TrackTables t = oneSample(4096, 100);
+    const Bytes bare = box("trak", box("mdia", box("minf", box("stbl", cat({stsd("CRAW", box("CMP1", cmp1Payload(h))),
+                                                                            sampleTables(t)})))));
+    Walk w(box("moov", cat({track("vide", stsd("CRAW", box("CMP1", cmp1Payload(h))), t), bare})));
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(w.c.crx_header[0].media_type, 1u);
+    EXPECT_EQ(w.c.crx_header[1].media_type, 0u);
+    EXPECT_EQ(w.c.crx_header[1].width, 0);
+  }
+  // Timed metadata needs both its sample's offset and its size.
+  for (const auto& [offset, size] : {std::pair<uint64_t, uint32_t>{0, 100}, {4096, 0}}) {
+    Walk w(box("moov", track("meta", stsd("CTMD"), oneSample(offset, size))));
+    EXPECT_EQ(w.c.crx_header[0].media_type, 0u) << offset << " " << size;
+  }
+}
+
+// A raw sample entry too short for its fixed part is damage; the boxes
+// below it describe the sensor's areas.
+TEST(Cr3Walk, RawSampleEntryLengthAndSensorAreas) {
+  auto stsdOf = [](const Bytes& entry) {
+    Bytes p;
+    put32(p, 0);
+    put32(p, 1);
+    return box("stsd", cat({p, entry}));
+  };
+  for (const auto& [content, expected] : {std::pair<size_t, int>{43, -8}, {44, 0}}) {
+    // The entry's content after the stsd's own eight bytes: 8 + content.
+    Bytes entry = boxSized("CRAW", 8 + 82, Bytes(content - 8 - 8, 0));
+    Walk w(box("moov", track("vide", stsdOf(entry), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, expected) << content;
+  }
+  for (const Bytes entry : {Bytes(15, 0), Bytes(16, 0)}) {
+    Walk w(box("moov", track("vide", box("stsd", entry), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, entry.size() < 12 + 4 ? -7 : 0) << entry.size();
+  }
+
+  auto cdi1 = [](size_t size, const char* tag, unsigned word6) {
+    Bytes b(size, 0);
+    b[6] = uint8_t(word6 >> 8), b[7] = uint8_t(word6);
+    memcpy(b.data() + 8, tag, 4);
+    for (int i = 0; i < 4 && 28 + 8 * i + 8 <= (int)size; i++)
+      for (int k = 0; k < 4; k++) b[28 + 8 * i + 2 * k + 1] = uint8_t(10 * i + k + 1);
+    return box("CDI1", b);
+  };
+  struct Case {
+    const char* what;
+    Bytes box;
+    bool read;
+  } cases[] = {
+      {"sixty bytes", cdi1(60, "IAD1", 0x38), true},
+      {"fifty-nine bytes", cdi1(59, "IAD1", 0x38), false},
+      {"other tag", cdi1(60, "IAD2", 0x38), false},
+      {"other layout word", cdi1(60, "IAD1", 0x39), false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Walk w(box("moov", track("vide", stsd("CRAW", k.box), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, 0);
+    const corvid_sensor_area_t* a = w.c.imgdata.makernotes.canon.sensor_areas;
+    EXPECT_EQ(a[0].l, 0);
+    for (int i = 0; i < 4; i++) {
+      const short base = k.read ? short(10 * i) : short(0);
+      const int d = k.read ? 1 : 0;
+      EXPECT_EQ(a[i + 1].l, base + d * 1) << i;
+      EXPECT_EQ(a[i + 1].t, base + d * 2) << i;
+      EXPECT_EQ(a[i + 1].r, base + d * 3) << i;
+      EXPECT_EQ(a[i + 1].b, base + d * 4) << i;
+    }
+  }
+}
+
+// A track whose samples all have one size: the frames follow each other
+// within each chunk.
+TEST(Cr3Select, FramesOfOneFixedSize) {
+  CrxHeader h;
+  TrackTables t;
+  t.chunk_offsets = {1000, 3000};
+  t.samples_per_chunk = 2;
+  t.fixed_size = 500;
+  const Bytes file = camera({rawTrack(h, t)});
+  const struct {
+    unsigned shot;
+    long long offset;
+  } cases[] = {{0, 1000}, {1, 1500}, {2, 3000}, {3, 3500}};
+  for (const auto& k : cases) {
+    Identified id(file, [&](Corvid& c) { c.imgdata.options.shot_select = k.shot; });
+    EXPECT_EQ(id->imgdata.identity.raw_count, 4u) << k.shot;
+    EXPECT_EQ(id->unpacker_data.data_offset, k.offset) << k.shot;
+    EXPECT_EQ(id->unpacker_data.data_size, 500) << k.shot;
+    EXPECT_EQ(id->crx_header[0].uniform_sample_size, 500u) << k.shot;
+  }
+}
+
+// The preview list holds eight at most, each offset once.
+TEST(Cr3Walk, PreviewListKeepsEightDistinctOffsets) {
+  Corvid c(2);
+  c.cr3_add_thumbnail(100, 10, 160, 120);
+  c.cr3_add_thumbnail(100, 20, 320, 240);
+  ASSERT_EQ(c.imgdata.thumbnail_list.count, 1);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[0].length, 10u);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[0].flip, 0xFFFF);
+  for (int i = 1; i < 12; i++) c.cr3_add_thumbnail(100 + i, 10, 1, 1);
+  ASSERT_EQ(c.imgdata.thumbnail_list.count, 8);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[7].offset, 107);
+}
+
+// Canon's metadata blocks: the first of each of the first two keeps its
+// length; the third goes to the metadata callback with its place.
+TEST(Cr3Walk, CanonBlocksLengthsAndTheCallback) {
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+  Bytes longer = tiff;
+  longer.resize(30, 0);
+  struct Seen {
+    int calls = 0, tag = 0, type = 0, len = 0;
+    unsigned order = 0;
+    long long base = 0;
+  } seen;
+  Bytes moov = box("moov", canonUuid(cat({box("CMT1", tiff), box("CMT1", longer), box("CMT2", longer),
+                                          box("CMT2", tiff), box("CMT3", longer)})));
+  Corvid c(2);
+  c.set_exifparser_handler(
+      [](void* data, int tag, int type, int len, unsigned order, void*, long long base) {
+        Seen& s = *static_cast<Seen*>(data);
+        s.calls++, s.tag = tag, s.type = type, s.len = len, s.order = order, s.base = base;
+      },
+      &seen);
+  Corvid_buffer_datastream stream(moov.data(), moov.size());
+  c.internal_data.input = &stream;
+  short nesting = -1, trk = -1, type = 0;
+  char path[256] = {};
+  EXPECT_EQ(c.parseCR3(0, (long long)moov.size(), nesting, path, trk, type), 0);
+  c.internal_data.input = nullptr;
+  EXPECT_EQ(c.cr3_cmt1_length, 10);
+  EXPECT_EQ(c.cr3_cmt2_length, 30);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.tag, 0x7927C);
+  EXPECT_EQ(seen.type, 7);
+  EXPECT_EQ(seen.len, 30);
+  EXPECT_EQ(seen.order, 0x4949u);
+  EXPECT_EQ(seen.base, (long long)(moov.size() - 30));
 }
 
 TEST(CrxHeader, AcceptsOnlyUsableHeaders) {
@@ -368,6 +613,24 @@ TEST(CrxHeader, FieldsAndMedianBits) {
   EXPECT_EQ(c.crxParseImageHeader(p.data(), 0, 31), -1);
   EXPECT_EQ(c.crx_header[0].width, 0);
   EXPECT_EQ(c.crxParseImageHeader(nullptr, 0, 85), -1);
+}
+
+// The orientation of the raw track is the one the first Canon block gives
+// its image.
+TEST(Cr3Select, OrientationComesFromTheCanonBlock) {
+  for (const auto& [orientation, flip] : {std::pair<int64_t, int>{8, 5}, {5, 4}, {6, 6}, {1, 0}}) {
+    kmo::test::TiffBuilder cmt1;
+    cmt1.addIfd()
+        .add(0x0100, kmo::test::TiffBuilder::LONG, {6000})
+        .add(0x0101, kmo::test::TiffBuilder::LONG, {4000})
+        .add(0x0112, kmo::test::TiffBuilder::SHORT, {orientation});
+    CrxHeader h;
+    Walk w(camera({canonUuid(box("CMT1", cmt1.build())), rawTrack(h, oneSample(4096, 1000))}));
+    ASSERT_EQ(w.result, 0);
+    w.c.imgdata.sizes.flip = 99;
+    w.c.selectCRXTrack();
+    EXPECT_EQ(w.c.imgdata.sizes.flip, flip) << orientation;
+  }
 }
 
 TEST(Cr3Select, ShotSelectTakesTheSecondOfTwoEqualRawTracks) {
@@ -538,6 +801,57 @@ Bytes canonNote(uint16_t tag, kmo::test::TiffBuilder::Type type, std::vector<int
   kmo::test::TiffBuilder note;
   note.addIfd().add(tag, type, std::move(values));
   return note.build();
+}
+
+// The records of a timed-metadata sample in turn: the maker notes of
+// records 7, 8 and 9 go to the metadata callback with their type, length
+// and place; other records, and other entries of a record, are passed by.
+TEST(Cr3Ctmd, NotesOfEachRecordReachTheCallback) {
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes r7 = ctmdRecord(7, cat({ctmdSub(16, 0x1234, Bytes(8, 0)), ctmdSub(20, 0x927C, tiff)}));
+  const Bytes r5 = ctmdRecord(5, ctmdSub(4, 0x927C, tiff));  // damaged, but never read
+  const Bytes r9 = ctmdRecord(9, ctmdSub(20, 0x927C, tiff));
+  const Bytes stream = cat({r7, r5, r9});
+  Bytes file(64, 0);
+  const long long at = (long long)file.size();
+  file.insert(file.end(), stream.begin(), stream.end());
+  file.resize(file.size() + 64, 0);
+
+  struct Call {
+    int tag, type, len;
+    unsigned order;
+    long long base;
+  };
+  std::vector<Call> calls;
+  Corvid_buffer_datastream s(file.data(), file.size());
+  Corvid c(2);
+  c.set_exifparser_handler(
+      [](void* data, int tag, int type, int len, unsigned order, void*, long long base) {
+        static_cast<std::vector<Call>*>(data)->push_back({tag, type, len, order, base});
+      },
+      &calls);
+  c.internal_data.input = &s;
+  c.crx_track_last = 0;
+  c.crx_header[0].media_type = 3;
+  c.crx_header[0].sample_offset = at;
+  c.crx_header[0].sample_size = (uint32_t)stream.size();
+  EXPECT_EQ(c.parseCR3_CTMD(0), 0);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].tag, 7 << 20 | 0x8927C);
+  EXPECT_EQ(calls[0].type, 7);
+  EXPECT_EQ(calls[0].len, 12);
+  EXPECT_EQ(calls[0].order, 0x4949u);
+  EXPECT_EQ(calls[0].base, at + 12 + 16 + 8);
+  EXPECT_EQ(calls[1].tag, 9 << 20 | 0x8927C);
+  EXPECT_EQ(calls[1].base, at + (long long)(r7.size() + r5.size()) + 12 + 8);
+  // A sample too short for a record, and tracks out of range.
+  c.crx_header[0].sample_size = 6;
+  calls.clear();
+  EXPECT_EQ(c.parseCR3_CTMD(0), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c.parseCR3_CTMD(-1), -10);
+  EXPECT_EQ(c.parseCR3_CTMD(CORVID_CRX_TRACKS), -10);
+  c.internal_data.input = nullptr;
 }
 
 TEST(Cr3Ctmd, MultiShotRecordOfTheTimedMetadataEvensTheMultipliers) {

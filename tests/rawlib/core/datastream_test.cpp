@@ -39,7 +39,11 @@ TEST(BufferDatastream, SeekClampsToTheData) {
   } cases[] = {{3, -5, SEEK_CUR, 0},  {0, 20, SEEK_SET, 10}, {0, -4, SEEK_END, 6},
                {0, 1, SEEK_END, 10},  {5, -20, SEEK_END, 0}, {5, -1, SEEK_SET, 0},
                {5, 7, SEEK_CUR, 10},  {5, 0, SEEK_CUR, 5},   {5, 3, 7, 5},
-               {0, (long long)(-9223372036854775807LL - 1), SEEK_CUR, 0}};
+               {0, (long long)(-9223372036854775807LL - 1), SEEK_CUR, 0},
+               // Each kind at the edge of the data and one past it.
+               {0, -10, SEEK_END, 0}, {0, -11, SEEK_END, 0}, {0, -9, SEEK_END, 1}, {0, 0, SEEK_END, 10},
+               {5, -5, SEEK_CUR, 0},  {5, -6, SEEK_CUR, 0},  {5, -4, SEEK_CUR, 1}, {5, 5, SEEK_CUR, 10},
+               {5, 4, SEEK_CUR, 9},   {0, 10, SEEK_SET, 10}, {0, 9, SEEK_SET, 9},  {0, 11, SEEK_SET, 10}};
   for (const Case& c : cases) {
     s.seek(c.start, SEEK_SET);
     EXPECT_EQ(s.seek(c.offset, c.whence), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(CorvidErrors, EveryCodeHasItsText) {
@@ -42,6 +44,64 @@ TEST(CorvidErrors, ProgressStagesHaveTheirTexts) {
   EXPECT_STREQ(Corvid::strprogress(CORVID_PROGRESS_THUMB_LOAD), "Loading thumbnail");
   EXPECT_STREQ(Corvid::strprogress(CORVID_PROGRESS_RAW2_IMAGE), "Some strange things");
   EXPECT_STREQ(Corvid::strprogress((Corvid_progress)3), "Some strange things");
+}
+
+// Every stage by its flag value, as callbacks receive it.
+TEST(CorvidErrors, EveryProgressFlagHasItsText) {
+  const struct {
+    unsigned flag;
+    const char* text;
+  } table[] = {
+      {0, "Starting"},
+      {1u << 0, "Opening file"},
+      {1u << 1, "Reading metadata"},
+      {1u << 2, "Adjusting size"},
+      {1u << 3, "Reading RAW data"},
+      {1u << 4, "Some strange things"},
+      {1u << 5, "Clearing zero values"},
+      {1u << 6, "Removing dead pixels"},
+      {1u << 7, "Subtracting dark frame data"},
+      {1u << 8, "Interpolating Foveon sensor data"},
+      {1u << 9, "Scaling colors"},
+      {1u << 10, "Pre-interpolating"},
+      {1u << 11, "Interpolating"},
+      {1u << 12, "Mixing green channels"},
+      {1u << 13, "Median filter"},
+      {1u << 14, "Highlight recovery"},
+      {1u << 15, "Rotating Fuji diagonal data"},
+      {1u << 16, "Flipping image"},
+      {1u << 17, "ICC conversion"},
+      {1u << 18, "Converting to RGB"},
+      {1u << 19, "Stretching image"},
+      {1u << 20, "Some strange things"},
+      {1u << 28, "Loading thumbnail"},
+  };
+  for (const auto& row : table) EXPECT_STREQ(Corvid::strprogress((Corvid_progress)row.flag), row.text) << row.flag;
+}
+
+// Every internal error kind becomes its public code; all but a bad file's
+// error recycle the object.
+struct KindCorvid : Corvid {
+  KindCorvid() : Corvid(2) {}
+  using Corvid::handle_exception;
+};
+
+TEST(CorvidErrors, EveryErrorKindGivesItsCodeAndRecyclesButABadFile) {
+  const struct {
+    int kind, code;
+    bool recycles;
+  } table[] = {
+      {1, -100007, true}, {2, -100008, true}, {3, -100008, true}, {4, -100009, true},
+      {5, -100009, true}, {6, -100010, true}, {7, -100011, true}, {8, -1, false},
+      {9, -100008, true}, {10, -100012, true}, {11, -100013, true}, {12, -2, true},
+      {13, -8, true},     {14, -1, false},    {0, -1, false},
+  };
+  for (const auto& row : table) {
+    KindCorvid c;
+    strcpy(c.imgdata.identity.make, "Before");
+    EXPECT_EQ(c.handle_exception(row.kind), row.code) << row.kind;
+    EXPECT_STREQ(c.imgdata.identity.make, row.recycles ? "" : "Before") << row.kind;
+  }
 }
 
 TEST(CorvidErrors, VersionTextNumberAndCapabilities) {

@@ -2,11 +2,14 @@
 // of each maker's rules, and the two probes of raw data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
 
 namespace {
 
@@ -207,6 +210,319 @@ TEST(FineTune, ProbesOfRawData) {
   EXPECT_EQ(be.c.guess_byte_order(2000), 0x4D4D);
 }
 
+// The green probe over two rows: the log ratio of the differences between
+// the rows' neighbours on either diagonal, negated when the rows swap, and
+// refused outside its sizes.
+TEST(FineTune, GreenProbeComparesTheDiagonalsOfTwoRows) {
+  auto rows = [](const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    std::vector<uint8_t> f(4096, 0);
+    for (size_t i = 0; i < a.size(); i++) f[2 * i] = uint8_t(a[i]), f[2 * i + 1] = uint8_t(a[i] >> 8);
+    for (size_t i = 0; i < b.size(); i++) f[100 + 2 * i] = uint8_t(b[i]), f[101 + 2 * i] = uint8_t(b[i] >> 8);
+    return f;
+  };
+  Tuned t(rows({10, 20, 30, 40, 50, 60}, {12, 25, 33, 47, 51, 68}));
+  t.c.imgdata.sizes.width = 6;
+  // Diagonal sums 58 and 48.
+  EXPECT_NEAR(t.c.find_green(16, 16, 0, 100), 18.9242f, 1e-3);
+  EXPECT_NEAR(t.c.find_green(16, 16, 100, 0), -18.9242f, 1e-3);
+  Tuned two(rows({1, 2}, {3, 5}));
+  two.c.imgdata.sizes.width = 2;
+  EXPECT_NEAR(two.c.find_green(16, 16, 0, 100), 138.629f, 1e-2);
+  two.c.imgdata.sizes.width = 1;
+  EXPECT_FLOAT_EQ(two.c.find_green(16, 16, 0, 100), 0.f);
+  // A diagonal without differences gives no ratio.
+  Tuned even(rows({5, 5, 5}, {5, 5, 5}));
+  even.c.imgdata.sizes.width = 3;
+  EXPECT_FLOAT_EQ(even.c.find_green(16, 16, 0, 100), 0.f);
+
+  // The edges of the sizes it takes, over rows that differ.
+  std::vector<uint8_t> noise(16384);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  const struct {
+    int width, bps, bite;
+    bool taken;
+  } edges[] = {{2064, 12, 32, true}, {2065, 12, 32, false}, {64, 1, 32, true},  {64, 0, 32, false},
+               {64, 32, 32, true},   {64, 33, 32, false},   {64, 12, 8, true},  {64, 12, 7, false},
+               {64, 12, 64, true},   {64, 12, 65, false}};
+  for (const auto& k : edges) {
+    Tuned n(noise);
+    n.c.imgdata.sizes.width = (unsigned short)k.width;
+    const float g = n.c.find_green(k.bps, k.bite, 0, 8192);
+    EXPECT_EQ(g != 0.f, k.taken) << k.width << " " << k.bps << " " << k.bite << " " << g;
+  }
+}
+
+// The 457XS body probes two pairs of rows: the stronger probe decides the
+// pattern by its sign, and when it is the second pair, the packing too.
+TEST(FineTune, OlympusProbeBodyTakesTheStrongerPairOfRows) {
+  const int kI0 = 1188864, kI1 = 3576832, kC0 = 2383920, kC1 = 2387016;
+  std::vector<uint8_t> noise(96), other(96);
+  uint32_t x = 99;
+  for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  for (uint8_t& b : other) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  // Rows at the four places: the same row twice probes 0.
+  auto file = [&](bool i_differs, bool i_swapped, bool c_differs, bool c_swapped) {
+    std::vector<uint8_t> f(kI1 + 4096, 0);
+    auto put = [&f](int at, const std::vector<uint8_t>& row) { std::copy(row.begin(), row.end(), f.begin() + at); };
+    put(kI0, i_swapped ? other : noise);
+    put(kI1, !i_differs ? (i_swapped ? other : noise) : (i_swapped ? noise : other));
+    put(kC0, c_swapped ? other : noise);
+    put(kC1, !c_differs ? (c_swapped ? other : noise) : (c_swapped ? noise : other));
+    return f;
+  };
+  auto probe = [](Tuned& t, int a, int b) { return (int)t.c.find_green(12, 32, a, b); };
+  for (const bool c_probe : {false, true})
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (c_probe ? "second pair" : "first pair") << (swapped ? ", swapped" : ""));
+      Tuned t(file(!c_probe, !c_probe && swapped, c_probe, c_probe && swapped));
+      t.c.imgdata.sizes.width = 64;
+      strcpy(t.c.imgdata.makernotes.olympus.camera_type2, "457XS");
+      t.c.imgdata.identity.filters = 0x94949494;
+      t.c.unpacker_data.load_flags = 3;
+      const int i = probe(t, kI0, kI1), c = probe(t, kC0, kC1);
+      ASSERT_EQ(c_probe ? i : c, 0);
+      const int strong = c_probe ? c : i;
+      ASSERT_GE(std::abs(strong), 1);
+      t.c.finetune_olympus((long long)t.bytes.size());
+      EXPECT_EQ(t.c.unpacker_data.load_flags, c_probe ? 24u : 3u);
+      EXPECT_EQ(t.c.imgdata.identity.filters, strong < 0 ? 0x61616161u : 0x94949494u);
+    }
+}
+
+// The A610's files and the S2 IS's share a size: a byte above 15 at the
+// probed place of one of the first hundred rows marks the S2 IS.
+TEST(FineTune, CanonRowProbeTellsTheS2IsFromTheA610) {
+  const struct {
+    int row;
+    uint8_t value;
+    const char* model;
+  } cases[] = {{0, 16, "PowerShot S2 IS"}, {0, 15, "PowerShot A610"}, {99, 255, "PowerShot S2 IS"},
+               {100, 255, "PowerShot A610"}, {-1, 0, "PowerShot A610"}};
+  for (const auto& k : cases) {
+    std::vector<uint8_t> f(101 * 3340 + 3284 + 16, 0);
+    if (k.row >= 0) f[(size_t)k.row * 3340 + 3284] = k.value;
+    f[3284 + 1] = 200;  // the bytes beside the probed one take no part
+    Tuned t(f);
+    t.camera(corvid_maker::Canon, "PowerShot A610", 2672, 1968);
+    t.dcr();
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model) << k.row << " " << int(k.value);
+    if (!strcmp(k.model, "PowerShot S2 IS")) EXPECT_STREQ(t.c.imgdata.identity.normalized_model, k.model);
+  }
+}
+
+// The QuickTake's own header: the frame at 544, the data after a header
+// of 736 or 738 bytes, a frame standing upright turned by the word before
+// the data; a sixth header byte names the 200.
+TEST(FineTune, QuickTakeHeaderGivesFrameDataAndTurn) {
+  const struct {
+    unsigned h, w, word, turn;
+    char head5;
+    long long data;
+    unsigned short width, height;
+    int flip;
+    const char* model;
+  } cases[] = {
+      {480, 640, 30, 0, 0, 738, 640, 480, 99, "QuickTake 150"},
+      {480, 640, 31, 0, 0, 736, 640, 480, 99, "QuickTake 150"},
+      {640, 480, 30, 0, 0, 738, 640, 480, 5, "QuickTake 150"},
+      {640, 480, 29, 3, 0, 736, 640, 480, 6, "QuickTake 150"},
+      {640, 480, 29, 2, 1, 736, 640, 480, 5, "QuickTake 200"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.h << "x" << k.w << " " << k.word << " " << k.turn);
+    std::vector<uint8_t> f(4096, 0);
+    auto be = [&f](size_t at, unsigned v) { f[at] = uint8_t(v >> 8), f[at + 1] = uint8_t(v); };
+    be(544, k.h);
+    be(546, k.w);
+    be(552, k.word);
+    be((size_t)k.data - 6, k.turn);
+    Tuned t(f);
+    t.c.unpacker_data.byte_order = 0x4D4D;
+    strcpy(t.c.imgdata.identity.model, "QuickTake 150");
+    t.c.imgdata.sizes.flip = 99;
+    char head[64] = {};
+    head[5] = k.head5;
+    t.c.finetune_quicktake(head);
+    EXPECT_EQ(t.c.unpacker_data.data_offset, k.data);
+    EXPECT_EQ(t.S().width, k.width);
+    EXPECT_EQ(t.S().height, k.height);
+    EXPECT_EQ(t.S().flip, k.flip);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
+    EXPECT_EQ(t.c.imgdata.identity.filters, 0x61616161u);
+  }
+}
+
+// Kodak's small bodies keep their tone curve in the file, at 168 or 5252
+// by the data's place; without a mosaic they take a gamma curve and a
+// loader of their own.
+TEST(FineTune, KodakSmallBodiesCurveAndLoader) {
+  std::vector<uint8_t> f(8192, 0);
+  for (int i = 0; i < 256; i++) {
+    f[168 + 2 * i] = uint8_t(i * 3), f[169 + 2 * i] = uint8_t((i * 3) >> 8);
+    f[5252 + 2 * i] = uint8_t(i * 5), f[5253 + 2 * i] = uint8_t((i * 5) >> 8);
+  }
+  const struct {
+    const char* model;
+    unsigned filters;
+    long long data_offset;
+    int sample_bits;
+    unsigned step;  // curve[i] = i * step; 0: the gamma curve
+    const char* loader;
+    unsigned load_flags;
+  } cases[] = {
+      {"C603", 0x94949494, 4095, 8, 3, "eight_bit_load_raw()", 0},
+      {"C330", 0x94949494, 4096, 24, 5, "eight_bit_load_raw()", 1},
+      {"12MP", 0x94949494, 0, 16, 0, "eight_bit_load_raw()", 0},
+      {"C603", 0, 4000, 17, 0, "kodak_yrgb_load_raw()", 1},
+      {"C330", 0, 4000, 8, 0, "kodak_yrgb_load_raw()", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.model << " " << k.filters << " " << k.data_offset);
+    Tuned t(f);
+    t.c.unpacker_data.byte_order = 0x4D4D;
+    strcpy(t.c.imgdata.identity.model, k.model);
+    t.c.imgdata.identity.filters = k.filters;
+    t.c.unpacker_data.data_offset = k.data_offset;
+    t.c.unpacker_data.sample_bits = k.sample_bits;
+    t.c.finetune_kodak(8192);
+    EXPECT_EQ(t.c.unpacker_data.byte_order, 0x4949);
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, 8);
+    EXPECT_EQ(t.c.unpacker_data.load_flags, k.load_flags);
+    EXPECT_STREQ(t.c.unpack_function_name(), k.loader);
+    const unsigned short* curve = t.c.imgdata.color.curve;
+    if (k.step) {
+      EXPECT_EQ(curve[1], k.step);
+      EXPECT_EQ(curve[255], 255 * k.step);
+    } else {
+      // The gamma curve over 255 levels: 0 at 0 and full at 255.
+      EXPECT_EQ(curve[0], 0);
+      EXPECT_EQ(curve[255], 0xFFFF);
+      EXPECT_GT(curve[128], curve[64]);
+    }
+  }
+  Tuned c330(f);
+  strcpy(c330.c.imgdata.identity.model, "C330");
+  c330.c.finetune_kodak(8192);
+  EXPECT_EQ(c330.c.load_raw, &Corvid::kodak_c330_load_raw);
+  Tuned c603(f);
+  strcpy(c603.c.imgdata.identity.model, "c603");
+  c603.c.finetune_kodak(8192);
+  EXPECT_EQ(c603.c.load_raw, &Corvid::kodak_c603_load_raw);
+}
+
+// A headerless file of 6291456 bytes from the small-sensor maker whose
+// samples read smoothly big-endian is the ISG back: its margins, level and
+// name; little-endian it stays as it was.
+TEST(FineTune, BigEndianSamplesOfTheSixMegabyteFileMakeItTheIsgBack) {
+  for (bool big : {true, false}) {
+    std::vector<uint8_t> f(6291456, 0);
+    for (int i = 0; i < 0x10000; i++) {
+      const unsigned v = (unsigned)i * 7 % 4000;
+      f[0x300000 + 2 * i] = uint8_t(big ? v >> 8 : v);
+      f[0x300000 + 2 * i + 1] = uint8_t(big ? v : v >> 8);
+    }
+    Tuned t(f);
+    t.camera(corvid_maker::RoverShot, "3320AF", 2048, 1536);
+    strcpy(t.c.imgdata.identity.make, "RoverShot");
+    t.dcr(6291456, 6291456);
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    EXPECT_EQ(t.c.unpacker_data.byte_order, big ? 0x4D4D : 0x4949);
+    EXPECT_EQ(t.S().top_margin, big ? 16 : 0);
+    EXPECT_EQ(t.S().left_margin, big ? 28 : 0);
+    EXPECT_EQ(t.S().height, big ? 1536 - 16 : 1536);
+    EXPECT_EQ(t.S().width, big ? 2048 - 28 : 2048);
+    EXPECT_STREQ(t.c.imgdata.identity.make, big ? "ISG" : "RoverShot");
+    EXPECT_STREQ(t.c.imgdata.identity.model, big ? "" : "3320AF");
+    EXPECT_EQ(t.c.imgdata.identity.maker_index, big ? 73u : 58u);
+    if (big) EXPECT_EQ(t.c.imgdata.color.maximum, 62912u);
+  }
+}
+
+// A Leaf back's level follows the precision of its lossless-JPEG data;
+// backs of several samples or of tiles shorter than the frame read through
+// the tiled loader, with the tile's width.
+TEST(FineTune, LeafLevelAndLoaderFromItsData) {
+  const struct {
+    int precision, samples, tile_length;
+    unsigned maximum;
+    bool mosaic, tiled;
+  } cases[] = {{15, 1, 3000, 8191, true, false},
+               {14, 1, 3000, 0x3FFF, true, false},
+               {16, 1, 3000, 0x3FFF, true, false},
+               {14, 3, 3000, 0x3FFF, false, true},
+               {14, 1, 2999, 0x3FFF, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.precision << " " << k.samples << " " << k.tile_length);
+    kmo::test::LjpegParams p;
+    p.width = 8, p.height = 2, p.precision = k.precision;
+    std::vector<uint8_t> f(64, 0);
+    const std::vector<uint8_t> data = kmo::test::encode_ljpeg(p, std::vector<uint16_t>(16, 100));
+    f.insert(f.end(), data.begin(), data.end());
+    Tuned t(f);
+    t.camera(corvid_maker::Leaf, "Valeo 22", 4000, 3000);
+    t.c.unpacker_data.data_offset = 64;
+    t.c.unpacker_data.raw_samples = k.samples;
+    t.c.unpacker_data.tile_length = k.tile_length;
+    t.c.unpacker_data.tile_width = 1000;
+    t.c.imgdata.identity.filters = 0x94949494;
+    t.c.load_raw = &Corvid::lossless_jpeg_load_raw;
+    t.c.finetune_leaf();
+    EXPECT_EQ(t.c.imgdata.color.maximum, k.maximum);
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.mosaic ? 0x94949494u : 0u);
+    EXPECT_EQ(t.c.load_raw == &Corvid::leaf_hdr_load_raw, k.tiled);
+    EXPECT_EQ(t.S().raw_width, k.tiled ? 1000 : 4000);
+  }
+}
+
+// Panasonic's rules: the packed loader when the data fill the frame at
+// raw width x 8 / 7 bytes a row; the bit depth of the notes when within 12
+// to 14; the LX100 II's full frame takes the fourth pattern for the third.
+TEST(FineTune, PanasonicLoaderBitsAndPattern) {
+  const struct {
+    const char* what;
+    const char* model;
+    unsigned raw_width, raw_height;
+    long long flen;
+    unsigned bit_depth, cfa;
+    const char* loader;
+    int bits;
+    unsigned filters;
+  } cases[] = {
+      {"rows of width x 8 / 7 bytes", "DMC-GH4", 4000, 3000, 1000 + 4571LL * 3000, 12, 1, "panasonic_load_raw()", 12, 0x94949494},
+      {"a row short", "DMC-GH4", 4000, 3000, 1000 + 4571LL * 2999, 12, 1, "unpacked_load_raw()", 12, 0x94949494},
+      {"eleven bits", "DMC-GH4", 4000, 3000, 1000, 11, 2, "unpacked_load_raw()", 0, 0x61616161},
+      {"fourteen bits", "DMC-GH4", 4000, 3000, 1000, 14, 3, "unpacked_load_raw()", 14, 0x49494949},
+      {"fifteen bits", "DMC-GH4", 4000, 3000, 1000, 15, 4, "unpacked_load_raw()", 0, 0x16161616},
+      {"LX100 II full frame", "DC-LX100M2", 4816, 3568, 1000, 12, 3, "unpacked_load_raw()", 12, 0x16161616},
+      {"LX100 II other frame", "DC-LX100M2", 4816, 3500, 1000, 12, 3, "unpacked_load_raw()", 12, 0x49494949},
+      {"LX100 II second pattern", "DC-LX100M2", 4816, 3568, 1000, 12, 2, "unpacked_load_raw()", 12, 0x61616161},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tuned t;
+    t.camera(corvid_maker::Panasonic, k.model, k.raw_width, k.raw_height);
+    t.c.unpacker_data.data_offset = 1000;
+    t.c.imgdata.makernotes.panasonic.bit_depth = k.bit_depth;
+    t.c.imgdata.makernotes.panasonic.cfa = k.cfa;
+    t.c.imgdata.identity.filters = 0x12345678;
+    t.c.finetune_panasonic(k.flen);
+    EXPECT_STREQ(t.c.unpack_function_name(), k.loader);
+    EXPECT_EQ(t.c.unpacker_data.load_flags, strcmp(k.loader, "unpacked_load_raw()") ? 0u : 4u);
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, k.bits);
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.filters);
+    EXPECT_EQ(t.c.internal_output_params.zero_is_bad, 1u);
+  }
+  // The visible height grows by 12 rows up to the raw height.
+  for (const auto& [height, after] : {std::pair<unsigned, unsigned>{2987, 2999}, {2988, 3000}, {2995, 3000}}) {
+    Tuned t;
+    t.camera(corvid_maker::Panasonic, "DMC-GH4", 4000, 3000);
+    t.c.imgdata.sizes.height = (unsigned short)height;
+    t.c.finetune_panasonic(1000);
+    EXPECT_EQ(t.S().height, after) << height;
+  }
+}
+
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
 // order, where the next call's locals will lie.
 __attribute__((noinline)) void scribbleStack(bool big_endian) {
@@ -284,6 +600,70 @@ TEST(FineTune, FileSizeProbesNameTheCamera) {
     EXPECT_STREQ(t.c.imgdata.identity.make, k.make);
     EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
     EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), k.maker);
+  }
+}
+
+
+// The other file sizes whose bytes tell two cameras apart, each probe at
+// the edge of its decision; a file with a capture time is left alone.
+TEST(FineTune, FileSizeProbesAtTheirEdges) {
+  using Bytes = std::vector<uint8_t>;
+  auto sized = [](long long size, const std::function<void(Bytes&)>& fill) {
+    Bytes b((size_t)size, 0);
+    fill(b);
+    return b;
+  };
+  // The last 424 bytes: more than 20 set ones mark the Z2.
+  auto tail = [](int set) {
+    return [set](Bytes& b) {
+      for (int i = 0; i < set; i++) b[b.size() - 1 - 20 * i] = 7;
+    };
+  };
+  // The last 2000 bytes: each of four byte values at least 200 times.
+  auto histogram = [](int each) {
+    return [each](Bytes& b) {
+      const uint8_t often[] = {0x00, 0x55, 0xAA, 0xFF};
+      for (size_t i = b.size() - 2000; i < b.size(); i++) b[i] = 0x11;
+      for (int k = 0; k < 4; k++)
+        for (int i = 0; i < each; i++) b[b.size() - 2000 + (size_t)(k * 400 + i)] = often[k];
+    };
+  };
+  // The first 1024 twelve-byte records: all set marks the E2100.
+  auto records = [](bool all) {
+    return [all](Bytes& b) {
+      std::fill(b.begin(), b.begin() + 12 * 1024, 0xFF);
+      if (!all) b[12 * 1023 + 11] = 0xFC;
+    };
+  };
+  const struct {
+    const char* what;
+    long long size;
+    std::function<void(Bytes&)> fill;
+    long long timestamp;
+    const char *make, *model;
+  } cases[] = {
+      {"Z2, 21 set", 5869568, tail(21), 0, "Minolta", "DiMAGE Z2"},
+      {"not Z2, 20 set", 5869568, tail(20), 0, "Before", "Model"},
+      {"Z2 with a time", 5869568, tail(40), 1000, "Before", "Model"},
+      {"E995, 200 each", 4771840, histogram(200), 0, "Before", "E995"},
+      {"not E995, 199 each", 4771840, histogram(199), 0, "Before", "Model"},
+      {"E2100", 2940928, records(true), 0, "Before", "Model"},
+      {"E2500, one record short", 2940928, records(false), 0, "Before", "E2500"},
+      {"E2500 with a time", 2940928, records(false), 1000, "Before", "Model"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tuned t(sized(k.size, k.fill));
+    strcpy(t.c.imgdata.identity.make, "Before");
+    strcpy(t.c.imgdata.identity.model, "Model");
+    t.c.imgdata.exposure.timestamp = k.timestamp;
+    t.c.identify_finetune_by_filesize(k.size);
+    EXPECT_STREQ(t.c.imgdata.identity.make, k.make);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
+    if (!strcmp(k.make, "Minolta"))
+      EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), corvid_maker::Minolta);
+    else
+      EXPECT_EQ(t.c.imgdata.identity.maker_index, 0u);
   }
 }
 

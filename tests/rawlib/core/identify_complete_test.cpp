@@ -13,6 +13,7 @@
 #include "rawlib/core/camera_code.h"
 #include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -301,6 +302,56 @@ TEST(IdentifyComplete, SizeAndLevelChecksAtTheirEdges) {
     k.change(c);
     c.identify_sizes_and_levels();
     EXPECT_EQ(c.imgdata.identity.raw_count, k.raw_count) << k.what;
+  }
+}
+
+// A file that is not a DNG and names no model takes its frame as its
+// name; an unset pattern becomes the common one, or none for a one-sample
+// file when monochrome is asked for; a preview of unknown size takes the
+// size its JPEG frame header gives.
+TEST(IdentifyComplete, OtherFilesNameMosaicAndPreviewSize) {
+  std::vector<uint8_t> f(1000, 0);
+  kmo::test::LjpegParams p;
+  p.width = 64, p.height = 48;
+  const std::vector<uint8_t> jpeg = kmo::test::encode_ljpeg(p, std::vector<uint16_t>(64 * 48, 7));
+  f.insert(f.end(), jpeg.begin(), jpeg.end());
+  f.resize(f.size() + 1024, 0);
+  const struct {
+    unsigned options;
+    int ifds, samples;
+    unsigned short known_height;
+    unsigned filters;
+    int colours;
+    unsigned short thumb_width, thumb_height;
+  } cases[] = {
+      {0, 1, 1, 0, 0x94949494, 3, 64, 48},
+      {0x100, 1, 1, 0, 0, 1, 64, 48},
+      {0x100, 0, 1, 0, 0x94949494, 3, 64, 48},
+      {0x100, 1, 3, 0, 0x94949494, 3, 64, 48},
+      {0, 1, 1, 90, 0x94949494, 3, 0, 90},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.options << " " << k.ifds << " " << k.samples << " " << k.known_height);
+    Corvid c(2);
+    settledFrame(c);
+    Corvid_buffer_datastream s(f.data(), f.size());
+    c.internal_data.input = &s;
+    strcpy(c.imgdata.identity.make, "Foo");
+    c.imgdata.identity.filters = 0xFFFFFFFFu;
+    c.imgdata.options.options = k.options;
+    c.unpacker_data.ifd_count = k.ifds;
+    c.unpacker_data.raw_samples = k.samples;
+    c.unpacker_data.thumb_offset = 1000;
+    c.unpacker_data.thumb_height = k.known_height;
+    char head[64] = {};
+    EXPECT_TRUE(c.identify_other_files(head, 0, (long long)f.size()));
+    EXPECT_STREQ(c.imgdata.identity.model, "100x80");
+    EXPECT_STREQ(c.imgdata.identity.normalized_model, "100x80");
+    EXPECT_EQ(c.imgdata.identity.filters, k.filters);
+    EXPECT_EQ(c.imgdata.identity.colors, k.colours);
+    EXPECT_EQ(c.unpacker_data.thumb_width, k.thumb_width);
+    EXPECT_EQ(c.unpacker_data.thumb_height, k.thumb_height);
+    c.internal_data.input = nullptr;
   }
 }
 

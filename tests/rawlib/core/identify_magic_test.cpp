@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/tiff_builder.h"
 
 namespace rawlib_identify_magic_test {
 namespace {
@@ -61,6 +62,26 @@ TEST(IdentifyMagic, FieldHeaderGivesNamesDataOffsetAndFrame) {
   EXPECT_STREQ(id.decoder(), "nokia_load_raw()");
   EXPECT_EQ(strncasecmp(c.imgdata.identity.make, "Nokia", 5), 0) << c.imgdata.identity.make;
   EXPECT_NE(strstr(c.imgdata.identity.model, "X2000"), nullptr) << c.imgdata.identity.model;
+}
+
+// A JPEG whose first segment is EXIF: its TIFF structure names the
+// camera, the data follow the segment, and the JPEG is no preview of its
+// own.
+TEST(IdentifyMagic, ExifJpegNamesItsCameraFromTheSegment) {
+  kmo::test::TiffBuilder tiff;
+  tiff.addIfd().addText(0x010F, "ACME").addText(0x0110, "Phone 7");
+  const std::vector<uint8_t> t = tiff.build();
+  Bytes f = {0xFF, 0xD8, 0xFF, 0xE1};
+  const size_t len = 2 + 6 + t.size();
+  f.push_back(uint8_t(len >> 8)), f.push_back(uint8_t(len));
+  for (char c : std::string("Exif\0\0", 6)) f.push_back(uint8_t(c));
+  f.insert(f.end(), t.begin(), t.end());
+  f.resize(4096, 0);
+  kmo::test::Identified id(f);
+  EXPECT_STREQ(id->imgdata.identity.make, "ACME");
+  EXPECT_STREQ(id->imgdata.identity.model, "Phone 7");
+  EXPECT_EQ(id->unpacker_data.data_offset, (long long)len + 4);
+  EXPECT_EQ(id->unpacker_data.thumb_offset, 0);
 }
 
 }  // namespace

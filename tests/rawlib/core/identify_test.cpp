@@ -13,6 +13,7 @@
 #include "rawlib/core/errors.h"
 #include "rawlib/core/identify_tables.h"
 #include "rawlib/core/loader_id.h"
+#include "tests/support/rawlib/fuji_raf_builder.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
@@ -186,6 +187,53 @@ TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
 // The Nokia header's byte count over its frame gives the bits and the loader;
 // rows beyond the frame stand above it. Counts outside one to two bytes a
 // pixel, and frames of no or too large a side, are refused.
+// The RAF header: the serial signature and the sensor and model numbers in
+// it, the model and format version, the preview, and a second frame whose
+// data a shot selection takes from the second place.
+TEST(IdentifyHeaderless, RafHeaderFieldsAndSecondFrame) {
+  using namespace kmo::test::fuji;
+  const std::vector<uint8_t> base = rafFile("X-T3", rafDirectory({}), std::vector<uint8_t>(4096, 0));
+  struct Read {
+    std::vector<uint8_t> bytes;
+    Corvid_buffer_datastream stream;
+    Corvid c{2};
+    Read(std::vector<uint8_t> b, unsigned shot) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+      c.recycle();
+      c.imgdata.options.shot_select = shot;
+      c.internal_data.input = &stream;
+      c.unpacker_data.byte_order = 0x4D4D;
+      c.imgdata.identity.raw_count = 1;
+      char head[64];
+      memcpy(head, bytes.data(), 64);
+      c.identify_raf_header(head);
+    }
+    ~Read() { c.internal_data.input = nullptr; }
+  };
+  {
+    Read r(base, 0);
+    const corvid_fuji_makernotes_t& F = r.c.imgdata.makernotes.fuji;
+    EXPECT_STREQ(F.serial_signature, "0201FF129502");
+    EXPECT_STREQ(F.sensor_id, "1295");
+    EXPECT_STREQ(F.raf_version, "0100");
+    EXPECT_EQ(r.c.imgdata.makernotes.unique_camera_id, 129502u);
+    EXPECT_STREQ(r.c.imgdata.identity.model, "X-T3");
+    EXPECT_EQ(r.c.unpacker_data.thumb_offset, 112);
+    EXPECT_EQ(r.c.imgdata.identity.raw_count, 1u);
+    EXPECT_EQ(r.c.unpacker_data.data_offset, (long long)base.size() - 4096);
+  }
+  // A preview placed after the second frame's words: a second frame counts,
+  // and a shot selection takes its data from the second place.
+  std::vector<uint8_t> two = base;
+  put_be32(two, 84, 200);
+  put_be32(two, 120, 3000);
+  put_be32(two, 128, 2500);
+  for (const unsigned shot : {0u, 1u}) {
+    Read r(two, shot);
+    EXPECT_EQ(r.c.imgdata.identity.raw_count, 2u) << shot;
+    EXPECT_EQ(r.c.unpacker_data.data_offset, shot ? 2500 : (long long)base.size() - 4096) << shot;
+  }
+}
+
 TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
   struct Case {
     unsigned width, height, bytes;
@@ -203,6 +251,8 @@ TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
       {16001, 24, 16001 * 24, CORVID_EXC_END_OF_DATA, "", 0, 0},
       {40, 0, 960, CORVID_EXC_END_OF_DATA, "", 0, 0},
       {40, 16001, 40 * 16001, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {16000, 24, 16000 * 24, 0, "eight_bit_load_raw()", 24, 0},
+      {40, 16000, 40 * 16000, 0, "eight_bit_load_raw()", 16000, 0},
   };
   for (const Case& k : cases) {
     std::vector<uint8_t> file(4096, 0);
@@ -230,6 +280,7 @@ TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
     EXPECT_EQ(f->imgdata.sizes.raw_height, k.raw_height);
     EXPECT_EQ(f->imgdata.sizes.top_margin, k.top);
     EXPECT_EQ(f->imgdata.identity.filters, 0xE1E1E1E1u);  // the second green marked
+    EXPECT_EQ(f->imgdata.sizes.masked_areas[0][3], 1);
   }
 }
 
@@ -364,6 +415,22 @@ TEST(IdentifyNames, TiffMakerSkipsTheSizeTableAndNamesAreSimplified) {
   EXPECT_EQ(f->imgdata.sizes.raw_width, 32);
 }
 
+// A file of `size` bytes holding the Broadcom tag at `at` (none when
+// negative), whose trailer is searched for the given model.
+struct TrailerSearch {
+  SparseDatastream s;
+  Corvid c{2};
+  TrailerSearch(long long size, long long at, const char* model) : s(size) {
+    if (at >= 0) s.place(at, {'B', 'R', 'C', 'M'});
+    c.recycle();
+    c.internal_data.input = &s;
+    strcpy(c.imgdata.identity.model, model);
+    c.imgdata.sizes.raw_width = 2592;
+    c.identify_raspberrypi_trailer();
+  }
+  ~TrailerSearch() { c.internal_data.input = nullptr; }
+};
+
 TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   struct Case {
     const char* model;
@@ -375,40 +442,53 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
                         {"imx477", 1015808, "RP_imx477", 64},
                         {"RP_imx477", 3375104, "RP_imx477", 256},
                         {"RP_imx219", 445440, "RP_imx219", 66}};
+  const long long size = 20000000;
   for (const Case& t : cases) {
-    const long long size = 20000000;
-    SparseDatastream s(size);
-    s.place(size - t.distance, {'B', 'R', 'C', 'M'});
-    Corvid c(2);
-    c.recycle();
-    c.internal_data.input = &s;
-    strcpy(c.imgdata.identity.model, t.model);
-    c.imgdata.sizes.raw_width = 2592;
-    c.identify_raspberrypi_trailer();
+    TrailerSearch f(size, size - t.distance, t.model);
+    const Corvid& c = f.c;
     EXPECT_STREQ(c.imgdata.identity.make, "RaspberryPi") << t.model;
     EXPECT_STREQ(c.imgdata.identity.model, t.model_out) << t.model;
     EXPECT_EQ(c.imgdata.color.black, t.black) << t.model;
     // The parser starts at the tag and reads the tag, 172 bytes and the
     // 72-byte header (all zero here: Bayer order 0, format not Bayer).
-    EXPECT_EQ(s.tell(), size - t.distance + 4 + 172 + 72) << t.model;
+    EXPECT_EQ(f.s.tell(), size - t.distance + 4 + 172 + 72) << t.model;
     if (!strcmp(t.model, "ov5647")) {
       EXPECT_EQ(c.imgdata.sizes.width, 2611);  // the parser's visible width = raw width
       EXPECT_EQ(c.imgdata.sizes.raw_width, 2611);
       EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
       EXPECT_EQ(c.load_raw, nullptr);
     }
-    c.internal_data.input = nullptr;
   }
+  // Every distance of each sensor's list finds its block, and only there.
+  const struct {
+    const char* model;
+    std::vector<long long> distances;
+    const char* model_out;
+  } lists[] = {
+      {"RP_imx477", {3375104, 4751360, 18711040, 1015808}, "RP_imx477"},
+      {"RP_imx219", {10270208, 2678784, 2628608, 1963008, 1233920, 445440}, "RP_imx219"},
+      {"RP_ov5647", {6404096, 2717696, 1625600, 1233920, 445440}, "ov5647"},
+  };
+  for (const auto& l : lists)
+    for (size_t i = 0; i < l.distances.size(); i++)
+      for (const long long off : {0LL, 1LL}) {
+        SCOPED_TRACE(testing::Message() << l.model << " " << l.distances[i] << " + " << off);
+        TrailerSearch f(size, size - l.distances[i] - off, l.model);
+        EXPECT_STREQ(f.c.imgdata.identity.make, off ? "" : "RaspberryPi");
+        EXPECT_STREQ(f.c.imgdata.identity.model, off ? l.model : l.model_out);
+        const bool imx477 = !strcmp(l.model, "RP_imx477");
+        const unsigned black = imx477 ? (i == 3 ? 64 : 256) : l.model_out[0] == 'o' ? 16 : 66;
+        EXPECT_EQ(f.c.imgdata.color.black, off ? 0u : black);
+      }
+  // A file exactly as long as a distance holds the block at its start.
+  for (const long long shorter : {445440LL, 445439LL})
+    EXPECT_STREQ(TrailerSearch(shorter, 0, "RP_imx219").c.imgdata.identity.make,
+                 shorter == 445440 ? "RaspberryPi" : "")
+        << shorter;
   // No block at any distance: not raw, nothing renamed.
-  SparseDatastream empty(20000000);
-  Corvid c(2);
-  c.recycle();
-  c.internal_data.input = &empty;
-  strcpy(c.imgdata.identity.model, "ov5647");
-  c.identify_raspberrypi_trailer();
-  EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
-  EXPECT_STREQ(c.imgdata.identity.make, "");
-  c.internal_data.input = nullptr;
+  TrailerSearch empty(size, -1, "ov5647");
+  EXPECT_EQ(empty.c.imgdata.identity.raw_count, 0u);
+  EXPECT_STREQ(empty.c.imgdata.identity.make, "");
 }
 
 // The header read takes the first 64 bytes and the file's size: a file

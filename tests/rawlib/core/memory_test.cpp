@@ -261,6 +261,28 @@ TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
   corvid_free_kept_large_blocks();
 }
 
+// Only the latest eight sizes asked for are remembered: the first of nine,
+// though the largest, is not made ready; one asked again becomes the latest.
+TEST(CorvidMemory, BlocksMadeReadyFollowTheLatestEightSizesAskedFor) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
+  const size_t mb = size_t(1) << 20;
+  for (bool asked_again : {false, true}) {
+    SCOPED_TRACE(asked_again ? "the first asked again" : "nine sizes");
+    corvid_free_kept_large_blocks();
+    std::vector<void*> out = {corvid_large_block(30 * mb)};
+    for (size_t i = 0; i < 8; i++) {
+      out.push_back(corvid_large_block((8 + 2 * i) * mb));
+      if (asked_again && i == 6) out.push_back(corvid_large_block(30 * mb));
+    }
+    for (void* p : out) ASSERT_NE(p, nullptr);
+    // Six blocks at most, the largest sizes first.
+    EXPECT_EQ(corvid_warm_large_blocks(), asked_again ? (30 + 22 + 20 + 18 + 16 + 14) * mb : (22 + 20 + 18 + 16 + 14 + 12) * mb);
+    EXPECT_EQ(corvid_kept_large_blocks(), 6u);
+    for (void* p : out) corvid_release_block(p);
+    corvid_free_kept_large_blocks();
+  }
+}
+
 // The sizes to make ready are planned within the keeping limits, the
 // largest first: one that would pass the byte limit is passed over and a
 // smaller one after it still made.

@@ -50,8 +50,8 @@ std::vector<uint8_t> prd(bool big, unsigned high, unsigned wide, unsigned storag
   put16(p, wide, big);
   put16(p, high - 8, big);
   put16(p, wide - 8, big);
-  p.push_back(12);
-  p.push_back(12);
+  p.push_back(12);  // bits stored
+  p.push_back(10);  // bits used
   p.push_back((uint8_t)storage);
   p.insert(p.end(), {0, 0, 0, 0});
   p.push_back((uint8_t)bayer);
@@ -93,6 +93,10 @@ TEST(Mrw, BlocksGiveSizesLayoutAndWhiteBalance) {
       EXPECT_EQ(c.imgdata.makernotes.minolta_storage_method, 89);
       EXPECT_EQ(c.imgdata.makernotes.minolta_cfa, (int)bayer);
       EXPECT_EQ(c.imgdata.makernotes.minolta_bit_depth, 12);
+      EXPECT_EQ(c.imgdata.makernotes.sony.prd_image_width, 3264);
+      EXPECT_EQ(c.imgdata.makernotes.sony.prd_total_bps, 12);
+      EXPECT_EQ(c.imgdata.makernotes.sony.prd_active_bps, 10);
+      EXPECT_EQ(c.imgdata.makernotes.sony.prd_bayer_pattern, bayer);
       const float* m = c.imgdata.color.camera_multipliers;
       // Stored G2, B, R, G with layout 4, else R, G, G2, B.
       const float want[4] = {bayer == 4 ? 300.f : 100.f, bayer == 4 ? 400.f : 200.f,
@@ -108,11 +112,21 @@ TEST(Mrw, PresetsSixOrTenForTheA100) {
   for (const char* model : {"DiMAGE A2", "DSLR-A100"}) {
     Parsed p(mrw(true, {{"RIF", rif}}), model);
     const auto& w = p.c.imgdata.color.wb_presets;
-    EXPECT_EQ(w[3][0], 300);
-    EXPECT_EQ(w[3][2], 600);
-    EXPECT_EQ(w[3][1], 256);
-    EXPECT_EQ(w[83][0], 305);
-    EXPECT_EQ(w[15][0], std::string(model) == "DSLR-A100" ? 309 : 0);
+    // Stored order: tungsten, daylight, cloudy, cool white, flash, custom,
+    // then the A100's four more.
+    const int order[] = {3, 1, 10, 14, 4, 83, 11, 12, 13, 15};
+    const bool a100 = std::string(model) == "DSLR-A100";
+    for (int i = 0; i < 10; i++) {
+      const bool read = i < 6 || a100;
+      const int* v = w[order[i]];
+      EXPECT_EQ(v[0], read ? 300 + i : 0) << model << " " << order[i];
+      EXPECT_EQ(v[2], read ? 600 + i : 0) << model << " " << order[i];
+      EXPECT_EQ(v[1], read ? 256 : 0) << model << " " << order[i];
+      EXPECT_EQ(v[3], read ? 256 : 0) << model << " " << order[i];
+    }
+    int filled = 0;
+    for (const auto& preset : w) filled += preset[0] != 0;
+    EXPECT_EQ(filled, a100 ? 10 : 6) << model;
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include "rawlib/core/camera_code.h"
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,37 @@ TEST(Simplify, MakerTableLooksUpTheFirstRowOfAnIndex) {
   EXPECT_EQ(c.setMakeFromIndex(phase_one), 1);
   EXPECT_STREQ(c.imgdata.identity.normalized_make, "Phase One");
   EXPECT_EQ(corvid_maker(c.imgdata.identity.maker_index), corvid_maker::Phase_One);
+}
+
+// Every maker the enumeration names stands at the index of the maker table
+// whose first row bears that name (letters and digits compared, case
+// aside).
+TEST(Simplify, EveryNamedMakerIndexIsItsMakersRow) {
+#define M(name) {corvid_maker::name, #name}
+  const std::pair<corvid_maker, const char*> makers[] = {
+      M(AgfaPhoto), M(Alcatel), M(Apple), M(Aptina), M(AVT), M(Baumer), M(Broadcom), M(Canon),
+      M(Casio), M(CINE), M(Clauss), M(Contax), M(Creative), M(DJI), M(DxO), M(Epson),
+      M(Foculus), M(Fujifilm), M(Generic), M(Gione), M(GITUP), M(Google), M(GoPro),
+      M(Hasselblad), M(HTC), M(I_Mobile), M(Imacon), M(JK_Imaging), M(Kodak), M(Konica),
+      M(Leaf), M(Leica), M(Lenovo), M(LG), M(Logitech), M(Mamiya), M(Matrix), M(Meizu),
+      M(Micron), M(Minolta), M(Motorola), M(NGM), M(Nikon), M(Nokia), M(Olympus), M(OmniVison),
+      M(Panasonic), M(Parrot), M(Pentax), M(Phase_One), M(Photo_Control), M(Photron),
+      M(Pixelink), M(Polaroid), M(Red), M(Ricoh), M(Rollei), M(RoverShot), M(Samsung), M(Sigma),
+      M(Sinar), M(SMaL), M(Sony), M(ST_Micro), M(THL), M(Xiaomi), M(Xiayi), M(YI), M(Yuneec),
+      M(Zeiss), M(OnePlus), M(ISG), M(Vivo), M(HMD_Global), M(Huawei), M(RaspberryPi),
+      M(OM_Digital)};
+#undef M
+  auto letters = [](const char* s) {
+    std::string out;
+    for (; s && *s; s++)
+      if (isalnum((unsigned char)*s)) out += (char)tolower((unsigned char)*s);
+    return out;
+  };
+  for (const auto& [maker, name] : makers) {
+    const char* row = Corvid::cameramakeridx2maker(unsigned(maker));
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(letters(row), letters(name)) << name << " at " << unsigned(maker);
+  }
 }
 
 TEST(TextFunctions, SpacesAreTrimmedCollapsedAndCut) {
@@ -331,6 +364,96 @@ TEST(NormalizedModel, RicohGxrUnitsFromTheLensName) {
   EXPECT_EQ(L.focal_type, 2);
 }
 
+// Every unit of the interchangeable-unit body, by the unit's id and, when
+// the notes give none, by its name in the lens text; the mount unit moves
+// the body to its mount.
+TEST(NormalizedModel, RicohGxrEveryUnitByIdAndByName) {
+  const unsigned long long none = ~0ULL;
+  const struct {
+    unsigned long long id;
+    const char* lens;
+    const char* model;
+    unsigned short format, mount;
+    short focal_type;
+    unsigned long long id_after;
+  } cases[] = {
+      {1, "", "GXR A12 50mm", 1, 35, 1, 1},
+      {2, "", "GXR S10", 7, 35, 2, 2},
+      {3, "", "GXR P10", 6, 35, 2, 3},
+      {5, "", "GXR A12 28mm", 1, 35, 1, 5},
+      {6, "", "GXR A16", 1, 35, 2, 6},
+      {5, "S10 24-72mm", "GXR A12 28mm", 1, 35, 1, 5},
+      {none, "A12 50mm F2.5 Macro", "GXR A12 50mm", 1, 35, 1, 1},
+      {none, "S10 24-72mm", "GXR S10", 7, 35, 2, none},
+      {none, "P10 28-300mm", "GXR P10", 6, 35, 2, none},
+      {none, "A12 28mm F2.5", "GXR A12 28mm", 1, 35, 1, none},
+      {none, "A16 24-85mm", "GXR A16", 1, 35, 2, none},
+      {8, "", "GXR Mount A12", 1, 17, -1, none},
+      {4, "", "GXR", 0, 0, -1, 4},
+      {none, "unknown unit", "GXR", 0, 0, -1, none},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.id << " " << k.lens);
+    auto c = named("RICOH", "GXR");
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_id = k.id;
+    strcpy(L.lens, k.lens);
+    c->normalise_ricoh_gxr();
+    EXPECT_STREQ(L.body, "Ricoh GXR");
+    EXPECT_STREQ(c->imgdata.identity.model, k.model);
+    EXPECT_EQ(L.camera_format, k.format);
+    EXPECT_EQ(L.camera_mount, k.mount);
+    EXPECT_EQ(L.focal_type, k.focal_type);
+    EXPECT_EQ(L.lens_id, k.id_after);
+    const bool unit = k.mount == 35;
+    EXPECT_EQ(L.lens_mount, unit ? 43 : 0);
+    EXPECT_EQ(L.lens_format, unit ? k.format : 0);
+  }
+}
+
+// The compact Pentax bodies whose files carry no model ID get theirs from
+// the model name; an ID the file gives stays.
+TEST(NormalizedModel, PentaxCompactsGetTheirModelIdFromTheName) {
+  const struct {
+    const char* model;
+    unsigned long long given, id;
+  } cases[] = {{"Optio S", 0, 76140},      {"Optio S V1.01", 0, 76145}, {"Optio S4", 0, 76245},
+               {"Optio 750Z", 0, 76390},   {"Optio 33WR", 0, 76230},    {"Optio S4i", 0, 0},
+               {"Optio S", 77777, 77777}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    auto c = named("PENTAX", k.model);
+    c->imgdata.makernotes.unique_camera_id = k.given;
+    c->normalise_table_phase();
+    EXPECT_EQ(c->imgdata.makernotes.unique_camera_id, k.id);
+    EXPECT_EQ(c->imgdata.lens.makernotes.cam_id, k.given || !k.id ? ~0ULL : k.id);
+  }
+}
+
+// Two early Olympus bodies whose notes name no camera type get theirs
+// from the model name.
+TEST(NormalizedModel, EarlyOlympusBodiesGetTheirCameraTypeFromTheName) {
+  const struct {
+    const char* model;
+    unsigned long long given;
+    const char* type;  // nullptr: none set
+  } cases[] = {{"C-740UZ", 0, "457XS"}, {"C-770UZ", 0, "277XS"}, {"C-750UZ", 0, nullptr}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    auto c = named("OLYMPUS", k.model);
+    c->normalise_table_phase();
+    const unsigned long long want = k.type ? camera_code_value(k.type) : 0;
+    EXPECT_EQ(c->unpacker_data.olympus_type_id, want);
+    EXPECT_EQ(c->imgdata.makernotes.unique_camera_id, want);
+    EXPECT_EQ(c->imgdata.lens.makernotes.cam_id, k.type ? want : ~0ULL);
+  }
+  auto typed = named("OLYMPUS", "C-740UZ");
+  typed->unpacker_data.olympus_type_id = camera_code_value("1234D");
+  typed->normalise_table_phase();
+  EXPECT_EQ(typed->unpacker_data.olympus_type_id, camera_code_value("1234D"));
+  EXPECT_EQ(typed->imgdata.makernotes.unique_camera_id, 0u);
+}
+
 TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   auto c = named("Canon", "Canon EOS 6D");
   c->imgdata.identity.dng_version = 0x01040000;
@@ -392,6 +515,23 @@ TEST(StandardIlluminants, TungstenAndFluorescentFillTheStandardPresets) {
   EXPECT_EQ(o.imgdata.color.wb_presets[17][0], 300);
   EXPECT_EQ(o.imgdata.color.wb_presets[17][3], 800);
   EXPECT_EQ(o.imgdata.color.wb_presets[21][0], 600);
+
+  // A table without the 3000 K row fills only the daylight preset: the
+  // tungsten one comes from preset 3; one whose daylight preset is set
+  // already is not read.
+  for (const bool daylight_set : {false, true}) {
+    Corvid d(2);
+    d.recycle();
+    float(&t)[64][5] = d.imgdata.makernotes.olympus.wb_ct;
+    const float only[2][5] = {{6600, 600, 256, 256, 400}, {0}};
+    memcpy(t, only, sizeof only);
+    int(&p)[256][4] = d.imgdata.color.wb_presets;
+    p[3][0] = 999;
+    if (daylight_set) p[21][0] = 111;
+    d.SetStandardIlluminants(45, "E-M5");
+    EXPECT_EQ(p[17][0], 999) << daylight_set;
+    EXPECT_EQ(p[21][0], daylight_set ? 111 : 600) << daylight_set;
+  }
 }
 
 }  // namespace

@@ -279,6 +279,88 @@ TEST(Unpack, ProgressCallbackCancels) {
   EXPECT_EQ(c.unpack(), CORVID_CANCELLED_BY_CALLBACK);
 }
 
+// What the progress callback hears while a file opens and unpacks and its
+// zero samples are filled: each stage with its step and count of steps;
+// asking to stop at any of them cancels that call, and only that one.
+struct ProgressLog {
+  std::vector<std::vector<int>> calls;
+  int stop_at = -1;  // the call, counted from 0, that asks to stop
+};
+
+int logProgress(void* data, int stage, int step, int steps) {
+  auto* log = static_cast<ProgressLog*>(data);
+  log->calls.push_back({stage, step, steps});
+  return (int)log->calls.size() - 1 == log->stop_at;
+}
+
+TEST(Unpack, ProgressCallbackHearsEveryStageAndStopsAny) {
+  const std::vector<uint8_t> file(786432, 0);  // a headerless 8-bit frame
+  auto run = [&file](ProgressLog& log) {
+    std::vector<int> results;
+    Corvid c(2);
+    c.set_progress_handler(logProgress, &log);
+    results.push_back(c.open_buffer(file.data(), file.size()));
+    if (results.back() != CORVID_SUCCESS) return results;
+    results.push_back(c.unpack());
+    if (results.back() != CORVID_SUCCESS) return results;
+    try {
+      c.remove_zeroes();
+      results.push_back(0);
+    } catch (Corvid_exceptions kind) {
+      results.push_back(kind);
+    }
+    return results;
+  };
+  ProgressLog all;
+  EXPECT_EQ(run(all), (std::vector<int>{0, 0, 0}));
+  const std::vector<std::vector<int>> heard = {{CORVID_PROGRESS_IDENTIFY, 1, 2},
+                                               {CORVID_PROGRESS_LOAD_RAW, 0, 2},
+                                               {CORVID_PROGRESS_LOAD_RAW, 1, 2},
+                                               {CORVID_PROGRESS_REMOVE_ZEROES, 0, 2},
+                                               {CORVID_PROGRESS_REMOVE_ZEROES, 1, 2}};
+  EXPECT_EQ(all.calls, heard);
+  const std::vector<int> stopped[] = {{CORVID_CANCELLED_BY_CALLBACK},
+                                      {0, CORVID_CANCELLED_BY_CALLBACK},
+                                      {0, CORVID_CANCELLED_BY_CALLBACK},
+                                      {0, 0, CORVID_EXC_CANCELLED},
+                                      {0, 0, CORVID_EXC_CANCELLED}};
+  for (int k = 0; k < 5; k++) {
+    ProgressLog log;
+    log.stop_at = k;
+    EXPECT_EQ(run(log), stopped[k]) << k;
+    EXPECT_EQ(log.calls.size(), (size_t)k + 1) << k;
+  }
+}
+
+// A file opened from shared memory is held by the object, which tells the
+// bytes inside that memory from any others, to the last byte; a failed
+// open takes none, and the next file lets it go.
+TEST(Open, SharedMemoryIsHeldAndBoundedToItsBytes) {
+  const size_t n = 786432;  // a headerless 8-bit frame
+  auto memory = std::make_shared<std::vector<uint8_t>>(n + 2, 0);
+  const uint8_t* p = memory->data() + 1;
+  Corvid c(2);
+  ASSERT_EQ(c.open_shared_buffer(std::shared_ptr<const void>(memory, p), n), CORVID_SUCCESS);
+  EXPECT_EQ(memory.use_count(), 2);
+  EXPECT_EQ(c.shared_input_size, n);
+  const struct {
+    long long at;
+    size_t bytes;
+    bool inside;
+  } cases[] = {{0, n, true},      {0, n + 1, false}, {1, n - 1, true}, {1, n, false},
+               {(long long)n, 0, true}, {(long long)n + 1, 0, false}, {-1, 1, false}, {0, 0, true}};
+  for (const auto& k : cases) EXPECT_EQ(c.in_shared_input(p + k.at, k.bytes), k.inside) << k.at << " " << k.bytes;
+  const std::vector<uint8_t> other(n, 0);
+  ASSERT_EQ(c.open_buffer(other.data(), other.size()), CORVID_SUCCESS);
+  EXPECT_EQ(memory.use_count(), 1);
+  EXPECT_FALSE(c.in_shared_input(p, 1));
+  // A file that does not open holds nothing.
+  auto small = std::make_shared<std::vector<uint8_t>>(100, 0);
+  EXPECT_NE(c.open_shared_buffer(std::shared_ptr<const void>(small, small->data()), 100), CORVID_SUCCESS);
+  EXPECT_EQ(small.use_count(), 1);
+  EXPECT_EQ(c.shared_input_size, 0u);
+}
+
 TEST(Thumbnails, EntryChecks) {
   Corvid c(2);
   EXPECT_EQ(c.unpack_thumb(), CORVID_OUT_OF_ORDER_CALL);

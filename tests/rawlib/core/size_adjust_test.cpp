@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -49,6 +50,57 @@ TEST(CropMaskedPixels, CanonMasksComeFromTheLeftBorderAndTheRightArea) {
   // Rectangle 1 is empty (left 20); rectangle 0 sees all four colours.
   for (int c = 0; c < 4; c++) EXPECT_EQ(f.c.imgdata.color.black_table[c], 100u + 10u * c) << c;
   EXPECT_EQ(f.c.imgdata.color.black, 0u);
+}
+
+// Which loaders derive masks of their own when the file gives none, and
+// which ones: 20 x 8 raw, visible 12 x 4 at top 2, left 6.
+TEST(CropMaskedPixels, DerivedMasksPerLoader) {
+  using Rect = std::vector<int>;
+  const Rect none{0, 0, 0, 0};
+  const Rect canon0{2, 2, 6, 4}, canon1{2, 20, 6, 20};
+  const Rect side0{2, 0, 6, 6}, side1{2, 18, 6, 20};
+  const Rect top0{0, 0, 2, 12};
+  struct Case {
+    const char* name;
+    Corvid::loader_fn fn;
+    const char* model;
+    unsigned load_flags;
+    Rect m0, m1;
+  } cases[] = {
+      {"canon crw", &Corvid::canon_load_raw, "", 0, canon0, canon1},
+      {"lossless jpeg", &Corvid::lossless_jpeg_load_raw, "", 0, canon0, canon1},
+      {"crx", &Corvid::crxLoadRaw, "", 0, canon0, canon1},
+      {"canon 600", &Corvid::canon_600_load_raw, "", 0, side0, side1},
+      {"sony", &Corvid::sony_load_raw, "", 0, side0, side1},
+      {"eight bit", &Corvid::eight_bit_load_raw, "DC40", 0, side0, side1},
+      {"eight bit DC2x", &Corvid::eight_bit_load_raw, "DC25", 0, none, none},
+      {"kodak 262", &Corvid::kodak_262_load_raw, "", 0, side0, side1},
+      {"packed with masks", &Corvid::packed_load_raw, "", 0x20, side0, side1},
+      {"packed", &Corvid::packed_load_raw, "", 0x10, none, none},
+      {"nokia", &Corvid::nokia_load_raw, "", 0, top0, none},
+      {"broadcom", &Corvid::broadcom_load_raw, "", 0, top0, none},
+      {"unpacked", &Corvid::unpacked_load_raw, "", 0, none, none},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RawFrame f(20, 8, 12, 4, 2, 6);
+    f.c.load_raw = k.fn;
+    strcpy(f.c.imgdata.identity.model, k.model);
+    f.c.unpacker_data.load_flags = k.load_flags;
+    f.c.crop_masked_pixels();
+    const int* m0 = f.c.imgdata.sizes.masked_areas[0];
+    const int* m1 = f.c.imgdata.sizes.masked_areas[1];
+    EXPECT_EQ(Rect(m0, m0 + 4), k.m0);
+    EXPECT_EQ(Rect(m1, m1 + 4), k.m1);
+  }
+  // A mask from the file stays as it is.
+  RawFrame f(20, 8, 12, 4, 2, 6);
+  f.c.load_raw = &Corvid::canon_load_raw;
+  int(*m)[4] = f.c.imgdata.sizes.masked_areas;
+  m[0][0] = 0, m[0][1] = 0, m[0][2] = 8, m[0][3] = 1;
+  f.c.crop_masked_pixels();
+  EXPECT_EQ(Rect(m[0], m[0] + 4), (Rect{0, 0, 8, 1}));
+  EXPECT_EQ(Rect(m[1], m[1] + 4), none);
 }
 
 TEST(CropMaskedPixels, MasksFromTheFileAndZeroAreas) {
@@ -173,6 +225,12 @@ TEST(AdjustBl, SmallRawMidpointsAndLoaderQuestions) {
     EXPECT_EQ(c.sraw_midpoint(), k.midpoint);
     EXPECT_EQ(c.is_nikon_sraw(), k.nikon_sraw);
     EXPECT_EQ(c.is_coolscan_nef(), k.coolscan);
+    EXPECT_EQ(c.is_sraw(), k.midpoint ? 1 : 0);
+  }
+  for (const auto& [format, jpeg] : {std::pair<int, int>{4, 1}, {3, 0}, {5, 0}}) {
+    Corvid c;
+    c.unpacker_data.thumb_format = format;
+    EXPECT_EQ(c.is_jpeg_thumb(), jpeg) << format;
   }
 }
 

@@ -312,6 +312,47 @@ TEST_F(Utc, KyoceraHeader) {
   EXPECT_EQ(id->imgdata.lens.makernotes.camera_mount, 7);
 }
 
+// Every field of the Kyocera header, little-endian here: the ISO by its
+// index into the film speeds, exposure as powers of two, the balance in
+// its stored order, the lens and what its name says of the mount.
+TEST_F(Utc, KyoceraHeaderFields) {
+  const int speeds[] = {25, 32, 40, 50, 64, 80, 100, 125, 160, 200, 250, 320, 400};
+  for (unsigned index = 6; index <= 20; index++)
+    for (bool lens : {false, true}) {
+      SCOPED_TRACE(testing::Message() << index << (lens ? " with a lens" : ""));
+      Bytes f(256, 0);
+      text(f, 33, "03:41:81 61:70:5002");  // the capture time, stored reversed
+      le32(f, 52, index);
+      le32(f, 56, 8 * 7);                    // shutter 2^7 / 16000
+      for (int c = 0; c < 4; c++) le32(f, 60 + 4 * c, 100 + c);
+      le32(f, 88, 16 * 3);                   // f/8
+      le32(f, 104, 16 * 2);                  // widest f/4
+      le32(f, 112, 55);
+      if (lens) text(f, 124, "VS28-80/3.5");
+      Direct d(f);
+      d.c.unpacker_data.byte_order = 0x4949;
+      d.c.parse_kyocera();
+      const corvid_exposure_info_t& E = d.c.imgdata.exposure;
+      EXPECT_FLOAT_EQ(E.iso_speed, index >= 7 && index <= 19 ? (float)speeds[index - 7] : 0.f);
+      EXPECT_EQ(E.timestamp, 1121537670);
+      EXPECT_FLOAT_EQ(E.shutter, 128.f / 16000);
+      EXPECT_FLOAT_EQ(E.aperture, 8.f);
+      EXPECT_FLOAT_EQ(E.focal_length, 55.f);
+      const float* m = d.c.imgdata.color.camera_multipliers;
+      EXPECT_FLOAT_EQ(m[0], 100);
+      EXPECT_FLOAT_EQ(m[1], 101);
+      EXPECT_FLOAT_EQ(m[3], 102);
+      EXPECT_FLOAT_EQ(m[2], 103);
+      const corvid_makernotes_lens_t& L = d.c.imgdata.lens.makernotes;
+      EXPECT_FLOAT_EQ(L.max_ap, 4.f);
+      EXPECT_STREQ(L.lens, lens ? "VS28-80/3.5" : "");
+      EXPECT_EQ(L.camera_format, 2);
+      EXPECT_EQ(L.camera_mount, 7);
+      EXPECT_EQ(L.lens_format, lens ? 2 : 0);
+      EXPECT_EQ(L.lens_mount, lens ? 7 : 0);
+    }
+}
+
 TEST_F(Utc, KyoceraSample) {
   KMO_NEED_SAMPLES();
   Corvid c(2);
@@ -343,6 +384,16 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
     d.c.unpacker_data.byte_order = 0x4D4D;
     d.c.parse_raspberrypi();
     EXPECT_EQ(d.c.imgdata.identity.filters, 0x49494949u) << format;
+    // Every Bayer order, and those past the four.
+    const unsigned patterns[] = {0x94949494, 0x49494949, 0x16161616, 0x61616161, 0x16161616, 0x16161616};
+    for (unsigned order = 0; order < 6; order++) {
+      Bytes g = f;
+      g[h + 68] = uint8_t(order);
+      Direct o(g);
+      o.c.unpacker_data.byte_order = 0x4D4D;
+      o.c.parse_raspberrypi();
+      EXPECT_EQ(o.c.imgdata.identity.filters, patterns[order]) << format << " " << order;
+    }
     // Identification by the first bytes names the body before the header is read.
     Identified id(f);
     EXPECT_STREQ(id->imgdata.identity.make, "RaspberryPi") << format;

@@ -89,6 +89,57 @@ TEST(TiffChoose, ThumbnailPastTheEndOfTheFileIsSkippedOnRequest) {
   EXPECT_EQ(choose(dirs, "Kelmora", false, 0, 0x80000)->unpacker_data.thumb_width, 0);
 }
 
+// The other request skips previews past the end only in the makers' files
+// known to carry such: Ricoh's, and Samsung's DNGs.
+TEST(TiffChoose, ThumbnailPastTheEndIsSkippedForTheMakersThatNeedIt) {
+  const std::vector<Dir> dirs = {{1280, 960, 14, 1, 32770, kCfa, 100000},
+                                 {640, 480, 8, 3, 1, 2, 921600}};
+  const struct {
+    const char* make;
+    bool dng;
+    int width;
+  } cases[] = {{"RICOH", false, 0}, {"Ricoh Imaging", false, 0}, {"SAMSUNG", true, 0},
+               {"SAMSUNG", false, 640}, {"Kelmora", false, 640}, {"Kelmora", true, 640}};
+  for (const auto& k : cases)
+    EXPECT_EQ(choose(dirs, k.make, k.dng, 0, 0x40000)->unpacker_data.thumb_width, k.width) << k.make << " " << k.dng;
+}
+
+// A preview stored in strips is past the end when any of its strips is.
+TEST(TiffChoose, ThumbnailStripsPastTheEndAreSkippedOnRequest) {
+  for (const int past : {-1, 0, 2}) {  // the strip past the end, or none
+    TiffBuilder tb;
+    describe(tb.addIfd().addText(271, "Kelmora"), {1280, 960, 14, 1, 32770, kCfa, 100000});
+    Ifd& t = tb.addIfd();
+    t.add(256, TiffBuilder::LONG, {640});
+    t.add(257, TiffBuilder::LONG, {480});
+    t.add(258, TiffBuilder::SHORT, {8, 8, 8});
+    t.add(259, TiffBuilder::SHORT, {1});
+    t.add(262, TiffBuilder::SHORT, {2});
+    t.add(273, TiffBuilder::LONG, {8, 16, 24});
+    t.add(277, TiffBuilder::SHORT, {3});
+    t.add(279, TiffBuilder::LONG, {past == 0 ? 921600 : 8, 8, past == 2 ? 921600 : 8});
+    const std::vector<uint8_t> file = tb.build();
+    ParsedTiff p(file, [](Corvid& c) { c.imgdata.options.options = 0x80000; }, true);
+    EXPECT_EQ(p->unpacker_data.thumb_width, past >= 0 ? 0 : 640) << past;
+  }
+}
+
+// Sony's 8-bit YCbCr lossless-JPEG directory marked as a reduced image is
+// its preview, never the raw data, even beside a smaller raw directory;
+// the same directory from another maker or not so marked competes.
+TEST(TiffChoose, SonyReducedYcbcrDirectoryIsNeverTheRawData) {
+  const struct {
+    const char* make;
+    int subfile, bits;
+    unsigned raw_width;
+  } cases[] = {{"SONY", 1, 8, 64}, {"SONY", 0, 8, 640}, {"SONY", 1, 10, 640}, {"Kelmora", 1, 8, 640}};
+  for (const auto& k : cases) {
+    ParsedTiff p = choose({{640, 480, k.bits, 3, 7, 6, 1000, k.subfile}, {64, 48, 12, 1, 32767, kCfa, 64 * 48}},
+                          k.make);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, k.raw_width) << k.make << " " << k.subfile << " " << k.bits;
+  }
+}
+
 TEST(TiffChoose, EqualRawDirectoriesFollowTheShotSelection) {
   ParsedTiff p = choose({{64, 48, 12, 1, 32770, kCfa, 4608}, {64, 48, 12, 1, 32770, kCfa, 4608}},
                         "Kelmora", false, 1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -124,6 +125,37 @@ TEST(Unpack, MarginBeyond65535IsCorrupt) {
   f.corvid().imgdata.sizes.left_margin = 65530;
   f.file(std::vector<uint8_t>(256));
   EXPECT_EQ(f.run(&Corvid::unpacked_load_raw), CORVID_IO_ERROR);
+  // The edge: a margin and width that end at 65535, on either side.
+  for (const auto& [left, top, result] : {std::tuple<int, int, int>{65519, 0, 0}, {65520, 0, CORVID_IO_ERROR},
+                                          {0, 65531, 0}, {0, 65532, CORVID_IO_ERROR}}) {
+    LoaderFixture e;
+    e.geometry(16, 4, 16, 4, 0, 0);
+    e.corvid().imgdata.sizes.left_margin = (unsigned short)left;
+    e.corvid().imgdata.sizes.top_margin = (unsigned short)top;
+    e.file(std::vector<uint8_t>(256));
+    EXPECT_EQ(e.run(&Corvid::unpacked_load_raw), result) << left << " " << top;
+  }
+}
+
+// The raw-memory limit holds buffers up to it, the maker's metadata block
+// counted in, and refuses one byte more.
+TEST(Unpack, RawMemoryLimitHoldsAtItsEdge) {
+  const struct {
+    unsigned long long bytes, meta;
+    bool refused;
+  } cases[] = {{1048576, 0, false}, {1048577, 0, true}, {1048566, 10, false}, {1048567, 10, true}};
+  for (const auto& k : cases) {
+    Corvid c;
+    c.imgdata.options.max_raw_memory_mb = 1;
+    c.unpacker_data.meta_length = k.meta;
+    int kind = 0;
+    try {
+      c.check_raw_memory(k.bytes);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, k.refused ? CORVID_EXC_TOO_BIG : 0) << k.bytes << " " << k.meta;
+  }
 }
 
 TEST(Unpack, CommonBlackFoldsIntoTheBlackLevel) {

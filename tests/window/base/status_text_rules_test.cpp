@@ -116,6 +116,34 @@ TEST(ImageSelectionButtons, LettersStatesAndWidthFollowTheImages) {
   EXPECT_EQ(kmo_imageSelectionButtons(external, 2, 0).viewFileType, "E");
   EXPECT_EQ(kmo_imageSelectionButtons(external, 1, 0).viewFileType, "I");
 
+  // Ready (0x01) and present (0x40) each count on their own; other bits do
+  // not. Raw data of either kind names the second image "I".
+  const struct {
+    quint32 raw;
+    const char* letter;
+    bool hidden, enabled;
+    const char* second;
+  } rawStates[] = {
+      {0x01, "R", false, true, "I"}, {0x40, "r", false, false, "I"}, {0x41, "R", false, true, "I"},
+      {0x02, "R", true, false, "J"}, {0x80, "R", true, false, "J"}, {0x3E, "R", true, false, "J"},
+  };
+  for (const auto& r : rawStates) {
+    SCOPED_TRACE(r.raw);
+    const quint32 flags[3] = {r.raw, 0x01, 0x40};
+    s = kmo_imageSelectionButtons(flags, 0, 0);
+    EXPECT_EQ(s.buttons[0].letter, r.letter);
+    EXPECT_EQ(s.buttons[0].hidden, r.hidden);
+    EXPECT_EQ(s.buttons[0].enabled, r.enabled);
+    EXPECT_EQ(s.buttons[0].checked, !r.hidden);
+    EXPECT_EQ(s.buttons[1].letter, r.second);
+    EXPECT_TRUE(s.buttons[1].enabled);
+    EXPECT_EQ(s.buttons[2].letter, "e");
+    EXPECT_FALSE(s.buttons[2].enabled);
+    EXPECT_FALSE(s.buttons[2].hidden);
+    EXPECT_EQ(s.widthMask, r.hidden ? 6 : 7);
+    EXPECT_EQ(kmo_imageSelectionButtons(flags, 1, 0).viewFileType, r.second);
+  }
+
   const kmo_image_selection_t none = kmo_noFileImageButtons();
   EXPECT_EQ(none.buttons[0].letter + none.buttons[1].letter + none.buttons[2].letter, "RIJ");
   for (const kmo_image_button_t& b : none.buttons) {

@@ -119,6 +119,25 @@ TEST_F(Refresh, RenameInAFixedListFollowsTheFiles) {
   EXPECT_EQ(cache->cacheMode.load(), 2);
 }
 
+// Both files of a pair held in a fixed list follow their renames, in place
+// (the list is not sorted again), as a lone image does.
+TEST_F(Refresh, RenameInAFixedListFollowsBothFilesOfAPair) {
+  folder.addAll({"IMG_3.JPG", "IMG_4.CR2", "IMG_4.JPG"});
+  cache->fc_setFixedFileList({QFileInfo(folder.path("IMG_3.JPG")), QFileInfo(folder.path("IMG_4.CR2")),
+                              QFileInfo(folder.path("IMG_4.JPG")), QFileInfo(folder.path("IMG_1.CR2"))},
+                             "List", 2, 0);
+  ASSERT_EQ(cache.lastNames(), QStringList({"IMG_1.CR2", "IMG_3.JPG", "IMG_4.CR2+IMG_4.JPG"}));
+  for (const auto& [from, to] : {std::pair{"IMG_4.CR2", "B.CR2"}, {"IMG_4.JPG", "B.JPG"}, {"IMG_3.JPG", "C.JPG"}})
+    ASSERT_TRUE(QFile::rename(folder.path(from), folder.path(to)));
+  rename_result_t rename;
+  rename.files = {{folder.path("IMG_4.CR2"), folder.path("B.CR2"), 0},
+                  {folder.path("IMG_4.JPG"), folder.path("B.JPG"), 0},
+                  {folder.path("IMG_3.JPG"), folder.path("C.JPG"), 0}};
+  rename.buildRenameMap();
+  cache->fc_refreshRenamed(0, QString(), rename, {});
+  EXPECT_EQ(cache.lastNames(), QStringList({"IMG_1.CR2", "C.JPG", "B.CR2+B.JPG"}));
+}
+
 TEST_F(Refresh, FolderRenameReadsTheRenamedFolderAtOnce) {
   CacheUnderTest arriving(2000);
   TempImageFolder root;
