@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTimeLine>
 #include <QTimer>
+#include <QOpenGLWidget>
+#include <QStackedWidget>
+#include <QWindow>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_state.h"
@@ -36,6 +39,7 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "views/kmo_view_grid.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -540,3 +544,55 @@ TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOr
 }
 
 }  // namespace folders_controller_monitor_test
+
+namespace folders_controller_shown_watch_test {
+
+// Opening a file of another folder watches that folder in the folder tree.
+// A primary view that draws no frames (the grid shown in its place, or the
+// window not on screen) gets the watch at once rather than after a frame
+// that never comes.
+TEST(FoldersControllerMonitors, AFolderOpenedWhileThePrimaryViewDrawsNoFramesIsWatchedAtOnce) {
+  QTemporaryDir root;
+  const QString hidden = root.path() + "/hidden", off = root.path() + "/off";
+  for (const QString& f : {hidden, off}) ASSERT_TRUE(QDir().mkpath(f));
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  const QString workingFolder = QDir::currentPath();
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  tree.driveMonitor().checkDrives();
+  const auto fileIn = [](const QString& folder) {
+    const QString path = folder + "/a.dng";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return path;
+  };
+
+  // Not on screen.
+  tree.folderMonitor->clearAll();
+  window.shownFile().setCurrentFile(fileIn(off), 0);
+  EXPECT_TRUE(tree.folderMonitor->directories().contains(off));
+
+  // On screen, the grid in the primary view's place.
+  window.resize(1200, 800);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000));
+  window.gui().centralStack->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  QOpenGLWidget* view = window.gui().viewGrid->glWidget(-1);
+  ASSERT_TRUE(view);
+  ASSERT_FALSE(view->isVisible());
+  tree.folderMonitor->clearAll();
+  window.shownFile().setCurrentFile(fileIn(hidden), 0);
+  EXPECT_TRUE(tree.folderMonitor->directories().contains(hidden));
+  window.hide();
+  QDir::setCurrent(workingFolder);
+}
+
+}  // namespace folders_controller_shown_watch_test

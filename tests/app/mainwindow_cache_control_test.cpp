@@ -8,6 +8,9 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/window_paging.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"
@@ -68,11 +71,15 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER),
             2 * QThread::idealThreadCount());
   EXPECT_EQ(window.caches().parallelPrefetchLimit(), 3);
+  ASSERT_TRUE(window.openingController()->pagingParts());
+  KMO_PrefetchPlanner& planner = window.openingController()->pagingParts()->prefetch();
+  EXPECT_EQ(planner.volumeCap(), 3) << "the prefetch takes the limit";
 
   LogCapture log;
   window.caches().setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
   EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), 1);
   EXPECT_EQ(window.caches().parallelPrefetchLimit(), 2);
+  EXPECT_EQ(planner.volumeCap(), 2);
   EXPECT_TRUE(LogCapture::contains("Applying custom limits for prefix \"/media/Card\" Reads 2 Metadata 1"));
   window.caches().stopAllCaches();
 }

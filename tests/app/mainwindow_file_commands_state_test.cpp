@@ -18,6 +18,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
+#include "widgets/kmo_gui.h"
+#include <functional>
 #include "widgets/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
@@ -229,6 +234,98 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
 }
 
 
+// The file context menu of one row reads the window's state: the secondary
+// windows shown and which one asks, the grid, the browsing mode, the
+// favourite folders, the XMP and reject preferences, the feature set and
+// the folder names. Each case changes one of them and names the entries it
+// brings or takes away.
+TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsState) {
+  kmo_window_state_t state = window.stateForTest();
+  const QString row = dir.filePath("IMG_0002.CR2");
+  const QModelIndex index = model()->indexOfPath(row);
+  ASSERT_TRUE(index.isValid());
+  KMO_FavoritePanel* favourites =
+      window.gui().foldersWindow ? window.gui().foldersWindow->favoritePanel : nullptr;
+  const auto reset = [&] {
+    window.gui().viewGrid->shownCount = 0;
+    window.gui().centralStack->setCurrentIndex(0);
+    window.openingRoad()->browsing().browsingMode = BrowseFolder;
+    window.setFeatureSet(0x1E);
+    state.prefs.ints[pref_key::UseXMP] = 0;
+    state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+    state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+    state.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool forceSingle, fromSecondary;
+    int windowNumber;
+    QStringList present, absent;
+  };
+  const Case cases[] = {
+      {"as the list shows it", [] {}, false, false, -2,
+       {"\"IMG_0002.CR2:\"", "\"Move to\"", "[RenameFile]", "[OpenFileManager]", "[BatchRefreshFile]",
+        "\"Move to _Rejected\" [DeleteFiles]"},
+       {"Open in window", "Rating", QDir::toNativeSeparators(dir.path())}},
+      {"asked from the second of three secondary windows",
+       [&] { window.gui().viewGrid->shownCount = 3; }, true, true, 1,
+       {"\"Main window\" [OpenFile]", "[Window_Copy0]", "[Window_Copy2]", "[BatchRefreshFile]"},
+       {"[Window_Copy1]", "[RefreshFile]"}},
+      {"asked from the first of two", [&] { window.gui().viewGrid->shownCount = 2; }, true, true, 0,
+       {"[Window_Copy1]"}, {"[Window_Copy0]", "[Window_Copy2]"}},
+      {"asked from the main view with one shown", [&] { window.gui().viewGrid->shownCount = 1; }, true, false, -1,
+       {"[Window_Copy0]", "[RefreshFile]"}, {"\"Main window\"", "[Window_Copy1]", "[BatchRefreshFile]"}},
+      {"the grid on screen",
+       [&] {
+         window.gui().viewGrid->shownCount = 3;
+         window.gui().centralStack->setCurrentIndex(1);
+       },
+       false, false, -2, {}, {"Open in window"}},
+      {"browsing with subfolders", [&] { window.openingRoad()->browsing().browsingMode = BrowseSubfolders; }, false,
+       false, -2, {"\"Copy to\"", "[OpenFileManager]"}, {"\"Move to\"", "[RenameFile]", "[DeleteFiles]"}},
+      {"XMP in use", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, false, false, -2,
+       {"Rating", "[XmpRating3]", "[Rotate_90_CW]", "[XMPIPTCEdit]"}, {"[XMPRReject]"}},
+      {"XMP in use, the reject rating shown",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+         window.enableXMPControls();  // shows the reject command
+       },
+       false, false, -2, {"[XMPRReject]"}, {}},
+      {"XMP in use, the single-file keys on the shown file only",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         window.setFeatureSet(0x1B);
+       },
+       false, false, -2, {"> \"Rotate\""}, {"[Rotate_90_CW]"}},
+      {"a selected subfolder",
+       [&] {
+         state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+         state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("Picks");
+       },
+       false, false, -2, {"\"Move to Picks\" [MoveToSelected]"}, {}},
+      {"no reject folder", [&] { state.prefs.strings[pref_key::LocalTrashFolderName] = QString(); }, false, false,
+       -2, {}, {"[DeleteFiles]"}},
+      {"a favourite folder",
+       [&] {
+         if (favourites) favourites->addFolderToList(dir.path());
+       },
+       false, false, -2, {"Favorite folders", "\"" + QDir::toNativeSeparators(dir.path()) + "\" [" + dir.path() + "] (copy favourite)"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    c.set();
+    const QString text = context_menu::describe(window.selectionStates().contextMenuFor(
+                                                    index, c.forceSingle, c.fromSecondary, c.windowNumber))
+                             .join(QLatin1Char('\n'));
+    for (const QString& want : c.present) EXPECT_TRUE(text.contains(want)) << qPrintable(want) << "\n" << qPrintable(text);
+    for (const QString& not_ : c.absent) EXPECT_FALSE(text.contains(not_)) << qPrintable(not_) << "\n" << qPrintable(text);
+  }
+  reset();
+}
+
 // A submenu switched through the window goes with all its entries.
 TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) {
   QMenu* menu = window.keyact().submenus.value(409, nullptr);
@@ -290,6 +387,81 @@ TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries
   EXPECT_EQ(action("SelectActionsHeader")->text(), "No files selected");
   EXPECT_FALSE(action("BatchRenameFiles")->isEnabled());
   EXPECT_FALSE(window.keyact().submenus[409]->isEnabled());
+}
+
+// The batch entries of two checked files follow what the selection change
+// reads of the window: XMP in use, two checked files sharing one sidecar,
+// the browsing mode and a reject folder shown.
+TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAndTheRejectFolder) {
+  kmo_window_state_t state = window.stateForTest();
+  // A JPEG beside one raw: the two share a sidecar name.
+  QFile twin(dir.filePath("IMG_0002.JPG"));
+  ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+  twin.close();
+  QList<DualFileInfo> files;
+  for (int row = 0; row < model()->rowCount(); ++row) files << model()->itemAt(row).dualFileInfo();
+  files << DualFileInfo(QFileInfo(twin.fileName()));
+  QList<DualFileInfo> sortMissing, filterMissing;
+  model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
+                       false, true);
+  const QString shootFolder = window.openingRoad()->state().currentFolder;
+  const QStringList distinct{dir.filePath("IMG_0001.CR2"), dir.filePath("IMG_0003.CR2")};
+  const QStringList sharing{dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")};
+  // Hidden entries read as disabled: these are shown for the check.
+  for (const char* id : {"BatchDeleteFiles", "BatchRenameFiles", "BatchUnDeleteFiles", "Batch_XMPIPTCEdit"})
+    action(id)->setVisible(true);
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    QStringList checked;
+    bool xmpBatch, sameNameHeader, moves, reject, undelete, undeleteShown;
+  };
+  const Case cases[] = {
+      {"XMP in use", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, distinct, true, false, true, true, false, false},
+      {"XMP not in use", [&] { state.prefs.ints[pref_key::UseXMP] = 0; }, distinct, false, false, true, true, false,
+       false},
+      {"XMP in use, kept read-only",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::XMPReadonly] = 1;
+       },
+       distinct, false, false, true, true, false, false},
+      {"XMP in use, two files of one sidecar",
+       [&] {
+         state.prefs.ints[pref_key::UseXMP] = 1;
+         state.prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
+       },
+       sharing, false, true, true, true, false, false},
+      {"XMP in use, two files of one sidecar allowed", [&] { state.prefs.ints[pref_key::UseXMP] = 1; }, sharing, true,
+       false, true, true, false, false},
+      {"browsing with subfolders", [&] { window.openingRoad()->browsing().browsingMode = BrowseSubfolders; }, distinct,
+       false, false, false, false, false, false},
+      {"the reject folder shown",
+       [&] { window.openingRoad()->state().currentFolder = dir.filePath("_Rejected"); }, distinct, false, false, true,
+       false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.setFeatureSet(0x1F);  // the single-file keys on the shown file only
+    window.openingRoad()->browsing().browsingMode = BrowseFolder;
+    window.openingRoad()->state().currentFolder = shootFolder;
+    for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
+                               pref_key::WriteXMPToJPEGs})
+      state.prefs.ints[key] = 0;
+    c.set();
+    model()->setSelectionByPaths({}, true, false);
+    model()->setSelectionByPaths(c.checked, true, false);
+    EXPECT_EQ(action("Batch_XMPIPTCEdit")->isEnabled(), c.xmpBatch);
+    for (int place : {406, 407, 408}) EXPECT_EQ(window.keyact().submenus[place]->isEnabled(), c.xmpBatch) << place;
+    EXPECT_EQ(action("XMPActionsHeader")->isVisible(), c.sameNameHeader);
+    EXPECT_EQ(action("BatchRenameFiles")->isEnabled(), c.moves);
+    EXPECT_EQ(window.keyact().submenus[409]->isEnabled(), c.moves);
+    EXPECT_EQ(action("BatchDeleteFiles")->isEnabled(), c.reject);
+    EXPECT_EQ(action("BatchUnDeleteFiles")->isEnabled(), c.undelete);
+    EXPECT_EQ(action("BatchUnDeleteFiles")->isVisible(), c.undeleteShown);
+  }
+  window.openingRoad()->state().currentFolder = shootFolder;
+  model()->setSelectionByPaths({}, true, false);
 }
 
 // The grid's row of the target file sets the XMP and rotation commands and

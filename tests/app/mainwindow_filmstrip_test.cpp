@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -105,8 +106,14 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
     KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
     ratio = next;
     thumbs->decoder->clearQueues();
+    QSignalSpy changed(thumbs->model, &QAbstractItemModel::dataChanged);
     window.evaluateScreenRetina();
     EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), next > 1.0 ? kFiles : 0);
+    // Every row is announced changed, so the views draw it again.
+    bool allRows = false;
+    for (const QList<QVariant>& rows : changed)
+      allRows = allRows || (rows.at(0).toModelIndex().row() == 0 && rows.at(1).toModelIndex().row() == kFiles - 1);
+    EXPECT_EQ(allRows, next > 1.0);
   }
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   window.setScreenRatiosForTest(nullptr);

@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "views/control/display_controller.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include <QStatusBar>
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
@@ -132,6 +139,114 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
     EXPECT_GE(painted.counts.value(&window), 1);
     EXPECT_EQ(painted.counts.value(grid), gridShown ? 2 : 0) << "the grid's own paint, then the window's";
   }
+}
+
+
+// A move or a resize of the shown window reads its pixel ratio again (the
+// window may have gone to another screen): every image view takes it.
+TEST_F(WindowEvents, MovingOrResizingTheWindowRereadsItsPixelRatio) {
+  double ratio = 1.0;
+  window.setWindowPixelRatioForTest([&] { return ratio; });
+  window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
+  const auto viewsAt = [&](float expected) {
+    for (int view = -1; view < 3; ++view)
+      if (window.gui().viewGrid->view(view)->pixelRatio != expected) return false;
+    return true;
+  };
+  ASSERT_TRUE(viewsAt(1.0f));
+  ratio = 2.0;
+  window.move(window.pos() + QPoint(7, 5));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return viewsAt(2.0f); }, 10000)) << "after a move";
+  ratio = 3.0;
+  window.resize(880, 690);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return viewsAt(3.0f); }, 10000)) << "after a resize";
+}
+
+// Widgets that were asked to repaint, by widget: their update requests
+// and the paints they got.
+class RepaintCounter : public QObject {
+ public:
+  void watch(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) ++counts[watched];
+    return false;
+  }
+  QHash<QObject*, int> counts;
+};
+
+// Repainting every view asks the primary view and its drawing area for a
+// paint.
+TEST_F(WindowEvents, UpdateAllRepaintsThePrimaryViewAndItsDrawingArea) {
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(900, 700); }, 10000));
+  window.gui().centralStack->setCurrentIndex(0);
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  ASSERT_TRUE(view && view->isVisible());
+  kmo::test::settle(100);
+  RepaintCounter painted;
+  painted.watch(view);
+  painted.watch(view->viewport());
+  window.updateAll();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_GE(painted.counts.value(view), 1) << "the view's frame";
+  EXPECT_GE(painted.counts.value(view->viewport()), 1) << "the view's drawing area";
+}
+
+
+// Which named bottom-bar items are shown.
+QString barItemsShown(const KMO_MainWindow& window) {
+  QString shown;
+  for (const QWidget* item : window.gui().bottomBar.bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!item->objectName().isEmpty() && !item->isHidden()) shown += item->objectName() + QLatin1Char(' ');
+  return shown;
+}
+
+// A move of the window brings the open white balance box along and lets
+// every panel restyle its title bar for where it now is; a large resize
+// fits the bottom bar's items to the new width and checks whether the
+// on-screen sharpening still fits the view.
+TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
+  window.setStartupState(1);
+  window.resize(1500, 800);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(1500, 800); }, 10000));
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_TRUE(wb && window.gui().bottomBar.bar && window.gui().xmpWindow);
+  wb->show();
+  kmo::test::settle(100);
+  window.displayController()->setManualWBpos();
+  const QPoint wbAt = wb->pos();
+  KMO_DockWidget* panel = window.gui().xmpWindow;
+  ASSERT_FALSE(panel->isFloating());
+  panel->floatButton->setVisible(true);  // as if it had floated
+
+  const QPoint target = window.pos() + QPoint(30, 20);
+  window.move(target);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.pos() == target; }, 10000));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return wb->pos() == wbAt + QPoint(30, 20); }, 10000))
+      << wb->pos().x() << "," << wb->pos().y();
+  EXPECT_TRUE(panel->floatButton->isHidden()) << "a docked panel floats by its title bar, not a button";
+
+  const QString wide = barItemsShown(window);
+  QAction* sharpening = window.keyact().action_map.value(QStringLiteral("ScreenSharpening"));
+  ASSERT_TRUE(sharpening);
+  sharpening->setEnabled(true);  // no sharpening program here: it cannot stay on
+  ASSERT_TRUE(wb->isVisible());
+  window.resize(700, 800);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(700, 800); }, 10000));
+  const QString narrow = barItemsShown(window);
+  EXPECT_NE(narrow, wide) << "fewer items fit";
+  window.layoutController()->setStatusBarVisibility();
+  EXPECT_EQ(barItemsShown(window), narrow) << "the resize already fitted the bar";
+  EXPECT_FALSE(sharpening->isEnabled());
+  EXPECT_LE(wb->x() + wb->width(), window.x() + window.width() + 1) << "the box stays over the narrower window";
+  wb->hide();
 }
 
 }  // namespace
