@@ -37,6 +37,8 @@
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/external_program_keys.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
@@ -249,6 +251,33 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(program->isEnabled(), c.programEnabled);
+  }
+}
+
+// With the single-file keys acting on the selection, one targeted file
+// enables every shown program slot, the first to the last; a hidden slot
+// and, without that mode, every slot keep their state.
+TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgram) {
+  kmo_window_state_t state = window.stateForTest();
+  for (int slot = 1; slot <= 10; ++slot) state.prefs.strings[external_program_key(slot)] = paths[2];
+  window.actions().updateLabels();
+  QList<QAction*> programs;
+  for (int slot = 1; slot <= 10; ++slot) {
+    programs.append(window.keyact().action_map.value(external_program_action_name(slot, false), nullptr));
+    ASSERT_TRUE(programs.back() && programs.back()->isVisible()) << slot;
+  }
+  const struct {
+    quint32 features;
+    bool enabled;
+  } cases[] = {{0x1Eu, true}, {0x1Bu, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.features);
+    window.setFeatureSet(c.features);
+    for (QAction* program : programs) program->setEnabled(false);
+    programs[4]->setVisible(false);
+    window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), c.enabled && k != 4) << "slot " << k + 1;
+    programs[4]->setVisible(true);
   }
 }
 
