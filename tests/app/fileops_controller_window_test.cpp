@@ -279,6 +279,17 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
     for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), c.enabled && k != 4) << "slot " << k + 1;
     programs[4]->setVisible(true);
   }
+  // Several checked files in the grid: every slot, the first to the last,
+  // whose program takes one file at a time is disabled.
+  ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
+  window.gui().centralStack->setCurrentIndex(1);
+  window.setFeatureSet(0x1Eu);
+  for (int slot = 1; slot <= 10; ++slot)
+    state.prefs.ints[external_program_batch_support_key(slot)] = slot % 2;
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[1]}, true, false);
+  for (QAction* program : programs) program->setEnabled(true);
+  emit window.context().selectionChanged(2, KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), (k + 1) % 2 == 1) << "slot " << k + 1;
 }
 
 // The file a single-file command takes: the current file; with none, the
