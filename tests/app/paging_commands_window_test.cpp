@@ -90,6 +90,19 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
         << qPrintable(road.state().currentFile);
     ASSERT_TRUE(settled());
   }
+  // Steps asked while the paging lock is held wait in the queue; the
+  // controller's replay once it is free takes them together.
+  window.shownFile().setCurrentFile(paths[1], 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  road.lock().clearProcessingLocks_ex(false, false, true);
+  opening->computeNextFile();
+  EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[3]; }, 30000))
+      << qPrintable(road.state().currentFile);
+  ASSERT_TRUE(settled());
   QDir::setCurrent(workingFolder);
 }
 
