@@ -84,6 +84,29 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   }
 }
 
+// The rotation switches the opening road asks of the display reach the bar's
+// rotate buttons and the rotate commands.
+TEST(DisplayControllerAfter, RotationSwitchesReachTheBarButtonsAndCommands) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.rotateLeft && bar.rotateRight);
+  QList<QAction*> rotate;
+  for (const char* id : {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"}) {
+    QAction* a = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    rotate << a;
+  }
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    on ? display.enableRotationControls() : display.disableRotationControls();
+    EXPECT_EQ(bar.rotateLeft->isEnabled(), on);
+    EXPECT_EQ(bar.rotateRight->isEnabled(), on);
+    for (QAction* a : rotate) EXPECT_EQ(a->isEnabled(), on) << qPrintable(a->objectName());
+  }
+}
+
 // The white-balance tuning panel opens just above its bar button, moved
 // left where it would pass the window's right edge.
 TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {

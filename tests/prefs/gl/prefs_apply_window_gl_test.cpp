@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_panel.h"
@@ -169,6 +170,13 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
          ASSERT_NE(w.caches().rawCache(), nullptr);
          EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
        }},
+      {"i", pref_key::JpegCacheSize2, "5",
+       [&](KMO_MainWindow& w) {
+         ASSERT_NE(w.caches().jpegCache(), nullptr);
+         EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 5);
+       }},
+      {"i", pref_key::JpegCacheSize2, "7",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 7); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",

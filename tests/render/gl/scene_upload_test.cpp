@@ -232,6 +232,19 @@ TEST_F(SceneUploadTest, AWaitingCallerMakesTheReservedTexturesWhileItWaits) {
   EXPECT_EQ(asked, 0) << "without a reservation nothing is asked";
 }
 
+// A scene whose GL went away while it was reserving textures stops the
+// reservation at its next turn and makes nothing more.
+TEST_F(SceneUploadTest, AReservationStopsOnceTheSceneHasNoGL) {
+  SceneWindow& w = window();
+  w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+  ASSERT_TRUE(w.scene.reservingTextures());
+  w.scene.deinitGL();
+  int asked = 0;
+  w.scene.reserveWhile([&] { return ++asked <= 3; });
+  EXPECT_EQ(asked, 1) << "the first turn ends the reservation";
+  EXPECT_FALSE(w.scene.reservingTextures());
+}
+
 TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   SceneWindow& w = window();
   w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
