@@ -107,6 +107,47 @@ TEST(DisplayControllerAfter, RotationSwitchesReachTheBarButtonsAndCommands) {
   }
 }
 
+// The controller's own slots reach the display controls: the channel
+// commands check the channel they turn to, an exposure shift reaches the
+// processor, and a white balance remembered from the panel waits for its
+// preview.
+TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  QList<QAction*> channels;
+  for (const char* id : {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel"}) {
+    QAction* a = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    channels << a;
+  }
+  const auto shown = [&] {
+    int index = -1;
+    for (int i = 0; i < channels.size(); ++i)
+      if (channels[i]->isChecked()) index = index < 0 ? i : -2;
+    return index;
+  };
+  for (QAction* a : channels) a->setChecked(a == channels[0]);
+  display.switchRGBRotate();
+  EXPECT_EQ(shown(), 1) << "from full colour to red";
+  display.switchRGBRotate();
+  EXPECT_EQ(shown(), 2);
+  display.switchBWRotate();
+  EXPECT_EQ(shown(), -1) << "to the monochrome channel";
+  display.switchBWRotate();
+  EXPECT_EQ(shown(), 0) << "back to full colour";
+
+  display.setExposureShift(1.5f);
+  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f);
+  display.setExposureShift(-13.0f);
+  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f) << "out of range";
+
+  QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
+  EXPECT_FALSE(display.displayControls().previewPending());
+  display.rememberWBByCCTandTint(5200, 4, 1, multipliers);
+  EXPECT_TRUE(display.displayControls().previewPending());
+}
+
 // The white-balance tuning panel opens just above its bar button, moved
 // left where it would pass the window's right edge.
 TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
