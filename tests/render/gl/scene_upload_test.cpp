@@ -247,6 +247,11 @@ TEST_F(SceneUploadTest, ASlotWithOlderMarksNeedsAnUpdate) {
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 1, slot));
   a.setMarks(picture(8));
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, slot));
+  // Another picture of the same size needs its own textures; a slot that
+  // holds none needs them all.
+  SceneImage b(picture(9), fourQuadrants(1500, 1200));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&b.image, &processing, 2, slot));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, 7));
 }
 
 TEST_F(SceneUploadTest, AReservationStopsOnceTheSceneHasNoGL) {
