@@ -84,29 +84,6 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   }
 }
 
-// The rotation switches the opening road asks of the display reach the bar's
-// rotate buttons and the rotate commands.
-TEST(DisplayControllerAfter, RotationSwitchesReachTheBarButtonsAndCommands) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
-  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
-  ASSERT_TRUE(bar.rotateLeft && bar.rotateRight);
-  QList<QAction*> rotate;
-  for (const char* id : {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"}) {
-    QAction* a = window.keyact().action_map.value(QLatin1String(id));
-    ASSERT_NE(a, nullptr) << id;
-    rotate << a;
-  }
-  for (const bool on : {false, true, false}) {
-    SCOPED_TRACE(on);
-    on ? display.enableRotationControls() : display.disableRotationControls();
-    EXPECT_EQ(bar.rotateLeft->isEnabled(), on);
-    EXPECT_EQ(bar.rotateRight->isEnabled(), on);
-    for (QAction* a : rotate) EXPECT_EQ(a->isEnabled(), on) << qPrintable(a->objectName());
-  }
-}
-
 // The controller's own slots reach the display controls: the channel
 // commands check the channel they turn to, an exposure shift reaches the
 // processor, and a white balance remembered from the panel waits for its
@@ -511,18 +488,26 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
 }
 
-// The display turns the rotation buttons of the bottom bar off and on.
+// The display turns the rotation buttons of the bottom bar and the rotate
+// commands off and on.
 TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_DisplayController& display = *window.displayController();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
+  QList<QAction*> rotate;
+  for (const char* id : {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"}) {
+    QAction* a = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    rotate << a;
+  }
   for (const bool on : {false, true, false}) {
     SCOPED_TRACE(on);
     on ? display.enableRotationControls() : display.disableRotationControls();
     EXPECT_EQ(bb.rotateLeft->isEnabled(), on);
     EXPECT_EQ(bb.rotateRight->isEnabled(), on);
+    for (QAction* a : rotate) EXPECT_EQ(a->isEnabled(), on) << qPrintable(a->objectName());
   }
 }
 
