@@ -120,6 +120,30 @@ TEST(ThumbDecodeSteps, JpegScaleCoversTheDecodeSizeWithATwentyPixelMargin) {
   }
 }
 
+// A bitmap is sampled every n pixels, one step less when either side would
+// come within twenty pixels of the decode size.
+TEST(ThumbDecodeSteps, BitmapSampleStepKeepsATwentyPixelMarginOnEachSide) {
+  struct Case {
+    int width, height;
+    QSize decode;
+    int step;
+  };
+  const Case cases[] = {
+      {1000, 480, {100, 100}, 3},  // 480 / 4 is exactly 120: one step less
+      {480, 1000, {100, 100}, 3},  // the same on the other side
+      {1000, 484, {100, 100}, 4},  // 121 clears the margin
+      {484, 1000, {100, 100}, 4},
+      {240, 240, {120, 120}, 1},   // two would reach the margin: every pixel
+      {50, 50, {100, 100}, 1},     // smaller than the decode size
+      {1000, 1000, {0, 0}, 999},   // an empty decode size counts as one pixel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.decode.width() << "x"
+                                    << c.decode.height());
+    EXPECT_EQ(kmo_bitmapSampleStep(c.width, c.height, c.decode), c.step);
+  }
+}
+
 TEST(ThumbDecodeSteps, AnImageWithOneSideOfTheDecodeSizeIsCopiedElseFitted) {
   QImage wide(800, 300, QImage::Format_RGB32);
   wide.fill(Qt::gray);

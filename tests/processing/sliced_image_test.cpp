@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -238,3 +239,18 @@ TEST(SlicedRgbaRows, WithoutWorkersTheStripsAreCutBeforeRowsFinalReturns) {
 
 }  // namespace
 }  // namespace processing_sliced_image_test
+
+// The number of parallel jobs is the process's own, set up on first use: a
+// lower CPU count asked for before anything sliced ran still holds after.
+// The check runs in a fresh process, where nothing has set the count yet.
+TEST(ParallelJobs, ALowerCpuCountAskedOnFirstUseHolds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        KMO_RawProcessor::adjustCPUCount(1);
+        const bool first = KMO_RawProcessor::maxParallelJobs() == 1;
+        KMO_RawProcessor::adjustCPUCount(4);
+        std::_Exit(first && KMO_RawProcessor::maxParallelJobs() == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}

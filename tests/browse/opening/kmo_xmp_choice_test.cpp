@@ -129,6 +129,26 @@ TEST(XmpChoice, DngAnalogBalanceEntersTheConversionOnlyWhenItIsSet) {
   }
 }
 
+// Facts a file leaves unset are those of a three-colour file without a
+// mosaic: a DNG that names only its version and balance is taken as linear
+// RGB data, whose analog balance always enters the conversion.
+TEST(XmpChoice, UnsetFactsAreThoseOfAThreeColourFileWithoutMosaic) {
+  const xmp_raw_facts_t unset;
+  EXPECT_EQ(unset.dngVersion, 0u);
+  EXPECT_EQ(unset.colors, 3);
+  EXPECT_EQ(unset.filters, 0u);
+  EXPECT_EQ(unset.analogBalance, (std::array<float, 4>{{1, 1, 1, 1}}));
+
+  FakeSettings settings;
+  FakeXmpRaw raw;
+  raw.facts.dngVersion = 0x1040000;
+  raw.facts.analogBalance = {1.0f, 1.0f, 1.2f, 1.0f};
+  XMPData r;
+  r.temperature = 5000;
+  ASSERT_EQ(KMO_XmpChoice(settings, raw).getXMPWBCoeffs(r, fakeWrapper()).kind, XMP_WB_TEMPERATURE);
+  EXPECT_EQ(raw.last.balance, QVector<float>({1.0f, 1.0f, 1.2f, 1.0f}));
+}
+
 TEST(XmpChoice, OwnMultipliersWinUnlessTheSettingsOrDatesChooseCameraRaw) {
   struct Case {
     const char* what;

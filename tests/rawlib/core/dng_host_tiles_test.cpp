@@ -591,6 +591,30 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
   }
 }
 
+// Stage 3 starts from the stage-2 image and applies OpcodeList3 over it.
+TEST(DngHost, Stage3AppliesOpcodeList3OverTheStage2Image) {
+  const uint32_t w = 24, h = 22;
+  std::vector<uint8_t> words;
+  for (uint32_t i = 0; i < w * h; i++) words.insert(words.end(), {uint8_t(100 + i % 100), 0});
+  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 1, 16, {words}, [&](TiffBuilder::Ifd& d) {
+    d.add(50714, TiffBuilder::LONG, {20})
+        .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}))
+        .addBytes(51022, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
+  }, 420);
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  c.imgdata.options.options |= 0x2000;  // build the stage-3 image
+  ASSERT_EQ(c.try_dngsdk(), 0);
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x00100000u);
+  for (uint32_t i = 0; i < w * h; i++) {
+    const double level = ((100 + i % 100) - 20.0) / (420 - 20.0);
+    EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * 0.25 * 65535, 1.0) << i;
+  }
+}
+
 // The black level in every number type a file may use, in either byte
 // order, and the deltas by column and by row added to it, as the stage-2
 // image applies them.
