@@ -376,7 +376,13 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
   ASSERT_TRUE(summary && window.thumbnailData() && window.thumbnailData()->decoder);
   summary->setText("before");
+  // The missing entry is asked of the decoder, as a metadata job.
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+  decoder.fetchPaused = 1;
+  const int queued = decoder.pendingMetadataJobs();
   window.shownFile().updateExif(file, QString());
+  EXPECT_EQ(decoder.pendingMetadataJobs(), queued + 1);
+  decoder.fetchPaused = 0;
   pumpEvents(700);
   EXPECT_EQ(summary->text(), "before");
 
