@@ -145,19 +145,22 @@ TEST(Splash, CentredOnTheScreenAndClosedByEscapeKeypadEnterAndDismiss) {
     int key;
     Qt::KeyboardModifiers modifiers;
     bool closes;
-  } keys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier, true},
-              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
-              {"A", Qt::Key_A, Qt::NoModifier, false},
-              {"dismiss", 0, Qt::NoModifier, true}};
+    bool withDismiss;  // without it, Enter has no default button to press
+  } keys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier, true, false},
+              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, false},
+              {"Enter", Qt::Key_Enter, Qt::NoModifier, false, false},
+              {"A", Qt::Key_A, Qt::NoModifier, false, true},
+              {"dismiss", 0, Qt::NoModifier, true, true}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
-    KMO_splash splash(14, 2, false, true, windowColour(Qt::white), nullptr);
+    KMO_splash splash(14, 2, false, k.withDismiss, windowColour(Qt::white), nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ASSERT_TRUE(splash.width() < screen.width() && splash.height() < screen.height());
     EXPECT_EQ(splash.pos(), QPoint((screen.width() - splash.width()) / 2, (screen.height() - splash.height()) / 2));
     splash.setResult(-1);
     splash.show();
-    ASSERT_TRUE(splash.dismissButton && splash.dismissButton->isVisible());
+    ASSERT_TRUE(splash.dismissButton);
+    EXPECT_EQ(splash.dismissButton->isVisible(), k.withDismiss);
     EXPECT_TRUE(splash.dismissButton->isDefault());
     if (k.key) {
       QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
