@@ -72,6 +72,13 @@ TEST(WindowCachesRefresh, AReloadDropsTheMetadataAndListsTheFolderAgain) {
   EXPECT_TRUE(cache.entries.empty());
   ASSERT_EQ(listed.count(), 2);
   EXPECT_EQ(listed.last().at(1).toUInt(), 0x10u);
+
+  // The window's own refresh request takes the same way.
+  fill();
+  window.thumbCacheRefresh_ex(0x40);
+  EXPECT_TRUE(cache.entries.empty());
+  ASSERT_EQ(listed.count(), 3);
+  EXPECT_EQ(listed.last().at(1).toUInt(), 0x40u);
 }
 
 // A reload forgets the remembered file types; a flushing one also empties
