@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +20,14 @@
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/filelist/control/window_browse_lists.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "window/kmo_window_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
@@ -106,6 +116,57 @@ TEST_F(BrowseModesWindow, AFixedListHandedOverListsItsFilesInListMode) {
   EXPECT_TRUE(kmo::test::waitFor([&] { return mode() == BrowseFixedList; }, 30000)) << int(mode());
   EXPECT_TRUE(kmo::test::waitFor([&] { return listed() == QSet<QString>({"a.dng"}); }, 30000))
       << qPrintable(QStringList(listed().values()).join(", "));
+}
+
+// The list parts answer from the window: the last-used values stored and
+// read back, the dialog style only where the preferences ask for it, the
+// current and opened folders, the thumbnail requests cleared, the opened
+// mark set, a folder to remember passed on, and the commands' states.
+TEST_F(BrowseModesWindow, TheListPartsAnswerFromTheWindow) {
+  watchdog.stop();
+  KMO_BrowseModesController& controller = *window.browseModesController();
+  KMO_WindowBrowseLists parts(controller);
+  parts.storeLastUsed(QStringLiteral("ListPartsProbe"), 41);
+  EXPECT_EQ(parts.lastUsedValue(QStringLiteral("ListPartsProbe"), 0).toInt(), 41);
+  EXPECT_EQ(parts.lastUsedValue(QStringLiteral("ListPartsProbeUnset"), 7).toInt(), 7);
+  parts.storeLastUsed(QStringLiteral("ListPartsProbe"), QVariant());
+
+  kmo_window_state_t state = window.stateForTest();
+  state.style.dialogStyle = QStringLiteral("QDialog { margin: 3px; }");
+  for (const int font : {0, 1}) {
+    state.prefs.ints[pref_key::DialogsFont] = font;
+    EXPECT_EQ(parts.dialogStyleSheet(), font > 0 ? state.style.dialogStyle : QString()) << font;
+  }
+
+  KMO_OpeningRoad& road = *window.openingRoad();
+  road.state().openedFolder = base + "/y";
+  road.state().currentFolder = base + "/x";
+  EXPECT_EQ(parts.openedFolder(), base + "/y");
+  EXPECT_EQ(parts.currentFolder(), base + "/x");
+
+  window.thumbnailData()->queueFile(base + "/x/a.dng", true);
+  parts.clearThumbnailRequests();
+  EXPECT_TRUE(window.thumbnailData()->thumbq.isEmpty());
+  window.thumbnailData()->startThumbQueue();
+
+  road.state().somethingOpened = false;
+  parts.setSomethingOpened();
+  EXPECT_TRUE(road.state().somethingOpened);
+  EXPECT_EQ(&parts.browsing(), &road.browsing());
+
+  QSignalSpy remembered(&controller, &KMO_BrowseModesController::wantRememberFolder);
+  parts.rememberFolder(base + "/x");
+  ASSERT_EQ(remembered.count(), 1);
+  EXPECT_EQ(remembered[0][0].toString(), base + "/x");
+
+  QAction* selectAll = window.keyact().action_map.value(QStringLiteral("SelectAll"));
+  ASSERT_NE(selectAll, nullptr);
+  for (const bool on : {true, false}) {
+    parts.setActionEnabled(QStringLiteral("SelectAll"), on);
+    EXPECT_EQ(selectAll->isEnabled(), on);
+    EXPECT_EQ(parts.actionEnabled(QStringLiteral("SelectAll")), on);
+  }
+  EXPECT_FALSE(parts.actionEnabled(QStringLiteral("NoSuchCommand")));
 }
 
 }  // namespace

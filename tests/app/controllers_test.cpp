@@ -52,6 +52,10 @@
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "context/kmo_context.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
@@ -201,6 +205,46 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
                                   &T::doubleClickOnView));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
                                   &KMO_DisplayController::warnAnisoFiltering));
+}
+
+// The thumbnails controller follows, once each, both views' size changes,
+// the filmstrip's other parameters, the sort and filter panel's requests
+// and the model's own check-mark changes.
+TEST(Controllers, TheThumbnailParametersThePanelAndTheModelReachTheThumbnailsControllerOnce) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  using T = KMO_ThumbnailsController;
+  T* c = window.thumbnailsController();
+  thumbnail_data_t* t = window.thumbnailData();
+  KMO_SortFilterPanel* sort = window.gui().sortFilterWindow;
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_TRUE(c && t && sort && model);
+  const struct {
+    const char* name;
+    std::function<bool()> disconnectIt;
+  } cases[] = {
+      {"grid size", [&] { return QObject::disconnect(&t->gridParams, &thumb_params_t::sizeChanged, c,
+                                                     &T::thumbnailSizeChangedManual); }},
+      {"filmstrip size", [&] { return QObject::disconnect(&t->filmstripParams, &thumb_params_t::sizeChanged, c,
+                                                          &T::thumbnailSizeChangedManual); }},
+      {"filmstrip parameters", [&] { return QObject::disconnect(&t->filmstripParams, &thumb_params_t::paramsChanged,
+                                                                c, &T::filmstripSizeChanged); }},
+      {"filter options", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::filterOptionsChanged, c,
+                                                          &T::filterOptionsChanged); }},
+      {"date range edit", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::editRequested, c,
+                                                           &T::editDateRange); }},
+      {"name filter set", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterSet, c,
+                                                           &T::filterByNameSet); }},
+      {"name filter cleared", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterCleared, c,
+                                                               &T::filterByNameCleared); }},
+      {"check marks", [&] { return QObject::disconnect(model, &KMO_ThumbModel::selectionChanged, c,
+                                                       &T::selectionUpdateStats); }},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    EXPECT_TRUE(cs.disconnectIt());
+    EXPECT_FALSE(cs.disconnectIt());
+  }
 }
 
 // The texture-filtering warning is shown once and switches off what the

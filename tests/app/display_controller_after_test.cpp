@@ -84,6 +84,47 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   }
 }
 
+// The controller's own slots reach the display controls: the channel
+// commands check the channel they turn to, an exposure shift reaches the
+// processor, and a white balance remembered from the panel waits for its
+// preview.
+TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  QList<QAction*> channels;
+  for (const char* id : {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel"}) {
+    QAction* a = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    channels << a;
+  }
+  const auto shown = [&] {
+    int index = -1;
+    for (int i = 0; i < channels.size(); ++i)
+      if (channels[i]->isChecked()) index = index < 0 ? i : -2;
+    return index;
+  };
+  for (QAction* a : channels) a->setChecked(a == channels[0]);
+  display.switchRGBRotate();
+  EXPECT_EQ(shown(), 1) << "from full colour to red";
+  display.switchRGBRotate();
+  EXPECT_EQ(shown(), 2);
+  display.switchBWRotate();
+  EXPECT_EQ(shown(), -1) << "to the monochrome channel";
+  display.switchBWRotate();
+  EXPECT_EQ(shown(), 0) << "back to full colour";
+
+  display.setExposureShift(1.5f);
+  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f);
+  display.setExposureShift(-13.0f);
+  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f) << "out of range";
+
+  QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
+  EXPECT_FALSE(display.displayControls().previewPending());
+  display.rememberWBByCCTandTint(5200, 4, 1, multipliers);
+  EXPECT_TRUE(display.displayControls().previewPending());
+}
+
 // The white-balance tuning panel opens just above its bar button, moved
 // left where it would pass the window's right edge.
 TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
@@ -447,18 +488,26 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
 }
 
-// The display turns the rotation buttons of the bottom bar off and on.
+// The display turns the rotation buttons of the bottom bar and the rotate
+// commands off and on.
 TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_DisplayController& display = *window.displayController();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
+  QList<QAction*> rotate;
+  for (const char* id : {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"}) {
+    QAction* a = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    rotate << a;
+  }
   for (const bool on : {false, true, false}) {
     SCOPED_TRACE(on);
     on ? display.enableRotationControls() : display.disableRotationControls();
     EXPECT_EQ(bb.rotateLeft->isEnabled(), on);
     EXPECT_EQ(bb.rotateRight->isEnabled(), on);
+    for (QAction* a : rotate) EXPECT_EQ(a->isEnabled(), on) << qPrintable(a->objectName());
   }
 }
 

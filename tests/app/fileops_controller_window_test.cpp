@@ -37,6 +37,8 @@
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/external_program_keys.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
@@ -250,6 +252,44 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(program->isEnabled(), c.programEnabled);
   }
+}
+
+// With the single-file keys acting on the selection, one targeted file
+// enables every shown program slot, the first to the last; a hidden slot
+// and, without that mode, every slot keep their state.
+TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgram) {
+  kmo_window_state_t state = window.stateForTest();
+  for (int slot = 1; slot <= 10; ++slot) state.prefs.strings[external_program_key(slot)] = paths[2];
+  window.actions().updateLabels();
+  QList<QAction*> programs;
+  for (int slot = 1; slot <= 10; ++slot) {
+    programs.append(window.keyact().action_map.value(external_program_action_name(slot, false), nullptr));
+    ASSERT_TRUE(programs.back() && programs.back()->isVisible()) << slot;
+  }
+  const struct {
+    quint32 features;
+    bool enabled;
+  } cases[] = {{0x1Eu, true}, {0x1Bu, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.features);
+    window.setFeatureSet(c.features);
+    for (QAction* program : programs) program->setEnabled(false);
+    programs[4]->setVisible(false);
+    window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), c.enabled && k != 4) << "slot " << k + 1;
+    programs[4]->setVisible(true);
+  }
+  // Several checked files in the grid: every slot, the first to the last,
+  // whose program takes one file at a time is disabled.
+  ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
+  window.gui().centralStack->setCurrentIndex(1);
+  window.setFeatureSet(0x1Eu);
+  for (int slot = 1; slot <= 10; ++slot)
+    state.prefs.ints[external_program_batch_support_key(slot)] = slot % 2;
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[1]}, true, false);
+  for (QAction* program : programs) program->setEnabled(true);
+  emit window.context().selectionChanged(2, KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), (k + 1) % 2 == 1) << "slot " << k + 1;
 }
 
 // The file a single-file command takes: the current file; with none, the

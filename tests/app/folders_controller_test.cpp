@@ -49,6 +49,9 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
+#include <functional>
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
@@ -364,6 +367,63 @@ TEST_F(FoldersControllerTest, TheThumbnailDatabaseIsClearedOnlyAfterItsQuestionI
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(buttons, c.buttons);
     EXPECT_EQ(databaseRows(db.path()), c.rowsAfter);
+  }
+}
+
+// The copy and move target rows, each a single-file and a batch row of
+// five entries: a new target comes first and its repeat moves up, the
+// single-file row's list is stored, the other command's rows stay as they
+// were; a stored list is loaded into both rows, its unused entries hidden.
+TEST_F(FoldersControllerTest, TheRecentCopyAndMoveTargetRowsFollowEachNewTargetAndTheStoredList) {
+  KMO_FoldersController& folders = *window.foldersController();
+  const auto rowOf = [&](const char* base) {
+    QList<QAction*> row;
+    for (const QString& suffix : {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                  QStringLiteral("5")})
+      row << window.keyact().action_map.value(QLatin1String(base) + suffix);
+    return row;
+  };
+  const auto shown = [](const QList<QAction*>& row) {
+    QStringList list;
+    for (QAction* a : row) {
+      EXPECT_NE(a, nullptr);
+      if (!a || !a->isVisible()) continue;
+      EXPECT_EQ(a->text(), QDir::toNativeSeparators(a->data().toString()));
+      list << a->data().toString();
+    }
+    return list;
+  };
+  const struct {
+    const char* name;
+    const char* single;
+    const char* batch;
+    const char* otherSingle;
+    const char* key;
+    std::function<void(const QString&)> update;
+    std::function<void()> load;
+  } cases[] = {
+      {"move", "MoveToSameFolder", "BatchMoveToSameFolder", "CopyToSameFolder", "recentMoveFolders",
+       [&](const QString& f) { folders.updateRecentMoveToFolders(f); }, [&] { folders.loadRecentMoveToFolders(); }},
+      {"copy", "CopyToSameFolder", "BatchCopyToSameFolder", "MoveToSameFolder", "recentCopyFolders",
+       [&](const QString& f) { folders.updateRecentCopyToFolders(f); }, [&] { folders.loadRecentCopyToFolders(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KMO_Settings().setValue(QLatin1String(c.key), QStringList{QStringLiteral("/s1"), QStringLiteral("/s2")});
+    c.load();
+    EXPECT_EQ(shown(rowOf(c.single)), (QStringList{"/s1", "/s2"}));
+    EXPECT_EQ(shown(rowOf(c.batch)), (QStringList{"/s1", "/s2"}));
+    const QStringList otherBefore = shown(rowOf(c.otherSingle));
+
+    for (const char* f : {"/f1", "/f2", "/f3", "/f1"}) c.update(QLatin1String(f));
+    const QStringList expected{"/f1", "/f3", "/f2", "/s1", "/s2"};
+    EXPECT_EQ(shown(rowOf(c.single)), expected);
+    EXPECT_EQ(shown(rowOf(c.batch)), expected);
+    EXPECT_EQ(KMO_Settings().value(QLatin1String(c.key)).toStringList(), expected);
+    EXPECT_EQ(shown(rowOf(c.otherSingle)), otherBefore);
+    c.update(QStringLiteral("/f4"));
+    EXPECT_EQ(shown(rowOf(c.single)), (QStringList{"/f4", "/f1", "/f3", "/f2", "/s1"}));
+    KMO_Settings().remove(QLatin1String(c.key));
   }
 }
 

@@ -195,6 +195,43 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   EXPECT_EQ(thumbs->thumbq.take(0), path("b.dng"));
 }
 
+// The selection commands follow the list: none while it is empty;
+// deselecting and saving the selection also wait for a checked file. A
+// filter put aside is offered back under the text given.
+TEST_F(RoadHostList, TheSelectionCommandsFollowTheListAndItsCheckMarks) {
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
+  deliver({"a.dng", "b.dng"}, fc_flags::NewList);
+  const struct {
+    bool on;
+    QStringList checked;
+    bool listCommands, checkedCommands;
+  } cases[] = {
+      {true, {}, true, false},
+      {true, {path("b.dng")}, true, true},
+      {false, {path("b.dng")}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.on << " " << c.checked.size());
+    thumbs->model->setSelectionByPaths(c.checked, true, false);
+    for (const char* id : {"SelectAll", "InvertSelect", "SelectByRatingLabel", "DeSelectAll", "SaveSelectionToFile"}) {
+      ASSERT_NE(action(id), nullptr) << id;
+      action(id)->setEnabled(!c.on);
+    }
+    host.enableFilesSelectionActions(c.on);
+    for (const char* id : {"SelectAll", "InvertSelect", "SelectByRatingLabel"})
+      EXPECT_EQ(action(id)->isEnabled(), c.listCommands) << id;
+    for (const char* id : {"DeSelectAll", "SaveSelectionToFile"})
+      EXPECT_EQ(action(id)->isEnabled(), c.checkedCommands) << id;
+  }
+
+  QAction* toggle = action("FolderFilterToggle");
+  ASSERT_NE(toggle, nullptr);
+  toggle->setEnabled(false);
+  host.offerFilterRestore(QStringLiteral("Restore filter: 3 stars"));
+  EXPECT_TRUE(toggle->isEnabled());
+  EXPECT_EQ(toggle->text(), QStringLiteral("Restore filter: 3 stars"));
+}
+
 TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.resize(1200, 800);

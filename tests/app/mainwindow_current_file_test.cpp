@@ -553,6 +553,70 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   EXPECT_EQ(bb.ratingButtons[1]->property("prevrating").toInt(), 24);
 }
 
+// The label buttons name the style's labels in their tool tips, the first
+// clears; with XMP on the indicator names the label the panel shows.
+// Disabling with uncheck clears every rating and label button but the
+// "no rating" and "no label" ones, and forgets what the bar and the panel
+// showed, so the next show repaints.
+TEST_F(CurrentFileWindow, BottomBarLabelTipsNameTheStylesLabelsAndTheCacheClearForgetsWhatWasShown) {
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel && bb.labelIndicator);
+  const QStringList names = window.stateForTest().xmpConfig.xmpLabels();
+  ASSERT_GE(names.size(), 5);
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  panel->setLabel(4, true);
+  ASSERT_EQ(panel->getLabel(), 4);
+  bb.labelIndicator->setToolTip(QString());
+  window.cullingController()->setBottomLabelEditorColorAndTooltip();
+  ASSERT_TRUE(bb.labelButtons[0]);
+  EXPECT_EQ(bb.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(bb.labelButtons[k]);
+    EXPECT_EQ(bb.labelButtons[k]->toolTip(), QStringLiteral("Set XMP Label to: ") + names[k - 1]) << k;
+  }
+  EXPECT_EQ(bb.labelIndicator->toolTip(), QStringLiteral("XMP Label: ") + names[3]);
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 0;
+  bb.labelIndicator->setToolTip(QString());
+  window.cullingController()->setBottomLabelEditorColorAndTooltip();
+  EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty()) << "XMP off";
+
+  for (KMO_BB_Button* b : bb.ratingButtons)
+    if (b) b->setChecked(true);
+  for (KMO_BB_Button* b : bb.labelButtons)
+    if (b) {
+      b->setChecked(true);
+      b->setProperty("buttonchecked", 1);
+    }
+  const bool noRatingChecked = bb.ratingButtons[1] && bb.ratingButtons[1]->isChecked();
+  const bool noLabelChecked = bb.labelButtons[0] && bb.labelButtons[0]->isChecked();
+  window.cullingController()->bottomBarRatingLabelEnable(false, true);
+  for (int i = 0; i < int(std::size(bb.ratingButtons)); ++i)
+    if (bb.ratingButtons[i]) {
+      EXPECT_EQ(bb.ratingButtons[i]->isChecked(), i == 1 && noRatingChecked) << "rating button " << i;
+      EXPECT_FALSE(bb.ratingButtons[i]->isEnabled()) << "rating button " << i;
+    }
+  for (int i = 0; i < int(std::size(bb.labelButtons)); ++i)
+    if (bb.labelButtons[i]) {
+      EXPECT_EQ(bb.labelButtons[i]->isChecked(), i == 0 && noLabelChecked) << "label button " << i;
+      EXPECT_EQ(bb.labelButtons[i]->property("buttonchecked").toInt(), i == 0 ? 1 : 0) << "label button " << i;
+      EXPECT_FALSE(bb.labelButtons[i]->isEnabled()) << "label button " << i;
+    }
+  window.cullingController()->bottomBarRatingLabelEnable(true, false);
+  for (KMO_BB_Button* b : bb.ratingButtons)
+    if (b) EXPECT_TRUE(b->isEnabled());
+
+  window.cullingController()->setBottomBarRatingButtons(2, false);
+  window.cullingController()->setBottomBarLabel(1, false);
+  panel->shownRating = 2;
+  panel->shownLabel = 1;
+  window.cullingController()->clearXMPButtonsCache();
+  EXPECT_EQ(bb.ratingButtons[1]->property("prevrating").toInt(), 0);
+  EXPECT_EQ(bb.labelIndicator->property("prevlabel").toInt(), 0);
+  EXPECT_EQ(panel->shownRating, -10);
+  EXPECT_EQ(panel->shownLabel, -10);
+}
+
 TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
   kmo::test::ColourBarLayout mosaic;
   mosaic.mosaic = true;

@@ -47,6 +47,11 @@
 #include "thumbnails/thumbnail_data.h"
 #include "window/window_caches.h"
 #include "widgets/kmo_gui.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/rename_result.h"
+#include "window/window_actions.h"
 
 namespace opening_controller_window_test {
 namespace {
@@ -397,4 +402,59 @@ TEST(OpeningControllerWindow, AQueuedOpenWaitsWhileTheWindowStarts) {
   timer->stop();
 }
 
+namespace {
+
+class OpeningRenameWindow : public kmo::test::ListedBarFilesWindow {};
+
+// A rename passed on through the window: the recent files' names and their
+// entries follow the renamed file, the metadata cache keeps its record
+// under the new name, and the checked files are checked again under their
+// new names; a selection of files none renamed is left as it is.
+TEST_F(OpeningRenameWindow, ARenameReachesTheRecentFilesTheCacheAndTheCheckedFiles) {
+  const QString renamed = paths[2];
+  rename_result_t rename;
+  KMO_Undo_filePair pair;
+  pair.from = paths[0];
+  pair.to = renamed;
+  rename.files << pair;
+  rename.renameMap.insert(paths[0].toLower(), renamed);
+
+  QStringList& recent = window.actions().recentFiles();
+  recent = QStringList{paths[1], paths[0]};
+  window.actions().updateRecentFileActions();
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  cache.removeEntry(renamed);
+  cache.put(paths[0], SharedMetadataCacheItem(new MetadataCacheItem));
+
+  window.openingController()->rewriteForRename(rename);
+  EXPECT_EQ(recent, (QStringList{paths[1], renamed}));
+  const QList<QAction*>& entries = window.actions().recentFileActions();
+  ASSERT_GE(entries.size(), 2);
+  EXPECT_EQ(entries[1]->data().toString(), renamed);
+  EXPECT_EQ(entries[1]->text(), QDir::toNativeSeparators(QStringLiteral("&2 ") + renamed));
+  EXPECT_EQ(entries[0]->data().toString(), paths[1]);
+  const QStringList keys = cache.cacheKeys();
+  EXPECT_TRUE(keys.contains(renamed.toLower()));
+  EXPECT_FALSE(keys.contains(paths[0].toLower()));
+
+  KMO_ThumbModel& model = *window.thumbnailData()->model;
+  const struct {
+    QStringList checked, after;
+  } cases[] = {
+      {{paths[0], paths[1]}, {paths[1], renamed}},
+      {{paths[1]}, {paths[1], paths[0]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qPrintable(c.checked.join(' ')));
+    model.setSelectionByPaths({paths[1], paths[0]}, true, false);
+    window.openingController()->rewriteRenamedSelection(c.checked, rename);
+    QStringList checked = model.checkedFilesList();
+    checked.sort();
+    QStringList after = c.after;
+    after.sort();
+    EXPECT_EQ(checked, after);
+  }
+}
+
+}  // namespace
 }  // namespace opening_controller_window_test

@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -60,6 +63,46 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
         << qPrintable(road.state().currentFile);
     ASSERT_TRUE(settled());
   }
+  // The controller's own steps, each taken once the paging lock is won: a
+  // step of any size stops at the list's ends; the ends go to the first or
+  // the last row.
+  KMO_OpeningController* opening = window.openingController();
+  const struct {
+    const char* name;
+    int from, to;
+    std::function<void()> step;
+  } steps[] = {
+      {"step 2", 1, 3, [&] { opening->nextPrevFile(2); }},
+      {"step -3", 4, 1, [&] { opening->nextPrevFile(-3); }},
+      {"step 5 past the end", 4, 6, [&] { opening->nextPrevFile(5); }},
+      {"step -5 past the start", 2, 0, [&] { opening->nextPrevFile(-5); }},
+      {"last", 2, 6, [&] { opening->firstLastFile(1, "last"); }},
+      {"first", 5, 0, [&] { opening->firstLastFile(-1, "first"); }},
+  };
+  for (const auto& c : steps) {
+    SCOPED_TRACE(testing::Message() << c.name << " from " << c.from);
+    window.shownFile().setCurrentFile(paths[c.from], 0);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+    c.step();
+    EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.to]; }, 30000))
+        << qPrintable(road.state().currentFile);
+    ASSERT_TRUE(settled());
+  }
+  // Steps asked while the paging lock is held wait in the queue; the
+  // controller's replay once it is free takes them together.
+  window.shownFile().setCurrentFile(paths[1], 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+  road.lock().clearProcessingLocks_ex(false, false, true);
+  opening->computeNextFile();
+  EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[3]; }, 30000))
+      << qPrintable(road.state().currentFile);
+  ASSERT_TRUE(settled());
   QDir::setCurrent(workingFolder);
 }
 

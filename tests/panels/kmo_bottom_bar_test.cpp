@@ -526,6 +526,27 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
   }
 }
 
+// A bar that lacks some of the items (a layout that leaves them out) passes
+// over the missing ones in both passes and lays out the rest.
+TEST(BottomBarFitting, ItemsMissingFromTheBarArePassedOver) {
+  const kmo_fontinfo_t fonts;
+  QStatusBar bar;
+  kmo_bottom_bar_t bb;
+  bb.bar = &bar;
+  bar.setFixedWidth(400);
+  for (const char* name : {"sb_zoom", "sb_imageSize"}) {
+    auto* widget = new QWidget(&bar);
+    widget->setObjectName(QLatin1String(name));
+    widget->setFixedWidth(50);
+  }
+  QHash<QString, QVariant> settings = statusBarDefaults();
+  for (auto it = settings.begin(); it != settings.end(); ++it) it.value() = 1;
+  settings[QStringLiteral("sb_zoom")] = 2;
+  setStatusBarVisibility(bb, settings, true, fonts.bottomBarBoldMetrics, false);
+  EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("sb_zoom"))->isHidden());
+  EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("sb_imageSize"))->isHidden());
+}
+
 }  // namespace
 
 // The bar's two-state buttons name a picture for each state (the grid

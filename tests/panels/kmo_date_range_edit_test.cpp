@@ -150,6 +150,20 @@ TEST_F(DateRangeEditTest, SetDefaultOfYesterday) {
   EXPECT_EQ(edit.getParams()[3], 0);
 }
 
+// Shown over its window for the first time, the popup opens over it, near
+// its middle, not at the screen's corner.
+TEST(DateRangeEditPlace, ThePopupOpensOverItsWindow) {
+  QWidget window;
+  window.setGeometry(300, 200, 900, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  KMO_DateRangeEdit edit(&window, kToday);
+  edit.show();
+  EXPECT_TRUE(window.frameGeometry().contains(edit.frameGeometry()));
+  const QPoint offset = edit.frameGeometry().center() - window.frameGeometry().center();
+  EXPECT_LT(offset.manhattanLength(), 300) << offset.x() << "," << offset.y();
+}
+
 TEST_F(DateRangeEditTest, DraggingFromTheTopStripMovesThePopup) {
   edit.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));

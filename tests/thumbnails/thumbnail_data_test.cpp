@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "context/kmo_context.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using kmo::test::dualFiles;
+using kmo::test::metadataItem;
 using kmo::test::numberedPaths;
 
 class ThumbnailDataTest : public ::testing::Test {
@@ -114,6 +117,37 @@ TEST_F(ThumbnailDataTest, ClickQueuesTheFileOnceAndMarksItQueued) {
   EXPECT_EQ(thumbs->getFile(0), QString());
 }
 
+// Held signals keep a queued file quiet until they are let go, and then it
+// is announced once; an empty queue announces nothing. Clearing the queue
+// silences the views; starting it again lets them speak and resumes a
+// paused thumbnail fetch, answering whether it was paused.
+TEST_F(ThumbnailDataTest, HeldSignalsAnnounceAQueuedFileOnceLetGoAndTheQueueRestartsTheViews) {
+  QSignalSpy queued(thumbs.get(), &thumbnail_data_t::fileQueued);
+  thumbs->holdControllerSignals(true);
+  thumbs->queueFile(path(1), false);
+  EXPECT_EQ(queued.count(), 0);
+  thumbs->holdControllerSignals(false);
+  EXPECT_EQ(queued.count(), 1);
+  EXPECT_EQ(thumbs->getFile(0), path(1));
+  thumbs->holdControllerSignals(true);
+  thumbs->holdControllerSignals(false);
+  EXPECT_EQ(queued.count(), 1) << "nothing was queued";
+  thumbs->queueFile(path(2), true);
+  EXPECT_EQ(queued.count(), 2);
+
+  thumbs->clearFiles();
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+  for (KMO_ThumbView* view : {thumbs->gridView, thumbs->filmstripView}) EXPECT_TRUE(view->signalsBlocked());
+  for (const int paused : {1, 0}) {
+    SCOPED_TRACE(paused);
+    thumbs->clearFiles();
+    thumbs->decoder->fetchPaused = paused;
+    EXPECT_EQ(thumbs->startThumbQueue(), paused != 0);
+    EXPECT_EQ(int(thumbs->decoder->fetchPaused), 0);
+    for (KMO_ThumbView* view : {thumbs->gridView, thumbs->filmstripView}) EXPECT_FALSE(view->signalsBlocked());
+  }
+}
+
 TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
   LogCapture log;
   thumbs->initializing = true;
@@ -172,6 +206,46 @@ TEST_F(ThumbnailDataTest, MovesToAnotherRowOpenOrQueueItAndClickOnNothingClears)
   EXPECT_EQ(position[0][0].toInt(), -1);
   for (int r = 0; r < 6; ++r) EXPECT_EQ(thumbs->model->data(row(r), TMR_ACTIVE_STATE).toInt(), 0) << r;
   EXPECT_TRUE(thumbs->thumbq.isEmpty());
+}
+
+// A row's path names a file from two characters on: a click or a move to a
+// shorter one leaves no file active and queues nothing; a two-character one
+// is queued and marked like any other.
+TEST_F(ThumbnailDataTest, ClicksAndMovesTakePathsFromTwoCharactersOn) {
+  thumbs->setupSelectionMode(false, false);
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  thumbs->model->setDataList(dualFiles({QStringLiteral("/a"), QStringLiteral("b"), QStringLiteral("/c")}), true,
+                             nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false, false);
+  ASSERT_EQ(thumbs->model->rowCount(), 3);
+  int shortRow = -1;
+  for (int r = 0; r < 3; ++r)
+    if (path(r).size() == 1) shortRow = r;
+  ASSERT_GE(shortRow, 0);
+  const int twoRow = (shortRow + 1) % 3;
+  ASSERT_EQ(path(twoRow).size(), 2);
+  const struct {
+    const char* name;
+    bool move;
+  } ways[] = {{"click", false}, {"move", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const auto go = [&](int r) {
+      if (way.move)
+        thumbs->moveToFileByIndex(false, row(r), false, true);
+      else
+        thumbs->thumbIndexChanged(row(r), true);
+    };
+    go(twoRow);
+    EXPECT_EQ(thumbs->model->data(row(twoRow), TMR_ACTIVE_STATE).toInt(), 1);
+    EXPECT_EQ(thumbs->activeIndex(), row(twoRow));
+    EXPECT_EQ(thumbs->getFile(500), path(twoRow));
+    thumbs->thumbq.clear();
+    go(shortRow);
+    EXPECT_FALSE(thumbs->activeIndex().isValid());
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(thumbs->model->data(row(r), TMR_ACTIVE_STATE).toInt(), 0) << r;
+    EXPECT_TRUE(thumbs->thumbq.isEmpty());
+  }
 }
 
 TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) {
@@ -393,6 +467,55 @@ TEST_F(ThumbnailDataTest, ScrollingReachesTheViewsItsMaskNamesAndAClickBringsThe
   thumbs->thumbIndexChanged(far, false);
   EXPECT_TRUE(shows(strip, far));
   EXPECT_TRUE(shows(grid, far));
+  parent->hide();
+}
+
+// The cache trim first marks as just used the files a shown view has in
+// sight and a view's width of cells before and after them, so their thumbnails
+// survive; rows out of sight and hidden views mark nothing, and a list
+// shorter than ten rows is left alone.
+TEST_F(ThumbnailDataTest, CacheCleanupMarksTheRowsInAndAroundTheShownViewAsUsed) {
+  KMO_MetadataCache& cache = thumbs->decoder->metadataCache();
+  const auto lastUse = [&](const QString& file) {
+    KMO_MetadataCache::EntryMap::const_accessor entry;
+    return cache.entries.find(entry, file.toLower()) ? entry->second.lastUse : -1;
+  };
+  const auto load = [&](int rows) {
+    QList<DualFileInfo> sortMissing, filterMissing;
+    static const dateRangeFilter ranges;
+    thumbs->model->setDataList(dualFiles(numberedPaths(rows)), true, nullptr, 1, sortMissing, filterSettings(),
+                               filterMissing, ranges, false, false);
+    for (int r = 0; r < rows; ++r) cache.put(path(r), metadataItem(MDI_EXIF));
+  };
+  KMO_ThumbView* grid = thumbs->gridView;
+  parent->resize(300, 220);
+  grid->setGeometry(0, 0, 260, 200);
+  grid->show();
+  thumbs->filmstripView->hide();
+  parent->show();
+  QCoreApplication::processEvents();
+  cache.useCounter = 1;  // every mark then stands above a stored entry's 0
+
+  load(9);
+  grid->scrollTo(row(0), QAbstractItemView::PositionAtTop);
+  thumbs->cacheCleanup(0);
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(lastUse(path(r)), 0) << "short list, row " << r;
+
+  load(80);
+  const QModelIndex middle = row(40);
+  grid->scrollTo(middle, QAbstractItemView::PositionAtCenter);
+  QCoreApplication::processEvents();
+  const QPoint seen = grid->_getVisibleRange();
+  const int first = seen.x(), last = seen.y();
+  ASSERT_GT(first, 0);
+  ASSERT_LT(last, 79);
+  const int margin = (grid->width() + 2) / (thumbs->gridParams.itemSize().width() + 2);
+  ASSERT_GT(margin, 0);
+  thumbs->cacheCleanup(0);
+  for (int r = 0; r < 80; ++r) {
+    const bool near = r >= first - margin && r <= last + margin;
+    EXPECT_EQ(lastUse(path(r)) > 0, near) << "row " << r << " seen " << first << ".." << last << " margin " << margin;
+  }
   parent->hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineF>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -155,6 +156,19 @@ TEST(KMO_View_Base, ResizeRefitsOnlyInAFitModeAndNotDuringAQuickZoom) {
     if (content < 0) content = covered;
     EXPECT_EQ(covered, content);
   }
+}
+
+// A zoom after a resize keeps the centre the resized viewport shows, not the
+// one it showed before the resize.
+TEST(KMO_View_Base, AZoomAfterAResizeKeepsTheResizedViewsCentre) {
+  ViewFixture f(4000, 3000);
+  f.view.zoom(1.0);
+  f.view.centerOn(QPointF(-500, -300));
+  f.view.resize(600, 450);
+  const QPointF centre = f.viewportCentreOnScene();
+  ASSERT_GT(QLineF(centre, QPointF(-500, -300)).length(), 50) << "the resize keeps the top left corner";
+  f.view.zoom(2.0);
+  EXPECT_LT(QLineF(f.viewportCentreOnScene(), centre).length(), 2.0);
 }
 
 TEST(KMO_View_Base, ScrollBarPressReportsTheWindow) {

@@ -241,6 +241,41 @@ TEST_F(DisplayControllerGL, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurr
 }
 
 
+// A driver that forces texture filtering on turns colour management, the
+// on-screen sharpener and GPU processing off: the warning is shown once, the
+// maps are dropped and grading stops, the processor's output space goes back
+// to the first one, and GPU rendering is switched as the window allows.
+TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsTheMaps) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  useDisplayProfile(srgbProfile());
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  ASSERT_FALSE(block.gradingTextures.isEmpty());
+  block.gradingEnabled = true;
+  prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  prefs.ints[pref_key::GPUProcessing2] = 1;
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  processor->outputColorSpace = 2;
+  for (const bool possible : {false, true}) {
+    SCOPED_TRACE(possible);
+    QList<bool> turns;
+    display->setGPURenderingSwitch([&turns](bool on) { turns << on; }, [possible] { return possible; });
+    messages.clear();
+    display->warnAnisoFiltering();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QLatin1String("Incompatible graphics driver settings: ")));
+    EXPECT_FALSE(block.gradingEnabled);
+    EXPECT_TRUE(block.gradingTextures.isEmpty());
+    EXPECT_EQ(prefs.ints.value(pref_key::ColorManagement), 0);
+    EXPECT_EQ(prefs.ints.value(pref_key::OnScreenUSMEnable), 0);
+    EXPECT_EQ(prefs.ints.value(pref_key::GPUProcessing2), 0);
+    EXPECT_EQ(processor->outputColorSpace, 0);
+    EXPECT_EQ(turns, QList<bool>{possible});
+  }
+}
+
+
 // The display's refreshes of the primary window: a forced one, or one that
 // the refresh mode above 1 asks for, repaints; so does a panel change, in
 // every mode (in modes 1 and 2 a moment later).

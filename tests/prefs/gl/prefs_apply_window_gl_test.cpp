@@ -18,10 +18,12 @@
 #include <functional>
 
 #include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
@@ -169,6 +171,19 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
          ASSERT_NE(w.caches().rawCache(), nullptr);
          EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
        }},
+      {"i", pref_key::JpegCacheSize2, "5",
+       [&](KMO_MainWindow& w) {
+         ASSERT_NE(w.caches().jpegCache(), nullptr);
+         EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 5);
+       }},
+      {"i", pref_key::JpegCacheSize2, "7",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 7); }},
+      // GPU rendering follows the edit: on where the window's context allows it, off at once.
+      {"i", pref_key::GPUProcessing2, "2",
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.lifecycleController()->GPURenderingPossible());
+       }},
+      {"i", pref_key::GPUProcessing2, "0", [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",

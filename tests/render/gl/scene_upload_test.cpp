@@ -232,6 +232,39 @@ TEST_F(SceneUploadTest, AWaitingCallerMakesTheReservedTexturesWhileItWaits) {
   EXPECT_EQ(asked, 0) << "without a reservation nothing is asked";
 }
 
+// A scene whose GL went away while it was reserving textures stops the
+// reservation at its next turn and makes nothing more.
+// A slot whose picture textures are current still needs an update when the
+// exposure marks it holds are of another generation; in memory modes under 2
+// every request uploads.
+TEST_F(SceneUploadTest, ASlotWithOlderMarksNeedsAnUpdate) {
+  SceneWindow& w = window();
+  SceneImage a(picture(7), fourQuadrants(1500, 1200));
+  show(w, a, 2);
+  ASSERT_TRUE(uploaded());
+  const int slot = w.scene.currentSlot;
+  EXPECT_FALSE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, slot));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 1, slot));
+  a.setMarks(picture(8));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, slot));
+  // Another picture of the same size needs its own textures; a slot that
+  // holds none needs them all.
+  SceneImage b(picture(9), fourQuadrants(1500, 1200));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&b.image, &processing, 2, slot));
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, 7));
+}
+
+TEST_F(SceneUploadTest, AReservationStopsOnceTheSceneHasNoGL) {
+  SceneWindow& w = window();
+  w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+  ASSERT_TRUE(w.scene.reservingTextures());
+  w.scene.deinitGL();
+  int asked = 0;
+  w.scene.reserveWhile([&] { return ++asked <= 3; });
+  EXPECT_EQ(asked, 1) << "the first turn ends the reservation";
+  EXPECT_FALSE(w.scene.reservingTextures());
+}
+
 TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   SceneWindow& w = window();
   w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
