@@ -168,6 +168,21 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   EXPECT_EQ(window.context().listState().pendingUndo.type, 0);
 }
 
+// The filter asks the decoder for the metadata it lacks, as metadata jobs,
+// and takes them back when it no longer needs them.
+TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
+  KMO_WindowFilterHost& host = *window.filterHost();
+  ASSERT_TRUE(thumbs->decoder);
+  KMO_MetadataDecoder& decoder = *thumbs->decoder;
+  decoder.fetchPaused = 1;
+  const int before = decoder.pendingMetadataJobs();
+  host.requestMetadata({DualFileInfo(QFileInfo(path("m1.dng"))), DualFileInfo(QFileInfo(path("m2.dng")))});
+  EXPECT_EQ(decoder.pendingMetadataJobs(), before + 2);
+  host.clearMetadataQueue();
+  EXPECT_EQ(decoder.pendingMetadataJobs(), 0);
+  decoder.fetchPaused = 0;
+}
+
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.actions().recentFiles() =

@@ -376,7 +376,13 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
   ASSERT_TRUE(summary && window.thumbnailData() && window.thumbnailData()->decoder);
   summary->setText("before");
+  // The missing entry is asked of the decoder, as a metadata job.
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+  decoder.fetchPaused = 1;
+  const int queued = decoder.pendingMetadataJobs();
   window.shownFile().updateExif(file, QString());
+  EXPECT_EQ(decoder.pendingMetadataJobs(), queued + 1);
+  decoder.fetchPaused = 0;
   pumpEvents(700);
   EXPECT_EQ(summary->text(), "before");
 
@@ -394,6 +400,35 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   summary->setText("after");
   pumpEvents(1200);
   EXPECT_EQ(summary->text(), "after");
+}
+
+// A cached entry whose EXIF has no values to show empties the panel and
+// the bottom bar's summary that an earlier file filled.
+TEST_F(CurrentFileWindow, AnEntryWithoutExifValuesEmptiesThePanelAndTheSummary) {
+  const QString file = makeFile(folderA, "e1.dng");
+  state().currentFile = file;
+  KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
+  KMO_ExifWindow* panel = window.gui().exifWindow;
+  ASSERT_TRUE(summary && panel && window.thumbnailData() && window.thumbnailData()->decoder);
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  const auto cacheWith = [&](bool values) {
+    SharedMetadataCacheItem item(new MetadataCacheItem);
+    item->flags = 0x12;
+    item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
+    if (values) {
+      item->exif->display.values.insert("exifsummary", "1/250 f/8");
+      item->exif->display.values.insert("Model", "X-1");
+    }
+    cache.put(file, item);
+  };
+  cacheWith(true);
+  window.shownFile().updateExif(file, QString());
+  ASSERT_EQ(summary->text(), "1/250 f/8");
+  ASSERT_GT(panel->model.rowCount(), 0);
+  cacheWith(false);
+  window.shownFile().updateExif(file, QString());
+  EXPECT_TRUE(summary->text().isEmpty());
+  EXPECT_EQ(panel->model.rowCount(), 0);
 }
 
 // With no file to look up, the panel shows the processor's records: the

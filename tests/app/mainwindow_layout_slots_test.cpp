@@ -63,6 +63,18 @@ TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
   window.sortOrderChanged(0);
   EXPECT_EQ(work.loadAcquire(), 0x110u);
   work.storeRelease(0);
+
+  // A cancelled read also drops the metadata jobs still waiting.
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+  decoder.fetchPaused = 1;
+  decoder.decodeFiles({DualFileInfo(QFileInfo(QStringLiteral("/kmo-missing/a.dng")))}, MDQ_MASK_METADATA,
+                      QF_METADATA);
+  ASSERT_GT(decoder.pendingMetadataJobs(), 0);
+  window.cancelMetadataRead();
+  EXPECT_EQ(decoder.pendingMetadataJobs(), 0);
+  decoder.fetchPaused = 0;
+  work.storeRelease(0);
 }
 
 TEST(MainWindowSlots, PanelCommandsFromTheBarToggleThePanel) {

@@ -2,6 +2,7 @@
 // the main processor: the channel controls of a monochrome image against a
 // colour one, and the file, folder, size and zoom texts of a held image, of
 // a named file and of no file, on a constructed window.
+#include <QLabel>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,8 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "vocab/pref_keys.h"
 #include "window/base/image_kind_controls.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "window/image_controls.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
@@ -201,6 +204,12 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
   EXPECT_FALSE(bb.viewRaw->isChecked());
   EXPECT_EQ(bb.viewRaw->text(), "R");
   EXPECT_EQ(bb.viewInternalJpeg->text(), "I");
+  // No external JPEG held: its button goes; the title names the shown kind.
+  EXPECT_TRUE(bb.viewExternalJpeg->isHidden());
+  EXPECT_FALSE(bb.viewRaw->isHidden());
+  KMO_ViewTitle* title = window.gui().viewGrid->title(-1);
+  ASSERT_TRUE(title && title->fileTypeLabel);
+  EXPECT_EQ(title->fileTypeLabel->text(), "I");
 
   // A JPEG alone: its button says so and is the one checked.
   p.images[0].flags = 0;
@@ -214,6 +223,7 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
     EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(b->isHidden());
   }
+  EXPECT_TRUE(title->fileTypeLabel->text().isEmpty());
 }
 
 // The image kind's rule reaches every action, submenu and bottom-bar button

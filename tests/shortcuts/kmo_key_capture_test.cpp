@@ -221,3 +221,27 @@ TEST(KMO_KeyCapture, BackgroundFollowsThePalettesLightness) {
   EXPECT_TRUE(onGrey.styleSheet().contains(QStringLiteral("solid #808080")));
   EXPECT_TRUE(onGrey.styleSheet().contains(QStringLiteral("background: #404040")));
 }
+
+// Once a capture is cancelled or done the prompt stays up for its closing
+// delay; keys typed then already go to the program, not to the prompt.
+TEST(KMO_KeyCapture, KeysTypedWhileThePromptClosesReachTheProgram) {
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const struct {
+    const char* name;
+    std::vector<input_t> end;
+    int result;
+  } cases[] = {
+      {"cancelled", {key(Qt::Key_Shift, shift), key(Qt::Key_Shift, shift), key(Qt::Key_Shift, shift)}, 0},
+      {"captured", {key(Qt::Key_B, Qt::ControlModifier)}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureFixture f;
+    KMO_KeyCapture prompt(QStringLiteral("Open file"), QString(), 0, false, &f.window);
+    std::vector<input_t> inputs = c.end;
+    bool reached = false;
+    inputs.push_back([&](KMO_KeyCapture&, QWidget&) { reached = f.keyReachesWidget(); });
+    EXPECT_EQ(f.run(prompt, inputs), c.result);
+    EXPECT_TRUE(reached);
+  }
+}

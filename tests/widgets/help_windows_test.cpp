@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -130,6 +134,43 @@ TEST(Splash, LightnessBoundaryVersionLineAndHttpsLink) {
   emit splash.infoLabel->linkActivated(QStringLiteral("https://kelmora.corvid-llc.com?utm_source=program"));
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_EQ(opener.opened.first().scheme(), QStringLiteral("https"));
+}
+
+// The splash stands in the middle of the screen; Escape and the keypad's
+// Enter close it as accepted, as its Dismiss button does; other keys leave
+// it up.
+TEST(Splash, CentredOnTheScreenAndClosedByEscapeKeypadEnterAndDismiss) {
+  const struct {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool closes;
+    bool withDismiss;  // without it, Enter has no default button to press
+  } keys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier, true, false},
+              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, false},
+              {"Enter", Qt::Key_Enter, Qt::NoModifier, false, false},
+              {"A", Qt::Key_A, Qt::NoModifier, false, true},
+              {"dismiss", 0, Qt::NoModifier, true, true}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    KMO_splash splash(14, 2, false, k.withDismiss, windowColour(Qt::white), nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(splash.width() < screen.width() && splash.height() < screen.height());
+    EXPECT_EQ(splash.pos(), QPoint((screen.width() - splash.width()) / 2, (screen.height() - splash.height()) / 2));
+    splash.setResult(-1);
+    splash.show();
+    ASSERT_TRUE(splash.dismissButton);
+    EXPECT_EQ(splash.dismissButton->isVisible(), k.withDismiss);
+    EXPECT_TRUE(splash.dismissButton->isDefault());
+    if (k.key) {
+      QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+      QApplication::sendEvent(&splash, &press);
+    } else {
+      splash.dismissButton->click();
+    }
+    EXPECT_EQ(splash.isVisible(), !k.closes);
+    EXPECT_EQ(splash.result(), k.closes ? int(QDialog::Accepted) : -1);
+  }
 }
 
 TEST(ScrollDialog, SavesUtf8WithAByteOrderMarkAndLineEnds) {

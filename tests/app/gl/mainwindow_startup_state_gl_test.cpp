@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QOpenGLWidget>
 #include <QProgressDialog>
+#include <QWindow>
 
 #include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -23,9 +25,11 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "window/kmo_window_state.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
@@ -259,6 +263,31 @@ TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
       if (dialog) EXPECT_FALSE(dialog->isVisible()) << qPrintable(dialog->labelText());
     kmo::test::closeEndingTheRun(window);
   }
+}
+
+// A file of another folder has its folder watched: at once when the
+// primary view draws no frames (hidden in a shown window), else after the
+// view's next frame reached the screen.
+TEST(MainWindowStartupStateGL, TheShownFilesFolderIsWatchedAtOnceWhenThePrimaryViewIsHidden) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(kmo::test::showWithGL(window));
+  QOpenGLWidget* view = window.gui().viewGrid->glWidget(-1);
+  ASSERT_TRUE(view && window.windowHandle() && window.windowHandle()->isExposed());
+  LogCapture log;
+  const auto watched = [](const QString& folder) {
+    return LogCapture::contains(QStringLiteral("dir monitor for \"%1\"").arg(folder)) ||
+           LogCapture::contains(QStringLiteral("dir monitor for %1").arg(folder));
+  };
+  view->hide();
+  window.shownFile().setCurrentFile(QStringLiteral("/kmo-hidden/a.dng"), 0);
+  EXPECT_TRUE(watched(QStringLiteral("/kmo-hidden"))) << qPrintable(LogCapture::lines().join('\n'));
+
+  view->show();
+  kmo::test::settle(100);
+  window.shownFile().setCurrentFile(QStringLiteral("/kmo-shown/b.dng"), 0);
+  EXPECT_FALSE(watched(QStringLiteral("/kmo-shown")));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return watched(QStringLiteral("/kmo-shown")); }));
+  kmo::test::closeEndingTheRun(window);
 }
 
 }  // namespace
