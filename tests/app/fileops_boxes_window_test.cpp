@@ -206,10 +206,13 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
 
   // Without "Standard dialogs font size" no box takes the dialog sheet.
   state.prefs.ints[pref_key::DialogsFont] = 0;
-  BoxRun plain;
-  runBox(&window, QString(), [&] { copyMove.warnBox("Cannot copy", "No space left", true); return none; }, plain);
-  ASSERT_TRUE(plain.seen);
-  EXPECT_NE(plain.digest.indexOf(QStringLiteral("styled=no")), -1) << qPrintable(plain.digest);
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    BoxRun plain;
+    runBox(&window, QString(), b.open, plain);
+    ASSERT_TRUE(plain.seen);
+    EXPECT_NE(plain.digest.indexOf(QStringLiteral("styled=no")), -1) << qPrintable(plain.digest);
+  }
 }
 
 }  // namespace
