@@ -115,6 +115,21 @@ TEST(PrefBinding, BitBoxesReadTheClampedValueAndSaveTheSumOfCheckedBits) {
   EXPECT_EQ(p.ints[pref_key::OverlayGridBitMask], 4);
 }
 
+// The shared integer reading: 0 when missing, clamped to 0..999999.
+TEST(PrefBinding, IntegersReadClampedToSixDigits) {
+  const struct {
+    int stored;
+    qint32 read;
+  } cases[] = {{-5, 0}, {0, 0}, {999999, 999999}, {1000000, 999999}, {2147483647, 999999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(KMO_PrefBindingTable::clampedInt(prefsWith({{"ColorManagement", c.stored}}), pref_key::ColorManagement), c.read);
+  }
+  KMO_Prefs missing;
+  missing.ints.clear();
+  EXPECT_EQ(KMO_PrefBindingTable::clampedInt(missing, pref_key::ColorManagement), 0);
+}
+
 TEST(PrefBinding, CombosClampNegativeToTheFirstItemAndSaveMinusOnePastTheEnd) {
   Page page;
   KMO_Prefs p = prefsWith({{"BottomBarFont", -2}});
