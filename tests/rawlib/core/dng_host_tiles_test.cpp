@@ -562,6 +562,8 @@ TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {
   EXPECT_EQ(host_floats(file, values.size()), values);
 }
 
+// Stage 2 linearises, takes the levels and applies OpcodeList2; stage 3
+// starts from the stage-2 image and applies OpcodeList3 over it.
 TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
   const uint32_t w = 24, h = 22;
   std::vector<uint8_t> words;
@@ -572,46 +574,32 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
     d.add(50712, TiffBuilder::SHORT, table)
         .add(50713, TiffBuilder::SHORT, {1, 2})
         .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
-        .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
-  }, 420);
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 0x10;
-  c.imgdata.options.options |= 0x1000;  // apply OpcodeList2: the stage path
-  ASSERT_EQ(c.try_dngsdk(), 0);
-  EXPECT_TRUE(c.imgdata.process_warnings & 0x00080000u);
-  EXPECT_EQ(c.imgdata.color.maximum, 0xFFFFu);
-  EXPECT_EQ(c.imgdata.color.black, 0u);
-  for (uint32_t i = 0; i < w * h; i++) {
-    const double black = (i % 2) ? 40 : 20;
-    const double level = (2.0 * (100 + i % 100) - black) / (420 - black);
-    EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * 0.5 * 65535, 1.0) << i;
-  }
-}
-
-// Stage 3 starts from the stage-2 image and applies OpcodeList3 over it.
-TEST(DngHost, Stage3AppliesOpcodeList3OverTheStage2Image) {
-  const uint32_t w = 24, h = 22;
-  std::vector<uint8_t> words;
-  for (uint32_t i = 0; i < w * h; i++) words.insert(words.end(), {uint8_t(100 + i % 100), 0});
-  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 1, 16, {words}, [&](TiffBuilder::Ifd& d) {
-    d.add(50714, TiffBuilder::LONG, {20})
         .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}))
         .addBytes(51022, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
   }, 420);
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 0x10;
-  c.imgdata.options.options |= 0x2000;  // build the stage-3 image
-  ASSERT_EQ(c.try_dngsdk(), 0);
-  EXPECT_TRUE(c.imgdata.process_warnings & 0x00100000u);
-  for (uint32_t i = 0; i < w * h; i++) {
-    const double level = ((100 + i % 100) - 20.0) / (420 - 20.0);
-    EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * 0.25 * 65535, 1.0) << i;
+  const struct {
+    const char* what;
+    unsigned option, warning;
+    double scale;
+  } stages[] = {{"apply OpcodeList2: the stage path", 0x1000, 0x00080000u, 0.5},
+                {"build the stage-3 image", 0x2000, 0x00100000u, 0.25}};
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.what);
+    corvid_dng::corvid_host host;
+    Corvid c;
+    c.set_dng_host(&host);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+    c.imgdata.options.dng_sdk_flags = 0x10;
+    c.imgdata.options.options |= stage.option;
+    ASSERT_EQ(c.try_dngsdk(), 0);
+    EXPECT_TRUE(c.imgdata.process_warnings & stage.warning);
+    EXPECT_EQ(c.imgdata.color.maximum, 0xFFFFu);
+    EXPECT_EQ(c.imgdata.color.black, 0u);
+    for (uint32_t i = 0; i < w * h; i++) {
+      const double black = (i % 2) ? 40 : 20;
+      const double level = (2.0 * (100 + i % 100) - black) / (420 - black);
+      EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * stage.scale * 65535, 1.0) << i;
+    }
   }
 }
 
