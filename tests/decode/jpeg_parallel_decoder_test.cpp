@@ -381,12 +381,14 @@ TEST(JpegParallelDecoder, RowsArePublishedInOrderAndTheRunFlagStopsBetweenBands)
     std::atomic<int> run{1};
     const Attempt stopped = parallel(data, {threads, 0, 2}, &run, [&](int) { run = 0; });
     ASSERT_FALSE(stopped.published.empty());
-    // On threads, the bands below the first may all be done while the
-    // first is still decoding (its thread held back by a busy machine):
-    // then the first rows out are the whole image, and nothing is left
-    // to stop.
-    if (threads > 1 && stopped.published.front() == reference.height) {
-      EXPECT_EQ(stopped.outcome, Outcome::Decoded);
+    // On threads, the bands already running when the flag drops may be
+    // all that was left (a busy machine held the first band's thread
+    // back while the others finished): then they end the whole image,
+    // which must be the sequential decoder's.
+    if (threads > 1 && stopped.outcome == Outcome::Decoded) {
+      EXPECT_EQ(stopped.published.back(), reference.height);
+      EXPECT_EQ(stopped.rowsDone, reference.height);
+      EXPECT_EQ(firstDifference(stopped.image, reference), "");
       continue;
     }
     EXPECT_EQ(stopped.outcome, Outcome::Cancelled);
