@@ -371,6 +371,10 @@ void Corvid::default_data_callback(void*, const char* file, const long long offs
 
 void Corvid::setCancelFlag() { _exitflag.fetch_add(1); }
 void Corvid::clearCancelFlag() { _exitflag.exchange(0); }
+unsigned long long Corvid::threaded_decodes_made() const {
+  return decoder_scratch ? decoder_scratch->threaded_decodes : 0;
+}
+
 void Corvid::checkCancel() {
   cancel_checks_.fetch_add(1, std::memory_order_relaxed);
   if (_exitflag.exchange(0)) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the caller");

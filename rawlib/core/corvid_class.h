@@ -109,12 +109,12 @@ class Corvid {
   virtual void setCancelFlag();
   virtual void clearCancelFlag();
   void checkCancel();
-  // Cancellation checks made over the object's life, and decodes that took
-  // their loader's threaded path (a scan on threads, rows in units from
-  // memory) rather than its row decoder: read by tests and diagnostics to
-  // see where a load looked for a cancel and which path it took.
+  // Cancellation checks made over the object's life: read by tests and
+  // diagnostics to see where a load looked for a cancel.
   unsigned long long cancel_checks_made() const { return cancel_checks_.load(std::memory_order_relaxed); }
-  unsigned long long threaded_decodes_made() const { return threaded_decodes_.load(std::memory_order_relaxed); }
+  // Decodes of this file that took their loader's threaded path, from the
+  // decoders' record of the work done (see corvid_decoder_scratch_t).
+  unsigned long long threaded_decodes_made() const;
 
   // ---- colour and format queries ----
   virtual int adobe_coeff(unsigned make_idx, const char* model, int internal_only = 0);
@@ -317,6 +317,5 @@ class Corvid {
   corvid_callbacks_t callbacks;
   std::atomic<long long> _exitflag;
   std::atomic<unsigned long long> cancel_checks_{0};
-  std::atomic<unsigned long long> threaded_decodes_{0};
   loader_fn external_loader = nullptr;
 };

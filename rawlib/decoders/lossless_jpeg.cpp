@@ -289,7 +289,7 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
   decoder_scratch->ljpeg_values += (unsigned long long)values;
   if (threads > 1 && scan.lines == jh.lines && values == whole && scan_bytes >= 64 * 1024 &&
       ljpeg_decode_rows_parallel(scan, data, (size_t)scan_bytes, sink, ctx, &codec, threads, 4 * threads)) {
-    threaded_decodes_.fetch_add(1, std::memory_order_relaxed);
+    decoder_scratch->threaded_decodes++;
     return true;
   }
   if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec, (unsigned long long)values) == 0)

@@ -142,7 +142,7 @@ bool Corvid::nikon_rows_on_threads(const nikon_tree_t& first, int next_tree, con
   rows.pitch = S.raw_width;
   checkCancel();
   if (!nikon_decode_parallel(data, (size_t)size, trees, rows, threads)) return false;
-  threaded_decodes_.fetch_add(1, std::memory_order_relaxed);
+  decoder_scratch->threaded_decodes++;
   return true;
 }
 

@@ -57,6 +57,10 @@ struct corvid_decoder_scratch_t {
   // Values the stream's lossless-JPEG row decoder has made for this file:
   // the work its loaders did, whatever their headers claimed.
   unsigned long long ljpeg_values;
+  // Decodes that took their loader's threaded path (a scan on threads, rows
+  // in units from memory) rather than its row decoder; counted on the
+  // calling thread once the threads are done.
+  unsigned long long threaded_decodes;
 
   corvid_decoder_scratch_t() { reset(); }
   void reset() {
@@ -73,5 +77,6 @@ struct corvid_decoder_scratch_t {
     sony_pad_pos = 0;
     for (corvid_error_reason_t& r : pana8_strip_failure) r = corvid_error_reason_t();
     ljpeg_values = 0;
+    threaded_decodes = 0;
   }
 };

@@ -324,7 +324,7 @@ void Corvid::sony_arw2_load_raw() {
     });
     row = whole;
     in->seek(at + (long long)whole * raw_width, SEEK_SET);
-    if (whole) threaded_decodes_.fetch_add(1, std::memory_order_relaxed);
+    if (whole) decoder_scratch->threaded_decodes++;
   }
   corvid_block<unsigned char> row_block(*this, raw_width + kArw2Spare, corvid_uncleared);
   unsigned char* data = row_block.get();
