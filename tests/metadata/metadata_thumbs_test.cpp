@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_h265_engine.h"
@@ -153,6 +154,67 @@ TEST(ThumbDecodeSteps, AnImageWithOneSideOfTheDecodeSizeIsCopiedElseFitted) {
   EXPECT_EQ(kmo_fitDecodedImage(wide, QSize(400, 400), false).size(), QSize(400, 150));
   EXPECT_EQ(kmo_fitDecodedImage(QImage(160, 120, QImage::Format_RGB32), QSize(320, 320), false).size(),
             QSize(320, 240));
+}
+
+TEST(ThumbDecodeSteps, FittingATallImageAndAnEmptyDecodeSize) {
+  QImage tall(300, 800, QImage::Format_RGB32);
+  tall.fill(Qt::gray);
+  const QImage copied = kmo_fitDecodedImage(tall, QSize(800, 800), false);
+  EXPECT_EQ(copied.size(), QSize(300, 800));
+  EXPECT_NE(copied.constBits(), tall.constBits());
+  EXPECT_EQ(kmo_fitDecodedImage(tall, QSize(400, 400), true).size(), QSize(150, 400));
+  EXPECT_TRUE(kmo_fitDecodedImage(tall, QSize(0, 400), false).isNull());
+  EXPECT_TRUE(kmo_fitDecodedImage(tall, QSize(400, 0), false).isNull());
+}
+
+TEST(ThumbDecodeSteps, TurnOfEachOrientation) {
+  const int turns[] = {0, 0, 0, 180, 180, 90, 90, 270, 270, 0};
+  for (int o = 0; o < 10; ++o) EXPECT_EQ(kmo_orientationRotation(o), turns[o]) << o;
+}
+
+// A bitmap preview of the raw decoder (grey or RGB, packed rows) becomes
+// B, G, R, opaque rows of a pitch with room for one pixel more, rounded to
+// four pixels; too little data or too short a pitch converts nothing.
+TEST(ThumbDecodeSteps, ABitmapPreviewBecomesRgb32Rows) {
+  const struct {
+    int width;
+    qint64 pitch;
+  } pitches[] = {{0, 16}, {1, 16}, {3, 16}, {4, 32}, {5, 32}, {8, 48}};
+  for (const auto& c : pitches) EXPECT_EQ(kmo_bitmapThumbPitch(c.width), c.pitch) << c.width;
+
+  for (int colors : {1, 3}) {
+    SCOPED_TRACE(colors);
+    const int w = 3, h = 2;
+    std::vector<char> data(size_t(w * h * colors));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(10 + i);
+    corvid_thumbnail_t thumb{};
+    thumb.width = w;
+    thumb.height = h;
+    thumb.colors = colors;
+    thumb.data = data.data();
+    thumb.length = unsigned(data.size());
+    const qint64 pitch = kmo_bitmapThumbPitch(w);
+    std::vector<uchar> out(size_t(pitch * h), 0);
+    ASSERT_TRUE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const uchar* s = reinterpret_cast<const uchar*>(data.data()) + (y * w + x) * colors;
+        const uchar* d = out.data() + y * pitch + x * 4;
+        EXPECT_EQ(d[0], s[colors - 1]);  // blue
+        EXPECT_EQ(d[1], s[colors / 2]);  // green
+        EXPECT_EQ(d[2], s[0]);           // red
+        EXPECT_EQ(d[3], 255);
+      }
+    EXPECT_EQ(out[size_t(w * 4)], 0) << "nothing beyond the row";
+    thumb.length -= 1;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+    thumb.length += 1;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), w * 4 - 1));
+    EXPECT_TRUE(kmo_bitmapThumbToRGB32(thumb, out.data(), w * 4));
+    thumb.data = nullptr;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+  }
 }
 
 TEST(ThumbDecodeSteps, AStoredOrientationGivesWayToXmpUnlessKept) {

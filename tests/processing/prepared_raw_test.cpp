@@ -301,6 +301,25 @@ TEST_F(PreparedRawTest, AFailedPreparationHoldsNoFileAndNamesNone) {
   }
 }
 
+// A smaller tile side asked for while the display still holds its image:
+// the display's slices keep their side until it is emptied, the spare's
+// follow at once, and slices of another side are never handed over.
+TEST_F(PreparedRawTest, APreparationOfAnotherSliceSideIsNotTakenOver) {
+  ASSERT_TRUE(dir.isValid());
+  KMO_RawProcessor shown(&prefs);
+  process(shown, files[0]);
+  const int side = shown.sliceMemory.sliceSize;
+  shown.setMaxTileSide(side / 2);
+  EXPECT_EQ(shown.sliceMemory.sliceSize, side);
+  const Shown before = shownOf(shown);
+  KMO_PreparedRaw prepared(&prefs);
+  ASSERT_TRUE(prepare(prepared, shown, files[1]));
+  EXPECT_EQ(prepared.processor().sliceMemory.sliceSize, side / 2);
+  EXPECT_FALSE(prepared.takeInto(shown, files[1], {}, 0, false));
+  EXPECT_FALSE(prepared.holds());
+  shownOf(shown).expectEqual(before);
+}
+
 TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
   ASSERT_TRUE(dir.isValid());
   // The page-turns: prepared ahead for the file paged to (true) or for its
