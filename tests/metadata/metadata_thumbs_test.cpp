@@ -269,6 +269,25 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   EXPECT_FALSE(_thumbWriterQ.try_pop(request));
 }
 
+// A thumbnail of a still image goes to the database only when its decode
+// took at least the least time set: never, with a least time of minutes.
+TEST_F(MetadataThumbs, AStillImageThumbnailIsStoredOnlyAfterTheLeastDecodeTime) {
+  PngRecipe recipe;
+  recipe.width = 96;
+  recipe.height = 64;
+  const QString path = writeFile(dir, "still.png", bytesOf(makePng(recipe)));
+  for (const qint64 leastMs : {qint64(0), qint64(600000)}) {
+    SCOPED_TRACE(leastMs);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem((qint64(TDB_USE) << 32) | leastMs));
+    _thumbWriterQ.clear();
+    EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
+    ThumbsDBCache_params request;
+    const bool stored = _thumbWriterQ.try_pop(request);
+    EXPECT_EQ(stored, leastMs == 0);
+    if (stored) EXPECT_EQ(request.kind, TDB_STORE);
+  }
+}
+
 // Where a quarter of a JPEG covers the thumbnail and its codes are dense,
 // a layout the reduced-scale decoder takes is decoded at three eighths by
 // it (libjpeg's quarter would turn nearly every code into a value); sparse
