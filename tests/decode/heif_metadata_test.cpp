@@ -182,6 +182,30 @@ TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 3, bitmap, 0x80, 10000, 1).valid());
 }
 
+// A thumbnail may be a grid of tiles: it counts its cells; a grid
+// thumbnail that names no tile is passed over.
+TEST_F(HeifReader, AGridThumbnailCountsItsTilesAndOneWithoutTilesIsPassedOver) {
+  HeifFile f = singleImage();
+  for (uint32_t id : {2u, 3u}) {
+    HeifItem g;
+    g.id = id;
+    g.type = "grid";
+    g.data = gridItemData(1, 2, 128, 64);
+    g.properties = {ispeBox(id == 2 ? 128 : 96, 64)};
+    f.items.push_back(g);
+    f.references.push_back({"thmb", id, {1}});
+  }
+  for (uint32_t t : {20u, 21u}) f.items.push_back(hvc1Item(t, "tile8_" + std::to_string(t - 20), 64, 64));
+  f.references.push_back({"dimg", 2, {20, 21}});
+  heif_metadata_t md;
+  const Bytes file = heifFileBytes(f);
+  ASSERT_TRUE(md.parse_metadata(file.data(), qint64(file.size()), HEIF_META_ALL));
+  ASSERT_EQ(md.thumbs.size(), 1u);
+  EXPECT_EQ(md.thumbs[0].width, 128u);
+  EXPECT_EQ(md.thumbs[0].tileCount, 2u);
+  EXPECT_EQ(md.main.tileCount, 1u);
+}
+
 TEST_F(HeifReader, AGridWithoutTilesOrAnUnknownPrimaryFailsToParse) {
   HeifFile grid;
   HeifItem g;

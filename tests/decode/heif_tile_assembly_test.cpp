@@ -77,6 +77,32 @@ struct Converted {
   }
 };
 
+// A colour description answers its nclx values; without one (none, or an
+// ICC profile) it answers full range, unspecified matrix and BT.709
+// primaries; clearing it leaves none.
+TEST(HeifColourProfile, NclxValuesOrTheDefaultsOfNone) {
+  heif_colorprofile_t p = nclx(6, false, 9);
+  EXPECT_FALSE(p.full_range_flag());
+  EXPECT_EQ(p.matrix_coefficients(), 6);
+  EXPECT_EQ(p.color_primaries(), 9);
+  p.fullRange = true;
+  EXPECT_TRUE(p.full_range_flag());
+  for (const char* type : {"rICC", "____"}) {
+    SCOPED_TRACE(type);
+    heif_colorprofile_t other = nclx(6, false, 9);
+    other.type = HEIF::FourCC(type);
+    EXPECT_TRUE(other.full_range_flag());
+    EXPECT_EQ(other.matrix_coefficients(), 2);
+    EXPECT_EQ(other.color_primaries(), 1);
+  }
+  p.icc = "profile";
+  p.clear();
+  EXPECT_FALSE(p.isNclx());
+  EXPECT_TRUE(p.icc.isEmpty());
+  EXPECT_EQ(p.primaries + p.transfer + p.matrix, 0);
+  EXPECT_TRUE(p.fullRange);
+}
+
 TEST(HeifTileAssembly, AGridOfLargerTilesIsCutAtTheOutputEdges) {
   Converted c;
   for (int i = 0; i < 4; ++i) c.request.pictures << flatPicture(512, 512, 8, 1, 40 + 50 * i, 128, 128, i);

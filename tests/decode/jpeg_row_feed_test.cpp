@@ -26,6 +26,28 @@ Bytes libjpegRows(const Bytes& data) {
   return rows;
 }
 
+// Rows skipped are decoded and dropped: the next row read is libjpeg's row
+// at the point skipped to, and a point already passed skips nothing.
+TEST(JpegDecompressor, SkippedRowsLeaveTheNextRowInPlace) {
+  const Bytes data = kmo::test::encodeJpeg({64, 40, 3, 2, 2, 90, 0, false}, 3);
+  const Bytes expected = libjpegRows(data);
+  ASSERT_FALSE(expected.empty());
+  const size_t rowBytes = 64 * 4;
+  KMO_JpegDecompressor jpeg;
+  ASSERT_TRUE(jpeg.readHeader(data.data(), data.size()));
+  jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
+  ASSERT_TRUE(jpeg.start());
+  Bytes row(rowBytes);
+  ASSERT_TRUE(jpeg.skipRowsUntil(17));
+  EXPECT_EQ(jpeg.cinfo.output_scanline, 17u);
+  ASSERT_TRUE(jpeg.readRow(row.data()));
+  EXPECT_EQ(std::memcmp(row.data(), &expected[17 * rowBytes], rowBytes), 0);
+  EXPECT_TRUE(jpeg.skipRowsUntil(3));
+  EXPECT_EQ(jpeg.cinfo.output_scanline, 18u);
+  ASSERT_TRUE(jpeg.skipRowsUntil(40));
+  EXPECT_EQ(jpeg.cinfo.output_scanline, 40u);
+}
+
 TEST(JpegRowFeed, HandsOverLibjpegsRowsInOrder) {
   const Bytes whole = kmo::test::encodeJpeg({640, 479, 3, 2, 2, 90, 0, false}, 6);
   const struct {

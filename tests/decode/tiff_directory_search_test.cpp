@@ -81,6 +81,94 @@ TEST(TiffDirectorySearch, AMaskFirstDirectoryLeavesTheImageInTheNext) {
   EXPECT_EQ(tiff2preview(cmykPath, run, orientation, {0, 0}, bitmap, out, 100, kConv, DECODE_CMYK), 0);
 }
 
+// A grey 8-bit image of w x h, each sample `value`.
+TiffBuilder::Ifd greyImage(uint32_t w, uint32_t h, uint8_t value = 9) {
+  TiffBuilder::Ifd d;
+  d.setImage(w, h, 8, 1, 1, std::vector<uint8_t>(size_t(w) * h, value));
+  return d;
+}
+
+IFDData_fit search(const std::vector<uint8_t>& bytes, const QSize& target, bool firstOnly = false) {
+  QTemporaryDir dir;
+  const QString path = kmo::test::writeBytes(dir.filePath("s.tif"), bytes);
+  tiffData_t file;
+  file.openTiff(path);
+  if (!file.tif) return IFDData_fit();
+  TIFF_Format_Info_t format;
+  const IFDData_fit fit = findGoodSubIFD(file.tif, target, firstOnly, format, 0);
+  TIFFClose(file.tif);
+  return fit;
+}
+
+// Directories the viewer cannot show (transparency masks) before the image
+// are skipped, up to the 34th directory of the main chain; an image further
+// on is not looked for.
+TEST(TiffDirectorySearch, TheImageIsLookedForInTheFirst34MainDirectories) {
+  for (int masks : {0, 1, 33, 34}) {
+    SCOPED_TRACE(masks);
+    TiffBuilder b;
+    for (int i = 0; i < masks; ++i) b.addIfd().setImage(2, 2, 1, 1, 4, {0, 0});
+    b.addIfd().setImage(5, 3, 8, 1, 1, std::vector<uint8_t>(15, 9));
+    const IFDData_fit fit = search(b.build(), {0, 0});
+    if (masks < 34) {
+      EXPECT_EQ(fit.directory, masks);
+      EXPECT_EQ(fit.size, QSize(5, 3));
+    } else {
+      EXPECT_EQ(fit.directory, -1);
+      EXPECT_EQ(fit.size, QSize());
+    }
+  }
+}
+
+// The sub-directories of the image's directory, each smaller than the one
+// before, so that every one looked at is the new choice for a tiny target:
+// the choice tells how far the search went. It stops after its budget of
+// sub-directories; the main image is chosen when only the first is asked.
+TEST(TiffDirectorySearch, SubDirectoriesAreSearchedWithinABudget) {
+  for (int children : {1, 10, 11, 12, 30}) {
+    SCOPED_TRACE(children);
+    std::vector<TiffBuilder::Ifd> subs;
+    for (int i = 0; i < children; ++i) subs.push_back(greyImage(uint32_t(60 - i), uint32_t(40 - i)));
+    TiffBuilder b;
+    b.addIfd().setImage(64, 48, 8, 1, 1, std::vector<uint8_t>(64 * 48, 1)).addChildren(330, subs);
+    const std::vector<uint8_t> bytes = b.build();
+    const int last = std::min(children, 11) - 1;  // the last sub-directory looked at
+    const IFDData_fit fit = search(bytes, {1, 1});
+    EXPECT_EQ(fit.directory, 0);
+    EXPECT_EQ(fit.size, QSize(60 - last, 40 - last));
+    EXPECT_NE(fit.subIFDOffset, 0u);
+    EXPECT_EQ(fit.chainIndex, 0);
+    const IFDData_fit first = search(bytes, {1, 1}, true);
+    EXPECT_EQ(first.size, QSize(64, 48));
+    EXPECT_EQ(first.subIFDOffset, 0u);
+  }
+}
+
+// A sub-directory's own sub-directories are searched too, and the choice
+// among them is the one a preview then decodes.
+TEST(TiffDirectorySearch, ASubDirectoryOfASubDirectoryCanBeTheChoice) {
+  TiffBuilder::Ifd child = greyImage(40, 30, 20);
+  child.addChildren(330, {greyImage(12, 10, 200)});
+  TiffBuilder b;
+  b.addIfd().setImage(64, 48, 8, 1, 1, std::vector<uint8_t>(64 * 48, 1)).addChildren(330, {child});
+  const std::vector<uint8_t> bytes = b.build();
+  const struct {
+    QSize target, chosen;
+  } cases[] = {{{8, 8}, {12, 10}}, {{20, 20}, {40, 30}}, {{50, 40}, {64, 48}}};
+  QTemporaryDir dir;
+  const QString path = kmo::test::writeBytes(dir.filePath("n.tif"), bytes);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.width());
+    EXPECT_EQ(search(bytes, c.target).size, c.chosen);
+    std::atomic<int> run{1};
+    int orientation = -1;
+    unaligned_data_t bitmap;
+    quint32 out = 0;
+    ASSERT_EQ(tiff2preview(path, run, orientation, c.target, bitmap, out, 1 << 20, kConv, 0), 0);
+    EXPECT_EQ(QSize(bitmap.width, bitmap.height), c.chosen);
+  }
+}
+
 }  // namespace
 
 namespace tiff_directory_search_reads {

@@ -455,4 +455,77 @@ TEST(GuessLens, SonyBodyWithAnAdaptedLensOfNoIdDropsAnFNumberOfOne) {
   }
 }
 
+// Rules of single mounts and makers over the program's tables: a Four
+// Thirds lens whose focal length the table rounds, the one Sigma lens a
+// Pentax body tells apart by its focus data, the L-mount's Sigma, Lumix and
+// Leica lenses, Leica S and M lenses, and a zoom whose long-end aperture
+// only its name gives.
+TEST(GuessLens, RulesOfSingleMountsAndMakers) {
+  struct Case {
+    const char* what;
+    unsigned maker, cameraMount, lensMount;
+    unsigned long long id;
+    const char *lens, *makerNoteLens, *lensMake;
+    float minFocusDistance, focusRangeIndex;
+    Answer expected;  // name and ranges
+  } cases[] = {
+      {"Four Thirds 42.5 mm", 0, 0, 10, 0x22510, "", "", "", 0, 0,
+       {0, 0, 42.5f, 42.5f, 1.7f, 1.7f, 0, "Lumix G 42.5mm F1.7 ASPH. Power OIS (H-HS043)"}},
+      {"Pentax body, Sigma 55-200", 0, 0, 33, 0x3FF, "", "", "", 64, 7,
+       {0, 0, 55, 200, 4, 5.6f, 0, "Sigma 55-200mm F4-5.6 DC"}},
+      // Otherwise the first row of the ID whose range holds the shot's 50 mm.
+      {"Pentax body, another focus range", 0, 0, 33, 0x3FF, "", "", "", 64, 6,
+       {0, 0, 18, 200, 3.5f, 6.3f, 0, "Sigma 18-200mm F3.5-6.3 DC"}},
+      {"Pentax body, another focus distance", 0, 0, 33, 0x3FF, "", "", "", 65, 7,
+       {0, 0, 18, 200, 3.5f, 6.3f, 0, "Sigma 18-200mm F3.5-6.3 DC"}},
+      {"L-mount Sigma", 0, 22, 0, 0x6003, "", "", "", 0, 0,
+       {0, 0, 45, 45, 2.8f, 2.8f, 0, "Sigma 45mm F2.8 DG DN | C"}},
+      {"L-mount Lumix, last of the range", 0, 22, 0, 0x4012, "", "", "", 0, 0,
+       {0, 0, 14, 28, 4, 5.6f, 0, "LUMIX S 14-28mm F4-5.6 (S-R1428)"}},
+      {"L-mount Lumix without a name", 0, 22, 0, 0x4004, "", "", "", 0, 0, {0, 0, 50, 50, 0, 0, 0, ""}},
+      {"L-mount Leica by its EXIF name", 32, 22, 0, kLensIdNone, "APO-Summicron-SL 1:2/35 ASPH.", "", "", 0, 0,
+       {0, 0, 35, 35, 2, 2, 0, "APO-Summicron-SL 1:2/35 ASPH."}},
+      {"L-mount, another maker's EXIF name", 0, 22, 0, kLensIdNone, "APO-Summicron-SL 1:2/35 ASPH.", "", "", 0, 0,
+       {0, 0, 50, 50, 0, 0, 0, ""}},
+      {"Leica S lens mount", 32, 0, 19, kLensIdNone, "Summicron-S 100", "", "", 0, 0,
+       {0, 0, 100, 100, 2, 2, 0, "Summicron-S 1:2/100 ASPH."}},
+      {"Leica S body, Leica lens", 32, 19, 0, kLensIdNone, "", "Summicron-S 100", "LEICA CAMERA AG", 0, 0,
+       {0, 0, 100, 100, 2, 2, 0, "Summicron-S 1:2/100 ASPH."}},
+      {"Leica S body, another lens maker", 32, 19, 0, kLensIdNone, "", "Summicron-S 100", "Other", 0, 0,
+       {0, 0, 50, 50, 0, 0, 0, ""}},
+      {"Leica M by ID", 32, 0, 17, 0x600, "", "", "", 0, 0, {0, 0, 35, 35, 1.4f, 1.4f, 0, "Summilux-M 1:1.4/35"}},
+      {"Leica M by name", 32, 0, 17, 2, "", "Apo-Telyt-M 1:3.4/135", "", 0, 0,
+       {0, 0, 135, 135, 3.4f, 3.4f, 0, "Apo-Telyt-M 1:3.4/135"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = shot(50, 4);
+    c->imgdata.identity.maker_index = k.maker;
+    notes(*c).camera_mount = k.cameraMount;
+    notes(*c).lens_mount = k.lensMount;
+    notes(*c).lens_id = k.id;
+    notes(*c).min_focus_distance = k.minFocusDistance;
+    notes(*c).focus_range_index = k.focusRangeIndex;
+    strcpy(c->imgdata.lens.lens, k.lens);
+    strcpy(notes(*c).lens, k.makerNoteLens);
+    strcpy(c->imgdata.lens.lens_make, k.lensMake);
+    const Answer a = guess(c.get());
+    EXPECT_EQ(a.name, k.expected.name);
+    expectRange(a, k.expected.minFocal, k.expected.maxFocal, k.expected.maxApMin, k.expected.maxApMax);
+  }
+
+  // A zoom known by its ranges and short-end aperture: the long end's
+  // aperture comes from the name of the one lens that needs it.
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    auto c = shot(100, 8);
+    corvid_lens_info_t& L = c->imgdata.lens;
+    L.min_focal = 75;
+    L.max_focal = 150;
+    L.max_ap_min_focal = 4;
+    if (named) strcpy(notes(*c).lens, "Schneider LS 75-150mm f/4.0-5.6");
+    expectRange(guess(c.get()), 75, 150, 4, named ? 5.6f : 4);
+  }
+}
+
 }  // namespace

@@ -138,6 +138,21 @@ TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
   EXPECT_FALSE(lookup_lensm_tCanon(sigmaOnly, rows, n, extender));
 }
 
+// Only the IDs shared by lenses of one range and several apertures are told
+// apart by the aperture; any other ID takes its first row of the range.
+TEST(LensLookup, TheApertureTellsApartOnlyTheIdsThatNeedIt) {
+  for (quint64 id : {9, 10, 11, 25, 26, 27, 32, 33, 34}) {
+    SCOPED_TRACE(id);
+    const lensm_t rows[] = {{id, 0, 28, 70, 2.8f, 2.8f, 33, "f/2.8"},
+                            {id, 1, 28, 70, 3.5f, 4.5f, 33, "f/3.5-4.5"},
+                            {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"}};
+    float extender = 0;
+    const lensm_t* row = lookup_lensm_tCanon(CanonLensQuery{id, 28, 70, 3.5f, false}, rows, 3, extender);
+    ASSERT_TRUE(row);
+    EXPECT_STREQ(row->name, id == 10 || id == 26 || id == 33 ? "f/3.5-4.5" : "f/2.8");
+  }
+}
+
 TEST(LensLookup, EveryLensWithABuiltInExtenderReportsItsFactor) {
   const std::pair<float, std::vector<quint64>> extenders[] = {
       {1.4f, {166, 181, 187, 225, 243, 252, 499}},

@@ -34,9 +34,13 @@ QImage darkImage(int level, int brightest, int width = 10) {
   return image;
 }
 
+// The level of a grey pixel after brightening; its three colours stay equal.
 int brightened(QImage image, int x = 0, int y = 0) {
   KMO_MetadataRW::processImage(image.bits(), image.width(), image.height(), unsigned(image.bytesPerLine()));
-  return qRed(image.pixel(x, y));
+  const QRgb p = image.pixel(x, y);
+  EXPECT_EQ(qGreen(p), qRed(p));
+  EXPECT_EQ(qBlue(p), qRed(p));
+  return qRed(p);
 }
 
 thumb_sizes_t sizesOf(QSize thumb, QSize second) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_h265_engine.h"
@@ -155,6 +156,67 @@ TEST(ThumbDecodeSteps, AnImageWithOneSideOfTheDecodeSizeIsCopiedElseFitted) {
             QSize(320, 240));
 }
 
+TEST(ThumbDecodeSteps, FittingATallImageAndAnEmptyDecodeSize) {
+  QImage tall(300, 800, QImage::Format_RGB32);
+  tall.fill(Qt::gray);
+  const QImage copied = kmo_fitDecodedImage(tall, QSize(800, 800), false);
+  EXPECT_EQ(copied.size(), QSize(300, 800));
+  EXPECT_NE(copied.constBits(), tall.constBits());
+  EXPECT_EQ(kmo_fitDecodedImage(tall, QSize(400, 400), true).size(), QSize(150, 400));
+  EXPECT_TRUE(kmo_fitDecodedImage(tall, QSize(0, 400), false).isNull());
+  EXPECT_TRUE(kmo_fitDecodedImage(tall, QSize(400, 0), false).isNull());
+}
+
+TEST(ThumbDecodeSteps, TurnOfEachOrientation) {
+  const int turns[] = {0, 0, 0, 180, 180, 90, 90, 270, 270, 0};
+  for (int o = 0; o < 10; ++o) EXPECT_EQ(kmo_orientationRotation(o), turns[o]) << o;
+}
+
+// A bitmap preview of the raw decoder (grey or RGB, packed rows) becomes
+// B, G, R, opaque rows of a pitch with room for one pixel more, rounded to
+// four pixels; too little data or too short a pitch converts nothing.
+TEST(ThumbDecodeSteps, ABitmapPreviewBecomesRgb32Rows) {
+  const struct {
+    int width;
+    qint64 pitch;
+  } pitches[] = {{0, 16}, {1, 16}, {3, 16}, {4, 32}, {5, 32}, {8, 48}};
+  for (const auto& c : pitches) EXPECT_EQ(kmo_bitmapThumbPitch(c.width), c.pitch) << c.width;
+
+  for (int colors : {1, 3}) {
+    SCOPED_TRACE(colors);
+    const int w = 3, h = 2;
+    std::vector<char> data(size_t(w * h * colors));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(10 + i);
+    corvid_thumbnail_t thumb{};
+    thumb.width = w;
+    thumb.height = h;
+    thumb.colors = colors;
+    thumb.data = data.data();
+    thumb.length = unsigned(data.size());
+    const qint64 pitch = kmo_bitmapThumbPitch(w);
+    std::vector<uchar> out(size_t(pitch * h), 0);
+    ASSERT_TRUE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const uchar* s = reinterpret_cast<const uchar*>(data.data()) + (y * w + x) * colors;
+        const uchar* d = out.data() + y * pitch + x * 4;
+        EXPECT_EQ(d[0], s[colors - 1]);  // blue
+        EXPECT_EQ(d[1], s[colors / 2]);  // green
+        EXPECT_EQ(d[2], s[0]);           // red
+        EXPECT_EQ(d[3], 255);
+      }
+    EXPECT_EQ(out[size_t(w * 4)], 0) << "nothing beyond the row";
+    thumb.length -= 1;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+    thumb.length += 1;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), w * 4 - 1));
+    EXPECT_TRUE(kmo_bitmapThumbToRGB32(thumb, out.data(), w * 4));
+    thumb.data = nullptr;
+    EXPECT_FALSE(kmo_bitmapThumbToRGB32(thumb, out.data(), pitch));
+  }
+}
+
 TEST(ThumbDecodeSteps, AStoredOrientationGivesWayToXmpUnlessKept) {
   EXPECT_EQ(kmo_storedThumbOrientation(6, 8), 8);
   EXPECT_EQ(kmo_storedThumbOrientation(0x106, 8), 6);
@@ -205,6 +267,25 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
   EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
   EXPECT_FALSE(_thumbWriterQ.try_pop(request));
+}
+
+// A thumbnail of a still image goes to the database only when its decode
+// took at least the least time set: never, with a least time of minutes.
+TEST_F(MetadataThumbs, AStillImageThumbnailIsStoredOnlyAfterTheLeastDecodeTime) {
+  PngRecipe recipe;
+  recipe.width = 96;
+  recipe.height = 64;
+  const QString path = writeFile(dir, "still.png", bytesOf(makePng(recipe)));
+  for (const qint64 leastMs : {qint64(0), qint64(600000)}) {
+    SCOPED_TRACE(leastMs);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem((qint64(TDB_USE) << 32) | leastMs));
+    _thumbWriterQ.clear();
+    EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
+    ThumbsDBCache_params request;
+    const bool stored = _thumbWriterQ.try_pop(request);
+    EXPECT_EQ(stored, leastMs == 0);
+    if (stored) EXPECT_EQ(request.kind, TDB_STORE);
+  }
 }
 
 // Where a quarter of a JPEG covers the thumbnail and its codes are dense,

@@ -266,6 +266,60 @@ TEST_F(PreparedRawTest, APreparationOnAWorkerGivesWhatTheDisplayMakesAndEveryCal
   });
 }
 
+// A file that gives nothing to show (raw decoding switched off, and the
+// file has no preview) is not held, whether prepared on the caller's thread
+// or on a worker: the preparation names no file once it is known to have
+// failed, and the display is left to process the file itself.
+TEST_F(PreparedRawTest, AFailedPreparationHoldsNoFileAndNamesNone) {
+  ASSERT_TRUE(dir.isValid());
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background);
+    CorvidData_wrapper off{0, nullptr, CORVID_FLAG_DISABLE_RAW, nullptr, 2.2f, nullptr};
+    off.corvidProcessFile(files[0], 64);
+    KMO_RawProcessor shown(&prefs);
+    process(shown, files[1]);
+    const Shown before = shownOf(shown);
+    KMO_PreparedRaw prepared(&prefs);
+    if (background) {
+      prepared.prepareInBackground(files[0], &off, shown, {}, 0, false);
+      EXPECT_EQ(prepared.target(), files[0]) << "the file on the worker";
+      prepared.settle();
+    } else {
+      EXPECT_FALSE(prepared.prepare(files[0], &off, shown, {}, 0, false));
+    }
+    EXPECT_FALSE(prepared.holdsSettled());
+    EXPECT_FALSE(prepared.holds());
+    EXPECT_TRUE(prepared.file().isEmpty());
+    EXPECT_TRUE(prepared.target().isEmpty());
+    EXPECT_FALSE(prepared.processor().holdsDecodedImage());
+    EXPECT_FALSE(prepared.takeInto(shown, files[0], {}, 0, false));
+    shownOf(shown).expectEqual(before);
+    // The spare processor is used again for a file that does show.
+    ASSERT_TRUE(prepare(prepared, shown, files[2]));
+    EXPECT_EQ(prepared.file(), files[2]);
+    EXPECT_TRUE(prepared.takeInto(shown, files[2], {}, 0, false));
+  }
+}
+
+// A smaller tile side asked for while the display still holds its image:
+// the display's slices keep their side until it is emptied, the spare's
+// follow at once, and slices of another side are never handed over.
+TEST_F(PreparedRawTest, APreparationOfAnotherSliceSideIsNotTakenOver) {
+  ASSERT_TRUE(dir.isValid());
+  KMO_RawProcessor shown(&prefs);
+  process(shown, files[0]);
+  const int side = shown.sliceMemory.sliceSize;
+  shown.setMaxTileSide(side / 2);
+  EXPECT_EQ(shown.sliceMemory.sliceSize, side);
+  const Shown before = shownOf(shown);
+  KMO_PreparedRaw prepared(&prefs);
+  ASSERT_TRUE(prepare(prepared, shown, files[1]));
+  EXPECT_EQ(prepared.processor().sliceMemory.sliceSize, side / 2);
+  EXPECT_FALSE(prepared.takeInto(shown, files[1], {}, 0, false));
+  EXPECT_FALSE(prepared.holds());
+  shownOf(shown).expectEqual(before);
+}
+
 TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
   ASSERT_TRUE(dir.isValid());
   // The page-turns: prepared ahead for the file paged to (true) or for its

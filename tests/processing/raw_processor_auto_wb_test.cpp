@@ -268,6 +268,18 @@ TEST_F(AutoWbTest, SampledPointsOfWidePixelsMapBackToTheData) {
   fill([&](int, int, int) { return value(rng); });
   ASSERT_TRUE(p->setCustomWB(QPointF(40, 60), 2));
   expectNear(p->wbTable[4].multipliers, expectedCustom(*owned[0], false, 0, 3, 38, 28, 5));
+  // A rotated sensor of diagonal width 61 is shown turned by 45 degrees:
+  // shown (49.4975, 7.4954) is data (40.3, 30.3). A width of 1 is no
+  // rotated sensor: the point is taken as it is.
+  image(0, 3, 150, 120, PIXEL_FLOAT4);
+  fill([&](int, int, int) { return value(rng); });
+  p->fujiWidth = 61;
+  ASSERT_TRUE(p->setCustomWB(QPointF(49.4975, 7.4954), 2));
+  expectNear(p->wbTable[4].multipliers, expectedCustom(*owned[0], false, 0, 3, 38, 28, 5));
+  p->fujiWidth = 1;
+  ASSERT_TRUE(p->setCustomWB(QPointF(40.3, 30.3), 2));
+  expectNear(p->wbTable[4].multipliers, expectedCustom(*owned[0], false, 0, 3, 38, 28, 5));
+  p->fujiWidth = 0;
 }
 
 TEST_F(AutoWbTest, ASampleWithoutDataInAChannelGivesNoCustomEntry) {

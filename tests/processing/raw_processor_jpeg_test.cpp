@@ -188,6 +188,8 @@ TEST_F(JpegReaderTest, OnlyADecodedImageHeldOnDemandWithItsBytesIsUnpacked) {
       {"nothing decoded", 1, SUBIMAGE_EXISTS | SUBIMAGE_ON_DEMAND, true, true, SUBIMAGE_EXISTS | SUBIMAGE_ON_DEMAND},
       {"decoded whole already", 1, SUBIMAGE_PRESENT, true, true, SUBIMAGE_PRESENT},
       {"held without its bytes", 1, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND, false, false, SUBIMAGE_EXISTS | 0x002u},
+      {"HEIF bytes that do not decode", 2, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND | SUBIMAGE_HEIF_BYTES, true, false,
+       SUBIMAGE_EXISTS | 0x002u | SUBIMAGE_HEIF_BYTES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,6 +43,24 @@ class OpenFileTest : public testing::Test {
   }
 };
 
+// An external image the decoder lists beside the raw data is named in the
+// third slot, present in the file list but not decoded; the raw data still
+// fills the first.
+TEST_F(OpenFileTest, AnExternalImageBesideTheRawDataIsNamedInTheThirdSlot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("IMG_1.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), kmo::test::ColourBarLayout()));
+  raw.corvidProcessFile(path, 64);
+  const QString external = dir.filePath("IMG_1.JPG");
+  raw.imageSources.append({IMAGE_SOURCE_EXTERNAL, external});
+  ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
+  EXPECT_EQ(p.images[2].flags, unsigned(SUBIMAGE_EXISTS));
+  EXPECT_EQ(p.images[2].name, external);
+  EXPECT_TRUE(p.images[0].holdsData());
+  EXPECT_EQ(p.images[0].name, path);
+}
+
 TEST_F(OpenFileTest, ALinearDngIsRenderedWithItsAsShotBalanceAndBaselineExposure) {
   KMO_NEED_SAMPLES();
   ASSERT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng")), 0);

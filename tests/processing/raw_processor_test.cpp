@@ -103,6 +103,32 @@ TEST_F(RawProcessorTest, ImageIndicesSkipEmptySlots) {
   EXPECT_EQ(p->getStartingImageIndex(7, 0, false), 2);
 }
 
+// The image asked for (raw 1, preview 2, external 3) when it is held;
+// otherwise the raw falls to the preview, then the external; the preview to
+// the external, then the raw; the external to the preview, then the raw.
+TEST_F(RawProcessorTest, TheStartingImageFallsToTheNextHeldOne) {
+  const auto p = make();
+  const struct {
+    unsigned held;  // 1 raw, 2 preview, 4 external
+    int asked[3];   // the image started with when 1, 2, 3 is asked for
+  } cases[] = {
+      {0, {2, 0, 0}}, {1, {0, 0, 0}}, {2, {1, 1, 1}}, {3, {0, 1, 1}},
+      {4, {2, 2, 2}}, {5, {0, 2, 2}}, {6, {1, 1, 2}}, {7, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) p->images[i].flags = (c.held >> i & 1) ? SUBIMAGE_DECODED : 0u;
+    for (int asked = 1; asked <= 3; ++asked) {
+      SCOPED_TRACE(testing::Message() << "held " << c.held << ", asked " << asked);
+      EXPECT_EQ(p->getStartingImageIndex(0, asked, false), c.asked[asked - 1]);
+      // The external image before a held preview only when it is held too.
+      const int preferred = asked == 2 && (c.held & 6) == 6 ? 2 : c.asked[asked - 1];
+      EXPECT_EQ(p->getStartingImageIndex(0, asked, true), preferred);
+      // Without a request the default index counts as asked.
+      EXPECT_EQ(p->getStartingImageIndex(asked - 1, 0, false), c.asked[asked - 1]);
+    }
+  }
+}
+
 TEST_F(RawProcessorTest, TheParallelLimitOnlyFalls) {
   KMO_RawProcessor::setMaxParallel(8);
   prefs.ints[pref_key::ProcessingMaxParallel] = 255;

@@ -201,9 +201,14 @@ TEST_F(PrefsStore, ListedTextsAndExternalProgramsAreTakenWhenStored) {
   put("ExternalProg3", "/usr/bin/gimp");
   put("ExternalProgCustomLabelString10", "Edit");
   put("SomethingElse", "kept");
+  // A text with a default of its own, and the first external program.
+  put("LocalTrashFolderName", "_Bin");
+  put("ExternalProg1", "/opt/tools/first");
   KMO_Prefs prefs;
   prefs.loadPrefs_ex(k8GiB);
   EXPECT_EQ(prefs.strings.value(pref_key::StartupFolder), "/photos");
+  EXPECT_EQ(prefs.strings.value("LocalTrashFolderName"), "_Bin");
+  EXPECT_EQ(prefs.strings.value("ExternalProg1"), "/opt/tools/first");
   EXPECT_EQ(prefs.strings.value("ExternalProg3"), "/usr/bin/gimp");
   EXPECT_EQ(prefs.strings.value("ExternalProgCustomLabelString10"), "Edit");
   EXPECT_FALSE(prefs.strings.contains("SomethingElse"));

@@ -104,6 +104,32 @@ TEST(SafeFileWrite, TemporaryFileRefusedForAnyOtherReasonLeavesTheOldFileWhole) 
   }
 }
 
+// A temporary name that is taken is passed over for another; when every
+// name tried is taken, the write fails at its open and nothing is written.
+TEST(SafeFileWrite, TakenTemporaryNamesArePassedOverUpToALimit) {
+  for (int taken : {1, -1}) {
+    SCOPED_TRACE(taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xmp");
+    KMO_FaultyFileIO faulty(KMO_FaultyFileIO::Open, EEXIST, 0, taken);
+    safe_write_result_t r;
+    {
+      KMO_ScopedFileIO scoped(&faulty);
+      r = kmo_safe_write_file(path, "new");
+    }
+    if (taken > 0) {
+      EXPECT_TRUE(r.ok());
+      EXPECT_EQ(faulty.failures(), 1);
+      EXPECT_EQ(contents(path), "new");
+      continue;
+    }
+    EXPECT_EQ(r.stage, safe_write_result_t::Open);
+    EXPECT_EQ(r.error, EEXIST);
+    EXPECT_EQ(faulty.failures(), 16);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
+}
+
 // The temporary file is refused as by a folder without write permission;
 // every other call goes to the faulty calls beneath.
 class FolderRefusingNewFiles : public KMO_FaultyFileIO {

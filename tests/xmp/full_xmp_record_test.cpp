@@ -95,4 +95,52 @@ TEST(FullXmpRecord, ToneCurveAndAdobeTagsFollowThePreferences) {
   EXPECT_EQ(record.temperature, 0);
 }
 
+// Each limit at its value and one past it: the lowest rating and label the
+// panel knows, the fewest colours with a white balance, the first tone
+// curve type with its own contrast, 2012 contrast switched on, and the
+// colour temperatures stored.
+TEST(FullXmpRecord, EachLimitOfTheRecordTakesItsValueAndNotTheOnePast) {
+  struct Case {
+    const char* name;
+    void (*change)(kmo_full_xmp_state_t&, kmo_full_xmp_prefs_t&);
+    unsigned bit;  // the mask bit the case decides
+    bool set;
+    int temperature;  // the record's temperature
+  } cases[] = {
+      {"rating -1 (none set)", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t&) { s.rating = -1; }, XMPF_RATING,
+       true, 0},
+      {"label 0", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t&) { s.label = 0; }, XMPF_LABEL, true, 0},
+      {"two colours", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t&) { s.colourCount = 2; }, XMPF_WB, true, 0},
+      {"tone curve type 3", [](kmo_full_xmp_state_t&, kmo_full_xmp_prefs_t& p) { p.toneCurveType = 3; },
+       XMPF_CONTRAST, false, 0},
+      {"tone curve type 5", [](kmo_full_xmp_state_t&, kmo_full_xmp_prefs_t& p) { p.toneCurveType = 5; },
+       XMPF_CONTRAST, true, 0},
+      {"2012 contrast off",
+       [](kmo_full_xmp_state_t&, kmo_full_xmp_prefs_t& p) { p = {1, 4, 2, 0}; }, XMPF_CRS_TONE, false, 5200},
+      {"Adobe tags 2", [](kmo_full_xmp_state_t&, kmo_full_xmp_prefs_t& p) { p = {2, 4, 2, 1}; }, XMPF_CRS_TONE,
+       true, 5200},
+      {"1667 K", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t& p) { p.useAdobeXMPExposureWB = 1, s.temperature = 1667; },
+       XMPF_CRS, true, 1667},
+      {"1666 K", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t& p) { p.useAdobeXMPExposureWB = 1, s.temperature = 1666; },
+       XMPF_CRS, true, 0},
+      {"25000 K", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t& p) { p.useAdobeXMPExposureWB = 1, s.temperature = 25000; },
+       XMPF_CRS, true, 25000},
+      {"25001 K", [](kmo_full_xmp_state_t& s, kmo_full_xmp_prefs_t& p) { p.useAdobeXMPExposureWB = 1, s.temperature = 25001; },
+       XMPF_CRS, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kmo_full_xmp_state_t s = rawState();
+    kmo_full_xmp_prefs_t prefs;
+    c.change(s, prefs);
+    XMPData record;
+    const unsigned mask = kmo_fullXMPRecord(s, prefs, 0, record);
+    EXPECT_EQ((mask & c.bit) != 0, c.set);
+    EXPECT_EQ(record.temperature, c.temperature);
+    EXPECT_EQ(record.tint, c.temperature ? 4 : 0);
+    EXPECT_EQ(record.rating, s.rating);
+    EXPECT_EQ(record.label, s.label);
+  }
+}
+
 }  // namespace full_xmp_record_test

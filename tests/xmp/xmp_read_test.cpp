@@ -404,4 +404,21 @@ TEST(XmpRead, AJpegPacketIsHandedBackAndReadingChangesNoFile) {
   EXPECT_NE(before, withoutSidecar);
 }
 
+// A JPEG that cannot be read holds no XMP: without a sidecar nothing is
+// found, with one the sidecar's values are read.
+TEST(XmpRead, AJpegThatCannotBeReadGivesOnlyItsSidecar) {
+  TempImageFolder dir;
+  const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
+  for (bool sidecar : {false, true}) {
+    SCOPED_TRACE(sidecar);
+    if (sidecar) dir.add("gone.xmp", xmpPacket({{"xmp:Rating", "3"}}));
+    XMPData data;
+    QString chosen = "unset";
+    EXPECT_EQ(__getXMPData(dir.path("gone.jpg"), QByteArray(), data, XMPF_ALL_READ, config, &chosen, nullptr),
+              sidecar);
+    EXPECT_EQ(data.rating, sidecar ? 3 : -2);
+    EXPECT_EQ(chosen, sidecar ? dir.path("gone.xmp") : QString());
+  }
+}
+
 }  // namespace

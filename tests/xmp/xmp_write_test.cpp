@@ -539,6 +539,23 @@ TEST(XMPWrite, UnparsableSidecarIsKeptAsBackupBeforeItIsReplaced) {
   expectProperties(treeOf(kmo::test::readBytes(sidecar)), {{XMP, "Rating", "5"}});
 }
 
+// An unparsable sidecar whose backup cannot be written is not replaced:
+// without its backup its content would be lost.
+TEST(XMPWrite, UnparsableSidecarWhoseBackupFailsIsLeftAsItWas) {
+  QTemporaryDir dir;
+  const QString sidecar = dir.filePath("y.xmp");
+  put(sidecar + ".bak", "an older backup");
+  put(sidecar, "<x:xmpmeta>not xml at all");
+  {
+    KMO_FaultyFileIO faulty(KMO_FaultyFileIO::Rename, EIO, 0, 1);
+    KMO_ScopedFileIO scoped(&faulty);
+    EXPECT_EQ(writeRating(dir.filePath("y.CR2"), 5), int(XMPR_FAILED));
+    EXPECT_EQ(faulty.failures(), 1);
+  }
+  EXPECT_EQ(kmo::test::readBytes(sidecar), "<x:xmpmeta>not xml at all");
+  EXPECT_EQ(kmo::test::readBytes(sidecar + ".bak"), "an older backup");
+}
+
 TEST(XMPWrite, SidecarOfAnotherImageIsNotTheBaseAndIsOverwritten) {
   QTemporaryDir dir;
   put(dir.filePath("IMG_1.xmp"), foreignSidecar("photoshop:SidecarForExtension=\"JPG\" xmp:Label=\"Red\""));

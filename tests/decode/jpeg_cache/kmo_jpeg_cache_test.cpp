@@ -454,6 +454,9 @@ TEST_F(JpegCache, ClearingRenamingAndContents) {
   cache->clearJpegCacheList({"/OTHER/RENAMED.JPG", "/nothing.jpg"});
   EXPECT_EQ(logCount("JPEG cache partially cleaned: 2 files passed, 1 files removed"), 1);
   EXPECT_TRUE(cache->cacheContents(nullptr).isEmpty());
+  // An emptied slot ranks below every file a prefetch placed: it is the
+  // first taken again.
+  for (int i : {0, 1, 2}) EXPECT_EQ(Peer::stamp(*cache, i), 0u) << i;
 }
 
 TEST_F(JpegCache, ConversionChangesAndShutdownDuringDecodes) {
