@@ -446,6 +446,31 @@ TEST(MakernoteDispatcher, HasselbladCodesAndModelText) {
   EXPECT_EQ(hb.tag69_value, 9);
 }
 
+// In a camera file's note tag 42 needs no model text before it, only its
+// form of twelve signed ratios.
+TEST(MakernoteDispatcher, HasselbladRatiosNeedTwelveSignedRatios) {
+  const struct {
+    uint16_t type;
+    uint32_t count;
+    bool read;
+  } forms[] = {{10, 12, true}, {5, 12, false}, {10, 11, false}, {10, 13, false}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(testing::Message() << "type " << f.type << ", " << f.count << " values");
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < f.count; i++) {
+      words.push_back(i == 0 ? (uint32_t)-5 : 4 * i);
+      words.push_back(4);
+    }
+    NoteBuilder b(true);
+    b.entry({42, f.type, f.count, u32s(true, words)});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", "H6D-100c");
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_DOUBLE_EQ(hb.tag42_values[0], f.read ? -1.25 : 0.0);
+    EXPECT_DOUBLE_EQ(hb.tag42_values[11], f.read ? 11.0 : 0.0);
+  }
+}
+
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
   // Konica's camera settings (0x0004 at byte 140, 0x0114 at byte 160)
   // give the orientation: "H" upright, "L" and "R" turned; another value

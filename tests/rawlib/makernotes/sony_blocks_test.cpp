@@ -154,6 +154,44 @@ TEST(SonyLens, FeaturesAndLensTypes) {
   EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 5);
 }
 
+// The second lens type: above 255 a lens ID (the MC-11 range and the E
+// adapter range at their edges), up to 255 an adapter code that tells the
+// mount of the lens behind it.
+TEST(SonyLens, SecondLensTypeAtTheEdgesOfItsRanges) {
+  struct Case {
+    unsigned v;
+    unsigned long long id;
+    unsigned adapter_id;
+    unsigned mount;
+    const char* adapter;
+  };
+  const unsigned long long none = ~0ULL;
+  const Case cases[] = {
+      {0x0100, 0x0100, 0, 7, ""},           {0x00FF, none, 0xFF, 7, ""},
+      {0xC530, 0xC530, 0, 7, ""},           {0xC531, 0xC531, 0x4900, 7, "MC-11"},
+      {0xC543, 0xC543, 0x4900, 7, "MC-11"}, {0xC544, 0xC544, 0, 7, ""},
+      {0xEF00, 0xEF00, 0, 7, ""},           {0xEF01, 1, 0xEF00, 5, ""},
+      {0xFEFF, 0x0FFF, 0xEF00, 5, ""},      {0xFF00, 0xFF00, 0, 7, ""},
+      {0xFFFE, 0x10FE, 0xEF00, 5, ""},      {0xFFFF, 0xFFFF, 0, 7, ""},
+      {1, none, 1, 25, ""},                 {7, none, 7, 25, ""},
+      {4, none, 4, 7, ""},                  {44, none, 44, 5, ""},
+      {239, none, 239, 5, ""},              {240, none, 240, 7, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.v);
+    auto c = body(2);
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_id = none;
+    L.lens_mount = 7;
+    L.adapter_id = 0;
+    c->parseSonyLensType2((unsigned char)(k.v >> 8), (unsigned char)k.v);
+    EXPECT_EQ(L.lens_id, k.id);
+    EXPECT_EQ(L.adapter_id, k.adapter_id);
+    EXPECT_EQ(L.lens_mount, k.mount);
+    EXPECT_STREQ(L.adapter, k.adapter);
+  }
+}
+
 // Bytes 265 and 266 of block 0x9050 give the lens type of an A-mount body
 // as tag 0x010C does, but a lens on no adapter leaves the mount alone.
 TEST(SonyLens, LensTypeOfBlock9050) {
@@ -162,7 +200,10 @@ TEST(SonyLens, LensTypeOfBlock9050) {
     unsigned long long id;
     unsigned mount;
     const char* adapter;
-  } cases[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 7, ""}, {0x0123, 0x0123, 7, ""}};
+  } cases[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 7, ""}, {0x0123, 0x0123, 7, ""},
+               {0x4900, 0x4900, 7, ""}, {0x4901, 1, 39, "MC-11"}, {0x5900, 0x1000, 39, "MC-11"},
+               {0x5901, 0x5901, 7, ""}, {0xEF00, 0xEF00, 7, ""}, {0xEF01, 1, 5, ""},
+               {0xFFFE, 0x10FE, 5, ""}, {0xFFFF, 0xFFFF, 7, ""}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << k.v);
     auto c = body(256);  // an A-mount DSLR

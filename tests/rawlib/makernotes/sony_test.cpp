@@ -137,7 +137,12 @@ TEST(SonyMakernote, LensRangeAndLensTypes) {
     unsigned long long id;
     unsigned mount;
     const char* adapter;
-  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}, {0x0123, 0x0123, 25, ""}};
+  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}, {0x0123, 0x0123, 25, ""},
+               // The edges of the two adapter ranges; past 0xEF00 a lens on
+               // no adapter leaves the mount alone.
+               {0x4900, 0x4900, 25, ""}, {0x4901, 1, 39, "MC-11"}, {0x5900, 0x1000, 39, "MC-11"},
+               {0x5901, 0x5901, 25, ""}, {0xEEFF, 0xEEFF, 25, ""}, {0xEF00, 0xEF00, 0, ""},
+               {0xEF01, 1, 5, ""}, {0xFFFE, 0x10FE, 5, ""}, {0xFFFF, 0xFFFF, 0, ""}};
   for (const Type& t : types) {
     SonyNote n;
     n.add(0x010C, 4, u32s(true, {t.v})).add(0xB027, 4, u32s(true, {7}));  // the first wins
