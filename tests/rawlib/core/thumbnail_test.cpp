@@ -292,6 +292,79 @@ TEST(Thumbnail, WriterWritesTheLoadedPreview) {
   std::remove(path.c_str());
 }
 
+// The plausibility check before loading counts each kind's bytes: a bitmap
+// of one to three colours (three when its colour count is outside them), a
+// 16-bit bitmap at two bytes a sample only when 16-bit output is asked for;
+// the preview must end within the file and within the size limit given.
+TEST(Thumbnail, PlausibilityCountsEachKindsBytesToTheEndOfTheFile) {
+  const struct {
+    const char* name;
+    int format;
+    long long offset;
+    unsigned length, w, h, misc, options;
+    long long limit;
+    int ok;
+  } cases[] = {
+      {"grey bitmap ending at the end", 7, 3996, 0, 10, 10, 1 << 5, 0, -1, 1},
+      {"grey bitmap a byte past it", 7, 3997, 0, 10, 10, 1 << 5, 0, -1, 0},
+      {"two-colour bitmap ending at the end", 7, 3896, 0, 10, 10, 2 << 5, 0, -1, 1},
+      {"two-colour bitmap a byte past it", 7, 3897, 0, 10, 10, 2 << 5, 0, -1, 0},
+      {"no colour count counts three", 7, 3796, 0, 10, 10, 0, 0, -1, 1},
+      {"no colour count, a byte past", 7, 3797, 0, 10, 10, 0, 0, -1, 0},
+      {"four colours count three", 7, 3796, 0, 10, 10, 4 << 5, 0, -1, 1},
+      {"16-bit bitmap to 8 bits", 8, 3996, 0, 10, 10, 1 << 5, 0, -1, 1},
+      {"16-bit bitmap to 16 bits", 8, 3996, 0, 10, 10, 1 << 5, 0x20, -1, 0},
+      {"16-bit bitmap to 16 bits, room for both bytes", 8, 3896, 0, 10, 10, 1 << 5, 0x20, -1, 1},
+      {"JPEG at the size limit", 4, 100, 1000, 0, 0, 0, 0, 1000, 1},
+      {"JPEG a byte over the size limit", 4, 100, 1000, 0, 0, 0, 0, 999, 0},
+      {"JPEG with no size limit", 4, 100, 1000, 0, 0, 0, 0, 0, 1},
+      {"another kind at the last byte", 5, 4095, 10, 0, 0, 0, 0, -1, 1},
+      {"another kind past the last byte", 5, 4096, 10, 0, 0, 0, 0, -1, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Preview p(pattern(4096));
+    p.set(k.format, k.offset, k.length, k.w, k.h, k.misc);
+    p.c.imgdata.options.options = k.options;
+    EXPECT_EQ(p.c.thumbOK(k.limit), k.ok);
+  }
+}
+
+// The writer writes grey bitmaps as PGM, colour ones as PPM and JPEG XL as
+// stored, and refuses the kinds it has no file form for.
+TEST(Thumbnail, WriterWritesEachKindInItsFileForm) {
+  const std::string path = tempPath("corvid_thumb_kinds.bin");
+  const std::string ppm = "P6\n8 8\n255\n";
+  const std::string pgm = "P5\n8 8\n255\n";
+  const struct {
+    const char* name;
+    int format;
+    unsigned length, misc, options;
+    int rc;
+    std::string head;  // the file's first bytes before the preview's own
+    size_t body;       // bytes of the preview the file holds
+  } cases[] = {
+      {"colour bitmap", 7, 0, 3 << 5, 0, 0, ppm, 192},
+      {"grey bitmap", 7, 0, 1 << 5, 0, 0, pgm, 64},
+      {"JPEG XL", 11, 100, 0, 0, 0, "", 100},
+      {"16-bit bitmap", 8, 0, 1 << 5, 0x20, CORVID_UNSUPPORTED_THUMBNAIL, "", 0},
+      {"data of no known kind", 4, 100, 0, 0, CORVID_UNSUPPORTED_THUMBNAIL, "", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Preview p(pattern(4096));
+    p.set(k.format, 100, k.length, 8, 8, k.misc);
+    p.c.imgdata.options.options = k.options;
+    ASSERT_EQ(p.c.unpack_thumb(), 0);
+    EXPECT_EQ(p.c.thumb_writer(path.c_str()), k.rc);
+    const Bytes file = readFile(path);
+    Bytes want(k.head.begin(), k.head.end());
+    if (k.rc == 0) want.insert(want.end(), p.bytes.begin() + 100, p.bytes.begin() + 100 + (long)k.body);
+    EXPECT_EQ(file, want);
+    std::remove(path.c_str());
+  }
+}
+
 TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   Preview p(pattern(1000));
   corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
