@@ -253,6 +253,35 @@ TEST(MakernoteDispatcher, TheKonicaScanKeepsTheLastLevelsPattern) {
   EXPECT_FLOAT_EQ(k->imgdata.color.camera_multipliers[2], 400);
 }
 
+// The levels pattern a, b, 256, 256 counts only with a and b in 257..639,
+// and only when it ends within the first 16 KiB of the file.
+TEST(MakernoteDispatcher, TheKonicaScanTakesLevelsOnlyWithinTheirRanges) {
+  const struct {
+    std::vector<uint16_t> words;
+    size_t at;  // file offset of the pattern
+    float red, blue;
+  } cases[] = {
+      {{257, 639, 256, 256}, 10, 257, 639}, {{256, 400, 256, 256}, 10, 0, 0},
+      {{300, 640, 256, 256}, 10, 0, 0},     {{640, 300, 256, 256}, 10, 0, 0},
+      {{300, 256, 256, 256}, 10, 0, 0},     {{300, 400, 255, 256}, 10, 0, 0},
+      {{300, 400, 256, 257}, 10, 0, 0},     {{300, 400, 256, 256}, 0x3FF8, 300, 400},
+      {{300, 400, 256, 256}, 0x3FFA, 0, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.words[0] << " " << k.words[1] << " " << k.words[2] << " "
+                                    << k.words[3] << " at " << k.at);
+    std::vector<uint8_t> file = bytesOf("KC00000000");
+    file.resize(k.at, 0);
+    file = cat(file, u16s(false, k.words));
+    file.resize(file.size() + 16, 0);
+    NoteRun r(file, "Konica");
+    r->unpacker_data.data_offset = (long long)file.size();
+    ASSERT_EQ(r.parse(0, 0), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[0], k.red);
+    EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[2], k.blue);
+  }
+}
+
 TEST(MakernoteDispatcher, CanonCameraInformationWaitsForTheModelIdAndIsAlwaysReleased) {
   const std::vector<uint8_t> info(40, 0x5A);
   for (bool info_first : {true, false}) {
