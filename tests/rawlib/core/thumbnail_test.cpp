@@ -379,6 +379,11 @@ TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
   EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 500, p.bytes.begin() + 580));
   EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  // No index below 0 or past the list's eight places, whatever its count says.
+  list.count = 9;
+  EXPECT_EQ(p.c.unpack_thumb_ex(-1), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  EXPECT_EQ(p.c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
 }
 
 TEST(Thumbnail, SampledBitmapKeepsTheMiddlePixelOfEachBlock) {

@@ -500,6 +500,55 @@ TEST(MakernoteDispatcher, HasselbladRatiosNeedTwelveSignedRatios) {
   }
 }
 
+// A Kodak note is a plain directory when its first bytes read as one: 2 to
+// 127 entries, the first of a type from 1 to 12 and a count up to 255.
+TEST(MakernoteDispatcher, KodakNoteIsADirectoryOnlyWhenItsFirstEntryReadsAsOne) {
+  const struct {
+    uint16_t entries, type;
+    uint32_t count;
+    const char* make;
+    bool directory;
+  } cases[] = {
+      {2, 3, 1, "EASTMAN KODAK COMPANY", true}, {1, 3, 1, "EASTMAN KODAK COMPANY", false},
+      {127, 3, 1, "EASTMAN KODAK COMPANY", true}, {128, 3, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 1, 1, "EASTMAN KODAK COMPANY", true}, {2, 0, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 12, 1, "EASTMAN KODAK COMPANY", true}, {2, 13, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 1, 255, "EASTMAN KODAK COMPANY", true}, {2, 1, 256, "EASTMAN KODAK COMPANY", false},
+      {2, 3, 1, "Kodak", true}, {2, 3, 1, "ACME", false},
+  };
+  const unsigned size_of[] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.entries << " entries, type " << k.type << ", count " << k.count
+                                    << ", " << k.make);
+    NoteBuilder b(true);
+    b.entry({0x0001, k.type, k.count, std::vector<uint8_t>(size_of[k.type] * k.count, 0)});
+    for (uint16_t t = 2; t <= k.entries; t++) b.entry({t, 3, 1, u16s(true, {t})});
+    NoteRun r(placeNote(b, kLead, 0), k.make);
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.kodak_ifd_makernote != 0, k.directory);
+  }
+}
+
+// Tags 69 and 70 belong to the X1D, H6D and A6D bodies alone.
+TEST(MakernoteDispatcher, HasselbladTags69And70OfTheirBodiesOnly) {
+  const struct {
+    const char* model;
+    bool read;
+  } cases[] = {{"Hasselblad X1D-50c", true}, {"HASSELBLAD H6D-100c", true}, {"Hasselblad A6D-100c", true},
+               {"Hasselblad X2D 100C", false}, {"Hasselblad H5D-50c", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    NoteBuilder b(true);
+    b.entry({70, 11, 1, {0, 0, 0xC0, 0x3F}});  // 1.5f
+    b.entry({69, 4, 1, u32s(true, {9})});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", k.model);
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_DOUBLE_EQ(hb.tag70_value, k.read ? 1.5 : 0.0);
+    EXPECT_EQ(hb.tag69_value, k.read ? 9 : 0);
+  }
+}
+
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
   // Konica's camera settings (0x0004 at byte 140, 0x0114 at byte 160)
   // give the orientation: "H" upright, "L" and "R" turned; another value
