@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -192,6 +193,39 @@ TEST(Thumbnail, Rgb565AndSixteenBitPreviews) {
   ASSERT_EQ(w.c.unpack_thumb(), 0);
   EXPECT_EQ(w.c.imgdata.thumbnail.length, 64u);
   EXPECT_EQ((uint8_t)w.c.imgdata.thumbnail.data[0], 0xF8);
+}
+
+// Big-endian files hold their 16-bit previews in that order: RGB565 pixels
+// and 16-bit samples are read as such, to 8 bits or kept at 16.
+TEST(Thumbnail, SixteenBitPreviewsOfABigEndianFile) {
+  Bytes file(8, 0);
+  for (int i = 0; i < 64; i++) file.insert(file.end(), {0x07, 0xE0});  // 0x07E0: green alone
+  Preview p(file);
+  p.c.unpacker_data.byte_order = 0x4D4D;
+  p.set(6, 8, 128, 8, 8);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  const Bytes d = p.data();
+  ASSERT_EQ(d.size(), 192u);
+  EXPECT_EQ(Bytes(d.begin(), d.begin() + 3), (Bytes{0x00, 0xFC, 0x00}));
+
+  Preview eight(file);
+  eight.c.unpacker_data.byte_order = 0x4D4D;
+  eight.set(8, 8, 128, 8, 8, 16 | 1 << 5);
+  ASSERT_EQ(eight.c.unpack_thumb(), 0);
+  EXPECT_EQ(eight.c.imgdata.thumbnail.format, CORVID_THUMBNAIL_BITMAP);
+  EXPECT_EQ((uint8_t)eight.c.imgdata.thumbnail.data[0], 0x07);
+
+  Preview sixteen(file);
+  sixteen.c.unpacker_data.byte_order = 0x4D4D;
+  sixteen.c.imgdata.options.options = 0x20;
+  sixteen.set(8, 8, 128, 8, 8, 16 | 1 << 5);
+  ASSERT_EQ(sixteen.c.unpack_thumb(), 0);
+  const corvid_thumbnail_t& t = sixteen.c.imgdata.thumbnail;
+  EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP16);
+  ASSERT_EQ(t.length, 128u);
+  const unsigned short* v = reinterpret_cast<const unsigned short*>(t.data);
+  EXPECT_EQ(v[0], 0x07E0);
+  EXPECT_EQ(v[63], 0x07E0);
 }
 
 TEST(Thumbnail, PlausibilityBeforeLoading) {
@@ -411,6 +445,43 @@ TEST(Thumbnail, SampledBitmapKeepsTheMiddlePixelOfEachBlock) {
                     p.bytes[size_t(200 + (sy * 37 + sx) * k.colours + c)])
               << x << "," << y;
       }
+  }
+}
+
+// Sampling a bitmap reads only the rows it keeps, each once and whole.
+TEST(Thumbnail, SampledBitmapReadsOnlyTheRowsItKeeps) {
+  struct ReadLog : Corvid_buffer_datastream {
+    using Corvid_buffer_datastream::Corvid_buffer_datastream;
+    std::vector<std::pair<long long, size_t>> reads;
+    int read(void* dest, size_t size, size_t n) override {
+      reads.push_back({tell(), size * n});
+      return Corvid_buffer_datastream::read(dest, size, n);
+    }
+  };
+  const struct {
+    int colours, step;
+    std::vector<int> rows;
+  } cases[] = {{3, 5, {2, 7, 12, 17}}, {1, 3, {1, 4, 7, 10, 13, 16, 19}}, {3, 40, {20}}, {3, 23, {11}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.colours << " colours, step " << k.step);
+    const Bytes bytes = pattern(200 + 37 * 23 * 3);
+    ReadLog stream(bytes.data(), bytes.size());
+    Corvid c{2};
+    c.internal_data.input = &stream;
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.byte_order = 0x4949;
+    unpacker_data_t& U = c.unpacker_data;
+    U.thumb_format = 7;
+    U.thumb_offset = 200;
+    U.thumb_width = 37;
+    U.thumb_height = 23;
+    U.thumb_misc = 8 | unsigned(k.colours) << 5;
+    const int rc = c.unpack_thumb(k.step);
+    c.internal_data.input = nullptr;
+    ASSERT_EQ(rc, 0);
+    std::vector<std::pair<long long, size_t>> want;
+    for (int row : k.rows) want.push_back({200 + row * 37 * k.colours, size_t(37 * k.colours)});
+    EXPECT_EQ(stream.reads, want);
   }
 }
 
