@@ -549,6 +549,21 @@ TEST(MakernoteDispatcher, HasselbladTags69And70OfTheirBodiesOnly) {
   }
 }
 
+// A Samsung DNG's note in the camera file has the Pentax layout; a Samsung
+// raw file's note is Samsung's own.
+TEST(MakernoteDispatcher, SamsungNoteOfADngIsReadAsAPentaxNote) {
+  for (bool dng : {true, false}) {
+    SCOPED_TRACE(dng ? "DNG" : "raw file");
+    NoteBuilder b(true);
+    b.entry({0x0013, 3, 1, u16s(true, {40})});          // the Pentax F-number: 4
+    b.entry({0xA019, 5, 1, u32s(true, {56, 10})});      // the Samsung one: 5.6
+    NoteRun r(placeNote(b, kLead, kLead), "SAMSUNG", "NX1");  // offsets from the note's start
+    r->imgdata.identity.dng_version = dng ? 0x01040000 : 0;
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.lens.makernotes.cur_ap, dng ? 4.0f : 5.6f);
+  }
+}
+
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
   // Konica's camera settings (0x0004 at byte 140, 0x0114 at byte 160)
   // give the orientation: "H" upright, "L" and "R" turned; another value

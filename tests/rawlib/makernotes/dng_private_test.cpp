@@ -285,6 +285,36 @@ TEST(DngPrivateMakernotes, OlderOlympusNotesPassOnlyValuesHeldInTheirEntries) {
   }
 }
 
+// Which parser reads a private note's entries: the Pentax one for a Pentax
+// make or model and for what a Samsung body wrote itself, the Samsung one
+// for a Samsung note a converter copied.
+TEST(DngPrivateMakernotes, PentaxAndSamsungNotesGoToTheParserOfTheirLayout) {
+  struct Case {
+    const char* make;
+    const char* model;
+    unsigned source;
+    std::vector<uint8_t> header;
+    float aperture;  // 4 from the Pentax F-number tag, 5.6 from the Samsung one
+  };
+  const auto ii = bytesOf("II");
+  const std::vector<Case> cases = {
+      {"PENTAX", "K-1", 1, cat(bytesOf(std::string("PENTAX \0", 8)), ii), 4.0f},
+      {"RICOH IMAGING", "PENTAX K-3 Mark III", 1, cat(bytesOf(std::string("PENTAX \0", 8)), ii), 4.0f},
+      {"SAMSUNG", "NX1", 1, cat(bytesOf(std::string("SAMSUNG\0", 8)), ii), 4.0f},
+      {"SAMSUNG", "NX1", 2, {}, 5.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.make << " " << c.model << ", source " << c.source);
+    NoteBuilder b(true);
+    b.header(c.header);
+    b.entry({0x0013, 3, 1, u16s(true, {40})});
+    b.entry({0xA019, 5, 1, u32s(true, {56, 10})});
+    NoteRun r(placeNote(b, kLead, kLead), c.make, c.model);  // offsets from the note's start
+    ASSERT_EQ(r.parse0xc634(kLead, 0, c.source), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.lens.makernotes.cur_ap, c.aperture);
+  }
+}
+
 TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {
   // The Nikon parser walks the headerless note from its first byte.
   NoteRun nikon(placeNote(threeEntries(true, {}), kLead, 0), "NIKON CORPORATION");

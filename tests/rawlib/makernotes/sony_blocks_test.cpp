@@ -83,6 +83,40 @@ TEST(SonyBody, PlaceholderModelsAndFirmwareVersions) {
   }
 }
 
+// The 0x9050 group of every listed body, and the firmware that moves the
+// shutter count of the bodies whose count moved, at each version's edge;
+// a placeholder model reads no firmware.
+TEST(SonyBody, GroupsOfTheListedBodiesAndTheFirmwareEdges) {
+  const struct {
+    std::vector<unsigned> ids;
+    int group;
+  } groups[] = {
+      {{347, 350, 354, 357, 358, 360, 362, 363, 371, 375, 376, 378, 379, 381, 382, 386, 387}, 2},
+      {{383, 384, 385, 388, 390, 398}, 3},
+      {{392, 393, 394, 396, 397}, 4},
+  };
+  for (const auto& g : groups)
+    for (unsigned id : g.ids) EXPECT_EQ(body(id)->imgdata.makernotes.sony.group9050, g.group) << id;
+  for (unsigned id : {346u, 389u, 391u, 395u, 399u}) EXPECT_LT(body(id)->imgdata.makernotes.sony.group9050, 2) << id;
+
+  const struct {
+    unsigned id;
+    const char* software;
+    unsigned offset;
+  } firmware[] = {{306, "ILCE-7 v1.19", 426}, {306, "ILCE-7 v1.20", 448}, {311, "ILCE-7R v1.10", 426},
+                  {311, "ILCE-7R v1.20", 448}, {312, "ILCE-7S v1.99", 426}, {312, "ILCE-7S v2.00", 448},
+                  {318, "ILCE-7SM2 v1.10", 416}, {318, "ILCE-7SM2 v1.20", 438}, {340, "ILCE-7RM2 v1.10", 416},
+                  {340, "ILCE-7RM2 v1.20", 438}};
+  for (const auto& k : firmware) {
+    SCOPED_TRACE(k.software);
+    EXPECT_EQ(body(k.id, "ILCE-7", k.software)->imgdata.makernotes.sony.imageCount3_offset, k.offset);
+  }
+  for (const char* model : {"MODEL-NAME", "DSLR-A000", "SLT-A00", "NEX-00"}) {
+    auto c = body(306, model, "ILCE-7 v2.00");
+    EXPECT_STREQ(c->imgdata.makernotes.common.firmware, "") << model;
+  }
+}
+
 TEST(SonyBlocks, AspectApertureAndMicroAdjustment) {
   for (auto raw : {std::pair<uint8_t, float>{8, 1500.f}, {2, 50.f}}) {
     auto c = body(358);  // group 9: the aspect byte at 6284

@@ -154,6 +154,29 @@ TEST(SonyMakernote, LensRangeAndLensTypes) {
   }
 }
 
+// A lens range kept in DNG private data counts only when its six focal and
+// aperture bytes are all BCD; the camera file's own note is read as it is.
+TEST(SonyMakernote, LensRangeOfPrivateDataOnlyWhenEveryByteIsBcd) {
+  const std::vector<uint8_t> valid = {0x00, 0x00, 0x24, 0x00, 0x70, 0x28, 0x40, 0x00};
+  const struct {
+    int spoil;  // index of the byte made non-BCD, -1 for none
+    bool camera;
+    bool read;
+  } cases[] = {{-1, false, true}, {1, false, false}, {6, false, false}, {7, false, true}, {6, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << k.spoil << (k.camera ? " in a camera file" : " in private data"));
+    std::vector<uint8_t> range = valid;
+    if (k.spoil >= 0) range[k.spoil] |= 0x0A;
+    SonyNote n;
+    n.add(0xB02A, 1, range);
+    NoteRun r(placeNote(n.b, kLead, 0), "SONY", "ILCE-7M3");
+    ASSERT_EQ(k.camera ? r.parse(kLead, 0) : r.parse0xc634(kLead, 0, 2), 0);
+    const corvid_makernotes_lens_t& L = r->imgdata.lens.makernotes;
+    EXPECT_EQ(L.min_focal == 24.f, k.read);
+    EXPECT_EQ(L.max_ap_min_focal == 2.8f, k.read);
+  }
+}
+
 TEST(SonyMakernote, CameraInformationOnlyFromSonyBodiesOtherThanTheA100) {
   std::vector<uint8_t> info(368, 0);
   const uint8_t lens[8] = {0x00, 0x00, 0x00, 0x70, 0x28, 0x00, 0x00, 0x40};
