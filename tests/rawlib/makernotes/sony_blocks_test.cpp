@@ -226,6 +226,22 @@ TEST(SonyLens, SecondLensTypeAtTheEdgesOfItsRanges) {
   }
 }
 
+// Block 0x940C names an adapter by its code even after the lens type named
+// another adapter.
+TEST(SonyLens, Block940cAdapterCodeReplacesAnEarlierAdapter) {
+  for (unsigned code : {44u, 239u, 45u}) {
+    SCOPED_TRACE(code);
+    auto c = body(358);
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_mount = 5;
+    L.adapter_id = 0xEF00;
+    std::vector<uint8_t> b(11, sony_encipher_byte(0));
+    b[9] = sony_encipher_byte((uint8_t)code);
+    c->process_Sony_0x940c(b.data(), (unsigned)b.size());
+    EXPECT_EQ(L.adapter_id, code == 45 ? 0xEF00u : code);
+  }
+}
+
 // Bytes 265 and 266 of block 0x9050 give the lens type of an A-mount body
 // as tag 0x010C does, but a lens on no adapter leaves the mount alone.
 TEST(SonyLens, LensTypeOfBlock9050) {
