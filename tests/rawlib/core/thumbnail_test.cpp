@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,40 @@ TEST(Thumbnail, PreviewBlockIsKeptAcrossFilesAndHoldsOnlyEachPreviewsBytes) {
   p.c.recycle();
   EXPECT_EQ(p.c.imgdata.thumbnail.data, nullptr);
   EXPECT_EQ(p.c.tracked_allocation_count(), 0);
+}
+
+// A preview whose stream fails while it is read ends in an error and leaves
+// no preview, not the previous file's one.
+TEST(Thumbnail, AReadThatFailsLeavesNoEarlierPreviewBehind) {
+  struct FailingStream : Corvid_buffer_datastream {
+    using Corvid_buffer_datastream::Corvid_buffer_datastream;
+    bool fail = false;
+    int read(void* dest, size_t size, size_t n) override {
+      if (fail) throw std::runtime_error("the file went away");
+      return Corvid_buffer_datastream::read(dest, size, n);
+    }
+  };
+  const Bytes bytes = pattern(1000);
+  FailingStream stream(bytes.data(), bytes.size());
+  Corvid c{2};
+  c.internal_data.input = &stream;
+  auto load = [&]() {
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.byte_order = 0x4949;
+    c.unpacker_data.thumb_format = 7;  // a grey bitmap of 10 x 10
+    c.unpacker_data.thumb_offset = 100;
+    c.unpacker_data.thumb_width = c.unpacker_data.thumb_height = 10;
+    c.unpacker_data.thumb_misc = 1 << 5;
+    return c.unpack_thumb();
+  };
+  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(Bytes(c.imgdata.thumbnail.data, c.imgdata.thumbnail.data + 100),
+            Bytes(bytes.begin() + 100, bytes.begin() + 200));
+  stream.fail = true;
+  EXPECT_NE(load(), 0);
+  EXPECT_EQ(c.imgdata.thumbnail.data, nullptr);
+  EXPECT_EQ(c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  c.internal_data.input = nullptr;
 }
 
 TEST(Thumbnail, OrderAndMissingPreviews) {
