@@ -137,6 +137,28 @@ TEST(DngFields, DefaultAndUserCropsAtTheEdgesOfTheirFrames) {
   }
 }
 
+// The S2Pro, S3Pro and S5Pro keep their own crop: their DNGs' default crop
+// is not taken.
+TEST(DngFields, DefaultCropOfTheFujifilmProBodiesIsNotTaken) {
+  const struct {
+    const char* model;
+    bool crop;
+  } cases[] = {{"FinePix S2Pro", false}, {"FinePix S3Pro", false}, {"FinePix S5Pro", false}, {"X-T3", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    TiffBuilder tb(true);
+    auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+    ifd.addText(271, "FUJIFILM");
+    ifd.addText(272, k.model);
+    ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+    ifd.add(50719, TiffBuilder::LONG, {4, 4});
+    ifd.add(50720, TiffBuilder::LONG, {40, 40});
+    Identified f(tb.build());
+    ASSERT_EQ(f.error, 0);
+    EXPECT_EQ(f->imgdata.sizes.raw_inset_crops[0].width, k.crop ? 40 : 0);
+  }
+}
+
 // Colour data only in IFD0; the raw image in a sub-directory. Each extra
 // entry (AnalogBalance, CameraCalibration2) is added when given.
 std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2, const std::vector<int64_t>& analog = {},
