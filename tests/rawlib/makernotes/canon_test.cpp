@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/rawlib/makernote_fixture.h"
@@ -419,6 +420,21 @@ struct InfoRun {
   }
   const corvid_data_t& d() { return e->imgdata; }
 };
+
+// The auto lighting optimizer reads 0 to 2 as they are and anything above
+// as 3 (off); a focal type of 0 reads as a prime lens.
+TEST(CanonCameraInfo, LightingOptimizerAndFocalTypeValues) {
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 0}, {2, 2}, {3, 3}, {7, 3}}) {
+    InfoRun r;
+    r.run(0x80000218, Info(300).byte(191, k.first), 300);
+    EXPECT_EQ(r.d().makernotes.canon.auto_lighting_optimizer, k.second) << int(k.first);
+  }
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 1}, {1, 1}, {2, 2}}) {
+    InfoRun r;
+    r.run(0x80000174, Info(60).byte(45, k.first), 60);
+    EXPECT_EQ(r.d().lens.makernotes.focal_type, k.second) << int(k.first);
+  }
+}
 
 TEST(CanonCameraInfo, FirmwareTextSelectsTheOffsets) {
   InfoRun r;
