@@ -278,7 +278,8 @@ TEST(CanonEntries, PowerShotLinesAndAnUnknownWhiteBalanceNumber) {
     for (uint32_t c = 0; c < 4; c++) words.push_back(100 * line + c);  // G, R, B, G2
     words.resize(words.size() + 4, 0);
   }
-  for (const auto& [wbi, line] : std::vector<std::pair<int, int>>{{30, 0}, {1, 1}, {3, 3}}) {
+  // Number 7 names a preset with no line: the auto line stands for it.
+  for (const auto& [wbi, line] : std::vector<std::pair<int, int>>{{30, 0}, {1, 1}, {3, 3}, {7, 0}}) {
     Entry e(u32s(true, words));
     e->imgdata.makernotes.canon.wb_index = wbi;
     e.run(0x0029, 4, (unsigned)words.size());
