@@ -95,6 +95,70 @@ TEST(DngFields, UserCropAndCropsThatLeaveTheFrame) {
   EXPECT_EQ(h->imgdata.sizes.raw_inset_crops[0].left, 0xFFFF);
 }
 
+// A default crop must end inside the frame: one that reaches its last
+// column or row is dropped, one a pixel shorter kept; an empty one is
+// dropped. A user crop is kept only when it is smaller than the default
+// crop across and down and not empty.
+TEST(DngFields, DefaultAndUserCropsAtTheEdgesOfTheirFrames) {
+  const struct {
+    const char* what;
+    int64_t x, y, w, h;
+    std::vector<int64_t> user;  // top, left, bottom, right as ratios; none when empty
+    bool crop, user_crop;
+  } cases[] = {
+      {"a pixel short of the last column", 4, 4, 59, 40, {}, true, false},
+      {"up to the last column", 4, 4, 60, 40, {}, false, false},
+      {"a pixel short of the last row", 4, 4, 40, 43, {}, true, false},
+      {"up to the last row", 4, 4, 40, 44, {}, false, false},
+      {"no width", 4, 4, 0, 40, {}, false, false},
+      {"no height", 4, 4, 40, 0, {}, false, false},
+      {"a user crop of a quarter each side", 4, 4, 40, 40, {1, 4, 1, 4, 3, 4, 3, 4}, true, true},
+      {"a user crop of the whole height", 4, 4, 40, 40, {0, 1, 1, 4, 1, 1, 3, 4}, true, false},
+      {"a user crop of the whole width", 4, 4, 40, 40, {1, 4, 0, 1, 3, 4, 1, 1}, true, false},
+      {"an empty user crop", 4, 4, 40, 40, {1, 2, 1, 2, 1, 2, 1, 2}, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TiffBuilder tb(true);
+    auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+    dngHeader(ifd);
+    ifd.add(50719, TiffBuilder::LONG, {k.x, k.y});
+    ifd.add(50720, TiffBuilder::LONG, {k.w, k.h});
+    if (!k.user.empty()) ifd.add(51125, TiffBuilder::RATIONAL, k.user);
+    Identified f(tb.build());
+    ASSERT_EQ(f.error, 0);
+    const corvid_raw_inset_crop_t& c0 = f->imgdata.sizes.raw_inset_crops[0];
+    const corvid_raw_inset_crop_t& c1 = f->imgdata.sizes.raw_inset_crops[1];
+    EXPECT_EQ(c0.left, k.crop ? 4 : 0xFFFF);
+    EXPECT_EQ(c0.width, k.crop ? k.w : 0);
+    EXPECT_EQ(c0.height, k.crop ? k.h : 0);
+    EXPECT_EQ(c1.left, k.user_crop ? 14 : 0xFFFF);
+    EXPECT_EQ(c1.width, k.user_crop ? 20 : 0);
+  }
+}
+
+// The S2Pro, S3Pro and S5Pro keep their own crop: their DNGs' default crop
+// is not taken.
+TEST(DngFields, DefaultCropOfTheFujifilmProBodiesIsNotTaken) {
+  const struct {
+    const char* model;
+    bool crop;
+  } cases[] = {{"FinePix S2Pro", false}, {"FinePix S3Pro", false}, {"FinePix S5Pro", false}, {"X-T3", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    TiffBuilder tb(true);
+    auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+    ifd.addText(271, "FUJIFILM");
+    ifd.addText(272, k.model);
+    ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+    ifd.add(50719, TiffBuilder::LONG, {4, 4});
+    ifd.add(50720, TiffBuilder::LONG, {40, 40});
+    Identified f(tb.build());
+    ASSERT_EQ(f.error, 0);
+    EXPECT_EQ(f->imgdata.sizes.raw_inset_crops[0].width, k.crop ? 40 : 0);
+  }
+}
+
 // Colour data only in IFD0; the raw image in a sub-directory. Each extra
 // entry (AnalogBalance, CameraCalibration2) is added when given.
 std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2, const std::vector<int64_t>& analog = {},

@@ -146,10 +146,10 @@ std::vector<float> host_floats(const std::vector<uint8_t>& file, size_t count) {
 
 TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
-  // Deflate with horizontal differences (factor 1 and 2), little-endian words.
-  for (uint32_t predictor : {2u, 34892u}) {
+  // Deflate with horizontal differences (factor 1, 2 and 4), little-endian words.
+  for (uint32_t predictor : {2u, 34892u, 34893u}) {
     SCOPED_TRACE(predictor);
-    const uint32_t f = predictor == 2 ? 1 : 2;
+    const uint32_t f = predictor == 2 ? 1 : predictor == 34892 ? 2 : 4;
     auto code = [&](std::vector<uint16_t> t) {
       for (uint32_t r = 0; r < th; r++)
         for (uint32_t c = tw; c-- > f;) t[r * tw + c] = (uint16_t)(t[r * tw + c] - t[r * tw + c - f]);
@@ -167,6 +167,28 @@ TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
     return kmo::test::encode_ljpeg(p, t);
   };
   expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
+}
+
+// Integer tiles with a predictor the host does not know are refused and
+// left to the loader.
+TEST(DngHost, IntegerTilesOfAnUnknownPredictorAreRefused) {
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;
+  auto plain = [&](std::vector<uint16_t> t) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t v : t) bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)});
+    return bytes;
+  };
+  for (uint32_t predictor : {3u, 34894u}) {
+    SCOPED_TRACE(predictor);
+    const std::vector<uint8_t> file = tiled_dng(w, h, tw, th, 1, 16, make_tiles(w, h, tw, th, plain),
+                                                [&](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {predictor}); });
+    corvid_dng::corvid_host host;
+    Corvid c;
+    c.set_dng_host(&host);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+    c.imgdata.options.dng_sdk_flags = 0x10;
+    EXPECT_NE(c.try_dngsdk(), 0);
+  }
 }
 
 TEST(DngHost, PlainTilesDecodeInEitherByteOrder) {

@@ -140,6 +140,61 @@ TEST(ExifDirectory, RaspberryPiColourMatrixRowsAreNormalisedWhenAValueFollows) {
   }
 }
 
+// The text note is read for the Raspberry Pi sensors only; the gains count
+// only as a pair, and a row that sums to about zero is kept as it is.
+TEST(ExifDirectory, RaspberryPiTextNoteOfItsSensorsAndItsGainPair) {
+  struct Case {
+    const char* make;
+    const char* model;
+    const char* note;
+    bool read;
+    float red, blue, row0[3];
+  };
+  const Case cases[] = {
+      {"", "ov5647", "ev=-1.5 gain_r=1.8 gain_b=1.4 ccm=2,1,1,0,1024,0,0,0,1024,0", true, 1.8f, 1.4f, {0.5f, 0.25f, 0.25f}},
+      {"RaspberryPi", "imx477", "ev=-1.5 gain_r=1.8 gain_b=1.4", true, 1.8f, 1.4f, {0, 0, 0}},
+      {"RaspberryPi", "imx219", "ev=-1.5 gain_r=1.8 gain_b=1.4", false, 0, 0, {0, 0, 0}},
+      {"ACME", "ov5647", "ev=-1.5 gain_r=1.8 gain_b=1.4", false, 0, 0, {0, 0, 0}},
+      {"RaspberryPi", "RP_imx219", "ev=-1.5 gain_r=1.8", true, 0, 0, {0, 0, 0}},
+      {"RaspberryPi", "RP_imx219", "ev=-1.5 gain_r=0.0005 gain_b=1.4", true, 0, 0, {0, 0, 0}},
+      {"RaspberryPi", "RP_imx219", "ev=-1.5 gain_r=0.002 gain_b=0.002", true, 0.002f, 0.002f, {0, 0, 0}},
+      {"RaspberryPi", "RP_imx219", "ev=-1.5 ccm=5,-5,0,0,1024,0,0,0,1024,0", true, 0, 0, {5, -5, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.make << " " << k.model << ": " << k.note);
+    Ifd exif;
+    const std::string note = std::string(k.note) + " end";
+    exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    if (k.make[0]) d.addText(271, k.make);
+    d.addText(272, k.model);
+    d.addChildren(0x8769, {exif});
+    ParsedTiff p(tb.build());
+    const auto& color = p->imgdata.color;
+    EXPECT_EQ(p->imgdata.makernotes.common.exif_exposure_value == -1.5f, k.read);
+    EXPECT_FLOAT_EQ(color.camera_multipliers[0], k.red);
+    EXPECT_FLOAT_EQ(color.camera_multipliers[2], k.blue);
+    EXPECT_FLOAT_EQ(color.camera_multipliers[1], k.red ? 1.f : 0.f);
+    for (int c = 0; c < 3; c++) EXPECT_FLOAT_EQ(color.camera_matrix[0][c], k.row0[c]) << c;
+  }
+}
+
+// Kodak's own files of up to two directories give the raw size in the EXIF
+// pixel dimensions.
+TEST(ExifDirectory, KodakPixelDimensionsGiveTheRawSize) {
+  for (const char* make : {"EASTMAN KODAK COMPANY", "Kodak"}) {
+    SCOPED_TRACE(make);
+    Ifd exif;
+    exif.add(0xA002, TiffBuilder::LONG, {3040});
+    exif.add(0xA003, TiffBuilder::LONG, {2016});
+    ParsedTiff p(withExif(&exif, nullptr, make));
+    const bool kodak = make[0] == 'E';
+    EXPECT_EQ(p->imgdata.sizes.raw_width, kodak ? 3040 : 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_height, kodak ? 2016 : 0);
+  }
+}
+
 Ifd gpsDirectory(int latitude_count) {
   Ifd gps;
   gps.addText(1, "S");

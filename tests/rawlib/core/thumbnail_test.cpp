@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -140,6 +142,40 @@ TEST(Thumbnail, PreviewBlockIsKeptAcrossFilesAndHoldsOnlyEachPreviewsBytes) {
   EXPECT_EQ(p.c.tracked_allocation_count(), 0);
 }
 
+// A preview whose stream fails while it is read ends in an error and leaves
+// no preview, not the previous file's one.
+TEST(Thumbnail, AReadThatFailsLeavesNoEarlierPreviewBehind) {
+  struct FailingStream : Corvid_buffer_datastream {
+    using Corvid_buffer_datastream::Corvid_buffer_datastream;
+    bool fail = false;
+    int read(void* dest, size_t size, size_t n) override {
+      if (fail) throw std::runtime_error("the file went away");
+      return Corvid_buffer_datastream::read(dest, size, n);
+    }
+  };
+  const Bytes bytes = pattern(1000);
+  FailingStream stream(bytes.data(), bytes.size());
+  Corvid c{2};
+  c.internal_data.input = &stream;
+  auto load = [&]() {
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.byte_order = 0x4949;
+    c.unpacker_data.thumb_format = 7;  // a grey bitmap of 10 x 10
+    c.unpacker_data.thumb_offset = 100;
+    c.unpacker_data.thumb_width = c.unpacker_data.thumb_height = 10;
+    c.unpacker_data.thumb_misc = 1 << 5;
+    return c.unpack_thumb();
+  };
+  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(Bytes(c.imgdata.thumbnail.data, c.imgdata.thumbnail.data + 100),
+            Bytes(bytes.begin() + 100, bytes.begin() + 200));
+  stream.fail = true;
+  EXPECT_NE(load(), 0);
+  EXPECT_EQ(c.imgdata.thumbnail.data, nullptr);
+  EXPECT_EQ(c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  c.internal_data.input = nullptr;
+}
+
 TEST(Thumbnail, OrderAndMissingPreviews) {
   Preview p(pattern(400));
   p.c.imgdata.progress_flags = CORVID_PROGRESS_OPEN;
@@ -192,6 +228,39 @@ TEST(Thumbnail, Rgb565AndSixteenBitPreviews) {
   ASSERT_EQ(w.c.unpack_thumb(), 0);
   EXPECT_EQ(w.c.imgdata.thumbnail.length, 64u);
   EXPECT_EQ((uint8_t)w.c.imgdata.thumbnail.data[0], 0xF8);
+}
+
+// Big-endian files hold their 16-bit previews in that order: RGB565 pixels
+// and 16-bit samples are read as such, to 8 bits or kept at 16.
+TEST(Thumbnail, SixteenBitPreviewsOfABigEndianFile) {
+  Bytes file(8, 0);
+  for (int i = 0; i < 64; i++) file.insert(file.end(), {0x07, 0xE0});  // 0x07E0: green alone
+  Preview p(file);
+  p.c.unpacker_data.byte_order = 0x4D4D;
+  p.set(6, 8, 128, 8, 8);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  const Bytes d = p.data();
+  ASSERT_EQ(d.size(), 192u);
+  EXPECT_EQ(Bytes(d.begin(), d.begin() + 3), (Bytes{0x00, 0xFC, 0x00}));
+
+  Preview eight(file);
+  eight.c.unpacker_data.byte_order = 0x4D4D;
+  eight.set(8, 8, 128, 8, 8, 16 | 1 << 5);
+  ASSERT_EQ(eight.c.unpack_thumb(), 0);
+  EXPECT_EQ(eight.c.imgdata.thumbnail.format, CORVID_THUMBNAIL_BITMAP);
+  EXPECT_EQ((uint8_t)eight.c.imgdata.thumbnail.data[0], 0x07);
+
+  Preview sixteen(file);
+  sixteen.c.unpacker_data.byte_order = 0x4D4D;
+  sixteen.c.imgdata.options.options = 0x20;
+  sixteen.set(8, 8, 128, 8, 8, 16 | 1 << 5);
+  ASSERT_EQ(sixteen.c.unpack_thumb(), 0);
+  const corvid_thumbnail_t& t = sixteen.c.imgdata.thumbnail;
+  EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP16);
+  ASSERT_EQ(t.length, 128u);
+  const unsigned short* v = reinterpret_cast<const unsigned short*>(t.data);
+  EXPECT_EQ(v[0], 0x07E0);
+  EXPECT_EQ(v[63], 0x07E0);
 }
 
 TEST(Thumbnail, PlausibilityBeforeLoading) {
@@ -292,6 +361,79 @@ TEST(Thumbnail, WriterWritesTheLoadedPreview) {
   std::remove(path.c_str());
 }
 
+// The plausibility check before loading counts each kind's bytes: a bitmap
+// of one to three colours (three when its colour count is outside them), a
+// 16-bit bitmap at two bytes a sample only when 16-bit output is asked for;
+// the preview must end within the file and within the size limit given.
+TEST(Thumbnail, PlausibilityCountsEachKindsBytesToTheEndOfTheFile) {
+  const struct {
+    const char* name;
+    int format;
+    long long offset;
+    unsigned length, w, h, misc, options;
+    long long limit;
+    int ok;
+  } cases[] = {
+      {"grey bitmap ending at the end", 7, 3996, 0, 10, 10, 1 << 5, 0, -1, 1},
+      {"grey bitmap a byte past it", 7, 3997, 0, 10, 10, 1 << 5, 0, -1, 0},
+      {"two-colour bitmap ending at the end", 7, 3896, 0, 10, 10, 2 << 5, 0, -1, 1},
+      {"two-colour bitmap a byte past it", 7, 3897, 0, 10, 10, 2 << 5, 0, -1, 0},
+      {"no colour count counts three", 7, 3796, 0, 10, 10, 0, 0, -1, 1},
+      {"no colour count, a byte past", 7, 3797, 0, 10, 10, 0, 0, -1, 0},
+      {"four colours count three", 7, 3796, 0, 10, 10, 4 << 5, 0, -1, 1},
+      {"16-bit bitmap to 8 bits", 8, 3996, 0, 10, 10, 1 << 5, 0, -1, 1},
+      {"16-bit bitmap to 16 bits", 8, 3996, 0, 10, 10, 1 << 5, 0x20, -1, 0},
+      {"16-bit bitmap to 16 bits, room for both bytes", 8, 3896, 0, 10, 10, 1 << 5, 0x20, -1, 1},
+      {"JPEG at the size limit", 4, 100, 1000, 0, 0, 0, 0, 1000, 1},
+      {"JPEG a byte over the size limit", 4, 100, 1000, 0, 0, 0, 0, 999, 0},
+      {"JPEG with no size limit", 4, 100, 1000, 0, 0, 0, 0, 0, 1},
+      {"another kind at the last byte", 5, 4095, 10, 0, 0, 0, 0, -1, 1},
+      {"another kind past the last byte", 5, 4096, 10, 0, 0, 0, 0, -1, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Preview p(pattern(4096));
+    p.set(k.format, k.offset, k.length, k.w, k.h, k.misc);
+    p.c.imgdata.options.options = k.options;
+    EXPECT_EQ(p.c.thumbOK(k.limit), k.ok);
+  }
+}
+
+// The writer writes grey bitmaps as PGM, colour ones as PPM and JPEG XL as
+// stored, and refuses the kinds it has no file form for.
+TEST(Thumbnail, WriterWritesEachKindInItsFileForm) {
+  const std::string path = tempPath("corvid_thumb_kinds.bin");
+  const std::string ppm = "P6\n8 8\n255\n";
+  const std::string pgm = "P5\n8 8\n255\n";
+  const struct {
+    const char* name;
+    int format;
+    unsigned length, misc, options;
+    int rc;
+    std::string head;  // the file's first bytes before the preview's own
+    size_t body;       // bytes of the preview the file holds
+  } cases[] = {
+      {"colour bitmap", 7, 0, 3 << 5, 0, 0, ppm, 192},
+      {"grey bitmap", 7, 0, 1 << 5, 0, 0, pgm, 64},
+      {"JPEG XL", 11, 100, 0, 0, 0, "", 100},
+      {"16-bit bitmap", 8, 0, 1 << 5, 0x20, CORVID_UNSUPPORTED_THUMBNAIL, "", 0},
+      {"data of no known kind", 4, 100, 0, 0, CORVID_UNSUPPORTED_THUMBNAIL, "", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Preview p(pattern(4096));
+    p.set(k.format, 100, k.length, 8, 8, k.misc);
+    p.c.imgdata.options.options = k.options;
+    ASSERT_EQ(p.c.unpack_thumb(), 0);
+    EXPECT_EQ(p.c.thumb_writer(path.c_str()), k.rc);
+    const Bytes file = readFile(path);
+    Bytes want(k.head.begin(), k.head.end());
+    if (k.rc == 0) want.insert(want.end(), p.bytes.begin() + 100, p.bytes.begin() + 100 + (long)k.body);
+    EXPECT_EQ(file, want);
+    std::remove(path.c_str());
+  }
+}
+
 TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   Preview p(pattern(1000));
   corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
@@ -306,6 +448,11 @@ TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
   EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 500, p.bytes.begin() + 580));
   EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  // No index below 0 or past the list's eight places, whatever its count says.
+  list.count = 9;
+  EXPECT_EQ(p.c.unpack_thumb_ex(-1), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  EXPECT_EQ(p.c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
 }
 
 TEST(Thumbnail, SampledBitmapKeepsTheMiddlePixelOfEachBlock) {
@@ -333,6 +480,43 @@ TEST(Thumbnail, SampledBitmapKeepsTheMiddlePixelOfEachBlock) {
                     p.bytes[size_t(200 + (sy * 37 + sx) * k.colours + c)])
               << x << "," << y;
       }
+  }
+}
+
+// Sampling a bitmap reads only the rows it keeps, each once and whole.
+TEST(Thumbnail, SampledBitmapReadsOnlyTheRowsItKeeps) {
+  struct ReadLog : Corvid_buffer_datastream {
+    using Corvid_buffer_datastream::Corvid_buffer_datastream;
+    std::vector<std::pair<long long, size_t>> reads;
+    int read(void* dest, size_t size, size_t n) override {
+      reads.push_back({tell(), size * n});
+      return Corvid_buffer_datastream::read(dest, size, n);
+    }
+  };
+  const struct {
+    int colours, step;
+    std::vector<int> rows;
+  } cases[] = {{3, 5, {2, 7, 12, 17}}, {1, 3, {1, 4, 7, 10, 13, 16, 19}}, {3, 40, {20}}, {3, 23, {11}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.colours << " colours, step " << k.step);
+    const Bytes bytes = pattern(200 + 37 * 23 * 3);
+    ReadLog stream(bytes.data(), bytes.size());
+    Corvid c{2};
+    c.internal_data.input = &stream;
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.byte_order = 0x4949;
+    unpacker_data_t& U = c.unpacker_data;
+    U.thumb_format = 7;
+    U.thumb_offset = 200;
+    U.thumb_width = 37;
+    U.thumb_height = 23;
+    U.thumb_misc = 8 | unsigned(k.colours) << 5;
+    const int rc = c.unpack_thumb(k.step);
+    c.internal_data.input = nullptr;
+    ASSERT_EQ(rc, 0);
+    std::vector<std::pair<long long, size_t>> want;
+    for (int row : k.rows) want.push_back({200 + row * 37 * k.colours, size_t(37 * k.colours)});
+    EXPECT_EQ(stream.reads, want);
   }
 }
 

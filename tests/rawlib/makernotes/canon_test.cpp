@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/rawlib/makernote_fixture.h"
@@ -276,7 +278,8 @@ TEST(CanonEntries, PowerShotLinesAndAnUnknownWhiteBalanceNumber) {
     for (uint32_t c = 0; c < 4; c++) words.push_back(100 * line + c);  // G, R, B, G2
     words.resize(words.size() + 4, 0);
   }
-  for (const auto& [wbi, line] : std::vector<std::pair<int, int>>{{30, 0}, {1, 1}, {3, 3}}) {
+  // Number 7 names a preset with no line: the auto line stands for it.
+  for (const auto& [wbi, line] : std::vector<std::pair<int, int>>{{30, 0}, {1, 1}, {3, 3}, {7, 0}}) {
     Entry e(u32s(true, words));
     e->imgdata.makernotes.canon.wb_index = wbi;
     e.run(0x0029, 4, (unsigned)words.size());
@@ -307,6 +310,63 @@ TEST(CanonCameraSettings, RecordLengthDecidesStabilisationAndSmallRawQuality) {
   shortrec.run(0x0001, 3, 20);  // too short for the lens values
   EXPECT_EQ(shortrec->imgdata.lens.makernotes.lens_id, ~0ULL);
   EXPECT_EQ(shortrec->imgdata.shooting.image_stabilization, -1);
+}
+
+// Every value of the camera settings is taken only when the record reaches
+// it: a record of every length from 1 to 48 values sets exactly the fields
+// whose values it holds, and leaves the others as a fresh object has them.
+TEST(CanonCameraSettings, EachFieldOnlyFromARecordThatHoldsItsValue) {
+  std::vector<uint16_t> v(48);
+  for (uint16_t i = 0; i < 48; i++) v[i] = uint16_t(100 + i);
+  v[25] = 2;  // focal units: the focal lengths are in half millimetres
+  struct Field {
+    const char* name;
+    unsigned needs;  // values the record must hold
+    std::function<double(const corvid_data_t&)> get;
+  };
+  const Field fields[] = {
+      {"quality", 4, [](const corvid_data_t& d) { return d.makernotes.canon.quality; }},
+      {"drive mode", 6, [](const corvid_data_t& d) { return d.shooting.drive_mode; }},
+      {"focus mode", 8, [](const corvid_data_t& d) { return d.shooting.focus_mode; }},
+      {"record mode", 10, [](const corvid_data_t& d) { return d.makernotes.canon.record_mode; }},
+      {"metering mode", 18, [](const corvid_data_t& d) { return d.shooting.metering_mode; }},
+      {"AF point", 20, [](const corvid_data_t& d) { return d.shooting.af_point; }},
+      {"exposure mode", 21, [](const corvid_data_t& d) { return d.shooting.exposure_mode; }},
+      {"lens", 23, [](const corvid_data_t& d) { return (double)d.lens.makernotes.lens_id; }},
+      {"longest focal", 26, [](const corvid_data_t& d) { return d.lens.makernotes.max_focal; }},
+      {"shortest focal", 26, [](const corvid_data_t& d) { return d.lens.makernotes.min_focal; }},
+      {"focal units", 26, [](const corvid_data_t& d) { return d.lens.makernotes.focal_units; }},
+      {"widest aperture", 28, [](const corvid_data_t& d) { return d.lens.makernotes.max_ap; }},
+      {"narrowest aperture", 28, [](const corvid_data_t& d) { return d.lens.makernotes.min_ap; }},
+      {"stabilisation", 36, [](const corvid_data_t& d) { return d.shooting.image_stabilization; }},
+      {"small raw kind", 48, [](const corvid_data_t& d) { return d.makernotes.canon.sraw_type; }},
+  };
+  Entry full(u16s(true, v));
+  full.run(0x0001, 3, 48);
+  const corvid_data_t& f = full->imgdata;
+  EXPECT_EQ(f.makernotes.canon.quality, 103);
+  EXPECT_EQ(f.shooting.drive_mode, 105);
+  EXPECT_EQ(f.shooting.focus_mode, 107);
+  EXPECT_EQ(f.makernotes.canon.record_mode, 109);
+  EXPECT_EQ(f.shooting.metering_mode, 117);
+  EXPECT_EQ(f.shooting.af_point, 119);
+  EXPECT_EQ(f.shooting.exposure_mode, 120);
+  EXPECT_EQ(f.lens.makernotes.lens_id, 122u);
+  EXPECT_FLOAT_EQ(f.lens.makernotes.max_focal, 61.5f);
+  EXPECT_FLOAT_EQ(f.lens.makernotes.min_focal, 62);
+  EXPECT_GT(f.lens.makernotes.max_ap, 0);
+  EXPECT_GT(f.lens.makernotes.min_ap, f.lens.makernotes.max_ap);
+  EXPECT_EQ(f.shooting.image_stabilization, 134);
+  EXPECT_EQ(f.makernotes.canon.sraw_type, 146);
+  Entry fresh({});
+  for (unsigned len = 1; len <= 48; len++) {
+    Entry e(u16s(true, v));
+    e.run(0x0001, 3, len);
+    for (const Field& k : fields) {
+      const double want = len >= k.needs ? k.get(f) : k.get(fresh.r->imgdata);
+      EXPECT_EQ(k.get(e->imgdata), want) << k.name << " from " << len << " values";
+    }
+  }
 }
 
 TEST(CanonBodyFeatures, ModelIdsGiveBodyAndLensClasses) {
@@ -361,6 +421,21 @@ struct InfoRun {
   }
   const corvid_data_t& d() { return e->imgdata; }
 };
+
+// The auto lighting optimizer reads 0 to 2 as they are and anything above
+// as 3 (off); a focal type of 0 reads as a prime lens.
+TEST(CanonCameraInfo, LightingOptimizerAndFocalTypeValues) {
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 0}, {2, 2}, {3, 3}, {7, 3}}) {
+    InfoRun r;
+    r.run(0x80000218, Info(300).byte(191, k.first), 300);
+    EXPECT_EQ(r.d().makernotes.canon.auto_lighting_optimizer, k.second) << int(k.first);
+  }
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 1}, {1, 1}, {2, 2}}) {
+    InfoRun r;
+    r.run(0x80000174, Info(60).byte(45, k.first), 60);
+    EXPECT_EQ(r.d().lens.makernotes.focal_type, k.second) << int(k.first);
+  }
+}
 
 TEST(CanonCameraInfo, FirmwareTextSelectsTheOffsets) {
   InfoRun r;

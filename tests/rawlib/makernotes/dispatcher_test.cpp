@@ -253,6 +253,35 @@ TEST(MakernoteDispatcher, TheKonicaScanKeepsTheLastLevelsPattern) {
   EXPECT_FLOAT_EQ(k->imgdata.color.camera_multipliers[2], 400);
 }
 
+// The levels pattern a, b, 256, 256 counts only with a and b in 257..639,
+// and only when it ends within the first 16 KiB of the file.
+TEST(MakernoteDispatcher, TheKonicaScanTakesLevelsOnlyWithinTheirRanges) {
+  const struct {
+    std::vector<uint16_t> words;
+    size_t at;  // file offset of the pattern
+    float red, blue;
+  } cases[] = {
+      {{257, 639, 256, 256}, 10, 257, 639}, {{256, 400, 256, 256}, 10, 0, 0},
+      {{300, 640, 256, 256}, 10, 0, 0},     {{640, 300, 256, 256}, 10, 0, 0},
+      {{300, 256, 256, 256}, 10, 0, 0},     {{300, 400, 255, 256}, 10, 0, 0},
+      {{300, 400, 256, 257}, 10, 0, 0},     {{300, 400, 256, 256}, 0x3FF8, 300, 400},
+      {{300, 400, 256, 256}, 0x3FFA, 0, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.words[0] << " " << k.words[1] << " " << k.words[2] << " "
+                                    << k.words[3] << " at " << k.at);
+    std::vector<uint8_t> file = bytesOf("KC00000000");
+    file.resize(k.at, 0);
+    file = cat(file, u16s(false, k.words));
+    file.resize(file.size() + 16, 0);
+    NoteRun r(file, "Konica");
+    r->unpacker_data.data_offset = (long long)file.size();
+    ASSERT_EQ(r.parse(0, 0), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[0], k.red);
+    EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[2], k.blue);
+  }
+}
+
 TEST(MakernoteDispatcher, CanonCameraInformationWaitsForTheModelIdAndIsAlwaysReleased) {
   const std::vector<uint8_t> info(40, 0x5A);
   for (bool info_first : {true, false}) {
@@ -444,6 +473,95 @@ TEST(MakernoteDispatcher, HasselbladCodesAndModelText) {
   EXPECT_STREQ(hb.makernote_model, "X1D II 50C");
   EXPECT_DOUBLE_EQ(hb.tag70_value, 1.5);
   EXPECT_EQ(hb.tag69_value, 9);
+}
+
+// In a camera file's note tag 42 needs no model text before it, only its
+// form of twelve signed ratios.
+TEST(MakernoteDispatcher, HasselbladRatiosNeedTwelveSignedRatios) {
+  const struct {
+    uint16_t type;
+    uint32_t count;
+    bool read;
+  } forms[] = {{10, 12, true}, {5, 12, false}, {10, 11, false}, {10, 13, false}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(testing::Message() << "type " << f.type << ", " << f.count << " values");
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < f.count; i++) {
+      words.push_back(i == 0 ? (uint32_t)-5 : 4 * i);
+      words.push_back(4);
+    }
+    NoteBuilder b(true);
+    b.entry({42, f.type, f.count, u32s(true, words)});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", "H6D-100c");
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_DOUBLE_EQ(hb.tag42_values[0], f.read ? -1.25 : 0.0);
+    EXPECT_DOUBLE_EQ(hb.tag42_values[11], f.read ? 11.0 : 0.0);
+  }
+}
+
+// A Kodak note is a plain directory when its first bytes read as one: 2 to
+// 127 entries, the first of a type from 1 to 12 and a count up to 255.
+TEST(MakernoteDispatcher, KodakNoteIsADirectoryOnlyWhenItsFirstEntryReadsAsOne) {
+  const struct {
+    uint16_t entries, type;
+    uint32_t count;
+    const char* make;
+    bool directory;
+  } cases[] = {
+      {2, 3, 1, "EASTMAN KODAK COMPANY", true}, {1, 3, 1, "EASTMAN KODAK COMPANY", false},
+      {127, 3, 1, "EASTMAN KODAK COMPANY", true}, {128, 3, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 1, 1, "EASTMAN KODAK COMPANY", true}, {2, 0, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 12, 1, "EASTMAN KODAK COMPANY", true}, {2, 13, 1, "EASTMAN KODAK COMPANY", false},
+      {2, 1, 255, "EASTMAN KODAK COMPANY", true}, {2, 1, 256, "EASTMAN KODAK COMPANY", false},
+      {2, 3, 1, "Kodak", true}, {2, 3, 1, "ACME", false},
+  };
+  const unsigned size_of[] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.entries << " entries, type " << k.type << ", count " << k.count
+                                    << ", " << k.make);
+    NoteBuilder b(true);
+    b.entry({0x0001, k.type, k.count, std::vector<uint8_t>(size_of[k.type] * k.count, 0)});
+    for (uint16_t t = 2; t <= k.entries; t++) b.entry({t, 3, 1, u16s(true, {t})});
+    NoteRun r(placeNote(b, kLead, 0), k.make);
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.kodak_ifd_makernote != 0, k.directory);
+  }
+}
+
+// Tags 69 and 70 belong to the X1D, H6D and A6D bodies alone.
+TEST(MakernoteDispatcher, HasselbladTags69And70OfTheirBodiesOnly) {
+  const struct {
+    const char* model;
+    bool read;
+  } cases[] = {{"Hasselblad X1D-50c", true}, {"HASSELBLAD H6D-100c", true}, {"Hasselblad A6D-100c", true},
+               {"Hasselblad X2D 100C", false}, {"Hasselblad H5D-50c", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    NoteBuilder b(true);
+    b.entry({70, 11, 1, {0, 0, 0xC0, 0x3F}});  // 1.5f
+    b.entry({69, 4, 1, u32s(true, {9})});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", k.model);
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_DOUBLE_EQ(hb.tag70_value, k.read ? 1.5 : 0.0);
+    EXPECT_EQ(hb.tag69_value, k.read ? 9 : 0);
+  }
+}
+
+// A Samsung DNG's note in the camera file has the Pentax layout; a Samsung
+// raw file's note is Samsung's own.
+TEST(MakernoteDispatcher, SamsungNoteOfADngIsReadAsAPentaxNote) {
+  for (bool dng : {true, false}) {
+    SCOPED_TRACE(dng ? "DNG" : "raw file");
+    NoteBuilder b(true);
+    b.entry({0x0013, 3, 1, u16s(true, {40})});          // the Pentax F-number: 4
+    b.entry({0xA019, 5, 1, u32s(true, {56, 10})});      // the Samsung one: 5.6
+    NoteRun r(placeNote(b, kLead, kLead), "SAMSUNG", "NX1");  // offsets from the note's start
+    r->imgdata.identity.dng_version = dng ? 0x01040000 : 0;
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.lens.makernotes.cur_ap, dng ? 4.0f : 5.6f);
+  }
 }
 
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {

@@ -107,6 +107,27 @@ TEST(DngPano, EmptyTinyAndCompactBlocks) {
   }
 }
 
+// How far an entry reaches: one whose value passes four bytes spans its
+// header and value; in a compact block an entry of no values is its
+// header alone.
+TEST(DngPano, EntriesSpanTheirValuesAndEmptyCompactEntriesTheirHeaderOnly) {
+  {
+    PanoBlock b;
+    b.entry(7, 3, 4, u16s(true, {1, 2, 3, 4}));  // eight value bytes
+    b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {5, 12, 23, 34})));
+    PanoRun r(b.bytes());
+    EXPECT_EQ(row(r.wb(5)), (std::vector<int>{12, 23, 34, 23}));
+  }
+  {
+    PanoBlock b;
+    b.entry(2, 3, 1, u16s(true, {0}));  // compact from here on
+    b.entry(7, 3, 0, {});
+    b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {6, 13, 24, 35})));
+    PanoRun r(b.bytes());
+    EXPECT_EQ(row(r.wb(6)), (std::vector<int>{13, 24, 35, 24}));
+  }
+}
+
 // Private data of an Olympus body's DNG: a little-endian Pano block, a
 // "MakN" chunk with the camera's note and a second Pano block after it.
 TEST(DngPano, ChunksAfterALittleEndianBlockStillParse) {

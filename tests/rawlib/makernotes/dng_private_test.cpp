@@ -144,8 +144,16 @@ TEST(DngPrivateMakernotes, FlagsOfPentaxSonyAndOlympusNotes) {
       {"OLYMPUS IMAGING CORP.", "E-500", true, false, false},
       {"OLYMPUS IMAGING CORP.", "E-1", true, false, false},
       {"OLYMPUS CORPORATION", "E-M1", true, true, false},
+      {"OLYMPUS IMAGING CORP.", "E-300", true, false, false},
+      {"OLYMPUS IMAGING CORP.", "E-330", true, false, false},
+      {"OLYMPUS IMAGING CORP.", "E-400", true, false, false},
+      {"OLYMPUS IMAGING CORP.", "E-420", true, true, false},
+      {"OM Digital Solutions", "OM-1", true, true, false},
+      {"CLAUSS", "piX 5oo", true, true, false},
+      {"CLAUSS", "piX 1000", false, false, false},
       {"Olympus", "E-M1", false, false, false},  // capitals only here
       {"Minolta Co., Ltd.", "DiMAGE 7", false, false, true},
+      {"Hasselblad", "Lusso", false, false, true},
   };
   for (const Case& c : cases) {
     NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), c.make, c.model);
@@ -176,7 +184,46 @@ TEST(DngPrivateMakernotes, HasselbladModelTextIsKeptToItsEndAndGuardsTheLaterTag
     const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
     EXPECT_EQ(hb.sensor_code, 7);
     EXPECT_EQ(hb.makernote_model[0] != 0, c.kept) << c.text;
+    EXPECT_EQ(hb.tag49_values[0], c.kept ? 5 : 0) << c.text;
     EXPECT_EQ(hb.tag49_values[1], c.kept ? 6 : 0) << c.text;
+  }
+}
+
+// Tag 42 holds twelve signed ratios, read only after a kept model text and
+// only in exactly that form; tag 22 is the coating code.
+TEST(DngPrivateMakernotes, HasselbladRatiosAndCoatingCodeOfThePrivateNote) {
+  struct Case {
+    const char* what;
+    bool model;
+    uint16_t type;
+    uint32_t count;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"twelve signed ratios after the model", true, 10, 12, true},
+      {"no model text before them", false, 10, 12, false},
+      {"unsigned ratios", true, 5, 12, false},
+      {"eleven ratios", true, 10, 11, false},
+      {"thirteen ratios", true, 10, 13, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < c.count; i++) {
+      words.push_back(i == 0 ? (uint32_t)-3 : 2 * i + 1);
+      words.push_back(2);
+    }
+    NoteBuilder b(true);
+    if (c.model) b.entry({21, 2, 11, bytesOf(std::string("CFV II 50C\0", 11))});
+    b.entry({22, 3, 1, u16s(true, {5})});
+    b.entry({42, c.type, c.count, u32s(true, words)});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", "CFV II 50C");
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_EQ(hb.coating_code, 5);
+    EXPECT_DOUBLE_EQ(hb.tag42_values[0], c.read ? -1.5 : 0.0);
+    EXPECT_DOUBLE_EQ(hb.tag42_values[1], c.read ? 1.5 : 0.0);
+    EXPECT_DOUBLE_EQ(hb.tag42_values[11], c.read ? 11.5 : 0.0);
   }
 }
 
@@ -204,6 +251,68 @@ TEST(DngPrivateMakernotes, OlympusSubDirectoriesAreFollowedAndASelfReferenceEnds
   NoteRun l(placeNote(loop, kLead, kLead), "OLYMPUS IMAGING CORP.", "E-M1");
   EXPECT_EQ(l.parse0xc634(kLead, 0, 2, 0x4D4D), CORVID_EXC_CORRUPT_DATA);
   EXPECT_EQ(l->unpacker_data.byte_order, 0x4D4D);
+}
+
+// The notes of the older bodies hand the Olympus parser only the values that
+// sit inside their entries; the newer bodies' notes hand it every value.
+TEST(DngPrivateMakernotes, OlderOlympusNotesPassOnlyValuesHeldInTheirEntries) {
+  struct Case {
+    const char* model;
+    uint16_t type;
+    uint32_t count;
+    bool passed;
+  };
+  const std::vector<Case> cases = {
+      {"E-500", 3, 1, true},  {"E-500", 3, 2, true},  {"E-500", 3, 3, false},
+      {"E-500", 8, 2, true},  {"E-500", 8, 3, false}, {"E-500", 4, 1, true},
+      {"E-500", 4, 2, false}, {"E-500", 9, 1, true},  {"E-500", 9, 2, false},
+      {"E-500", 1, 4, true},  {"E-500", 7, 5, false}, {"E-500", 5, 1, false},
+      {"E-500", 10, 1, false}, {"E-M1", 3, 3, true},  {"E-M1", 5, 1, true},
+  };
+  const unsigned size_of[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << ", type " << c.type << ", count " << c.count);
+    std::vector<uint8_t> value(size_of[c.type] * c.count, 0);
+    value[0] = 0x34;
+    value[1] = 0x12;
+    NoteBuilder b(true);
+    b.header(cat(bytesOf(std::string("OLYMPUS\0II", 10)), {3, 0}));
+    b.entry({0x1038, c.type, c.count, value});
+    NoteRun r(placeNote(b, kLead, kLead), "OLYMPUS IMAGING CORP.", c.model);
+    r->imgdata.makernotes.olympus.af_result = 7;
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+    EXPECT_EQ(r->imgdata.makernotes.olympus.af_result, c.passed ? 0x1234 : 7);
+  }
+}
+
+// Which parser reads a private note's entries: the Pentax one for a Pentax
+// make or model and for what a Samsung body wrote itself, the Samsung one
+// for a Samsung note a converter copied.
+TEST(DngPrivateMakernotes, PentaxAndSamsungNotesGoToTheParserOfTheirLayout) {
+  struct Case {
+    const char* make;
+    const char* model;
+    unsigned source;
+    std::vector<uint8_t> header;
+    float aperture;  // 4 from the Pentax F-number tag, 5.6 from the Samsung one
+  };
+  const auto ii = bytesOf("II");
+  const std::vector<Case> cases = {
+      {"PENTAX", "K-1", 1, cat(bytesOf(std::string("PENTAX \0", 8)), ii), 4.0f},
+      {"RICOH IMAGING", "PENTAX K-3 Mark III", 1, cat(bytesOf(std::string("PENTAX \0", 8)), ii), 4.0f},
+      {"SAMSUNG", "NX1", 1, cat(bytesOf(std::string("SAMSUNG\0", 8)), ii), 4.0f},
+      {"SAMSUNG", "NX1", 2, {}, 5.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.make << " " << c.model << ", source " << c.source);
+    NoteBuilder b(true);
+    b.header(c.header);
+    b.entry({0x0013, 3, 1, u16s(true, {40})});
+    b.entry({0xA019, 5, 1, u32s(true, {56, 10})});
+    NoteRun r(placeNote(b, kLead, kLead), c.make, c.model);  // offsets from the note's start
+    ASSERT_EQ(r.parse0xc634(kLead, 0, c.source), 0);
+    EXPECT_FLOAT_EQ(r->imgdata.lens.makernotes.cur_ap, c.aperture);
+  }
 }
 
 TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {

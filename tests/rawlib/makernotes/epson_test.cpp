@@ -101,6 +101,30 @@ TEST(EpsonMakernote, CropSmallerThanTheInsetLeavesTheOriginUnchanged) {
   EXPECT_EQ(run->imgdata.sizes.raw_inset_crops[0].top, 9);
 }
 
+// The origin of a crop that just holds the inset is 0; a crop that falls
+// short of it by two pixels or more leaves the origin as it was. Sizes of
+// another number type than short and long are not read.
+TEST(EpsonMakernote, CropOriginAtTheInsetsOwnSize) {
+  const struct {
+    uint16_t crop_width;
+    uint16_t size_type;
+    int left;
+    int width;
+  } cases[] = {{3000, 3, 0, 3000}, {2999, 3, 0, 3000}, {2998, 3, 7, 3000}, {3002, 3, 1, 3000},
+               {3002, 9, 1501, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "crop " << k.crop_width << ", size type " << k.size_type);
+    const std::vector<uint8_t> size = k.size_type == 3 ? u16s(true, {3000}) : u32s(true, {3000});
+    NoteRun run(epsonNote(true, {{0x020B, k.size_type, 1, size},
+                                 {0x0400, 3, 4, u16s(true, {0, 0, k.crop_width, 1000})}}),
+                "SEIKO EPSON CORP.", "R-D1");
+    run->imgdata.sizes.raw_inset_crops[0].left = 7;
+    ASSERT_EQ(run.parse(kLead, 0, 0x4949), 0);
+    EXPECT_EQ(run->imgdata.sizes.raw_inset_crops[0].left, k.left);
+    EXPECT_EQ(run->imgdata.sizes.raw_inset_crops[0].width, k.width);
+  }
+}
+
 TEST(EpsonMakernote, OversizedEntryCountSkipsTheNote) {
   std::vector<uint8_t> file(kLead, 0);
   const std::string head("EPSON\0\1\0", 8);

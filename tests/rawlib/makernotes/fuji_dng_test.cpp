@@ -241,6 +241,41 @@ TEST(FujiDng, PositionByModelAndFirmware) {
   }
 }
 
+// A place holds the table when its first two G, R, B triples have the same
+// green, that green below both reds and blues, and no word 0 or 255; one
+// word that breaks a rule sends the X10 to its second place.
+TEST(FujiDng, PlaceIsValidOnlyWhenEveryRuleOfItsFirstTwoTriplesHolds) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<unsigned, unsigned>> words;  // word index in the first place, value
+    int red;
+  } cases[] = {
+      {"as written", {}, 400},
+      {"red just above green", {{1, 301}}, 301},
+      {"greens of 0", {{0, 0}, {3, 0}}, 600},
+      {"greens of 255", {{0, 255}, {3, 255}}, 600},
+      {"first red equal to green", {{1, 300}}, 600},
+      {"first blue equal to green", {{2, 300}}, 600},
+      {"second red equal to green", {{4, 300}}, 600},
+      {"second blue equal to green", {{5, 300}}, 600},
+      {"greens differ", {{3, 299}}, 600},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const unsigned first = 4736, second = 4820;
+    std::vector<uint8_t> v = layout(9000, 0, 0);
+    triples(v, second, 600);
+    triples(v, first, 400);
+    for (const auto& w : t.words) put_le16(v, first + 2 * w.first, w.second);
+    Block b;
+    b.model = "X10";
+    b.firmware = "0200";
+    b.entries = {{0xC000, v}};
+    OnBytes on = run(b);
+    EXPECT_EQ(on->imgdata.color.wb_presets[9][0], t.red);
+  }
+}
+
 TEST(FujiDng, NewerLayoutPlacesTheTemperatureTableEarlier) {
   std::vector<uint8_t> v = layout(9000, 0, 612);
   const unsigned f = 8670, g = f + 36 + 48;  // X-S10, newer layout

@@ -104,6 +104,23 @@ TEST(FujiPlainEntries, FocusPixelAndTheLensRange) {
   }
 }
 
+// Model texts keep up to 32 characters: an entry's count includes the
+// terminator, and a longer text is cut at the field's end.
+TEST(FujiPlainEntries, ModelTextsUpToTheirFieldsLength) {
+  std::vector<uint8_t> text;
+  for (int i = 0; i < 40; i++) text.push_back(uint8_t('A' + i % 26));
+  const std::string letters(text.begin(), text.end());
+  for (uint16_t tag : {0x1447, 0x1448}) {
+    for (unsigned count : {32u, 33u, 34u, 40u}) {
+      SCOPED_TRACE(testing::Message() << std::hex << tag << std::dec << ", count " << count);
+      auto r = entry(tag, 2, count, text);
+      const corvid_fuji_makernotes_t& F = (**r).imgdata.makernotes.fuji;
+      const char* got = tag == 0x1447 ? F.model : F.model_2;
+      EXPECT_EQ(std::string(got), letters.substr(0, count < 33 ? count - 1 : 32));
+    }
+  }
+}
+
 TEST(FujiPlainEntries, ModelTexts) {
   std::vector<uint8_t> text(40, 0);
   memcpy(text.data(), "X-T5", 4);

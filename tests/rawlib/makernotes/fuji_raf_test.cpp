@@ -198,6 +198,9 @@ TEST(FujiRaf, LayoutBlockGenerations) {
       {"generation 1", 500, 0, 0, 1, 0, 0},        {"generation 2", 12000, 0, 0, 2, 12000, 4},
       {"generation 3", 0, 7, 0x01020304, 3, 7, 4}, {"generation 4: WRTS", 0, 7, 0x53545257, 4, 7, 8},
       {"x 10000: nothing", 10000, 0, 0, 0, 0, 0},
+      {"generation 1 from x 1", 1, 0, 0, 1, 0, 0},  {"generation 1 up to x 9999", 9999, 0, 0, 1, 0, 0},
+      {"generation 2 from x 10001", 10001, 0, 0, 2, 10001, 4},
+      {"y not 0: nothing", 500, 3, 0, 0, 0, 0},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);

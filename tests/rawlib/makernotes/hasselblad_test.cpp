@@ -92,15 +92,79 @@ TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
 TEST(HasselbladModel, RawKindFromTheColourMatrixDirectories) {
   struct Case {
     int cm1, cm2;
+    double tag42;  // a value of maker-note tag 42 makes it an FFF file
     int kind;
-  } cases[] = {{-1, -1, 2}, {0, -1, 1}, {0, 1, 2}};
+  } cases[] = {{-1, -1, 0, 2}, {0, -1, 0, 1}, {0, 1, 0, 2}, {0, -1, 0.5, 2}};
   for (const Case& k : cases) {
     Corvid c(2);
     c.recycle();
     c.unpacker_data.color_matrix1_ifd = k.cm1;
     c.unpacker_data.color_matrix2_ifd = k.cm2;
+    c.imgdata.makernotes.hasselblad.tag42_values[0] = k.tag42;
     c.parseHassyModel();
     EXPECT_EQ(c.imgdata.makernotes.hasselblad.format, k.kind) << k.cm1 << " " << k.cm2;
+  }
+}
+
+// The body, the sensor unit and the short names parseHassyModel keeps
+// beside the model: the body after a "/" of a model text or of the
+// maker-note model, else the model up to its "-"; accessories and bare
+// maker names fall back to the texts around them.
+TEST(HasselbladModel, BodySensorUnitAndShortNamesFromTheModelTexts) {
+  struct Case {
+    const char* name;
+    const char* model;
+    const char* unique;
+    const char* mn_model;
+    int sensor_code, coating;
+    const char* want_model;
+    const char* want_body;
+    const char* want_sensor;
+    const char* want_connector;
+    const char* want_mn_model;
+    const char* want_initiator;
+    int want_mount;
+  };
+  const Case cases[] = {
+      {"body after the model's slash", "CFV II 50C/907X", "", "", 15, 5, "CFV II 50C", "907X", "50c II", "", "",
+       "CFV II 50C", 16},
+      {"body from the maker-note model", "H6D-100c", "", "Hasselblad CFV 50c/V-System", 0, 0, "H6D-100c", "V", "",
+       "", "CFV", "H6D-100c", 14},
+      {"body and sensor at the model's dash", "H6D-100c", "", "", 0, 0, "H6D-100c", "H6D", "100c", "H6D-100c", "",
+       "H6D-100c", 14},
+      {"a second generation before the dash", "H3DII-39", "", "", 0, 0, "H3DII-39", "H3DII", "II-39", "H3DII-39", "",
+       "H3DII-39", 14},
+      {"an accessory takes the unique model", "ELD", "Hasselblad H4D-40/ELD", "", 0, 0, "H4D-40", "ELD", "", "", "",
+       "ELD", 0},
+      {"no dash: the model is the body", "V96C", "", "", 0, 0, "V96C", "V96C", "", "", "", "V96C", 0},
+      {"a second 503CWD", "503CWDII", "", "", 0, 0, "CFVII", "503CWDII", "", "", "", "503CWDII", 15},
+      {"maker name run on", "HasselbladX", "", "", 0, 0, "CFV", "HasselbladX", "", "", "", "HasselbladX", 42},
+      {"maker name and an enclosure", "Hasselblad CFH", "", "", 0, 0, "CFH", "Hasselblad CFH", "", "", "",
+       "Hasselblad CFH", 42},
+      {"maker name and a body", "Hasselblad H4D", "", "", 0, 0, "Hasselblad H4D", "Hasselblad H4D", "", "", "",
+       "Hasselblad H4D", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.identity.colors = 3;
+    set(c.imgdata.identity.model, 64, k.model);
+    set(c.imgdata.color.unique_camera_model, 64, k.unique);
+    c.imgdata.sizes.raw_width = c.imgdata.sizes.raw_height = 100;
+    corvid_hasselblad_makernotes_t& H = c.imgdata.makernotes.hasselblad;
+    H.format = 2;
+    H.sensor_code = k.sensor_code;
+    H.coating_code = k.coating;
+    set(H.makernote_model, sizeof H.makernote_model, k.mn_model);
+    c.parseHassyModel();
+    EXPECT_STREQ(c.imgdata.identity.model, k.want_model);
+    EXPECT_STREQ(H.host_body, k.want_body);
+    EXPECT_STREQ(H.sensor, k.want_sensor);
+    EXPECT_STREQ(H.sensor_unit_connector, k.want_connector);
+    EXPECT_STREQ(H.makernote_model, k.want_mn_model);
+    EXPECT_STREQ(H.capture_sequence_initiator, k.want_initiator);
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.want_mount);
   }
 }
 

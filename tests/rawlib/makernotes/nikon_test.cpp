@@ -270,6 +270,35 @@ TEST(NikonLensData, ZMountBlockTakesItsIdFromOffset44) {
   EXPECT_FLOAT_EQ(L.cur_focal, 50);
 }
 
+// A Z-mount record (its first 17 bytes alike) names a DX lens by its ID;
+// a record whose 17th byte differs is an F-mount lens's.
+TEST(NikonLensData, ZMountLensFormatByIdAndTheBytesThatMakeTheRecordZMount) {
+  const struct {
+    unsigned short id;
+    int format;
+  } ids[] = {{11, 1}, {12, 1}, {26, 1}, {41, 1}, {43, 1}, {53251, 1}, {13, 2}, {42, 2}, {53250, 2}};
+  for (const auto& k : ids) {
+    SCOPED_TRACE(k.id);
+    NoteRun r({}, "NIKON CORPORATION", "NIKON Z 50");
+    r->unpacker_data.byte_order = 0x4949;
+    std::vector<uint8_t> block(58, 7);
+    block[44] = uint8_t(k.id);
+    block[45] = uint8_t(k.id >> 8);
+    r->processNikonLensData(block.data(), 58);
+    EXPECT_EQ(r->imgdata.lens.makernotes.lens_id, k.id);
+    EXPECT_EQ(r->imgdata.lens.makernotes.lens_format, k.format);
+  }
+  for (const size_t differing : {1, 16, 17}) {
+    SCOPED_TRACE(differing);
+    NoteRun r({}, "NIKON CORPORATION", "NIKON Z 50");
+    r->unpacker_data.byte_order = 0x4949;
+    std::vector<uint8_t> block(58, 7);
+    block[differing] = 9;
+    r->processNikonLensData(block.data(), 58);
+    EXPECT_EQ(r->imgdata.lens.makernotes.lens_mount, differing <= 16 ? 27 : 28);
+  }
+}
+
 TEST(NikonLensData, PlainBlockFillsTheLensRecordAtTheShutterCount) {
   // Version 0101: 15 bytes, the ID at 7 (from the D70 sample).
   const std::vector<uint8_t> data = {0x14, 0x2c, 0x07, 0x00, 0xf1, 0x5f, 0x2d, 0x7f,

@@ -165,6 +165,23 @@ TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
   }
 }
 
+// Tags 0x210 and 0x211 each give one sensor temperature and leave the other.
+TEST(ParsePhaseOne, EachSensorTemperatureTagGivesItsOwnTemperature) {
+  Parsed fresh;
+  parse(fresh, iiq(true, {}));
+  const float unset1 = fresh.c().imgdata.makernotes.common.sensor_temperature;
+  const float unset2 = fresh.c().imgdata.makernotes.common.sensor_temperature2;
+  Parsed first;
+  parse(first, iiq(true, {{0x210, 4, 1, float_bits(31.5f), {}}}));
+  EXPECT_FLOAT_EQ(first.c().imgdata.makernotes.common.sensor_temperature, 31.5f);
+  EXPECT_FLOAT_EQ(first.c().imgdata.color.phase_one_data.tag_210, 31.5f);
+  EXPECT_FLOAT_EQ(first.c().imgdata.makernotes.common.sensor_temperature2, unset2);
+  Parsed second;
+  parse(second, iiq(true, {{0x211, 4, 1, float_bits(28.25f), {}}}));
+  EXPECT_FLOAT_EQ(second.c().imgdata.makernotes.common.sensor_temperature2, 28.25f);
+  EXPECT_FLOAT_EQ(second.c().imgdata.makernotes.common.sensor_temperature, unset1);
+}
+
 // The back's system text names the body it sits on by the letter after its
 // dash: the body, its mount and the medium format; another letter names none.
 TEST(ParsePhaseOne, TheSystemTextNamesTheBodyItsMountAndFormat) {

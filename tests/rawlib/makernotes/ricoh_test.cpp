@@ -54,6 +54,33 @@ TEST(RicohMakernote, SerialAsTextAndAsRawBytes) {
   EXPECT_STREQ((*bytes)->imgdata.shooting.internal_body_serial, "dead0007");
 }
 
+// A serial is text when every byte is a C-locale letter, digit, blank or
+// "-"; one byte outside them, even next to a range's end, makes the serial
+// two raw words written in hexadecimal.
+TEST(RicohMakernote, SerialIsTextOnlyWhenEveryByteIsALetterDigitBlankOrDash) {
+  const struct {
+    char last;
+    bool text;
+  } cases[] = {{'0', true},  {'9', true},   {'A', true},   {'Z', true},   {'a', true},   {'z', true},
+               {'-', true},  {' ', true},   {'\t', true},  {'\r', true},  {'/', false},  {':', false},
+               {'@', false}, {'[', false},  {'`', false},  {'{', false},  {'\b', false}, {'\x0e', false},
+               {'_', false}, {'\0', false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "last byte " << int(k.last));
+    std::vector<uint8_t> serial = bytesOf("00000000ABCD123");
+    serial.push_back((uint8_t)k.last);
+    auto r = run_ricoh({{0x0005, 7, 16, serial}}, "GR");
+    const corvid_shooting_info_t& s = (*r)->imgdata.shooting;
+    if (k.text) {
+      EXPECT_EQ(std::string(s.body_serial), std::string("ABCD123") + k.last);
+      EXPECT_STREQ(s.internal_body_serial, "00000000");
+    } else {
+      EXPECT_STREQ(s.body_serial, "30303030");
+      EXPECT_STREQ(s.internal_body_serial, "41424344");
+    }
+  }
+}
+
 TEST(RicohMakernote, FixedLensBodyAndSettings) {
   auto r = run_ricoh({{0x1001, 3, 1, u16s(true, {2})},
                       {0x1002, 3, 1, u16s(true, {1})},

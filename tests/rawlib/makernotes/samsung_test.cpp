@@ -67,6 +67,27 @@ TEST(SamsungMakernote, FullNoteRemovesTheValueOffsets) {
   EXPECT_FLOAT_EQ(d.color.color_correction_matrix[2][2], 2);
 }
 
+// The sRGB colour matrix (tag 0xA032, nine values of the camera file's own
+// note) becomes the camera matrix through the Adobe RGB conversion; values
+// are signed in 1/256.
+TEST(SamsungMakernote, SrgbColourMatrixOfTheCameraNoteBecomesTheCameraMatrix) {
+  const std::vector<uint32_t> m = {512, 0, 0, 0xFF00, 256, 0, 0, 0, 256};  // 2, 0, 0 / -1, 1, 0 / 0, 0, 1
+  auto r = run_samsung({{0xA032, 4, 9, u32s(true, m)}});
+  const float(*cm)[4] = (*r)->imgdata.color.camera_matrix;
+  EXPECT_NEAR(cm[0][0], 3.1948493f, 1e-5);
+  EXPECT_NEAR(cm[0][1], -0.3982830f, 1e-5);
+  EXPECT_NEAR(cm[1][0], -0.9999999f, 1e-5);
+  EXPECT_NEAR(cm[2][0], 0.0429384f, 1e-5);
+  EXPECT_NEAR(cm[2][2], 1.0429383f, 1e-5);
+  EXPECT_FLOAT_EQ((*r)->imgdata.color.color_correction_matrix[0][0], 0);
+  // Eight values, or the note of a DNG's private data, leave it.
+  auto eight = run_samsung({{0xA032, 4, 8, u32s(true, {512, 0, 0, 0, 256, 0, 0, 0})}});
+  EXPECT_FLOAT_EQ((*eight)->imgdata.color.camera_matrix[0][0], 0);
+  NoteRun kept(samsung_file({{0xA032, 4, 9, u32s(true, m)}}), "SAMSUNG", "NX1");
+  ASSERT_EQ(kept.parse0xc634(kLead, 0, 2), 0);
+  EXPECT_FLOAT_EQ(kept->imgdata.color.camera_matrix[0][0], 0);
+}
+
 TEST(SamsungMakernote, GainAndFocalLength) {
   struct Case {
     uint32_t gain;

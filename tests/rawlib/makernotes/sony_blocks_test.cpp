@@ -83,6 +83,40 @@ TEST(SonyBody, PlaceholderModelsAndFirmwareVersions) {
   }
 }
 
+// The 0x9050 group of every listed body, and the firmware that moves the
+// shutter count of the bodies whose count moved, at each version's edge;
+// a placeholder model reads no firmware.
+TEST(SonyBody, GroupsOfTheListedBodiesAndTheFirmwareEdges) {
+  const struct {
+    std::vector<unsigned> ids;
+    int group;
+  } groups[] = {
+      {{347, 350, 354, 357, 358, 360, 362, 363, 371, 375, 376, 378, 379, 381, 382, 386, 387}, 2},
+      {{383, 384, 385, 388, 390, 398}, 3},
+      {{392, 393, 394, 396, 397}, 4},
+  };
+  for (const auto& g : groups)
+    for (unsigned id : g.ids) EXPECT_EQ(body(id)->imgdata.makernotes.sony.group9050, g.group) << id;
+  for (unsigned id : {346u, 389u, 391u, 395u, 399u}) EXPECT_LT(body(id)->imgdata.makernotes.sony.group9050, 2) << id;
+
+  const struct {
+    unsigned id;
+    const char* software;
+    unsigned offset;
+  } firmware[] = {{306, "ILCE-7 v1.19", 426}, {306, "ILCE-7 v1.20", 448}, {311, "ILCE-7R v1.10", 426},
+                  {311, "ILCE-7R v1.20", 448}, {312, "ILCE-7S v1.99", 426}, {312, "ILCE-7S v2.00", 448},
+                  {318, "ILCE-7SM2 v1.10", 416}, {318, "ILCE-7SM2 v1.20", 438}, {340, "ILCE-7RM2 v1.10", 416},
+                  {340, "ILCE-7RM2 v1.20", 438}};
+  for (const auto& k : firmware) {
+    SCOPED_TRACE(k.software);
+    EXPECT_EQ(body(k.id, "ILCE-7", k.software)->imgdata.makernotes.sony.imageCount3_offset, k.offset);
+  }
+  for (const char* model : {"MODEL-NAME", "DSLR-A000", "SLT-A00", "NEX-00"}) {
+    auto c = body(306, model, "ILCE-7 v2.00");
+    EXPECT_STREQ(c->imgdata.makernotes.common.firmware, "") << model;
+  }
+}
+
 TEST(SonyBlocks, AspectApertureAndMicroAdjustment) {
   for (auto raw : {std::pair<uint8_t, float>{8, 1500.f}, {2, 50.f}}) {
     auto c = body(358);  // group 9: the aspect byte at 6284
@@ -154,6 +188,60 @@ TEST(SonyLens, FeaturesAndLensTypes) {
   EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 5);
 }
 
+// The second lens type: above 255 a lens ID (the MC-11 range and the E
+// adapter range at their edges), up to 255 an adapter code that tells the
+// mount of the lens behind it.
+TEST(SonyLens, SecondLensTypeAtTheEdgesOfItsRanges) {
+  struct Case {
+    unsigned v;
+    unsigned long long id;
+    unsigned adapter_id;
+    unsigned mount;
+    const char* adapter;
+  };
+  const unsigned long long none = ~0ULL;
+  const Case cases[] = {
+      {0x0100, 0x0100, 0, 7, ""},           {0x00FF, none, 0xFF, 7, ""},
+      {0xC530, 0xC530, 0, 7, ""},           {0xC531, 0xC531, 0x4900, 7, "MC-11"},
+      {0xC543, 0xC543, 0x4900, 7, "MC-11"}, {0xC544, 0xC544, 0, 7, ""},
+      {0xEF00, 0xEF00, 0, 7, ""},           {0xEF01, 1, 0xEF00, 5, ""},
+      {0xFEFF, 0x0FFF, 0xEF00, 5, ""},      {0xFF00, 0xFF00, 0, 7, ""},
+      {0xFFFE, 0x10FE, 0xEF00, 5, ""},      {0xFFFF, 0xFFFF, 0, 7, ""},
+      {1, none, 1, 25, ""},                 {7, none, 7, 25, ""},
+      {4, none, 4, 7, ""},                  {44, none, 44, 5, ""},
+      {239, none, 239, 5, ""},              {240, none, 240, 7, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.v);
+    auto c = body(2);
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_id = none;
+    L.lens_mount = 7;
+    L.adapter_id = 0;
+    c->parseSonyLensType2((unsigned char)(k.v >> 8), (unsigned char)k.v);
+    EXPECT_EQ(L.lens_id, k.id);
+    EXPECT_EQ(L.adapter_id, k.adapter_id);
+    EXPECT_EQ(L.lens_mount, k.mount);
+    EXPECT_STREQ(L.adapter, k.adapter);
+  }
+}
+
+// Block 0x940C names an adapter by its code even after the lens type named
+// another adapter.
+TEST(SonyLens, Block940cAdapterCodeReplacesAnEarlierAdapter) {
+  for (unsigned code : {44u, 239u, 45u}) {
+    SCOPED_TRACE(code);
+    auto c = body(358);
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_mount = 5;
+    L.adapter_id = 0xEF00;
+    std::vector<uint8_t> b(11, sony_encipher_byte(0));
+    b[9] = sony_encipher_byte((uint8_t)code);
+    c->process_Sony_0x940c(b.data(), (unsigned)b.size());
+    EXPECT_EQ(L.adapter_id, code == 45 ? 0xEF00u : code);
+  }
+}
+
 // Bytes 265 and 266 of block 0x9050 give the lens type of an A-mount body
 // as tag 0x010C does, but a lens on no adapter leaves the mount alone.
 TEST(SonyLens, LensTypeOfBlock9050) {
@@ -162,7 +250,10 @@ TEST(SonyLens, LensTypeOfBlock9050) {
     unsigned long long id;
     unsigned mount;
     const char* adapter;
-  } cases[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 7, ""}, {0x0123, 0x0123, 7, ""}};
+  } cases[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 7, ""}, {0x0123, 0x0123, 7, ""},
+               {0x4900, 0x4900, 7, ""}, {0x4901, 1, 39, "MC-11"}, {0x5900, 0x1000, 39, "MC-11"},
+               {0x5901, 0x5901, 7, ""}, {0xEF00, 0xEF00, 7, ""}, {0xEF01, 1, 5, ""},
+               {0xFFFE, 0x10FE, 5, ""}, {0xFFFF, 0xFFFF, 7, ""}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << k.v);
     auto c = body(256);  // an A-mount DSLR

@@ -185,7 +185,7 @@ TEST(SonyPlainEntries, ScalarTagsFillTheirFields) {
 }
 
 TEST(SonyPlainEntries, ShotInfoTakesDateAndMetaVersionByLength) {
-  std::vector<uint8_t> v(70, 0);
+  std::vector<uint8_t> v(256000, 0);
   memcpy(&v[6], "2026:12:29 11:22:33", 19);
   memcpy(&v[52], "DC7303320222000X", 16);
   struct Case {
@@ -195,7 +195,9 @@ TEST(SonyPlainEntries, ShotInfoTakesDateAndMetaVersionByLength) {
   } cases[] = {{70, "2026:12:29 11:22:33", "DC7303320222000"}, {60, "2026:12:29 11:22:33", ""}, {24, "", ""},
                // One byte short of the date or the version leaves it empty: the block ends before it does.
                {25, "", ""}, {26, "2026:12:29 11:22:33", ""}, {66, "2026:12:29 11:22:33", ""},
-               {67, "2026:12:29 11:22:33", "DC7303320222000"}};
+               {67, "2026:12:29 11:22:33", "DC7303320222000"},
+               // A block of the count limit or more is not read at all.
+               {255999, "2026:12:29 11:22:33", "DC7303320222000"}, {256000, "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.len);
     auto r = runNote(0x3000, 7, std::vector<uint8_t>(v.begin(), v.begin() + (long)c.len), "ILCE-7M3");

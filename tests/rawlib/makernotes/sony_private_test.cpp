@@ -180,6 +180,32 @@ TEST(SonySrf, DeciphersItsDirectoriesWithTheKeysFromTheFile) {
   EXPECT_EQ(C.camera_multipliers[2], 480.f);
 }
 
+// The third directory's apertures, the last preset's green and blue, and
+// the tags just outside the preset and multiplier ranges, which set nothing.
+TEST(SonySrf, AperturesTheLastPresetAndTheTagsBesideTheRanges) {
+  const uint32_t start = 200000;
+  const std::vector<uint8_t> note = kmo::test::sony_srf_note(
+      start, 0x0BADCAFE, 0x76543210,
+      {{0x43, 3, 4}, {0x44, 3, 2}, {0xBF, 4, 77}, {0xCD, 4, 260}, {0xCE, 4, 530}, {0xCF, 4, 91},
+       {0xD1, 4, 250}, {0xD3, 4, 5}});
+  Corvid c;
+  run_srf(c, start, note, note.size());
+  const corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+  const corvid_colordata_t& C = c.imgdata.color;
+  EXPECT_EQ(L.max_ap_max_focal, 4.f);
+  EXPECT_EQ(L.max_ap_min_focal, 2.f);
+  EXPECT_EQ(C.wb_presets[4][1], 260);  // flash, the fifth list entry
+  EXPECT_EQ(C.wb_presets[4][3], 260);
+  EXPECT_EQ(C.wb_presets[4][2], 530);
+  EXPECT_EQ(C.camera_multipliers[1], 250.f);
+  EXPECT_EQ(C.camera_multipliers[3], 250.f);
+  for (int row = 0; row < 256; row++)
+    for (int k = 0; k < 4; k++) {
+      const int v = C.wb_presets[row][k];
+      EXPECT_TRUE(v != 77 && v != 91) << "preset " << row << " holds a value from outside the range";
+    }
+}
+
 TEST(SonySrf, NotesAfterTheKeyAreaOrShorterThanItAreNotParsed) {
   const std::vector<uint8_t> note = kmo::test::sony_srf_note(200000, 1, 2, {{0x45, 3, 24}});
   {

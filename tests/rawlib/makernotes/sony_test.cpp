@@ -137,7 +137,12 @@ TEST(SonyMakernote, LensRangeAndLensTypes) {
     unsigned long long id;
     unsigned mount;
     const char* adapter;
-  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}, {0x0123, 0x0123, 25, ""}};
+  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}, {0x0123, 0x0123, 25, ""},
+               // The edges of the two adapter ranges; past 0xEF00 a lens on
+               // no adapter leaves the mount alone.
+               {0x4900, 0x4900, 25, ""}, {0x4901, 1, 39, "MC-11"}, {0x5900, 0x1000, 39, "MC-11"},
+               {0x5901, 0x5901, 25, ""}, {0xEEFF, 0xEEFF, 25, ""}, {0xEF00, 0xEF00, 0, ""},
+               {0xEF01, 1, 5, ""}, {0xFFFE, 0x10FE, 5, ""}, {0xFFFF, 0xFFFF, 0, ""}};
   for (const Type& t : types) {
     SonyNote n;
     n.add(0x010C, 4, u32s(true, {t.v})).add(0xB027, 4, u32s(true, {7}));  // the first wins
@@ -146,6 +151,29 @@ TEST(SonyMakernote, LensRangeAndLensTypes) {
     EXPECT_EQ(L.lens_id, t.id) << std::hex << t.v;
     EXPECT_EQ(L.lens_mount, t.mount);
     EXPECT_STREQ(L.adapter, t.adapter);
+  }
+}
+
+// A lens range kept in DNG private data counts only when its six focal and
+// aperture bytes are all BCD; the camera file's own note is read as it is.
+TEST(SonyMakernote, LensRangeOfPrivateDataOnlyWhenEveryByteIsBcd) {
+  const std::vector<uint8_t> valid = {0x00, 0x00, 0x24, 0x00, 0x70, 0x28, 0x40, 0x00};
+  const struct {
+    int spoil;  // index of the byte made non-BCD, -1 for none
+    bool camera;
+    bool read;
+  } cases[] = {{-1, false, true}, {1, false, false}, {6, false, false}, {7, false, true}, {6, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << k.spoil << (k.camera ? " in a camera file" : " in private data"));
+    std::vector<uint8_t> range = valid;
+    if (k.spoil >= 0) range[k.spoil] |= 0x0A;
+    SonyNote n;
+    n.add(0xB02A, 1, range);
+    NoteRun r(placeNote(n.b, kLead, 0), "SONY", "ILCE-7M3");
+    ASSERT_EQ(k.camera ? r.parse(kLead, 0) : r.parse0xc634(kLead, 0, 2), 0);
+    const corvid_makernotes_lens_t& L = r->imgdata.lens.makernotes;
+    EXPECT_EQ(L.min_focal == 24.f, k.read);
+    EXPECT_EQ(L.max_ap_min_focal == 2.8f, k.read);
   }
 }
 
