@@ -220,12 +220,21 @@ TEST_F(HelpAlone, WhatsNewIsAReadOnlyPageThatOpensNoLinksItself) {
   EXPECT_EQ(result, QDialog::Accepted);
 }
 
+// A modal about box is answered as accepted; a plain one is hidden.
 TEST_F(HelpAlone, TheLicenceClosesTheAboutBoxFirst) {
-  QDialog about(&window);
-  splash = &about;
-  about.setModal(false);
-  about.show();
-  answer([&] { help->showLicense(); }, 1, [&](QDialog*) { EXPECT_FALSE(about.isVisible()); });
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal);
+    QDialog about(&window);
+    splash = &about;
+    about.setModal(modal);
+    about.show();
+    answer([&] { help->showLicense(); }, 1, [&](QDialog* shown) {
+      EXPECT_NE(shown, &about);
+      EXPECT_FALSE(about.isVisible());
+    });
+    EXPECT_EQ(about.result(), modal ? QDialog::Accepted : QDialog::Rejected);
+    splash = nullptr;
+  }
 }
 
 TEST_F(HelpAlone, AboutCentresTheSplashOnTheWindow) {

@@ -12,11 +12,13 @@
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "app/base/kmo_fontinfo.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "tests/support/layout_snapshot.h"
 #include "tests/widgets/action_table_lines.h"
 #include "thumbnails/base/selection_stats_same.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
@@ -110,6 +112,59 @@ TEST(MainWindowStates, TheStarButtonsIconsFollowTheBatchsSharedRating) {
     window.statusTexts().updateStatusBarRatingLabelBatch(step.batch, same);
     EXPECT_EQ(icons(), QString::fromLatin1(step.wanted));
     EXPECT_EQ(bb.ratingButtons[0]->property("batchmode").toBool(), step.batch);
+  }
+}
+
+// The label buttons in a batch: the one label all checked files share is
+// marked, the others plain; the indicator takes the label's style only
+// when one label is shared, at the bar's font size; the same answer twice
+// changes nothing; once the batch is over every button is back to normal.
+TEST(MainWindowStates, TheLabelButtonsFollowTheBatchsSharedLabel) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  kmo_window_state_t state = window.stateForTest();
+  const kmo_bottom_bar_t& bb = state.gui.bottomBar;
+  ASSERT_TRUE(bb.labelButtons[0] && bb.labelIndicator);
+  for (int n = 1; n <= 5; ++n) ASSERT_TRUE(bb.labelButtons[n]) << n;
+  state.fonts.bottomBarFontSize = 17;
+  const QString enabledStyle = state.style.styleTable.value(QStringLiteral("labelButtonStyle"));
+  const QString disabledStyle = state.style.styleTable.value(QStringLiteral("labelButtonStyleDisabled"));
+  ASSERT_NE(enabledStyle, disabledStyle);
+  // The buttons' modes, the indicator's last.
+  const auto modes = [&bb] {
+    QString out;
+    for (int n = 1; n <= 5; ++n) out += bb.labelButtons[n]->property("bmode").toString();
+    return out + QLatin1Char('/') + bb.labelIndicator->property("bmode").toString();
+  };
+  const struct {
+    bool batch;
+    int flags, label;
+    const char* wanted;
+    bool restyled, oneLabel;
+  } steps[] = {
+      {true, 2, 3, "11211/2", true, true},  {true, 2, 3, "11211/2", false, true}, {true, 2, 5, "11112/2", true, true},
+      {true, 1, 5, "11111/1", true, false}, {true, 2, 0, "11111/1", true, false}, {false, 2, 3, "00000/0", true, true},
+      {false, 0, 0, "00000/0", false, true}, {true, 3, 1, "21111/2", true, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.batch << " " << step.flags << " " << step.label);
+    selectionStatsSame same;
+    same.flags = step.flags;
+    same.label = step.label;
+    bb.labelIndicator->fontSize = -1;
+    bb.labelIndicator->styleTemplate = QStringLiteral("unset");
+    window.statusTexts().updateStatusBarRatingLabelBatch(step.batch, same);
+    if (step.restyled) {
+      EXPECT_EQ(modes(), QString::fromLatin1(step.wanted));
+      EXPECT_EQ(bb.labelIndicator->fontSize, 17);
+      EXPECT_EQ(bb.labelIndicator->styleTemplate, step.oneLabel ? enabledStyle : disabledStyle);
+    } else {
+      EXPECT_EQ(modes(), QString::fromLatin1(step.wanted));
+      EXPECT_EQ(bb.labelIndicator->fontSize, -1);
+    }
+    EXPECT_EQ(bb.labelButtons[0]->property("batchmode").toBool(), step.batch);
+    EXPECT_EQ(bb.labelButtons[0]->property("lvalue").toInt(), step.batch ? step.label : -3);
   }
 }
 

@@ -151,6 +151,11 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
   QAction* exif =
       prefsMenuEntry(window.gui().exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
   ASSERT_NE(exif, nullptr);
+  // The last entry, set apart from the panel's own options.
+  const QList<QAction*> items = window.gui().exifWindow->optionsMenu->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items.last(), exif);
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
   EXPECT_TRUE(QObject::disconnect(exif, &QAction::triggered, prefs, nullptr));
 }
 

@@ -215,3 +215,66 @@ TEST_F(ProgramStateTest, AnUnmadeRenameDialogSavesWhatAMadeOneWould) {
     EXPECT_EQ(unmade.extended, dialog.extendedCheck->isChecked()) << c.name;
   }
 }
+
+// Parts that are made but never filled write the record's plain start
+// values: every switch off, every count zero, the screen sharpening and
+// the overlay grid unset (-1), and no view lock.
+TEST_F(ProgramStateTest, AnUnfilledRecordWritesItsStartValues) {
+  program_state_t s;
+  s.foldersPanel = folders_panel_state_t{};
+  s.filmstrip = thumbnail_view_state_t{};
+  s.folderTree = folder_tree_state_t{};
+  s.renameDialog = rename_dialog_state_t{};
+  s.statsPanel = stats_panel_state_t{};
+  s.sortPanel = sort_panel_state_t{};
+  const auto store = write(s);
+  const struct {
+    const char* key;
+    QVariant expected;
+  } keys[] = {
+      {"AllPanelsHidden", false}, {"MainWindowMode", false}, {"MainWindowFullscreen", false}, {"MainWindowMaximized", false},
+      {"favoriteFoldersVisible", false},
+      {"FilmstripThumbnailWidth", 0}, {"FilmstripThumbnailSquare", false}, {"FilmstripFilenames", 0},
+      {"FilmstripRating", 0}, {"FilmstripTooltipMode", 0}, {"FilmstripShowIcons", false},
+      {"FilmstripExifFields", 0}, {"FilmstripExifDisplay", 0}, {"FilmstripShowLocked", false},
+      {"GridThumbnailWidth", 0}, {"GridThumbnailSquare", false}, {"GridFilenames", 0}, {"GridRating", 0},
+      {"GridTooltipMode", 0}, {"GridShowIcons", false}, {"GridExifFields", 0}, {"GridExifDisplay", 0},
+      {"GridShowLocked", false}, {"GridHMargin", 0},
+      {"FoldersEnableDrop", false}, {"FoldersEnableEdit", false}, {"FoldersEnableExpand", false}, {"FoldersSystemFiles", false},
+      {"FoldersIcons", false}, {"FoldersCutNames", false}, {"FoldersUseHScrollBar", false}, {"MediaMonitoring", false},
+      {"FoldersNaturalSort", false}, {"FoldersReverseSort", false},
+      {"RenameCompleterEnabled", false}, {"RenameUseLastUsed", false}, {"RenameUseLastUsedSinge", false},
+      {"RenameExtendedEnabled", false},
+      {"AlwaysOEPlusCorr", false}, {"StatsInColor", false}, {"StatsDisplayCount", false}, {"StatsWindowLines", 0},
+      {"FileSortOrder", 0}, {"SortPanelOptions", 0},
+      {"BenchmarkSettings", 0}, {"ChannelMask", 0}, {"FocusPeakMode", 0}, {"BoostShadows", false},
+      {"BoostHighlights", false}, {"LinearMode", false}, {"ScreenSharpening2", -1}, {"ExposureCorrection", false},
+      {"OEShow", false}, {"UEShow", false}, {"GridRawRead", false}, {"OverlayGrid", -1},
+      {"multiWindowLock", 0},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    const QString key = QStringLiteral("LastUsed/") + QLatin1String(k.key);
+    ASSERT_TRUE(store->contains(key));
+    EXPECT_EQ(store->value(key).toString(), k.expected.toString());
+  }
+  // Texts stay empty; the rename history of an earlier run stays stored.
+  for (const char* key : {"RenameUseLastUsedPattern", "WorkingFolder", "FilterDateRanges"})
+    EXPECT_TRUE(store->value(QStringLiteral("LastUsed/") + key).toString().isEmpty()) << key;
+  EXPECT_FALSE(store->contains(QStringLiteral("LastUsed/RenameHistoryList")));
+  EXPECT_FALSE(store->contains(QStringLiteral("LastUsed/lastImageIndex")));
+  EXPECT_EQ(store->value(QStringLiteral("Prefs/TipsShowAtStartup")).toInt(), 0);
+}
+
+// The start-up tips' count is stored within the preferences' range.
+TEST_F(ProgramStateTest, TheTipsCountIsStoredWithinThePreferenceRange) {
+  const struct {
+    int count, stored;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {999998, 999998}, {999999, 999999}, {1000000, 999999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    program_state_t s;
+    s.tipsShowAtStartup = c.count;
+    EXPECT_EQ(write(s)->value(QStringLiteral("Prefs/TipsShowAtStartup")).toInt(), c.stored);
+  }
+}

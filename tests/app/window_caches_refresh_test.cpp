@@ -3,6 +3,7 @@
 // flags; a refresh with flags of its own passes them on.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +11,10 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemmodel.h"
+#include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -159,6 +164,47 @@ TEST(WindowCachesRefresh, AListedBrowseIsCollectedAgainAndAnyOtherFolderListed) 
     EXPECT_EQ(listedAgain.count(), c.listed ? 1 : 0);
   }
   browsing = before;
+}
+
+// With the folders' automatic refresh on, a reload, flushing or not, reads
+// the working folder's subfolders in the folder tree again (the shown
+// folder, else the opened one): a folder gone from the disk leaves the
+// tree. Without a working folder, or with the refresh off, the tree keeps
+// what it read.
+TEST(WindowCachesRefresh, AReloadReadsTheWorkingFoldersSubfoldersInTheTreeAgain) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree && window.openingRoad());
+  KMO_FileSystemTree* tree = window.foldersData()->tree;
+  window.foldersController()->foldersOpened();
+  ASSERT_TRUE(tree->started && tree->fileSystemModel());
+  KMO_FileSystemModel* model = tree->fileSystemModel();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString root = QDir(dir.path()).canonicalPath();
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const struct {
+    const char* name;
+    bool autoRefresh, flush, current, opened, readAgain;
+  } cases[] = {
+      {"shown folder", true, false, true, false, true},   {"shown folder, flushing", true, true, true, false, true},
+      {"opened folder", true, false, false, true, true},  {"shown and opened", true, true, true, true, true},
+      {"no working folder", true, false, false, false, false}, {"refresh off", false, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* sub : {"a", "b"}) ASSERT_TRUE(QDir(root).mkpath(QLatin1String(sub)));
+    model->refresh(model->index(root));
+    ASSERT_EQ(model->rowCount(model->index(root)), 2);
+    ASSERT_TRUE(QDir(root).rmdir(QStringLiteral("b")));
+    tree->setNoAutoRefresh(!c.autoRefresh);
+    state.currentFolder = c.current ? root : QString();
+    state.openedFolder = c.opened ? root : QString();
+    window.caches().reloadCurrentFolder_ex(c.flush);
+    EXPECT_EQ(model->rowCount(model->index(root)), c.readAgain ? 1 : 2);
+  }
+  state.currentFolder.clear();
+  state.openedFolder.clear();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "context/kmo_context.h"
@@ -137,12 +138,16 @@ TEST_F(WindowFilterHost, TheMessageIsSetAndCleared) {
   EXPECT_EQ(strip->stack->currentIndex(), 0);
 }
 
-// The feedback overlay shows the text set before it runs.
-TEST_F(WindowFilterHost, TheFeedbackShowsTheTextSetBeforeIt) {
-  ASSERT_NE(window.gui().xmpFeedback, nullptr);
+// The feedback overlay shows the text set before it runs, and goes again
+// once its time is over.
+TEST_F(WindowFilterHost, TheFeedbackShowsTheTextSetBeforeItForItsTime) {
+  KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
+  ASSERT_NE(overlay, nullptr);
   host->setFeedbackText(QStringLiteral("Filter: 3 of 9"));
-  host->runVisualFeedback(500);
-  EXPECT_EQ(window.gui().xmpFeedback->textLabel->text(), QStringLiteral("Filter: 3 of 9"));
+  host->runVisualFeedback(20);
+  EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("Filter: 3 of 9"));
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([overlay] { return overlay->isHidden(); }, 20000));
 }
 
 // The date range editor: loaded and shown, its size, and its answer.

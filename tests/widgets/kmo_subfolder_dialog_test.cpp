@@ -77,6 +77,49 @@ TEST(SubfolderDialog, HistoryIsSortedWithCaseAndWithoutRepeats) {
   EXPECT_EQ(items, QStringList({"Best", "picks"}));
 }
 
+// Whichever way it was closed, the dialog keeps no name: both editors are
+// empty once it returns and when it is shown again, so OK at once answers
+// as Cancel.
+TEST(SubfolderDialog, ItIsShownAgainWithEmptyEditorsHoweverItWasClosed) {
+  enum Close { Ok, CancelButton, Hidden };
+  const struct {
+    const char* name;
+    Close close;
+    bool answered;
+  } cases[] = {{"ok", Ok, true}, {"cancel", CancelButton, false}, {"hidden", Hidden, false}};
+  for (const bool history : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (history ? "history " : "plain ") << c.name);
+      KMO_subfolderDialog dialog(nullptr);
+      dialog.setCompleterEnabled(history);
+      QTimer::singleShot(0, &dialog, [&] {
+        if (history)
+          dialog.historyBox->setEditText(QStringLiteral("Picks"));
+        else
+          dialog.nameField->setText(QStringLiteral("Picks"));
+        if (c.close == Ok)
+          dialog.okButton->click();
+        else if (c.close == CancelButton)
+          dialog.cancelButton->click();
+        else
+          dialog.hide();
+      });
+      EXPECT_EQ(dialog.runme(nullptr), c.answered ? QStringLiteral("Picks") : QString());
+      EXPECT_TRUE(dialog.nameField->text().isEmpty());
+      EXPECT_TRUE(dialog.historyBox->currentText().isEmpty() || c.close == Hidden);
+      QString shownName = QStringLiteral("unset"), shownHistory = QStringLiteral("unset");
+      QTimer::singleShot(0, &dialog, [&] {
+        shownName = dialog.nameField->text();
+        shownHistory = dialog.historyBox->currentText();
+        dialog.okButton->click();
+      });
+      EXPECT_TRUE(dialog.runme(nullptr).isEmpty());
+      EXPECT_TRUE(shownName.isEmpty()) << qPrintable(shownName);
+      EXPECT_TRUE(shownHistory.isEmpty()) << qPrintable(shownHistory);
+    }
+  }
+}
+
 // Asked over a window, the dialog opens in the middle of it, at the size
 // it is shown with.
 TEST(SubfolderDialog, ItOpensInTheMiddleOfItsWindow) {

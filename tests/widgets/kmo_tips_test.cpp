@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +83,91 @@ TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
     tips.prevTip();
     EXPECT_EQ(tips.tipList->currentIndex(), expected);
   }
+  tips.hide();
+}
+
+// The title index: the first field of a line (fields are TAB-separated,
+// empty ones skipped) is a title when it has at least five characters. The
+// list takes one title past the document's pages and stops; a tip past the
+// last page shows the last page under its own title. The arrows are usable
+// while a tip lies before or after the chosen one.
+TEST(Tips, TheIndexGivesTheTitlesAndTheArrowsFollowTheChosenTip) {
+  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
+  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString indexPath = dir.filePath(QStringLiteral("index.txt"));
+  {
+    QFile index(indexPath);
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&index);
+    out << "Tip\tnot a title\n"
+        << "\t\tFirst of all\tpage 1\n"
+        << "Abcd\n"
+        << "\n"
+        << "Abcde\n";
+    for (int i = 3; i <= 60; ++i) out << "Numbered tip " << i << "\n";
+  }
+  KMO_Tips tips(false, 999, 0, QString(), nullptr);
+  tips.documentFolder = pdf.absolutePath();
+  tips.indexPath = indexPath;
+  tips.show();
+  ASSERT_EQ(tips.pageCount, 50);
+  ASSERT_EQ(tips.tipList->count(), 51);
+  EXPECT_EQ(tips.tipList->itemText(0), QStringLiteral("First of all"));
+  EXPECT_EQ(tips.tipList->itemText(1), QStringLiteral("Abcde"));
+  EXPECT_EQ(tips.tipList->itemText(50), QStringLiteral("Numbered tip 51"));
+  // Asked past the list, the first shown is the last.
+  EXPECT_EQ(tips.tipList->currentIndex(), 50);
+  EXPECT_EQ(tips.windowTitle(), QStringLiteral("Tip: Numbered tip 51"));
+  const QPixmap* shown = tips.pageLabel->pixmap();
+  ASSERT_TRUE(shown && !shown->isNull());
+  const QImage lastPage = shown->toImage();
+
+  const struct {
+    int index;
+    bool prev, next;
+    const char* title;
+  } steps[] = {{0, false, true, "First of all"}, {1, true, true, "Abcde"}, {49, true, true, "Numbered tip 50"},
+               {50, true, false, "Numbered tip 51"}, {48, true, true, "Numbered tip 49"}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.index);
+    tips.tipList->setCurrentIndex(s.index);
+    EXPECT_EQ(tips.prevButton->isEnabled(), s.prev);
+    EXPECT_EQ(tips.nextButton->isEnabled(), s.next);
+    EXPECT_EQ(tips.windowTitle(), QStringLiteral("Tip: %1").arg(QLatin1String(s.title)));
+  }
+  // The fiftieth tip is the last page, which the one past it shows too.
+  tips.tipList->setCurrentIndex(49);
+  ASSERT_TRUE(tips.pageLabel->pixmap());
+  EXPECT_EQ(tips.pageLabel->pixmap()->toImage(), lastPage);
+  tips.tipList->setCurrentIndex(48);
+  ASSERT_TRUE(tips.pageLabel->pixmap());
+  EXPECT_NE(tips.pageLabel->pixmap()->toImage(), lastPage);
+  tips.hide();
+}
+
+// Without any title there is nothing to choose: no tip is shown.
+TEST(Tips, AnIndexWithoutTitlesShowsNoTip) {
+  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
+  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString indexPath = dir.filePath(QStringLiteral("index.txt"));
+  {
+    QFile index(indexPath);
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Text));
+    index.write("abc\n\t\tabcd\n");
+  }
+  KMO_Tips tips(false, 0, 0, QString(), nullptr);
+  tips.documentFolder = pdf.absolutePath();
+  tips.indexPath = indexPath;
+  tips.show();
+  EXPECT_EQ(tips.pageCount, 50);
+  EXPECT_EQ(tips.tipList->count(), 0);
+  EXPECT_TRUE(!tips.pageLabel->pixmap() || tips.pageLabel->pixmap()->isNull());
+  tips.loadTip(0);
+  EXPECT_TRUE(!tips.pageLabel->pixmap() || tips.pageLabel->pixmap()->isNull());
   tips.hide();
 }
 

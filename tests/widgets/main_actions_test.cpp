@@ -207,15 +207,20 @@ class KeyCounter : public QWidget {
   }
 };
 
-// A function key as the window system hands it over (its scan code set):
-// the shortcut-override question, then the key press.
+// A function key as the window system hands it over (its scan code and
+// time set): the shortcut-override question, then the key press. Each key
+// comes later than the one before.
 void windowSystemKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode) {
+  static ulong time = 5000;
+  time += 16;
   QKeyEvent question(QEvent::ShortcutOverride, key, modifiers, scanCode, 0, 0);
+  question.setTimestamp(time);
   QSpontaneKeyEvent::setSpontaneous(&question);
   question.ignore();
   QApplication::instance()->notify(to, &question);
   if (question.isAccepted()) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0);
+    press.setTimestamp(time);
     QSpontaneKeyEvent::setSpontaneous(&press);
     QApplication::instance()->notify(to, &press);
   }
