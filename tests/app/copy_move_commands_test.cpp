@@ -61,16 +61,19 @@ class CopyMoveCommands : public ::testing::Test {
     KMO_WindowCopyMove* parts = window.fileOpsController()->copyMoveParts();
     parts->askBox = [this](kmo_cm_box, const QString& title, const QString&) {
       asked << title;
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return true;
     };
     parts->warnBox = [this](const QString& title, const QString&, bool) { warned << title; };
     parts->askFolder = [this](const QString& title, const QString& start) {
       asked << title;
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       starts << start;
       return folderAnswer;
     };
     parts->askSubfolderName = [this](const QString& verb, int count, const QString& name) {
       asked << QStringLiteral("%1 %2 %3").arg(verb).arg(count).arg(name);
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return subfolderAnswer;
     };
     parts->showSummary = [this](const QString& title, const QString&, int) { summaries << title; };
@@ -122,6 +125,7 @@ class CopyMoveCommands : public ::testing::Test {
   QStringList paths;
   KMO_MainWindow window;
   QStringList asked, warned, starts, summaries;
+  QList<bool> lockedWhenAsked;  // the list's selection lock at each question
   QString folderAnswer, subfolderAnswer;
   QStringList unexpected;
   QTimer watchdog;
@@ -189,9 +193,14 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     subfolderAnswer = QString::fromLatin1(c.answer) == "D" ? QString() : QString::fromLatin1(c.answer);
     const int undoBefore = window.fileOpsController()->undoStack().size();
 
+    lockedWhenAsked.clear();
     trigger(c.action, folderOf(QString::fromLatin1(c.data)));
     const QString into = folderOf(QString::fromLatin1(c.into));
     EXPECT_EQ(asked, c.asked);
+    // A batch holds the checked files still while it asks, and lets them go
+    // when it ends.
+    if (!c.checked.isEmpty()) EXPECT_FALSE(lockedWhenAsked.contains(false));
+    EXPECT_FALSE(window.thumbnailData()->model->selectionLocked);
     EXPECT_TRUE(warned.isEmpty()) << qPrintable(warned.join(", "));
     EXPECT_EQ(filesIn(into), c.arrived);
     EXPECT_EQ(filesIn(folderA), c.leftInA);
@@ -199,11 +208,20 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     for (const char* key : {"recentCopyFolders", "recentMoveFolders"})
       EXPECT_EQ(recent(key).contains(into), c.recentKey && qstrcmp(key, c.recentKey) == 0) << key;
     ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + 1);
+    // The undo entry names what it takes back.
+    QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo %1 for %2 files")
+                                .arg(QString::fromLatin1(c.action).contains("Copy") ? "copy" : "move")
+                                .arg(c.arrived.size()));
 
     // The undo takes the copies away or brings the moved files back.
     trigger("UndoFileOp");
     EXPECT_EQ(filesIn(into), QStringList());
     EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo last file operation"));
+    EXPECT_FALSE(undo->isEnabled());
     QDir(folderPicks).removeRecursively();
     // The list holds the three files again for the next case.
     deliverNewList(window, folderA, paths);
@@ -241,6 +259,7 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     folderAnswer = c.missingFolder ? QDir(root.path()).filePath("missing") : QString();
     trigger(c.action);
     EXPECT_EQ(warned, c.warned);
+    EXPECT_FALSE(window.thumbnailData()->model->selectionLocked) << "a refused batch keeps no lock";
     EXPECT_EQ(filesIn(folderA), QStringList({"Taken", "a.dng", "b.dng", "c.dng"}));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"A", "D"}));
     EXPECT_EQ(QDir(folderA).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());

@@ -312,6 +312,55 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
   }
 }
 
+// The editor of a listed file other than the shown one starts from that
+// file's own title and description in the list, not the panel's; accepted,
+// its texts are written for that file and the panel keeps the shown file's.
+TEST_F(CullingControllerWindow, TheEditorOfAnotherListedFileStartsFromItsListedTexts) {
+  const QString shown = touch("a.dng"), other = touch("b.dng");
+  deliver({shown, other});
+  window.openingRoad()->state().currentFile = shown;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel);
+  panel->titleText = QStringLiteral("Harbour");
+  panel->descriptionText = QStringLiteral("At dawn");
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_EQ(model->rowCount(), 2);
+  for (fileInfoData& record : model->displayedList) {
+    if (record.main.filePath() != other) continue;
+    record.metadata = kmo::test::metadataItem({});
+    record.metadata->exif->xmp.title = QStringLiteral("Pier");
+    record.metadata->exif->xmp.description = QStringLiteral("Low tide");
+  }
+  QString title, description;
+  int opened = 0;
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    ++opened;
+    title = editor->titleEdit->text();
+    description = editor->descriptionEdit->toPlainText();
+    editor->titleEdit->setText(QStringLiteral("Pier at noon"));
+    editor->accept();
+  });
+  closer.start();
+  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), other);
+  closer.stop();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(title, QStringLiteral("Pier"));
+  EXPECT_EQ(description, QStringLiteral("Low tide"));
+  EXPECT_EQ(panel->titleText, QStringLiteral("Harbour"));
+  EXPECT_EQ(panel->descriptionText, QStringLiteral("At dawn"));
+  QByteArray written;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+    if (f.fileName() != "a.dng" && f.fileName() != "b.dng") {
+      QFile file(f.filePath());
+      if (file.open(QIODevice::ReadOnly)) written += file.readAll();
+    }
+  EXPECT_TRUE(written.contains("Pier at noon")) << written.constData();
+}
+
 // The confirmation overlay of a rating or label change shows in the views
 // its preference names (1: the single image, 2: the grid), with the label's
 // name and "(not saved)" after a write that failed; a note of a change not

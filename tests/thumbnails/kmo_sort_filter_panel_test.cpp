@@ -206,6 +206,11 @@ TEST_F(SortFilterPanelTest, InvertResendsOnlyAFilterAlreadySent) {
   QSignalSpy sent(panel, &KMO_SortFilterPanel::textFilterSet);
   QSignalSpy cleared(panel, &KMO_SortFilterPanel::textFilterCleared);
   panel->showTf(true, true);
+  // A text the new panel was handed, never sent, is no filter to turn round.
+  panel->searchEdit->setText(QStringLiteral("img"));
+  panel->invertBox->setChecked(true);
+  panel->invertBox->setChecked(false);
+  EXPECT_TRUE(sent.isEmpty());
   type(QStringLiteral("img"));
   panel->invertBox->setChecked(true);
   EXPECT_TRUE(sent.isEmpty());
