@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -193,6 +194,55 @@ class FileOpsListedWindow : public kmo::test::ListedBarFilesWindow {
     window.context().setCurrentFile(paths[0]);
   }
 };
+
+// An undone operation hands back what it took from the list, in the
+// program's own selection mode only: its checked files become the checked
+// ones, and its first file is opened again; each by its own flag, and a
+// record without files opens nothing.
+TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFileByItsFlags) {
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  KMO_ThumbModel* model = window.thumbnailData()->model;
+  const auto item = [](const QString& path, FUF_Bits bits) {
+    KMO_Undo_item i;
+    i.path = path;
+    i.bits = bits;
+    return i;
+  };
+  const QList<KMO_Undo_item> items = {item(paths[2], FUF_CHECKED), item(paths[1], 0), item(paths[0], FUF_CHECKED)};
+  const int both = KMO_UNDO_RESTORE_CHECKS | KMO_UNDO_RESTORE_CURRENT;
+  const struct {
+    const char* name;
+    int ownSelection;
+    int flags;
+    bool withItems;
+    QSet<QString> checked;
+    QString opened;
+  } cases[] = {
+      {"checks and current", 1, both, true, {paths[0], paths[2]}, paths[2]},
+      {"checks only", 1, KMO_UNDO_RESTORE_CHECKS, true, {paths[0], paths[2]}, QString()},
+      {"current only", 1, KMO_UNDO_RESTORE_CURRENT, true, {paths[1]}, paths[2]},
+      {"no files", 1, KMO_UNDO_RESTORE_CURRENT, false, {paths[1]}, QString()},
+      {"shared selection mode", 0, both, true, {paths[1]}, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.stateForTest().prefs.ints[pref_key::KMOOwnSelectionMode] = c.ownSelection;
+    window.thumbnailData()->setFileActivationState(QString(), 0, false);
+    model->setSelectionByPaths({paths[1]}, true, false);
+    KMO_Undo_record record;
+    record.type = KMO_UNDO_MOVE;
+    record.flags = c.flags;
+    if (c.withItems) record.items = items;
+    QSignalSpy opened(window.thumbnailData(), &thumbnail_data_t::openFileFast);
+    window.fileOpsController()->restoreUndoSelectionActive(record);
+    EXPECT_EQ(model->checkSet, c.checked);
+    ASSERT_EQ(opened.count(), c.opened.isEmpty() ? 0 : 1);
+    if (!c.opened.isEmpty()) EXPECT_EQ(opened.first().first().toString(), c.opened);
+    kmo::test::settle(30);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+}
 
 // The bottom bar counts the files a batch command would take: the checked
 // ones, and with "Both" the current file too when it is not checked.

@@ -382,6 +382,12 @@ TEST_F(SortFilterPanelTest, OpenGroupsComeBackFromTheirNumbers) {
   open.sort();
   // The text that is no number became group 0, which opens nothing.
   EXPECT_EQ(open, (QStringList{"0", "3", "4"}));
+
+  // A list loaded later replaces the open groups; it adds nothing to them.
+  panel->loadExpanded({QStringLiteral("3")});
+  EXPECT_EQ(panel->expandedList(), QStringList{"3"});
+  EXPECT_FALSE(groupOpen(QStringLiteral("XMP Rating")));
+  EXPECT_FALSE(groupOpen(QStringLiteral("EXIF timestamp")));
 }
 
 TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {
