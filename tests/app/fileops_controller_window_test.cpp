@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_rename.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -516,6 +518,17 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
     parts.storeSequence(sequence);
     EXPECT_EQ(parts.storedSequence(), sequence);
   }
+  // The rename dialog takes the sequence a run hands it; the files that go
+  // with an image come from the copy and move preference.
+  ASSERT_TRUE(window.renameDialog());
+  for (const int sequence : {9, 31}) {
+    parts.setDialogSequence(sequence);
+    EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), sequence);
+  }
+  window.fileOpsController()->setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
+  EXPECT_EQ(parts.additionalSuffixes(paths[0]), QStringList({"dng.dop", "pp3"}));
+  window.fileOpsController()->setCopyMoveExtensions(QString());
+  EXPECT_TRUE(parts.additionalSuffixes(paths[0]).isEmpty());
   unsigned seconds = 1;
   int milliseconds = 1;
   EXPECT_FALSE(parts.shotTime(dir.filePath(QStringLiteral("gone.dng")), seconds, milliseconds));
