@@ -52,6 +52,9 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "tests/support/window_lists.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "tests/support/thumbnails/thumb_records.h"
 #include "window/shown_file.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -532,6 +535,14 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   unsigned seconds = 1;
   int milliseconds = 1;
   EXPECT_FALSE(parts.shotTime(dir.filePath(QStringLiteral("gone.dng")), seconds, milliseconds));
+  // A file whose metadata is at hand gives its capture time.
+  kmo::test::XmpValues shot;
+  shot.captureTime = 1700000000u;
+  shot.captureMs = 250;
+  window.thumbnailData()->decoder->metadataCache().put(paths[1], kmo::test::metadataItem(shot));
+  ASSERT_TRUE(parts.shotTime(paths[1], seconds, milliseconds));
+  EXPECT_EQ(seconds, 1700000000u);
+  EXPECT_EQ(milliseconds, 250);
 }
 
 }  // namespace
