@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStackedWidget>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +25,8 @@
 #include "window/window_actions.h"
 #include <QUrl>
 #include "mainwindow/kmo_mainwindow.h"
+#include "widgets/kmo_gui.h"
+#include "app/base/action_features.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/window_bar_files.h"
@@ -228,6 +231,47 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     window.shownFile().setCurrentFile(paths[0], 0);
     settled();
   }
+}
+
+// In the grid, where the single-file keys act on the selection, the
+// single-file copy and move commands take the checked files instead of the
+// current one.
+TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles) {
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet();
+  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  const QString folderPicks = QDir(folderA).filePath("Picks");
+  struct Case {
+    const char* action;
+    bool toD;            // the folder D (as the action's folder or the dialog's answer), else the subfolder
+    const char* answer;  // the subfolder's name
+    bool move;
+  } cases[] = {
+      {"CopyToFolder", true, "", false},       {"MoveToFolder", true, "", true},
+      {"CopyToSubFolder", false, "Picks", false}, {"MoveToSubFolder", false, "Picks", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    check({"b.dng", "c.dng"});
+    folderAnswer = c.toD ? folderD : QString();
+    subfolderAnswer = QString::fromLatin1(c.answer);
+    trigger(c.action);
+    const QString into = c.toD ? folderD : folderPicks;
+    EXPECT_EQ(filesIn(into), QStringList({"b.dng", "c.dng"}));
+    EXPECT_EQ(filesIn(folderA), c.move ? QStringList({"a.dng"}) : QStringList({"a.dng", "b.dng", "c.dng"}));
+    trigger("UndoFileOp");
+    EXPECT_EQ(filesIn(into), QStringList());
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    QDir(folderPicks).removeRecursively();
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    settled();
+  }
+  window.setFeatureSet(features);
+  central->setCurrentIndex(0);
 }
 
 // Names and destinations that cannot be used: a box says why and nothing
