@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStackedWidget>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +25,8 @@
 #include "window/window_actions.h"
 #include <QUrl>
 #include "mainwindow/kmo_mainwindow.h"
+#include "widgets/kmo_gui.h"
+#include "app/base/action_features.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/window_bar_files.h"
@@ -61,16 +64,19 @@ class CopyMoveCommands : public ::testing::Test {
     KMO_WindowCopyMove* parts = window.fileOpsController()->copyMoveParts();
     parts->askBox = [this](kmo_cm_box, const QString& title, const QString&) {
       asked << title;
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return true;
     };
     parts->warnBox = [this](const QString& title, const QString&, bool) { warned << title; };
     parts->askFolder = [this](const QString& title, const QString& start) {
       asked << title;
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       starts << start;
       return folderAnswer;
     };
     parts->askSubfolderName = [this](const QString& verb, int count, const QString& name) {
       asked << QStringLiteral("%1 %2 %3").arg(verb).arg(count).arg(name);
+      lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return subfolderAnswer;
     };
     parts->showSummary = [this](const QString& title, const QString&, int) { summaries << title; };
@@ -122,6 +128,7 @@ class CopyMoveCommands : public ::testing::Test {
   QStringList paths;
   KMO_MainWindow window;
   QStringList asked, warned, starts, summaries;
+  QList<bool> lockedWhenAsked;  // the list's selection lock at each question
   QString folderAnswer, subfolderAnswer;
   QStringList unexpected;
   QTimer watchdog;
@@ -189,9 +196,14 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     subfolderAnswer = QString::fromLatin1(c.answer) == "D" ? QString() : QString::fromLatin1(c.answer);
     const int undoBefore = window.fileOpsController()->undoStack().size();
 
+    lockedWhenAsked.clear();
     trigger(c.action, folderOf(QString::fromLatin1(c.data)));
     const QString into = folderOf(QString::fromLatin1(c.into));
     EXPECT_EQ(asked, c.asked);
+    // A batch holds the checked files still while it asks, and lets them go
+    // when it ends.
+    if (!c.checked.isEmpty()) EXPECT_FALSE(lockedWhenAsked.contains(false));
+    EXPECT_FALSE(window.thumbnailData()->model->selectionLocked);
     EXPECT_TRUE(warned.isEmpty()) << qPrintable(warned.join(", "));
     EXPECT_EQ(filesIn(into), c.arrived);
     EXPECT_EQ(filesIn(folderA), c.leftInA);
@@ -199,17 +211,67 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     for (const char* key : {"recentCopyFolders", "recentMoveFolders"})
       EXPECT_EQ(recent(key).contains(into), c.recentKey && qstrcmp(key, c.recentKey) == 0) << key;
     ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + 1);
+    // The undo entry names what it takes back.
+    QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo %1 for %2 files")
+                                .arg(QString::fromLatin1(c.action).contains("Copy") ? "copy" : "move")
+                                .arg(c.arrived.size()));
 
     // The undo takes the copies away or brings the moved files back.
     trigger("UndoFileOp");
     EXPECT_EQ(filesIn(into), QStringList());
     EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo last file operation"));
+    EXPECT_FALSE(undo->isEnabled());
     QDir(folderPicks).removeRecursively();
     // The list holds the three files again for the next case.
     deliverNewList(window, folderA, paths);
     window.shownFile().setCurrentFile(paths[0], 0);
     settled();
   }
+}
+
+// In the grid, where the single-file keys act on the selection, the
+// single-file copy and move commands take the checked files instead of the
+// current one.
+TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles) {
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet();
+  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  const QString folderPicks = QDir(folderA).filePath("Picks");
+  struct Case {
+    const char* action;
+    bool toD;            // the folder D (as the action's folder or the dialog's answer), else the subfolder
+    const char* answer;  // the subfolder's name
+    bool move;
+  } cases[] = {
+      {"CopyToFolder", true, "", false},       {"MoveToFolder", true, "", true},
+      {"CopyToSubFolder", false, "Picks", false}, {"MoveToSubFolder", false, "Picks", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    check({"b.dng", "c.dng"});
+    folderAnswer = c.toD ? folderD : QString();
+    subfolderAnswer = QString::fromLatin1(c.answer);
+    trigger(c.action);
+    const QString into = c.toD ? folderD : folderPicks;
+    EXPECT_EQ(filesIn(into), QStringList({"b.dng", "c.dng"}));
+    EXPECT_EQ(filesIn(folderA), c.move ? QStringList({"a.dng"}) : QStringList({"a.dng", "b.dng", "c.dng"}));
+    trigger("UndoFileOp");
+    EXPECT_EQ(filesIn(into), QStringList());
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    QDir(folderPicks).removeRecursively();
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    settled();
+  }
+  window.setFeatureSet(features);
+  central->setCurrentIndex(0);
 }
 
 // Names and destinations that cannot be used: a box says why and nothing
@@ -241,6 +303,7 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     folderAnswer = c.missingFolder ? QDir(root.path()).filePath("missing") : QString();
     trigger(c.action);
     EXPECT_EQ(warned, c.warned);
+    EXPECT_FALSE(window.thumbnailData()->model->selectionLocked) << "a refused batch keeps no lock";
     EXPECT_EQ(filesIn(folderA), QStringList({"Taken", "a.dng", "b.dng", "c.dng"}));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"A", "D"}));
     EXPECT_EQ(QDir(folderA).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());

@@ -26,6 +26,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
+#include "app/base/action_features.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "tests/support/wait_events.h"
@@ -310,6 +311,110 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
       EXPECT_EQ(description, QStringLiteral("At dawn"));
     }
   }
+}
+
+// In the grid, where the single-file keys act on the selection, the panel's
+// title and description requests and the editor's key open the batch form
+// over the checked files; otherwise the shown file's own form.
+TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFilesTogether) {
+  const QString shown = touch("a.dng"), b = touch("b.dng"), c = touch("c.dng");
+  deliver({shown, b, c});
+  window.openingRoad()->state().currentFile = shown;
+  window.context().listModel()->setSelectionByPaths({b, c}, true, false);
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel && !panel->labelButtons.isEmpty());
+  panel->labelButtons[0]->setEnabled(true);
+  QAction* key = window.keyact().action_map.value(QStringLiteral("XMPIPTCEdit"));
+  ASSERT_TRUE(key);
+  key->setEnabled(true);
+  // The commands act on the checked files in the grid only.
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  const struct {
+    const char* what;
+    void (KMO_CullingController::*request)();
+  } requests[] = {{"title", &KMO_CullingController::editIPTCTitle},
+                  {"description", &KMO_CullingController::editIPTCDesc},
+                  {"key", &KMO_CullingController::editIPTCKey}};
+  for (const bool batchKeys : {true, false}) {
+    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    for (const auto& r : requests) {
+      SCOPED_TRACE(testing::Message() << r.what << (batchKeys ? " batch keys" : " single keys"));
+      int opened = 0;
+      bool batchForm = false;
+      QString heading;
+      QTimer closer;
+      closer.setInterval(10);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        ++opened;
+        batchForm = editor->setTitle != nullptr;
+        if (editor->heading) heading = editor->heading->text();
+        editor->reject();
+      });
+      closer.start();
+      (window.cullingController()->*r.request)();
+      closer.stop();
+      EXPECT_EQ(opened, 1);
+      EXPECT_EQ(batchForm, batchKeys);
+      if (batchKeys) EXPECT_EQ(heading, QStringLiteral("Set Title/Description for 2 files"));
+    }
+  }
+  window.setFeatureSet(features);
+  central->setCurrentIndex(0);
+}
+
+// The editor of a listed file other than the shown one starts from that
+// file's own title and description in the list, not the panel's; accepted,
+// its texts are written for that file and the panel keeps the shown file's.
+TEST_F(CullingControllerWindow, TheEditorOfAnotherListedFileStartsFromItsListedTexts) {
+  const QString shown = touch("a.dng"), other = touch("b.dng");
+  deliver({shown, other});
+  window.openingRoad()->state().currentFile = shown;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel);
+  panel->titleText = QStringLiteral("Harbour");
+  panel->descriptionText = QStringLiteral("At dawn");
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_EQ(model->rowCount(), 2);
+  for (fileInfoData& record : model->displayedList) {
+    if (record.main.filePath() != other) continue;
+    record.metadata = kmo::test::metadataItem({});
+    record.metadata->exif->xmp.title = QStringLiteral("Pier");
+    record.metadata->exif->xmp.description = QStringLiteral("Low tide");
+  }
+  QString title, description;
+  int opened = 0;
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    ++opened;
+    title = editor->titleEdit->text();
+    description = editor->descriptionEdit->toPlainText();
+    editor->titleEdit->setText(QStringLiteral("Pier at noon"));
+    editor->accept();
+  });
+  closer.start();
+  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), other);
+  closer.stop();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(title, QStringLiteral("Pier"));
+  EXPECT_EQ(description, QStringLiteral("Low tide"));
+  EXPECT_EQ(panel->titleText, QStringLiteral("Harbour"));
+  EXPECT_EQ(panel->descriptionText, QStringLiteral("At dawn"));
+  QByteArray written;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+    if (f.fileName() != "a.dng" && f.fileName() != "b.dng") {
+      QFile file(f.filePath());
+      if (file.open(QIODevice::ReadOnly)) written += file.readAll();
+    }
+  EXPECT_TRUE(written.contains("Pier at noon")) << written.constData();
 }
 
 // The confirmation overlay of a rating or label change shows in the views

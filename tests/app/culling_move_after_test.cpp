@@ -24,6 +24,7 @@
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window_filter_host.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
@@ -131,6 +132,36 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
     EXPECT_TRUE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+  }
+}
+
+// Under a rating filter, a rating the filter does not pass takes the shown
+// file out of the list, whatever the "Move to next file after" entry says:
+// it gives way to the file that took its row.
+TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighbour) {
+  panel->moveAfterActions[0]->setChecked(true);
+  QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_TRUE(action);
+  // Only unrated files pass, then every rating.
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "passes");
+    window.filterHost()->pass.currentFilter.criteria[2] =
+        refused ? QSet<quint32>{514} : QSet<quint32>{513, 514, 515, 516, 517, 518, 519};
+    window.shownFile().setCurrentFile(paths[0], 0);
+    ASSERT_TRUE(settled());
+    action->setEnabled(true);
+    action->trigger();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+    if (refused)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
+          << qPrintable(window.openingRoad()->state().currentFile);
+    else
+      EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
+    ASSERT_TRUE(settled());
+    window.filterHost()->pass.currentFilter.criteria.clear();
+    deliverNewList(window, dir.path(), paths);
+    ASSERT_TRUE(settled());
   }
 }
 

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSpinBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,6 +25,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_rename.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -49,6 +52,9 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "tests/support/window_lists.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "tests/support/thumbnails/thumb_records.h"
 #include "window/shown_file.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -193,6 +199,55 @@ class FileOpsListedWindow : public kmo::test::ListedBarFilesWindow {
     window.context().setCurrentFile(paths[0]);
   }
 };
+
+// An undone operation hands back what it took from the list, in the
+// program's own selection mode only: its checked files become the checked
+// ones, and its first file is opened again; each by its own flag, and a
+// record without files opens nothing.
+TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFileByItsFlags) {
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  KMO_ThumbModel* model = window.thumbnailData()->model;
+  const auto item = [](const QString& path, FUF_Bits bits) {
+    KMO_Undo_item i;
+    i.path = path;
+    i.bits = bits;
+    return i;
+  };
+  const QList<KMO_Undo_item> items = {item(paths[2], FUF_CHECKED), item(paths[1], 0), item(paths[0], FUF_CHECKED)};
+  const int both = KMO_UNDO_RESTORE_CHECKS | KMO_UNDO_RESTORE_CURRENT;
+  const struct {
+    const char* name;
+    int ownSelection;
+    int flags;
+    bool withItems;
+    QSet<QString> checked;
+    QString opened;
+  } cases[] = {
+      {"checks and current", 1, both, true, {paths[0], paths[2]}, paths[2]},
+      {"checks only", 1, KMO_UNDO_RESTORE_CHECKS, true, {paths[0], paths[2]}, QString()},
+      {"current only", 1, KMO_UNDO_RESTORE_CURRENT, true, {paths[1]}, paths[2]},
+      {"no files", 1, KMO_UNDO_RESTORE_CURRENT, false, {paths[1]}, QString()},
+      {"shared selection mode", 0, both, true, {paths[1]}, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.stateForTest().prefs.ints[pref_key::KMOOwnSelectionMode] = c.ownSelection;
+    window.thumbnailData()->setFileActivationState(QString(), 0, false);
+    model->setSelectionByPaths({paths[1]}, true, false);
+    KMO_Undo_record record;
+    record.type = KMO_UNDO_MOVE;
+    record.flags = c.flags;
+    if (c.withItems) record.items = items;
+    QSignalSpy opened(window.thumbnailData(), &thumbnail_data_t::openFileFast);
+    window.fileOpsController()->restoreUndoSelectionActive(record);
+    EXPECT_EQ(model->checkSet, c.checked);
+    ASSERT_EQ(opened.count(), c.opened.isEmpty() ? 0 : 1);
+    if (!c.opened.isEmpty()) EXPECT_EQ(opened.first().first().toString(), c.opened);
+    kmo::test::settle(30);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+}
 
 // The bottom bar counts the files a batch command would take: the checked
 // ones, and with "Both" the current file too when it is not checked.
@@ -466,9 +521,28 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
     parts.storeSequence(sequence);
     EXPECT_EQ(parts.storedSequence(), sequence);
   }
+  // The rename dialog takes the sequence a run hands it; the files that go
+  // with an image come from the copy and move preference.
+  ASSERT_TRUE(window.renameDialog());
+  for (const int sequence : {9, 31}) {
+    parts.setDialogSequence(sequence);
+    EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), sequence);
+  }
+  window.fileOpsController()->setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
+  EXPECT_EQ(parts.additionalSuffixes(paths[0]), QStringList({"dng.dop", "pp3"}));
+  window.fileOpsController()->setCopyMoveExtensions(QString());
+  EXPECT_TRUE(parts.additionalSuffixes(paths[0]).isEmpty());
   unsigned seconds = 1;
   int milliseconds = 1;
   EXPECT_FALSE(parts.shotTime(dir.filePath(QStringLiteral("gone.dng")), seconds, milliseconds));
+  // A file whose metadata is at hand gives its capture time.
+  kmo::test::XmpValues shot;
+  shot.captureTime = 1700000000u;
+  shot.captureMs = 250;
+  window.thumbnailData()->decoder->metadataCache().put(paths[1], kmo::test::metadataItem(shot));
+  ASSERT_TRUE(parts.shotTime(paths[1], seconds, milliseconds));
+  EXPECT_EQ(seconds, 1700000000u);
+  EXPECT_EQ(milliseconds, 250);
 }
 
 }  // namespace

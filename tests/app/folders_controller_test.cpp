@@ -25,6 +25,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "widgets/kmo_gui.h"
 #include "browse/opening/control/opening_controller.h"
@@ -169,6 +170,35 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
   EXPECT_EQ(window.actions().recentFolders(), QStringList{kept});
+}
+
+// An entry of the recent-files submenu opens its file, and the file
+// becomes the shown one.
+TEST_F(FoldersControllerTest, ARecentFileEntryOpensItsFile) {
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QStringList files = writeBarFiles(root.path(), {"a.dng", "b.dng"});
+  ASSERT_EQ(files.size(), 2);
+  window.actions().recentFiles() = QStringList{files[1], files[0]};
+  window.actions().updateRecentFileActions();
+  ASSERT_GE(window.actions().recentFileActions().size(), 2);
+  // An opened file moves to the top of the list: the entries are looked up
+  // by their files.
+  const auto entryOf = [&](const QString& file) -> QAction* {
+    for (QAction* action : window.actions().recentFileActions())
+      if (action->data().toString() == file) return action;
+    return nullptr;
+  };
+  for (const QString& file : {files[0], files[1]}) {
+    SCOPED_TRACE(qPrintable(file));
+    QAction* action = entryOf(file);
+    ASSERT_TRUE(action);
+    action->trigger();
+    EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == file; }, 30000))
+        << qPrintable(window.openingRoad()->state().currentFile);
+    kmo::test::settle(30);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
 }
 
 // The shown folder's changes reach the folders controller through the

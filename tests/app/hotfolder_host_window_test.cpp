@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimeLine>
+#include <QTemporaryDir>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -24,6 +25,7 @@
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_window_state.h"
 #include "window/window_caches.h"
@@ -134,6 +136,28 @@ TEST_F(HotfolderHostWindow, ItsRequestsChangeTheWindowPartTheyName) {
   host.attachTimeline(false);
   EXPECT_FALSE(QObject::disconnect(timeline, &QTimeLine::frameChanged, window.browseModesController(),
                                    &B::slideshowNextFileSlot));
+}
+
+// The controller's own switch turns hot-folder mode on over the current
+// folder, the warning once declined, and off again: the browsing mode and
+// the menu entry follow each turn.
+TEST_F(HotfolderHostWindow, TheControllersSwitchTurnsHotFolderModeOnAndOff) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  window.openingRoad()->state().currentFolder = folder.path();
+  KMO_Settings("LastUsed").setValue(QStringLiteral("DisableHotfolderWarning"), true);
+  QAction* entry = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
+  ASSERT_TRUE(entry);
+  browsingMode_t& mode = window.openingRoad()->browsing().browsingMode;
+  window.browseModesController()->turnHotfolderOn();
+  EXPECT_EQ(mode, BrowseHotfolder);
+  EXPECT_TRUE(entry->isChecked());
+  EXPECT_EQ(entry->text(), QStringLiteral("Stop Hotfolder mode"));
+  window.browseModesController()->turnHotfolderOff(true);
+  EXPECT_EQ(mode, BrowseFolder);
+  EXPECT_FALSE(entry->isChecked());
+  EXPECT_EQ(entry->text(), QStringLiteral("Hotfolder mode"));
+  KMO_Settings("LastUsed").remove(QStringLiteral("DisableHotfolderWarning"));
 }
 
 // The feedback shows the text centred over the window and goes after its

@@ -410,6 +410,36 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
   EXPECT_EQ(decoder.thumbSize.width(), startWidth + 80);
 }
 
+// Before the metadata decoder is made, a size change (by hand or from the
+// preferences) leaves the views, the filmstrip dock and the rows alone: the
+// sizes are taken up when the decoder comes.
+TEST_F(ShownWindow, ASizeChangeBeforeTheDecoderIsMadeChangesNothing) {
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  listFiles(2);
+  KMO_MetadataDecoder* decoder = thumbs->decoder;
+  const QSize cell = window.gui().filmstripWindow->cellSize;
+  const int gridSecond = thumbs->gridParams.useSecondThumbnail;
+  const int stripSecond = thumbs->filmstripParams.useSecondThumbnail;
+  QSignalSpy layout(thumbs->model, &QAbstractItemModel::layoutChanged);
+  QSignalSpy outgrown(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown);
+  thumbs->gridParams.thumbnailWidth = decoder->thumbSize.width() + 60;
+  thumbs->filmstripParams.thumbnailWidth = decoder->thumbSize.width() + 90;
+  thumbs->decoder = nullptr;
+  window.thumbnailsController()->thumbnailSizeChanged();
+  window.thumbnailsController()->thumbnailSizeChangedManual();
+  thumbs->decoder = decoder;
+  EXPECT_EQ(layout.count(), 0);
+  EXPECT_EQ(outgrown.count(), 0);
+  EXPECT_EQ(window.gui().filmstripWindow->cellSize, cell);
+  EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, gridSecond);
+  EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, stripSecond);
+
+  window.thumbnailsController()->thumbnailSizeChanged();
+  EXPECT_EQ(layout.count(), 1);
+  EXPECT_EQ(decoder->thumbSize.width(), thumbs->filmstripParams.thumbnailWidth);
+  EXPECT_EQ(window.gui().filmstripWindow->cellSize, thumbs->filmstripParams.itemSize());
+}
+
 TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
   struct Case {
     int lastFit, oldWidth, newWidth;

@@ -73,6 +73,23 @@ TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   EXPECT_EQ(window.fileOpsController()->undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
 }
 
+// The selected folder is made only while its subfolder is chosen; asked for
+// without one, it answers nothing, quietly: the command's own check has
+// already said why.
+TEST_F(MainWindowReject, SelectedFolderIsMadeOnlyWhileItsSubfolderIsChosen) {
+  QTemporaryDir dir;
+  setWorkingFolder(dir.path());
+  window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  EXPECT_TRUE(window.fileOpsController()->makeSelectedAndReturn().isEmpty());
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("_Selected")));
+  window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+  EXPECT_EQ(window.fileOpsController()->makeSelectedAndReturn(), dir.filePath("_Selected"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("_Selected")).isDir());
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   QAction* action = window.keyact().action_map.value(QStringLiteral("ClearRejected"));
   ASSERT_NE(action, nullptr);

@@ -76,6 +76,19 @@ TEST_F(WindowPagingPorts, TheRowsAreTheListedFiles) {
     parts->selectRow(row);
     EXPECT_EQ(strip->currentIndex().row(), row);
   }
+
+  // With the views' shared selection, the row becomes its current and only
+  // selected one.
+  window.thumbnailData()->setupSelectionMode(false, false);
+  QItemSelectionModel* shared = window.context().selectionModel();
+  ASSERT_NE(shared, nullptr);
+  for (int row : {2, 0}) {
+    SCOPED_TRACE(row);
+    parts->selectRow(row);
+    EXPECT_EQ(shared->currentIndex().row(), row);
+    ASSERT_EQ(shared->selectedIndexes().size(), 1);
+    EXPECT_EQ(shared->selectedIndexes().first().row(), row);
+  }
 }
 
 // The position button, the step buttons, the shown file, the grid, the

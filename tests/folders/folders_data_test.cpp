@@ -353,6 +353,51 @@ TEST_F(FolderPanelTest, OptionEntriesEmitTheirCheckMarksAndRestoringEmitsNothing
   EXPECT_FALSE(folders.view->horizontalScrollBar()->isEnabled());
 }
 
+// Each switch of the options menu, turned on and off again, says its own
+// check mark through its own signal and through no other; the horizontal
+// scroll bar switch goes to the tree's view itself.
+TEST_F(FolderPanelTest, EachOptionSwitchSpeaksThroughItsOwnSignalOnly) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  using P = KMO_Folders;
+  QSignalSpy monitoring(&panel, &P::folderMonitoringChanged), showAll(&panel, &P::showAllChanged),
+      icons(&panel, &P::showIconsChanged), cutNames(&panel, &P::cutFolderNamesChanged),
+      natural(&panel, &P::useNaturalSortChanged), reverse(&panel, &P::useReverseSortChanged),
+      edit(&panel, &P::enableFolderEditChanged), drop(&panel, &P::enableDropChanged),
+      expand(&panel, &P::enableExpandChanged), refresh(&panel, &P::refreshFolders);
+  const std::pair<QAction*, QSignalSpy*> switches[] = {
+      {panel.monitoringAction, &monitoring}, {panel.showAllAction, &showAll},   {panel.showIconsAction, &icons},
+      {panel.cutNamesAction, &cutNames},     {panel.naturalSortAction, &natural}, {panel.reverseSortAction, &reverse},
+      {panel.enableEditAction, &edit},       {panel.enableDropAction, &drop},   {panel.enableExpandAction, &expand},
+  };
+  QSignalSpy* const all[] = {&monitoring, &showAll, &icons, &cutNames, &natural,
+                             &reverse,    &edit,    &drop,  &expand,   &refresh};
+  for (const auto& [action, spy] : switches) {
+    SCOPED_TRACE(qPrintable(action->text()));
+    action->setEnabled(true);
+    for (const bool on : {true, false}) {
+      for (QSignalSpy* s : all) s->clear();
+      action->trigger();
+      EXPECT_EQ(action->isChecked(), on);
+      ASSERT_EQ(spy->count(), 1);
+      EXPECT_EQ(spy->first().first().toBool(), on);
+      for (QSignalSpy* s : all)
+        if (s != spy) EXPECT_EQ(s->count(), 0);
+      if (action == panel.enableDropAction) EXPECT_EQ(panel.enableExpandAction->isEnabled(), on);
+    }
+  }
+
+  for (QSignalSpy* s : all) s->clear();
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    panel.hScrollBarAction->trigger();
+    EXPECT_EQ(folders.view->horizontalScrollBarPolicy(), on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(folders.view->horizontalScrollBar()->isEnabled(), on);
+  }
+  for (QSignalSpy* s : all) EXPECT_EQ(s->count(), 0);
+}
+
 TEST_F(FolderPanelTest, SimpleModeShowsOnlyTheEntriesThatDoNotNeedTheTree) {
   folders_data_t folders(true, 2, false, false, &window);
   KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, nullptr, true, &window);
@@ -564,7 +609,10 @@ TEST_F(FolderPanelTest, TheTreesScrollRangesTakeTheirReserveAndClosingUnticksThe
   folders_data_t folders(false, 2, false, false, &window);
   QAction toggle;
   KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  folders.view->verticalScrollBar()->setRange(0, 40);
+  EXPECT_EQ(folders.view->verticalScrollBar()->maximum(), 41) << "one row below the last folder by default";
   panel.extraScrollRows = 3;
+  folders.view->verticalScrollBar()->setRange(0, 20);
   folders.view->verticalScrollBar()->setRange(0, 40);
   EXPECT_EQ(folders.view->verticalScrollBar()->maximum(), 43);
   for (const bool chosen : {false, true}) {

@@ -127,6 +127,13 @@ TEST_F(FilmstripTest, FloatingStripIsAFreeGrid) {
   strip->resize(400, 2 * 150 + 50);
   QApplication::processEvents();
   EXPECT_TRUE(strip->hasTopBar()) << "taller than two cell widths";
+  strip->resize(400, 2 * 150 - 50);
+  QApplication::processEvents();
+  EXPECT_TRUE(strip->hasLeftBar()) << "lower than two cell widths";
+  EXPECT_FALSE(strip->hasTopBar());
+  strip->resize(400, 2 * 150 + 50);
+  QApplication::processEvents();
+  EXPECT_TRUE(strip->hasTopBar());
 }
 
 // Every area in turn sets the cell flow, the scroll bars and the limits of

@@ -206,6 +206,11 @@ TEST_F(SortFilterPanelTest, InvertResendsOnlyAFilterAlreadySent) {
   QSignalSpy sent(panel, &KMO_SortFilterPanel::textFilterSet);
   QSignalSpy cleared(panel, &KMO_SortFilterPanel::textFilterCleared);
   panel->showTf(true, true);
+  // A text the new panel was handed, never sent, is no filter to turn round.
+  panel->searchEdit->setText(QStringLiteral("img"));
+  panel->invertBox->setChecked(true);
+  panel->invertBox->setChecked(false);
+  EXPECT_TRUE(sent.isEmpty());
   type(QStringLiteral("img"));
   panel->invertBox->setChecked(true);
   EXPECT_TRUE(sent.isEmpty());
@@ -377,6 +382,12 @@ TEST_F(SortFilterPanelTest, OpenGroupsComeBackFromTheirNumbers) {
   open.sort();
   // The text that is no number became group 0, which opens nothing.
   EXPECT_EQ(open, (QStringList{"0", "3", "4"}));
+
+  // A list loaded later replaces the open groups; it adds nothing to them.
+  panel->loadExpanded({QStringLiteral("3")});
+  EXPECT_EQ(panel->expandedList(), QStringList{"3"});
+  EXPECT_FALSE(groupOpen(QStringLiteral("XMP Rating")));
+  EXPECT_FALSE(groupOpen(QStringLiteral("EXIF timestamp")));
 }
 
 TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {

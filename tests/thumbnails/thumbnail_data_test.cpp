@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +148,29 @@ TEST_F(ThumbnailDataTest, HeldSignalsAnnounceAQueuedFileOnceLetGoAndTheQueueRest
     EXPECT_EQ(int(thumbs->decoder->fetchPaused), 0);
     for (KMO_ThumbView* view : {thumbs->gridView, thumbs->filmstripView}) EXPECT_FALSE(view->signalsBlocked());
   }
+}
+
+// Without an active row the grid's chosen file is none, or, where the
+// first file is asked for, the first listed file while it is on disk; an
+// active row names its own file.
+TEST_F(ThumbnailDataTest, TheChosenFileFallsBackOnTheFirstListedFileOnDiskOnly) {
+  EXPECT_EQ(thumbs->selectedFileName(true), QString()) << "the listed files are not on disk";
+  QTemporaryDir dir;
+  const QStringList onDisk = numberedPaths(3, dir.path());
+  for (const QString& p : onDisk) ASSERT_TRUE(QFile(p).open(QIODevice::WriteOnly));
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  thumbs->model->setDataList(dualFiles(onDisk), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
+                             ranges, false, false);
+  ASSERT_FALSE(thumbs->activeIndex().isValid());
+  EXPECT_EQ(thumbs->selectedFileName(false), QString());
+  EXPECT_EQ(thumbs->selectedFileName(true), onDisk[0]);
+  thumbs->setFileActivationState(onDisk[2], 3, false);
+  EXPECT_EQ(thumbs->selectedFileName(false), onDisk[2]);
+  EXPECT_EQ(thumbs->selectedFileName(true), onDisk[2]);
+  thumbs->setFileActivationState(QString(), 0, false);
+  QFile::remove(onDisk[0]);
+  EXPECT_EQ(thumbs->selectedFileName(true), QString());
 }
 
 TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
