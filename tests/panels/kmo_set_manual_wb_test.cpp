@@ -66,6 +66,8 @@ TEST_F(SetManualWBTest, ChannelRowsShowTheMultipliersInEV) {
 
 TEST_F(SetManualWBTest, UserChangesReportOnceAndMoveThePartner) {
   wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
+  wb.setCCTandTint(5000, 10, {1.0f, 1.0f, 1.0f}, 0);
+  EXPECT_FALSE(wb.changedByUser) << "values the program shows are no change of the user's";
   QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
   QSignalSpy partner(wb.channelSpins[0], QOverload<double>::of(&QDoubleSpinBox::valueChanged));
   wb.channelSliders[0]->setValue(150);
