@@ -103,6 +103,19 @@ TEST_F(SetManualWBTest, TemperatureStepFollowsTheTemperature) {
     wb.setCCTandTint(c.kelvin, 0, {}, 0);
     EXPECT_EQ(wb.temperatureSpin->singleStep(), c.step);
   }
+  // Dragged on the slider, the temperature field takes the step of the
+  // temperature the slider shows (the square of its position).
+  wb.setEditMode(0);
+  const struct {
+    int position;
+    double step;
+  } dragged[] = {{64, 50}, {45, 10}, {50, 25}, {70, 50}, {63, 25}};
+  for (const auto& d : dragged) {
+    SCOPED_TRACE(d.position);
+    wb.temperatureSlider->setValue(d.position);
+    EXPECT_EQ(wb.temperatureValue(), d.position * d.position);
+    EXPECT_EQ(wb.temperatureSpin->singleStep(), d.step);
+  }
 }
 
 
