@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -186,6 +188,33 @@ TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
     EXPECT_FALSE(f.view.panning);
     QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
   }
+}
+
+// A new view that saw no press: a move pans nothing, releases of any
+// button restore and report nothing, and a plain context-menu request asks
+// for no file menu until the preference binds one.
+TEST(KMO_View_Mouse, ANewViewIgnoresReleasesMovesAndMenusWithoutAPress) {
+  ViewFixture f(3000, 2000);
+  f.view.zoom(1.0);
+  const QPointF centre = f.view.mapToScene(f.view.viewport()->rect().center());
+  QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+  QSignalSpy menu(&f.view, &KMO_View::ev_fileContextMenu);
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &move);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view.viewport(), &release);
+  }
+  EXPECT_EQ(resized.count(), 0);
+  EXPECT_FALSE(f.view.panning);
+  EXPECT_EQ(f.view.mapToScene(f.view.viewport()->rect().center()), centre);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), f.view.viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.view.viewport(), &request);
+  EXPECT_EQ(menu.count(), 0);
+  f.view.rightClickContextMenu = true;
+  QApplication::sendEvent(f.view.viewport(), &request);
+  EXPECT_EQ(menu.count(), 1);
 }
 
 TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {

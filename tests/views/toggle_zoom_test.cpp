@@ -110,6 +110,23 @@ TEST(ToggleZoom, EachWindowTogglesOnItsOwn) {
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
 }
 
+// A nearest-window search that finds no view toggles the primary window:
+// its zoom is the one remembered and its marks are set, whatever window
+// number the search left behind.
+TEST(ToggleZoom, ANearestSearchThatFindsNoViewTogglesThePrimaryWindow) {
+  CommandsFixture f;
+  f.prefs.ints[pref_key::MultiWindowZoomNearestWindow] = 1;
+  f.views.noViewFound = true;
+  f.views.nearestWindow = 2;
+  f.view.zoom(0.5);
+  f.commands.toggleZoom();
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[0], 0.5f);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[3], 0.0f);
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
+  EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
+}
+
 TEST(ToggleZoom, AnchorsAtThePointerOnlyOverTheImage) {
   {
     SCOPED_TRACE("pointer over the image: its point stays under the pointer");
