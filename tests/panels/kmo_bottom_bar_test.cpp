@@ -202,6 +202,11 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
   bb.labelButtons[1]->styleTemplate = "bg:%1 fg:%2 size:%3 other:%4";
   bb.labelButtons[1]->applyColors("red", "white", "black");
   EXPECT_EQ(bb.labelButtons[1]->styleSheet(), QString("bg:red fg:white size:%1 other:black").arg(fonts.bottomBarFontSize));
+  // A button the bar has not sized yet fills in a nine-point font.
+  KMO_BB_Button loose;
+  loose.styleTemplate = "bg:%1 fg:%2 size:%3 other:%4";
+  loose.applyColors("red", "white", "black");
+  EXPECT_EQ(loose.styleSheet(), QString("bg:red fg:white size:9 other:black"));
 
   settings["s_statusBarTextBehaviour"] = 2;
   style["labelStyle"] = "QLabel { color: white; }";
