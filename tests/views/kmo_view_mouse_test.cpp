@@ -89,6 +89,32 @@ TEST(KMO_View_Mouse, LaterReleasesOfTheQuickZoomButtonRunTheRestoreBranch) {
   EXPECT_EQ(resized.count(), 1);
 }
 
+// A quick zoom at the pointer brings the pressed point to the middle, one
+// that is not keeps the middle; either reports the new size once and is
+// undone by the release of its button.
+TEST(KMO_View_Mouse, AQuickZoomAtOrAwayFromThePointer) {
+  for (const bool atMouse : {true, false}) {
+    SCOPED_TRACE(atMouse);
+    QuickZoomFixture f;
+    f.view.centerOn(QPointF(0, 0));
+    const QPointF pressed(-600, 300);
+    const QPointF before = f.viewportCentreOnScene();
+    QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(f.onViewport(pressed)), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    f.view.mousezoom_internal(&press, 0.5f, atMouse);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_TRUE(f.view.quickZoomRunning());
+    const QPointF middle = atMouse ? pressed : before;
+    EXPECT_NEAR(f.viewportCentreOnScene().x(), middle.x(), 2.0);
+    EXPECT_NEAR(f.viewportCentreOnScene().y(), middle.y(), 2.0);
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(pressed));
+    EXPECT_NEAR(f.view.currentZoom(), 0.1, 1e-9);
+    EXPECT_FALSE(f.view.quickZoomRunning());
+  }
+}
+
 TEST(KMO_View_Mouse, QuickZoomDragBringsTheClickedPointToTheCentre) {
   QuickZoomFixture f;
   const QPointF clicked(-600, 300);
