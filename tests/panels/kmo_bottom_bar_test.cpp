@@ -182,6 +182,7 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
     int font;
     int height;
   } steps[] = {{-3, 36}, {0, 36}, {1, 39}, {2, 43}, {7, 43}};
+  style["labelButtonStyle"] = "label bg:%1 fg:%2 size:%3 other:%4";
   for (const auto& step : steps) {
     SCOPED_TRACE(step.font);
     prefs.ints[pref_key::BottomBarFont] = step.font;
@@ -194,14 +195,21 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
     EXPECT_EQ(button->size(), QSize(20, 20));
   for (KMO_BB_Button* rating : bb.ratingButtons)
     EXPECT_EQ(rating->size(), QSize(16, 19));
-  for (KMO_BB_Button* label : bb.labelButtons)
+  for (KMO_BB_Button* label : bb.labelButtons) {
     EXPECT_EQ(label->size(), QSize(19, 19));
+    EXPECT_EQ(label->styleTemplate, style["labelButtonStyle"]) << "the label buttons colour the style's template";
+  }
   EXPECT_EQ(bb.labelIndicator->size(), QSize(19, 19));
   EXPECT_EQ(bb.labelIndicator->fontSize, fonts.bottomBarFontSize);
 
   bb.labelButtons[1]->styleTemplate = "bg:%1 fg:%2 size:%3 other:%4";
   bb.labelButtons[1]->applyColors("red", "white", "black");
   EXPECT_EQ(bb.labelButtons[1]->styleSheet(), QString("bg:red fg:white size:%1 other:black").arg(fonts.bottomBarFontSize));
+  // A button the bar has not sized yet fills in a nine-point font.
+  KMO_BB_Button loose;
+  loose.styleTemplate = "bg:%1 fg:%2 size:%3 other:%4";
+  loose.applyColors("red", "white", "black");
+  EXPECT_EQ(loose.styleSheet(), QString("bg:red fg:white size:9 other:black"));
 
   settings["s_statusBarTextBehaviour"] = 2;
   style["labelStyle"] = "QLabel { color: white; }";

@@ -25,12 +25,14 @@ QStringList labelTexts(const QWidget& dialog) {
 }
 
 // Every field, box and button of a single file's and a batch's editor is
-// laid out.
+// laid out, in a frameless dialog that holds the window until it closes.
 TEST(IPTCEdit, EveryControlIsLaidOut) {
   for (int count : {1, 5}) {
     KMO_IPTCEdit dialog(count, 3, shared(0, "Title", "Desc"), {}, 14, nullptr);
     const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
     EXPECT_TRUE(unplaced.isEmpty()) << count << ": " << qPrintable(unplaced.join("; "));
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
   }
 }
 

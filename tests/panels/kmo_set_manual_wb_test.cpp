@@ -66,6 +66,8 @@ TEST_F(SetManualWBTest, ChannelRowsShowTheMultipliersInEV) {
 
 TEST_F(SetManualWBTest, UserChangesReportOnceAndMoveThePartner) {
   wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
+  wb.setCCTandTint(5000, 10, {1.0f, 1.0f, 1.0f}, 0);
+  EXPECT_FALSE(wb.changedByUser) << "values the program shows are no change of the user's";
   QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
   QSignalSpy partner(wb.channelSpins[0], QOverload<double>::of(&QDoubleSpinBox::valueChanged));
   wb.channelSliders[0]->setValue(150);
@@ -100,6 +102,19 @@ TEST_F(SetManualWBTest, TemperatureStepFollowsTheTemperature) {
     SCOPED_TRACE(c.kelvin);
     wb.setCCTandTint(c.kelvin, 0, {}, 0);
     EXPECT_EQ(wb.temperatureSpin->singleStep(), c.step);
+  }
+  // Dragged on the slider, the temperature field takes the step of the
+  // temperature the slider shows (the square of its position).
+  wb.setEditMode(0);
+  const struct {
+    int position;
+    double step;
+  } dragged[] = {{64, 50}, {45, 10}, {50, 25}, {70, 50}, {63, 25}};
+  for (const auto& d : dragged) {
+    SCOPED_TRACE(d.position);
+    wb.temperatureSlider->setValue(d.position);
+    EXPECT_EQ(wb.temperatureValue(), d.position * d.position);
+    EXPECT_EQ(wb.temperatureSpin->singleStep(), d.step);
   }
 }
 

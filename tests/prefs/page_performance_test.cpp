@@ -124,6 +124,26 @@ TEST(PerformancePage, DepthOfOneDisablesIdlePrefetchButKeepsTheLoadedMode) {
   EXPECT_EQ(t.d.page<KMO_PrefsPagePerformance>()->comboPrefetchOnIdle->currentIndex(), 0);
 }
 
+// While the count extends, a drive without its own limit prefetches the
+// extended count; a parallel count changed within it keeps that default.
+TEST(SlowMediaPage, AnUnlimitedDriveTakesTheExtendedCount) {
+  Dialog t;
+  t.open({{"PrefetchDepth2", 12},
+          {"ParallelPrefetchGeneric", 2},
+          {"ParallelPrefetchGenericExtendEnable", 1},
+          {"ParallelPrefetchGenericExtendTo", 6},
+          {"ParallelPrefetchNetworkLimit", 0},
+          {"ParallelPrefetchRemovableLimit", 0}});
+  const KMO_Prefix_list& map = t.d.page<KMO_PrefsPagePerformance>()->prefixList;
+  EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), 6);
+  t.d.page<KMO_PrefsPagePerformance>()->sbParallelPrefetch->setValue(3);
+  EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), 6);
+  EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveRemovable), 6);
+  // Extending turned off, the parallel count itself applies.
+  t.d.page<KMO_PrefsPagePerformance>()->cbAutoExtend->setChecked(false);
+  EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), 3);
+}
+
 TEST(PerformancePage, ParallelAboveTheExtendedCountStopsExtending) {
   Dialog t;
   t.open({{"PrefetchDepth2", 12},

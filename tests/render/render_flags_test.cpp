@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsView>
+#include <QTest>
 
 #include <initializer_list>
 
@@ -164,6 +165,55 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   EXPECT_EQ(sharpener.amounts, (std::array<float, 2>{}));
   EXPECT_EQ(sharpener.kernelSigma, (std::array<float, 2>{}));
   EXPECT_FALSE(sharpener.applies(&caps)) << "nothing to sharpen with before GL";
+}
+
+// The part of the image a scene's first view shows, on its viewport and on
+// the scene; a scene with no view or no image shows none, and the viewport
+// part handed in is emptied.
+TEST(RenderFlags, TheVisiblePartIsWhereTheViewShowsTheImage) {
+  opengl_caps_t caps;
+  KMO_Scene_SharedBlock block;
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  QRect onViewport(1, 2, 3, 4);
+  EXPECT_TRUE(scene.vpOnScene(onViewport).isNull()) << "no view";
+  EXPECT_TRUE(onViewport.isNull());
+
+  QGraphicsView view(&scene);
+  view.setFrameShape(QFrame::NoFrame);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  onViewport = QRect(1, 2, 3, 4);
+  EXPECT_TRUE(scene.vpOnScene(onViewport).isNull()) << "no image";
+  EXPECT_TRUE(onViewport.isNull());
+
+  scene.slices.width = 200;
+  scene.slices.height = 100;
+  scene.addItemIfNeeded();
+  scene.setFrame();
+  view.setSceneRect(-200, -150, 400, 300);
+  view.centerOn(0, 0);
+  QRectF visible = scene.vpOnScene(onViewport);
+  const int w = view.viewport()->width(), h = view.viewport()->height();
+  ASSERT_GT(w, 200);
+  ASSERT_GT(h, 100);
+  EXPECT_NEAR(onViewport.width(), 200, 1) << "the whole image";
+  EXPECT_NEAR(onViewport.height(), 100, 1);
+  EXPECT_NEAR(onViewport.center().x(), w / 2, 1) << "in the middle";
+  EXPECT_NEAR(visible.width(), 200, 1.5);
+  EXPECT_NEAR(visible.left(), -100, 1.5);
+
+  scene.slices.width = 3000;
+  scene.slices.height = 2000;
+  scene.setFrame();
+  view.setSceneRect(-1500, -1000, 3000, 2000);
+  view.centerOn(0, 0);
+  visible = scene.vpOnScene(onViewport);
+  EXPECT_EQ(onViewport, QRect(0, 0, w, h)) << "the image covers the viewport";
+  EXPECT_NEAR(visible.width(), w, 1.5);
+  EXPECT_NEAR(visible.center().x(), 0, 1.5);
 }
 
 // The orientation tag's turn and mirror of the image item; values outside

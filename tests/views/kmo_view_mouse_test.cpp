@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -85,6 +87,32 @@ TEST(KMO_View_Mouse, LaterReleasesOfTheQuickZoomButtonRunTheRestoreBranch) {
   QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
   QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
   EXPECT_EQ(resized.count(), 1);
+}
+
+// A quick zoom at the pointer brings the pressed point to the middle, one
+// that is not keeps the middle; either reports the new size once and is
+// undone by the release of its button.
+TEST(KMO_View_Mouse, AQuickZoomAtOrAwayFromThePointer) {
+  for (const bool atMouse : {true, false}) {
+    SCOPED_TRACE(atMouse);
+    QuickZoomFixture f;
+    f.view.centerOn(QPointF(0, 0));
+    const QPointF pressed(-600, 300);
+    const QPointF before = f.viewportCentreOnScene();
+    QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(f.onViewport(pressed)), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    f.view.mousezoom_internal(&press, 0.5f, atMouse);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_TRUE(f.view.quickZoomRunning());
+    const QPointF middle = atMouse ? pressed : before;
+    EXPECT_NEAR(f.viewportCentreOnScene().x(), middle.x(), 2.0);
+    EXPECT_NEAR(f.viewportCentreOnScene().y(), middle.y(), 2.0);
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(pressed));
+    EXPECT_NEAR(f.view.currentZoom(), 0.1, 1e-9);
+    EXPECT_FALSE(f.view.quickZoomRunning());
+  }
 }
 
 TEST(KMO_View_Mouse, QuickZoomDragBringsTheClickedPointToTheCentre) {
@@ -186,6 +214,33 @@ TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
     EXPECT_FALSE(f.view.panning);
     QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
   }
+}
+
+// A new view that saw no press: a move pans nothing, releases of any
+// button restore and report nothing, and a plain context-menu request asks
+// for no file menu until the preference binds one.
+TEST(KMO_View_Mouse, ANewViewIgnoresReleasesMovesAndMenusWithoutAPress) {
+  ViewFixture f(3000, 2000);
+  f.view.zoom(1.0);
+  const QPointF centre = f.view.mapToScene(f.view.viewport()->rect().center());
+  QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+  QSignalSpy menu(&f.view, &KMO_View::ev_fileContextMenu);
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &move);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view.viewport(), &release);
+  }
+  EXPECT_EQ(resized.count(), 0);
+  EXPECT_FALSE(f.view.panning);
+  EXPECT_EQ(f.view.mapToScene(f.view.viewport()->rect().center()), centre);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), f.view.viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.view.viewport(), &request);
+  EXPECT_EQ(menu.count(), 0);
+  f.view.rightClickContextMenu = true;
+  QApplication::sendEvent(f.view.viewport(), &request);
+  EXPECT_EQ(menu.count(), 1);
 }
 
 TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {

@@ -200,6 +200,20 @@ TEST(ViewTitle, HidingTheBarClosesItsOpenDialogAsCancelled) {
   EXPECT_EQ(spy.size(), 0);
 }
 
+// A secondary window's bar before any file reaches it: nothing to copy,
+// swap, copy settings from or clear, and no file name or type shown.
+TEST(ViewTitle, ANewSecondaryBarOffersNoFileCommands) {
+  SecondaryBar s(2);
+  for (QPushButton* b : {s.bar.copyBackButton, s.bar.swapButton, s.bar.copySettingsButton, s.bar.clearButton})
+    EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
+  EXPECT_FALSE(s.bar.clearButton->isVisible());
+  EXPECT_FALSE(s.bar.fileTypeLabel->isVisible());
+  EXPECT_TRUE(s.bar.fileNameLabel->text().isEmpty());
+  EXPECT_TRUE(s.bar.fileNameLabel->property("_fullpath").toString().isEmpty());
+  EXPECT_TRUE(s.bar.lockButton->isCheckable());
+  EXPECT_FALSE(s.bar.lockButton->isChecked());
+}
+
 TEST(ViewTitle, FileIdentityEnablesTheFileButtonsAndClearingForgetsIt) {
   SecondaryBar s(1);
   QLabel* name = s.bar.fileNameLabel;

@@ -86,28 +86,51 @@ TEST(ToggleZoom, ZoomIsInImagePixelsOfTheView) {
 }
 
 TEST(ToggleZoom, EachWindowTogglesOnItsOwn) {
+  // The first secondary window, numbered 0, as well as a later one.
+  for (const int window : {0, 1}) {
+    SCOPED_TRACE(window);
+    CommandsFixture f;
+    ViewFixture secondary(3000, 2000);
+    secondary.view.windowNumber = window;
+    fitToWindow(secondary.view);
+    const double fitted = secondary.view.currentZoom();
+    f.views.nearest = &secondary.view;
+    f.views.nearestWindow = window;
+    f.views.toggleZooms[0] = 0.25f;
+    f.view.zoom(0.5);
+
+    f.commands.toggleZoom();
+    EXPECT_DOUBLE_EQ(secondary.view.currentZoom(), 1.0);
+    EXPECT_FLOAT_EQ(f.views.toggleZooms[window + 1], -1.0f);
+    EXPECT_FLOAT_EQ(f.views.toggleZooms[0], 0.25f);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+    // A secondary window leaves the primary window's marks and zoom text alone.
+    EXPECT_EQ(f.port.checks.keys(), QList<QString>{toggleZoom});
+    EXPECT_TRUE(f.port.ratioText.isEmpty());
+
+    f.commands.toggleZoom();
+    EXPECT_EQ(secondary.view.fitMode, KMO_FIT_SCREEN);
+    EXPECT_NEAR(secondary.view.currentZoom(), fitted, 1e-9);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+    EXPECT_TRUE(f.port.ratioText.isEmpty());
+  }
+}
+
+// A nearest-window search that finds no view toggles the primary window:
+// its zoom is the one remembered and its marks are set, whatever window
+// number the search left behind.
+TEST(ToggleZoom, ANearestSearchThatFindsNoViewTogglesThePrimaryWindow) {
   CommandsFixture f;
-  ViewFixture secondary(3000, 2000);
-  secondary.view.windowNumber = 1;
-  fitToWindow(secondary.view);
-  const double fitted = secondary.view.currentZoom();
-  f.views.nearest = &secondary.view;
-  f.views.nearestWindow = 1;
-  f.views.toggleZooms[0] = 0.25f;
+  f.prefs.ints[pref_key::MultiWindowZoomNearestWindow] = 1;
+  f.views.noViewFound = true;
+  f.views.nearestWindow = 2;
   f.view.zoom(0.5);
-
   f.commands.toggleZoom();
-  EXPECT_DOUBLE_EQ(secondary.view.currentZoom(), 1.0);
-  EXPECT_FLOAT_EQ(f.views.toggleZooms[2], -1.0f);
-  EXPECT_FLOAT_EQ(f.views.toggleZooms[0], 0.25f);
-  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
-  // A secondary window leaves the primary window's marks alone.
-  EXPECT_EQ(f.port.checks.keys(), QList<QString>{toggleZoom});
-
-  f.commands.toggleZoom();
-  EXPECT_EQ(secondary.view.fitMode, KMO_FIT_SCREEN);
-  EXPECT_NEAR(secondary.view.currentZoom(), fitted, 1e-9);
-  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[0], 0.5f);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[3], 0.0f);
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
+  EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
 }
 
 TEST(ToggleZoom, AnchorsAtThePointerOnlyOverTheImage) {

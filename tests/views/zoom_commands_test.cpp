@@ -213,6 +213,30 @@ TEST(ZoomCommands, NearestSecondaryWindowZoomsAloneAndLeavesTheBarAlone) {
   EXPECT_NEAR(f.view.currentZoom(), 0.7, 1e-6);
 }
 
+// When the nearest-window search finds no view, the commands act on the
+// primary window and mark the bar as for it, whatever window number the
+// search left behind.
+TEST(ZoomCommands, ANearestSearchThatFindsNoViewMeansThePrimaryWindow) {
+  CommandsFixture f;
+  f.prefs.ints[pref_key::MultiWindowZoomNearestWindow] = 1;
+  f.views.noViewFound = true;
+  for (int left : {0, 2}) {
+    SCOPED_TRACE(left);
+    f.views.nearestWindow = left;
+    f.port.checks.clear();
+    f.port.ratioChecked = false;
+    f.view.zoom(0.5);
+    f.commands.fitScreenSize_ex(true);
+    EXPECT_EQ(f.view.fitMode, KMO_FIT_SCREEN);
+    EXPECT_TRUE(f.port.checks.value(QStringLiteral("FitToScreen")));
+    EXPECT_TRUE(f.port.ratioChecked);
+    f.port.ratioText.clear();
+    f.commands.zoomPlus_ex(true);
+    EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
+    EXPECT_FALSE(f.port.ratioText.isEmpty());
+  }
+}
+
 TEST(ZoomCommands, CommandsWithoutAPrimaryViewDoNothing) {
   KMO_Prefs prefs;
   FakePort port;

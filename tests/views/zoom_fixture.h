@@ -42,10 +42,12 @@ struct FakeViews : KMO_ZoomViews {
   KMO_View_Base* primary = nullptr;
   KMO_View_Base* nearest = nullptr;
   int nearestWindow = 0;
+  bool noViewFound = false;  // the search finds no view, its window number left behind
 
   KMO_View_Base* primaryView() const override { return primary; }
   KMO_View_Base* findNearestView(QPoint, int* window) const override {
-    *window = nearest ? nearestWindow : -1;
+    *window = nearest || noViewFound ? nearestWindow : -1;
+    if (noViewFound) return nullptr;
     return nearest ? nearest : primary;
   }
   float toggleZooms[4] = {};
