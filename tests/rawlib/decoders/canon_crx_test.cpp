@@ -148,6 +148,30 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   }
 }
 
+// A tile with a neighbour to its right carries extra coefficients of that
+// neighbour in each band, as many as its level count and its width modulo 8
+// ask: every remainder at every level count, on one plane and on four (where
+// the second tile then starts off the wavelet lattice for odd widths).
+TEST(CanonCrx, TilesOfEveryWidthModuloEightDecodeAcrossTheirEdge) {
+  for (int levels = 1; levels <= 3; levels++)
+    for (int r = 0; r < 8; r++)
+      for (const bool four : {false, true}) {
+        const int tw = 24 + r, pw = tw + 22 + r % 3, ph = 23 + r;
+        const Options o = four ? opts(4, 14, 1, r % 4, levels, tw, 0) : opts(1, 8, 0, 0, levels, tw, 0);
+        SCOPED_TRACE(testing::Message() << levels << " levels, tiles " << tw << " wide of " << pw << " x " << ph
+                                        << ", " << o.planes << " planes");
+        const std::vector<Plane> planes = planesFor(o, pw, ph, 100 + 16 * levels + 2 * r + four);
+        CrxRun<> run;
+        ASSERT_EQ(run.run(o, pw, ph, planes), CORVID_EXC_NONE);
+        EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+        const std::vector<uint16_t> want = expected(o, pw, ph, planes);
+        ASSERT_EQ(run.raw.size(), want.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < want.size(); i++) wrong += run.raw[i] != want[i];
+        EXPECT_EQ(wrong, 0u);
+      }
+}
+
 // The loader writes into a raw image kept from an earlier file (the
 // harness fills it with 0xABCD): raw rows or columns past the planes read 0.
 TEST(CanonCrx, RawSamplesThePlanesDoNotReachReadZero) {

@@ -572,6 +572,23 @@ Plane inverse53(const Bands& bands, int width, int height, int levels) {
   return cur;
 }
 
+namespace {
+
+// A tile whose origin is not a multiple of 2^levels takes its windows from
+// the transform of the plane cut where that origin falls on the lattice:
+// the decoder lifts every tile from its own first sample, and its neighbours'
+// edge coefficients come from that same transform.
+Bands shifted(const Plane& plane, int pw, int ph, int x0, int y0, int levels) {
+  const int sx = x0 & ((1 << levels) - 1), sy = y0 & ((1 << levels) - 1);
+  const int w = pw - sx, h = ph - sy;
+  Plane cut((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) cut[(size_t)y * w + x] = plane[(size_t)(sy + y) * pw + sx + x];
+  return forward53(cut, w, h, levels);
+}
+
+}  // namespace
+
 Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
   const int tw = o.tile_width ? o.tile_width : pw, th = o.tile_height ? o.tile_height : ph;
   const int cols = (pw + tw - 1) / tw, rows = (ph + th - 1) / th;
@@ -621,8 +638,11 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       if (cols > 1) flags |= (t % cols ? kLeft : 0) | (t % cols != cols - 1 ? kRight : 0);
       if (rows > 1) flags |= (t / cols ? kAbove : 0) | (t / cols != rows - 1 ? kBelow : 0);
       Bands bands;
-      if (o.levels)
+      if (o.levels && !((x0 | y0) & ((1 << o.levels) - 1)))
         bands = tileBands(global[k], x0, y0, w, h, o.levels, flags);
+      else if (o.levels)
+        bands = tileBands(shifted(planes[k], pw, ph, x0, y0, o.levels), x0 & ~((1 << o.levels) - 1),
+                          y0 & ~((1 << o.levels) - 1), w, h, o.levels, flags);
       else
         bands = Bands{{part}, {w}, {h}};
       Bytes plane_data, band_headers;
