@@ -325,6 +325,94 @@ TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   }
 }
 
+int usedSlots(const CrxImage& image) {
+  int n = 0;
+  for (const auto& slot : image.alloc_table) n += slot != nullptr;
+  return n;
+}
+
+// The image's table of tracked blocks: blocks asked zeroed are zeroed (the
+// allocator's fresh memory is filled here), every slot but the last is
+// handed out, the last keeps the block that found the table full (owned
+// until the image is released) and every claim from then on is refused;
+// a released image has every slot back.
+TEST(CanonCrxMemory, TheTableHandsOutItsSlotsThenRefusesWithTheLastBlockKept) {
+  CrxImage image{};
+  std::vector<void*> blocks;
+  mallopt(M_PERTURB, 0x5A);
+  for (int i = 0; i < CRX_ALLOC_SLOTS - 1; i++) blocks.push_back(crxAlloc(&image, 24, true));
+  mallopt(M_PERTURB, 0);
+  bool zeroed = true;
+  for (void* b : blocks) {
+    ASSERT_NE(b, nullptr);
+    const uint8_t* bytes = (const uint8_t*)b;
+    zeroed = zeroed && std::all_of(bytes, bytes + 24, [](uint8_t v) { return v == 0; });
+  }
+  EXPECT_TRUE(zeroed);
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  EXPECT_EQ(usedSlots(image), CRX_ALLOC_SLOTS - 1);
+  for (int attempt = 0; attempt < 2; attempt++) {
+    SCOPED_TRACE(attempt);
+    int kind = CORVID_EXC_NONE;
+    try {
+      crxAlloc(&image, 24, false);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_POOL_FULL);
+    EXPECT_EQ(usedSlots(image), CRX_ALLOC_SLOTS);
+  }
+  crxFreeImageData(&image);
+  EXPECT_EQ(usedSlots(image), 0);
+  EXPECT_NE(crxAlloc(&image, 24, false), nullptr);
+  EXPECT_EQ(usedSlots(image), 1);
+  crxFreeImageData(&image);
+}
+
+// Releasing one plane's band memory gives back the blocks of its working
+// memory and readers only (the image's own records stay), leaves its bands
+// without buffers or readers, and the plane can be laid out again.
+TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
+  const Options o = opts(1, 8, 0, 0, 2, 24, 0);
+  const std::vector<Plane> planes = planesFor(o, 46, 30, 21);
+  const Sample s = encodeSample(o, 46, 30, planes);
+  CrxRun<> run;
+  run.setup(headerFor(o, 46, 30, s.header_block_size), s.bytes);
+  crx_data_header_t hdr = run.corvid.crx_header[0];
+  std::vector<uint16_t> raw(46 * 30, 0);
+  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
+  CrxImage image{};
+  image.input = &in;
+  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
+                              s.header_block_size),
+            0);
+  const int records = usedSlots(image);
+  CrxPlaneComp* comp = image.tiles[0].comps;
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(crxSetupSubbandData(&image, comp, &image.tiles[0], 0, 1), 0);
+    EXPECT_NE(comp->comp_buffer, nullptr);
+    EXPECT_NE(comp->wavelets, nullptr);
+    // one block of lines and rings, one reader per band with data
+    EXPECT_EQ(usedSlots(image), records + 1 + image.subband_count);
+    crxFreeSubbandData(&image, comp);
+    EXPECT_EQ(usedSlots(image), records);
+    EXPECT_EQ(comp->comp_buffer, nullptr);
+    EXPECT_EQ(comp->wavelets, nullptr);
+    const CrxPlaneMemory& mem = image.plane_memory[0][1];
+    EXPECT_EQ(mem.block, nullptr);
+    EXPECT_EQ(mem.block_size, 0u);
+    EXPECT_TRUE(std::all_of(mem.params, mem.params + CRX_MAX_SUBBANDS, [](CrxBandParam* p) { return !p; }));
+    for (int b = 0; b < image.subband_count; b++) {
+      EXPECT_EQ(comp->subbands[b].band_param, nullptr);
+      EXPECT_EQ(comp->subbands[b].band_buffer, nullptr);
+      EXPECT_EQ(comp->subbands[b].band_size, 0);
+    }
+  }
+  crxFreeImageData(&image);
+}
+
 TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
   const Options o = opts(4, 14, 0, 0, 0, 26, 24);
   const std::vector<Plane> planes = planesFor(o, 50, 46, 7);
