@@ -618,6 +618,33 @@ TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   EXPECT_EQ(run.raw[2 * 26], (uint16_t)(planes[0][26] + 8192));  // tile 1 goes on
 }
 
+// With wavelet levels too, a band whose data is all filler holds zero
+// coefficients: the plane is what the inverse transform makes of the other
+// bands, whichever band (the low-pass one or a high-pass one) is empty.
+TEST(CanonCrx, WaveletBandWithoutDataDecodesAsZeroCoefficients) {
+  const Options o = opts(1, 8, 0, 0, 2);
+  const int pw = 37, ph = 29;
+  const std::vector<Plane> planes = planesFor(o, pw, ph, 12);
+  for (int empty : {0, 1, 3, 6}) {
+    SCOPED_TRACE(testing::Message() << "band " << empty << " empty");
+    Sample s = encodeSample(o, pw, ph, planes);
+    // One tile, one plane: the band headers follow the tile and plane headers.
+    uint8_t* band = s.bytes.data() + 12 + 12 + 12 * empty;
+    const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
+    band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
+    band[10] = uint8_t(size >> 8);
+    band[11] = uint8_t(size);
+    Bands bands = forward53(planes[0], pw, ph, 2);
+    std::fill(bands.bands[empty].begin(), bands.bands[empty].end(), 0);
+    const std::vector<uint16_t> want = expected(o, pw, ph, {inverse53(bands, pw, ph, 2)});
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+    EXPECT_TRUE(run.raw == want);
+  }
+}
+
 }  // namespace
 }  // namespace kmo::test::crx
 
