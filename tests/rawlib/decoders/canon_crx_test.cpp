@@ -618,6 +618,33 @@ TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   EXPECT_EQ(run.raw[2 * 26], (uint16_t)(planes[0][26] + 8192));  // tile 1 goes on
 }
 
+// A band whose header asks for it changes its quantisation parameter at the
+// start of each line and scales that line's coefficients by the step of the
+// parameter, which stops at 0 (a step of 0) when a change takes it below.
+TEST(CanonCrx, BandsQuantisedLineByLineScaleEachLineByItsStep) {
+  const int32_t pattern[] = {0, 8, 6, -3, 12, -30, 2, 0, 18, -20, 1, 1, -2, 9};
+  struct Case {
+    int levels, band;
+  } cases[] = {{1, 1}, {1, 3}, {2, 2}, {2, 4}, {3, 9}};
+  const int pw = 30, ph = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, band " << c.band);
+    Options o = opts(1, 8, 0, 0, c.levels);
+    o.line_quant_band = c.band;
+    const std::vector<Plane> planes = planesFor(o, pw, ph, 40 + c.band);
+    const Bands bands = forward53(planes[0], pw, ph, c.levels);
+    for (int r = 0; r < bands.heights[c.band]; r++) o.line_quant.push_back(pattern[r % 14]);
+    const Sample s = encodeSample(o, pw, ph, planes);
+    ASSERT_EQ(s.rebuilt.size(), 1u);
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+    EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    EXPECT_FALSE(run.raw == expected(o, pw, ph, planes));  // the steps did change the plane
+  }
+}
+
 // With wavelet levels too, a band whose data is all filler holds zero
 // coefficients: the plane is what the inverse transform makes of the other
 // bands, whichever band (the low-pass one or a high-pass one) is empty.
