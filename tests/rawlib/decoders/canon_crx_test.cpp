@@ -645,6 +645,34 @@ TEST(CanonCrx, BandsQuantisedLineByLineScaleEachLineByItsStep) {
   }
 }
 
+// The parameter's changes are coded with an adaptive code length, which may
+// grow to 7 bits and no further: a line whose change takes it past is damage
+// (the plane is counted once as damaged). Changes below 0 keep the step at 0.
+TEST(CanonCrx, LineQuantisationCodesMayGrowToSevenBitsAndNoFurther) {
+  const int pw = 30, ph = 24;
+  for (const bool too_long : {false, true}) {
+    SCOPED_TRACE(too_long ? "a length of 8" : "a length of 7");
+    Options o = opts(1, 8, 0, 0, 1);
+    o.line_quant_band = 2;
+    // Changes of -100 take the length to 7 and hold it there; -200 then
+    // takes it to 8 and holds it.
+    o.line_quant.assign(12, -100);
+    if (too_long) std::fill(o.line_quant.begin() + 4, o.line_quant.end(), -200);
+    const std::vector<Plane> planes = planesFor(o, pw, ph, 77);
+    const Sample s = encodeSample(o, pw, ph, planes);
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    run.file.resize(run.file.size() + CRX_BUFFER_SIZE + 256, 0);  // the file goes on past the sample
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    if (!too_long) {
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    } else {
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 1);
+    }
+  }
+}
+
 // With wavelet levels too, a band whose data is all filler holds zero
 // coefficients: the plane is what the inverse transform makes of the other
 // bands, whichever band (the low-pass one or a high-pass one) is empty.
