@@ -301,6 +301,28 @@ TEST(CanonCrx, RoundedLinesDecodeToWhatTheCoderRebuilt) {
   }
 }
 
+// Rounded lines where a run of flat samples stops one short of the line's
+// end: the last sample is coded alone after the run.
+TEST(CanonCrx, RoundedRunsEndingBesideTheLastSampleDecodeToWhatTheCoderRebuilt) {
+  for (int mask : {1, 4}) {
+    for (int pw : {26, 27}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << ", width " << pw);
+      Options o = opts(1, 8, 0, 0, 0);
+      o.rounding = mask;
+      const int ph = 24;
+      Plane flat((size_t)pw * ph, 17);
+      for (int r = 0; r < ph; r++) flat[(size_t)r * pw + pw - 1] = (r & 1) ? -90 : 100 + r;
+      const Sample s = encodeSample(o, pw, ph, {flat});
+      ASSERT_EQ(s.rebuilt.size(), 1u);
+      CrxRun<> run;
+      run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+      ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    }
+  }
+}
+
 TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   // Width 1 (last-column step only), width 2, long runs and large codes.
   for (int w : {1, 2, 3, 40}) {
