@@ -323,6 +323,35 @@ TEST(CanonCrx, RoundedRunsEndingBesideTheLastSampleDecodeToWhatTheCoderRebuilt) 
   }
 }
 
+// The band reader's bits: no bits for a count of 0 or below, at most 32 for
+// a larger count, first bit highest; zeros counted up to the next one, and
+// zeros that run to the end of the band's data are the end of the data.
+TEST(CanonCrx, BandBitsAreTakenHighestFirstAndZerosPastTheEndAreTheEnd) {
+  const Bytes data = {0xA5, 0x3C, 0xFF, 0x00, 0x12, 0x34, 0x56, 0x78, 0x00, 0x00, 0x00, 0x00};
+  CrxImage image{};
+  Corvid_buffer_datastream in(data.data(), data.size());
+  image.input = &in;
+  CrxBandParam* param = nullptr;
+  ASSERT_EQ(crxParamInit(&image, &param, 0, (int64_t)data.size(), 4, 1, true, 0), 0);
+  CrxBitstream* bs = &param->bit_stream;
+  EXPECT_EQ(crxBitstreamGetBits(bs, 0), 0u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 4), 0xAu);
+  EXPECT_EQ(crxBitstreamGetBits(bs, -3), 0u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 40), 0x53CFF001u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 3), 0x1u);
+  EXPECT_EQ(crxBitstreamGetZeros(bs), 3u);  // the 0 left of 0x2, the 00 of 0x34; the one is taken
+  EXPECT_EQ(crxBitstreamGetBits(bs, 4), 0xAu);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 20), 0x2B3C0u);
+  int kind = CORVID_EXC_NONE;
+  try {
+    crxBitstreamGetZeros(bs);  // only zeros are left
+  } catch (Corvid_exceptions e) {
+    kind = e;
+  }
+  EXPECT_EQ(kind, CORVID_EXC_END_OF_DATA);
+  crxFreeImageData(&image);
+}
+
 TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   // Width 1 (last-column step only), width 2, long runs and large codes.
   for (int w : {1, 2, 3, 40}) {
