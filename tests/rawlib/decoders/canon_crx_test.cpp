@@ -464,6 +464,40 @@ TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
   crxFreeImageData(&image);
 }
 
+// Working memory is kept per plane and per part of a plane: a plane or part
+// number outside the image's table is refused with no buffer laid out.
+TEST(CanonCrxMemory, BandMemoryOutsideThePlaneAndPartTableIsRefused) {
+  const Options o = opts(1, 8, 0, 0, 1);
+  const std::vector<Plane> planes = planesFor(o, 30, 24, 5);
+  const Sample s = encodeSample(o, 30, 24, planes);
+  CrxRun<> run;
+  run.setup(headerFor(o, 30, 24, s.header_block_size), s.bytes);
+  crx_data_header_t hdr = run.corvid.crx_header[0];
+  std::vector<uint16_t> raw(30 * 24, 0);
+  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
+  CrxImage image{};
+  image.input = &in;
+  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
+                              s.header_block_size),
+            0);
+  CrxPlaneComp* comp = image.tiles[0].comps;
+  const struct {
+    int plane, part, result;
+  } cases[] = {{0, 0, 0},  {0, CRX_MAX_PLANE_PARTS - 1, 0}, {0, CRX_MAX_PLANE_PARTS, -1}, {0, -1, -1},
+               {CRX_MAX_PLANES - 1, 0, 0}, {CRX_MAX_PLANES, 0, -1}, {-1, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "plane " << c.plane << ", part " << c.part);
+    comp->comp_number = (int8_t)c.plane;
+    comp->comp_buffer = (uint8_t*)1;
+    EXPECT_EQ(crxSetupSubbandData(&image, comp, &image.tiles[0], 0, c.part), c.result);
+    if (c.result)
+      EXPECT_EQ(comp->comp_buffer, nullptr);
+    else
+      EXPECT_EQ(comp->comp_buffer, image.plane_memory[c.plane][c.part].block);
+  }
+  crxFreeImageData(&image);
+}
+
 TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
   const Options o = opts(4, 14, 0, 0, 0, 26, 24);
   const std::vector<Plane> planes = planesFor(o, 50, 46, 7);
