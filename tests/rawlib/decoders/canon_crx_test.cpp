@@ -148,6 +148,30 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   }
 }
 
+// A tile with a neighbour to its right carries extra coefficients of that
+// neighbour in each band, as many as its level count and its width modulo 8
+// ask: every remainder at every level count, on one plane and on four (where
+// the second tile then starts off the wavelet lattice for odd widths).
+TEST(CanonCrx, TilesOfEveryWidthModuloEightDecodeAcrossTheirEdge) {
+  for (int levels = 1; levels <= 3; levels++)
+    for (int r = 0; r < 8; r++)
+      for (const bool four : {false, true}) {
+        const int tw = 24 + r, pw = tw + 22 + r % 3, ph = 23 + r;
+        const Options o = four ? opts(4, 14, 1, r % 4, levels, tw, 0) : opts(1, 8, 0, 0, levels, tw, 0);
+        SCOPED_TRACE(testing::Message() << levels << " levels, tiles " << tw << " wide of " << pw << " x " << ph
+                                        << ", " << o.planes << " planes");
+        const std::vector<Plane> planes = planesFor(o, pw, ph, 100 + 16 * levels + 2 * r + four);
+        CrxRun<> run;
+        ASSERT_EQ(run.run(o, pw, ph, planes), CORVID_EXC_NONE);
+        EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+        const std::vector<uint16_t> want = expected(o, pw, ph, planes);
+        ASSERT_EQ(run.raw.size(), want.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < want.size(); i++) wrong += run.raw[i] != want[i];
+        EXPECT_EQ(wrong, 0u);
+      }
+}
+
 // The loader writes into a raw image kept from an earlier file (the
 // harness fills it with 0xABCD): raw rows or columns past the planes read 0.
 TEST(CanonCrx, RawSamplesThePlanesDoNotReachReadZero) {
@@ -277,6 +301,57 @@ TEST(CanonCrx, RoundedLinesDecodeToWhatTheCoderRebuilt) {
   }
 }
 
+// Rounded lines where a run of flat samples stops one short of the line's
+// end: the last sample is coded alone after the run.
+TEST(CanonCrx, RoundedRunsEndingBesideTheLastSampleDecodeToWhatTheCoderRebuilt) {
+  for (int mask : {1, 4}) {
+    for (int pw : {26, 27}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << ", width " << pw);
+      Options o = opts(1, 8, 0, 0, 0);
+      o.rounding = mask;
+      const int ph = 24;
+      Plane flat((size_t)pw * ph, 17);
+      for (int r = 0; r < ph; r++) flat[(size_t)r * pw + pw - 1] = (r & 1) ? -90 : 100 + r;
+      const Sample s = encodeSample(o, pw, ph, {flat});
+      ASSERT_EQ(s.rebuilt.size(), 1u);
+      CrxRun<> run;
+      run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+      ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    }
+  }
+}
+
+// The band reader's bits: no bits for a count of 0 or below, at most 32 for
+// a larger count, first bit highest; zeros counted up to the next one, and
+// zeros that run to the end of the band's data are the end of the data.
+TEST(CanonCrx, BandBitsAreTakenHighestFirstAndZerosPastTheEndAreTheEnd) {
+  const Bytes data = {0xA5, 0x3C, 0xFF, 0x00, 0x12, 0x34, 0x56, 0x78, 0x00, 0x00, 0x00, 0x00};
+  CrxImage image{};
+  Corvid_buffer_datastream in(data.data(), data.size());
+  image.input = &in;
+  CrxBandParam* param = nullptr;
+  ASSERT_EQ(crxParamInit(&image, &param, 0, (int64_t)data.size(), 4, 1, true, 0), 0);
+  CrxBitstream* bs = &param->bit_stream;
+  EXPECT_EQ(crxBitstreamGetBits(bs, 0), 0u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 4), 0xAu);
+  EXPECT_EQ(crxBitstreamGetBits(bs, -3), 0u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 40), 0x53CFF001u);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 3), 0x1u);
+  EXPECT_EQ(crxBitstreamGetZeros(bs), 3u);  // the 0 left of 0x2, the 00 of 0x34; the one is taken
+  EXPECT_EQ(crxBitstreamGetBits(bs, 4), 0xAu);
+  EXPECT_EQ(crxBitstreamGetBits(bs, 20), 0x2B3C0u);
+  int kind = CORVID_EXC_NONE;
+  try {
+    crxBitstreamGetZeros(bs);  // only zeros are left
+  } catch (Corvid_exceptions e) {
+    kind = e;
+  }
+  EXPECT_EQ(kind, CORVID_EXC_END_OF_DATA);
+  crxFreeImageData(&image);
+}
+
 TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   // Width 1 (last-column step only), width 2, long runs and large codes.
   for (int w : {1, 2, 3, 40}) {
@@ -299,6 +374,128 @@ TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
       crxFreeImageData(&image);
     }
   }
+}
+
+int usedSlots(const CrxImage& image) {
+  int n = 0;
+  for (const auto& slot : image.alloc_table) n += slot != nullptr;
+  return n;
+}
+
+// The image's table of tracked blocks: blocks asked zeroed are zeroed (the
+// allocator's fresh memory is filled here), every slot but the last is
+// handed out, the last keeps the block that found the table full (owned
+// until the image is released) and every claim from then on is refused;
+// a released image has every slot back.
+TEST(CanonCrxMemory, TheTableHandsOutItsSlotsThenRefusesWithTheLastBlockKept) {
+  CrxImage image{};
+  std::vector<void*> blocks;
+  mallopt(M_PERTURB, 0x5A);
+  for (int i = 0; i < CRX_ALLOC_SLOTS - 1; i++) blocks.push_back(crxAlloc(&image, 24, true));
+  mallopt(M_PERTURB, 0);
+  bool zeroed = true;
+  for (void* b : blocks) {
+    ASSERT_NE(b, nullptr);
+    const uint8_t* bytes = (const uint8_t*)b;
+    zeroed = zeroed && std::all_of(bytes, bytes + 24, [](uint8_t v) { return v == 0; });
+  }
+  EXPECT_TRUE(zeroed);
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  EXPECT_EQ(usedSlots(image), CRX_ALLOC_SLOTS - 1);
+  for (int attempt = 0; attempt < 2; attempt++) {
+    SCOPED_TRACE(attempt);
+    int kind = CORVID_EXC_NONE;
+    try {
+      crxAlloc(&image, 24, false);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_POOL_FULL);
+    EXPECT_EQ(usedSlots(image), CRX_ALLOC_SLOTS);
+  }
+  crxFreeImageData(&image);
+  EXPECT_EQ(usedSlots(image), 0);
+  EXPECT_NE(crxAlloc(&image, 24, false), nullptr);
+  EXPECT_EQ(usedSlots(image), 1);
+  crxFreeImageData(&image);
+}
+
+// Releasing one plane's band memory gives back the blocks of its working
+// memory and readers only (the image's own records stay), leaves its bands
+// without buffers or readers, and the plane can be laid out again.
+TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
+  const Options o = opts(1, 8, 0, 0, 2, 24, 0);
+  const std::vector<Plane> planes = planesFor(o, 46, 30, 21);
+  const Sample s = encodeSample(o, 46, 30, planes);
+  CrxRun<> run;
+  run.setup(headerFor(o, 46, 30, s.header_block_size), s.bytes);
+  crx_data_header_t hdr = run.corvid.crx_header[0];
+  std::vector<uint16_t> raw(46 * 30, 0);
+  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
+  CrxImage image{};
+  image.input = &in;
+  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
+                              s.header_block_size),
+            0);
+  const int records = usedSlots(image);
+  CrxPlaneComp* comp = image.tiles[0].comps;
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(crxSetupSubbandData(&image, comp, &image.tiles[0], 0, 1), 0);
+    EXPECT_NE(comp->comp_buffer, nullptr);
+    EXPECT_NE(comp->wavelets, nullptr);
+    // one block of lines and rings, one reader per band with data
+    EXPECT_EQ(usedSlots(image), records + 1 + image.subband_count);
+    crxFreeSubbandData(&image, comp);
+    EXPECT_EQ(usedSlots(image), records);
+    EXPECT_EQ(comp->comp_buffer, nullptr);
+    EXPECT_EQ(comp->wavelets, nullptr);
+    const CrxPlaneMemory& mem = image.plane_memory[0][1];
+    EXPECT_EQ(mem.block, nullptr);
+    EXPECT_EQ(mem.block_size, 0u);
+    EXPECT_TRUE(std::all_of(mem.params, mem.params + CRX_MAX_SUBBANDS, [](CrxBandParam* p) { return !p; }));
+    for (int b = 0; b < image.subband_count; b++) {
+      EXPECT_EQ(comp->subbands[b].band_param, nullptr);
+      EXPECT_EQ(comp->subbands[b].band_buffer, nullptr);
+      EXPECT_EQ(comp->subbands[b].band_size, 0);
+    }
+  }
+  crxFreeImageData(&image);
+}
+
+// Working memory is kept per plane and per part of a plane: a plane or part
+// number outside the image's table is refused with no buffer laid out.
+TEST(CanonCrxMemory, BandMemoryOutsideThePlaneAndPartTableIsRefused) {
+  const Options o = opts(1, 8, 0, 0, 1);
+  const std::vector<Plane> planes = planesFor(o, 30, 24, 5);
+  const Sample s = encodeSample(o, 30, 24, planes);
+  CrxRun<> run;
+  run.setup(headerFor(o, 30, 24, s.header_block_size), s.bytes);
+  crx_data_header_t hdr = run.corvid.crx_header[0];
+  std::vector<uint16_t> raw(30 * 24, 0);
+  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
+  CrxImage image{};
+  image.input = &in;
+  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
+                              s.header_block_size),
+            0);
+  CrxPlaneComp* comp = image.tiles[0].comps;
+  const struct {
+    int plane, part, result;
+  } cases[] = {{0, 0, 0},  {0, CRX_MAX_PLANE_PARTS - 1, 0}, {0, CRX_MAX_PLANE_PARTS, -1}, {0, -1, -1},
+               {CRX_MAX_PLANES - 1, 0, 0}, {CRX_MAX_PLANES, 0, -1}, {-1, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "plane " << c.plane << ", part " << c.part);
+    comp->comp_number = (int8_t)c.plane;
+    comp->comp_buffer = (uint8_t*)1;
+    EXPECT_EQ(crxSetupSubbandData(&image, comp, &image.tiles[0], 0, c.part), c.result);
+    if (c.result)
+      EXPECT_EQ(comp->comp_buffer, nullptr);
+    else
+      EXPECT_EQ(comp->comp_buffer, image.plane_memory[c.plane][c.part].block);
+  }
+  crxFreeImageData(&image);
 }
 
 TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
@@ -504,6 +701,88 @@ TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   ASSERT_EQ(run.go(), CORVID_EXC_NONE);
   EXPECT_EQ(run.raw[0], 8192);                  // zero coefficient of tile 0
   EXPECT_EQ(run.raw[2 * 26], (uint16_t)(planes[0][26] + 8192));  // tile 1 goes on
+}
+
+// A band whose header asks for it changes its quantisation parameter at the
+// start of each line and scales that line's coefficients by the step of the
+// parameter, which stops at 0 (a step of 0) when a change takes it below.
+TEST(CanonCrx, BandsQuantisedLineByLineScaleEachLineByItsStep) {
+  const int32_t pattern[] = {0, 8, 6, -3, 12, -30, 2, 0, 18, -20, 1, 1, -2, 9};
+  struct Case {
+    int levels, band;
+  } cases[] = {{1, 1}, {1, 3}, {2, 2}, {2, 4}, {3, 9}};
+  const int pw = 30, ph = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, band " << c.band);
+    Options o = opts(1, 8, 0, 0, c.levels);
+    o.line_quant_band = c.band;
+    const std::vector<Plane> planes = planesFor(o, pw, ph, 40 + c.band);
+    const Bands bands = forward53(planes[0], pw, ph, c.levels);
+    for (int r = 0; r < bands.heights[c.band]; r++) o.line_quant.push_back(pattern[r % 14]);
+    const Sample s = encodeSample(o, pw, ph, planes);
+    ASSERT_EQ(s.rebuilt.size(), 1u);
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+    EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    EXPECT_FALSE(run.raw == expected(o, pw, ph, planes));  // the steps did change the plane
+  }
+}
+
+// The parameter's changes are coded with an adaptive code length, which may
+// grow to 7 bits and no further: a line whose change takes it past is damage
+// (the plane is counted once as damaged). Changes below 0 keep the step at 0.
+TEST(CanonCrx, LineQuantisationCodesMayGrowToSevenBitsAndNoFurther) {
+  const int pw = 30, ph = 24;
+  for (const bool too_long : {false, true}) {
+    SCOPED_TRACE(too_long ? "a length of 8" : "a length of 7");
+    Options o = opts(1, 8, 0, 0, 1);
+    o.line_quant_band = 2;
+    // Changes of -100 take the length to 7 and hold it there; -200 then
+    // takes it to 8 and holds it.
+    o.line_quant.assign(12, -100);
+    if (too_long) std::fill(o.line_quant.begin() + 4, o.line_quant.end(), -200);
+    const std::vector<Plane> planes = planesFor(o, pw, ph, 77);
+    const Sample s = encodeSample(o, pw, ph, planes);
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    run.file.resize(run.file.size() + CRX_BUFFER_SIZE + 256, 0);  // the file goes on past the sample
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    if (!too_long) {
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+    } else {
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 1);
+    }
+  }
+}
+
+// With wavelet levels too, a band whose data is all filler holds zero
+// coefficients: the plane is what the inverse transform makes of the other
+// bands, whichever band (the low-pass one or a high-pass one) is empty.
+TEST(CanonCrx, WaveletBandWithoutDataDecodesAsZeroCoefficients) {
+  const Options o = opts(1, 8, 0, 0, 2);
+  const int pw = 37, ph = 29;
+  const std::vector<Plane> planes = planesFor(o, pw, ph, 12);
+  for (int empty : {0, 1, 3, 6}) {
+    SCOPED_TRACE(testing::Message() << "band " << empty << " empty");
+    Sample s = encodeSample(o, pw, ph, planes);
+    // One tile, one plane: the band headers follow the tile and plane headers.
+    uint8_t* band = s.bytes.data() + 12 + 12 + 12 * empty;
+    const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
+    band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
+    band[10] = uint8_t(size >> 8);
+    band[11] = uint8_t(size);
+    Bands bands = forward53(planes[0], pw, ph, 2);
+    std::fill(bands.bands[empty].begin(), bands.bands[empty].end(), 0);
+    const std::vector<uint16_t> want = expected(o, pw, ph, {inverse53(bands, pw, ph, 2)});
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+    EXPECT_TRUE(run.raw == want);
+  }
 }
 
 }  // namespace

@@ -298,6 +298,32 @@ TEST(X3fLoader, QuattroOptionsKeepAutofocusPixelsOrUnfilledLayers) {
   }
 }
 
+// Each Quattro raw size has its own grid of autofocus pixels: its first
+// one is repaired (from neighbours without lower-layer values before
+// filling), unless the option keeps them.
+TEST(X3fLoader, EachQuattroSizeRepairsItsOwnAutofocusGrid) {
+  const struct {
+    uint32_t w, h;
+    int row, col;
+  } sizes[] = {{2944, 1888, 232, 108}, {3328, 2240, 296, 116}};
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(testing::Message() << z.w << " x " << z.h);
+    X3fTruePlane planes[3] = {{z.w / 2, z.h / 2, {}}, {z.w / 2, z.h / 2, {}}, {z.w, z.h, {}}};
+    for (auto& p : planes) p.values.assign((size_t)p.columns * p.rows, 700);
+    const uint16_t seeds[3] = {700, 700, 700};
+    X3fWriter w;
+    w.property("CAMMANUF", "SIGMA").property("CAMMODEL", "sd Quattro");
+    w.image(1, 0x27, z.w, z.h, 0, x3f_true_body(planes, seeds, x3f_canonical_code({1, 2, 2}), true));
+    const std::vector<uint8_t> file = w.build();
+    for (const unsigned specials : {0u, 0x20u}) {
+      X3fOpened o = open_x3f(file, specials);
+      ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
+      EXPECT_EQ(o.at(z.row, z.col, 0), specials ? 700 : 0) << specials;
+      EXPECT_EQ(o.at(z.row, z.col + 2, 0), 700) << specials;  // beside it, off the grid
+    }
+  }
+}
+
 // ---- thumbnails and calibration ----
 
 std::vector<uint8_t> withThumb(uint32_t format, uint32_t columns, uint32_t rows, uint32_t stride,

@@ -467,7 +467,7 @@ int32_t multiplier(const std::vector<int32_t>& qp, int qw, int qh, int levels, i
 }  // namespace
 
 Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction, int rounding,
-                 Plane* rebuilt) {
+                 Plane* rebuilt, const std::vector<int32_t>* line_quant) {
   Coder c;
   c.W = width;
   c.M = rounding;
@@ -475,6 +475,7 @@ Bytes encodeBand(const Plane& values, int width, int height, bool line_predictio
   if (rebuilt) rebuilt->assign((size_t)width * height, 0);
   std::vector<int32_t> storage(2 * (size_t)(width + 2), 0), kline(width + 1, 0);
   c.KL = kline.data();
+  int32_t quant_k = 0;
   for (int row = 0; row < height; row++) {
     int32_t* first = storage.data();
     int32_t* second = storage.data() + width + 2;
@@ -484,6 +485,11 @@ Bytes encodeBand(const Plane& values, int width, int height, bool line_predictio
     if (row == 0) {
       c.K = 0;
       c.S = 0;
+    }
+    if (line_quant) {
+      const uint32_t code = unzz((*line_quant)[row]);
+      qp_code(c.out, code, quant_k);
+      quant_k = next_k(quant_k, code);
     }
     if (rounding)
       row == 0 ? c.top_line_rounded() : c.next_line_rounded();
@@ -572,6 +578,23 @@ Plane inverse53(const Bands& bands, int width, int height, int levels) {
   return cur;
 }
 
+namespace {
+
+// A tile whose origin is not a multiple of 2^levels takes its windows from
+// the transform of the plane cut where that origin falls on the lattice:
+// the decoder lifts every tile from its own first sample, and its neighbours'
+// edge coefficients come from that same transform.
+Bands shifted(const Plane& plane, int pw, int ph, int x0, int y0, int levels) {
+  const int sx = x0 & ((1 << levels) - 1), sy = y0 & ((1 << levels) - 1);
+  const int w = pw - sx, h = ph - sy;
+  Plane cut((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) cut[(size_t)y * w + x] = plane[(size_t)(sy + y) * pw + sx + x];
+  return forward53(cut, w, h, levels);
+}
+
+}  // namespace
+
 Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
   const int tw = o.tile_width ? o.tile_width : pw, th = o.tile_height ? o.tile_height : ph;
   const int cols = (pw + tw - 1) / tw, rows = (ph + th - 1) / th;
@@ -607,6 +630,22 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
             scaled.bands[b][(size_t)r * g.widths[b] + c] *= multiplier(o.qp, qw, qh, o.levels, (int)b, r, c);
       rebuilt.push_back(inverse53(scaled, pw, ph, o.levels));
     }
+  const bool line_quantised = o.line_quant_band >= 0;
+  if (line_quantised) {
+    if (o.version != 0x100 || !o.levels || cols * rows != 1 || o.line_quant_band > 3 * o.levels ||
+        (int)o.line_quant.size() != global[0].heights[o.line_quant_band])
+      throw std::invalid_argument("line quantisation: version 0x100, levels, one tile, a change a line");
+    for (const Bands& g : global) {
+      Bands scaled = g;
+      const int b = o.line_quant_band;
+      int32_t q = 4;
+      for (int r = 0; r < g.heights[b]; r++) {
+        q = std::max(q + o.line_quant[r], 0);
+        for (int c = 0; c < g.widths[b]; c++) scaled.bands[b][(size_t)r * g.widths[b] + c] *= qstep(q);
+      }
+      rebuilt.push_back(inverse53(scaled, pw, ph, o.levels));
+    }
+  }
   const Bytes qp_data = quantised ? encodeQP(o.qp, qw, qh) : Bytes();
   Bytes header, data;
   for (int t = 0; t < cols * rows; t++) {
@@ -621,16 +660,21 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       if (cols > 1) flags |= (t % cols ? kLeft : 0) | (t % cols != cols - 1 ? kRight : 0);
       if (rows > 1) flags |= (t / cols ? kAbove : 0) | (t / cols != rows - 1 ? kBelow : 0);
       Bands bands;
-      if (o.levels)
+      if (o.levels && !((x0 | y0) & ((1 << o.levels) - 1)))
         bands = tileBands(global[k], x0, y0, w, h, o.levels, flags);
+      else if (o.levels)
+        bands = tileBands(shifted(planes[k], pw, ph, x0, y0, o.levels), x0 & ~((1 << o.levels) - 1),
+                          y0 & ~((1 << o.levels) - 1), w, h, o.levels, flags);
       else
         bands = Bands{{part}, {w}, {h}};
       Bytes plane_data, band_headers;
       for (size_t b = 0; b < bands.bands.size(); b++) {
         const bool pred = b == 0 ? o.line_prediction : false;
         Plane back;
+        const bool per_line = (int)b == o.line_quant_band;
         Bytes coded = encodeBand(bands.bands[b], bands.widths[b], bands.heights[b], pred,
-                                 b == 0 ? o.rounding : 0, o.rounding ? &back : nullptr);
+                                 b == 0 ? o.rounding : 0, o.rounding ? &back : nullptr,
+                                 per_line ? &o.line_quant : nullptr);
         if (o.rounding)
           for (int y = 0; y < h; y++)
             std::copy(back.begin() + (size_t)y * w, back.begin() + (size_t)(y + 1) * w,
@@ -651,7 +695,7 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
           put16(band_headers, 8);
           put32(band_headers, (uint32_t)coded.size());
           const unsigned qp = 4;
-          band_headers.push_back(uint8_t(b << 4 | (qp >> 5)));
+          band_headers.push_back(uint8_t(b << 4 | (per_line ? 8 : 0) | (qp >> 5)));
           band_headers.push_back(uint8_t((qp & 31) << 3 | (o.filler >> 16)));
           put16(band_headers, o.filler & 0xFFFF);
         }

@@ -13,8 +13,10 @@ using Plane = std::vector<int32_t>;  // plane_width x plane_height, row major
 // Codes one band of width x height values, line by line. With a rounding
 // mask (1, 2 or 4) the coding is lossy and rebuilt receives what a decoder
 // gets back.
+// With line_quant, each line opens with the change of the band's
+// quantisation parameter (line_quant[row]) its values are scaled with.
 Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction,
-                 int rounding = 0, Plane* rebuilt = nullptr);
+                 int rounding = 0, Plane* rebuilt = nullptr, const std::vector<int32_t>* line_quant = nullptr);
 
 struct Options {
   unsigned version = 0x100;  // 0x200: long tile and band headers, no wavelet levels
@@ -31,6 +33,12 @@ struct Options {
   // are quantised with the steps they give and the tile header carries them.
   std::vector<int32_t> qp;
   int rounding = 0;  // 1, 2 or 4: band 0 coded with rounded deltas (no levels)
+  // Version 0x100 with levels and one tile: band line_quant_band's lines
+  // each change its quantisation parameter (from 4) by these amounts, one a
+  // line; the parameter stops at 0. The band's coefficients are coded as
+  // they are and the rebuilt plane has them scaled by each line's step.
+  int line_quant_band = -1;
+  std::vector<int32_t> line_quant;
 };
 
 struct Sample {
