@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -245,6 +246,60 @@ TEST(BigfileDatastream, WalksAFileAsStandardFileInputDoes) {
   EXPECT_TRUE(a == b);
   EXPECT_TRUE(stream.eof());
   remove(path.c_str());
+}
+
+// The reads the decoders make beside the stream's position: bytes lent in
+// place by a stream over memory (up to its end, none past it), copies at an
+// offset from a file (fewer at its end), neither from a stream that offers
+// them not. None of them moves the position.
+TEST(Datastreams, ReadsBesideThePositionLeaveItWhereItWas) {
+  std::vector<unsigned char> bytes(40);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)(i + 1);
+  Corvid_buffer_datastream memory(bytes.data(), bytes.size());
+  memory.seek(7, SEEK_SET);
+  const struct {
+    long long offset;
+    const unsigned char* at;
+    long long available;
+  } lent[] = {{0, bytes.data(), 40}, {25, bytes.data() + 25, 15}, {40, bytes.data() + 40, 0},
+              {41, nullptr, 0},      {-1, nullptr, 0}};
+  for (const auto& k : lent) {
+    SCOPED_TRACE(k.offset);
+    long long available = -5;
+    EXPECT_EQ(memory.bytes_in_place(k.offset, &available), k.at);
+    EXPECT_EQ(available, k.available);
+  }
+  EXPECT_EQ(memory.tell(), 7);
+  unsigned char out[16] = {};
+  EXPECT_EQ(memory.read_positioned(0, out, sizeof out), -1);
+
+  const std::string path = writeFile("corvid_positioned.bin", bytes);
+  ASSERT_FALSE(path.empty());
+  {
+    Corvid_bigfile_datastream file(path.c_str());
+    ASSERT_TRUE(file.valid());
+    file.seek(3, SEEK_SET);
+    EXPECT_EQ(file.get_char(), 4);
+    const struct {
+      long long offset;
+      size_t bytes;
+      long long copied;
+    } copies[] = {{0, 16, 16}, {30, 16, 10}, {40, 16, 0}, {-1, 16, 0}};
+    for (const auto& k : copies) {
+      SCOPED_TRACE(k.offset);
+      std::fill(std::begin(out), std::end(out), 0);
+      EXPECT_EQ(file.read_positioned(k.offset, out, k.bytes), k.copied);
+      for (long long i = 0; i < k.copied; i++) EXPECT_EQ(out[i], bytes[size_t(k.offset + i)]) << i;
+    }
+    EXPECT_EQ(file.tell(), 4);
+    EXPECT_EQ(file.get_char(), 5);
+    long long available = -5;
+    EXPECT_EQ(file.bytes_in_place(0, &available), nullptr);
+    EXPECT_EQ(available, 0);
+  }
+  remove(path.c_str());
+  Corvid_bigfile_datastream closed("");
+  EXPECT_EQ(closed.read_positioned(0, out, sizeof out), 0);
 }
 
 TEST(BigfileDatastream, ReadsBeyondFourGigabytes) {
