@@ -86,6 +86,31 @@ TEST(BufferDatastream, ScanfOneReadsWithinTheDataAndSkipsToTheSeparator) {
   EXPECT_EQ(d.scanf_one("%d", &v), 0);
 }
 
+// Values separated by blanks scan one after another from memory as from a
+// file: each scan starts past the value before it.
+TEST(BufferDatastream, ScansReadBlankSeparatedValuesInTurn) {
+  const std::string text = "MATRIX 1 2  3\t4\n0.5 6";
+  const std::string path = testing::TempDir() + "corvid_scans.txt";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs(text.c_str(), f);
+  fclose(f);
+  Corvid_buffer_datastream memory(text.data(), text.size());
+  Corvid_bigfile_datastream file(path.c_str());
+  for (Corvid_abstract_datastream* s : {(Corvid_abstract_datastream*)&memory, (Corvid_abstract_datastream*)&file}) {
+    SCOPED_TRACE(s == &memory ? "memory" : "file");
+    s->seek(6, SEEK_SET);
+    std::vector<float> values;
+    for (int i = 0; i < 6; i++) {
+      float v = -1;
+      EXPECT_EQ(s->scanf_one("%f", &v), 1) << i;
+      values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, 0.5f, 6}));
+  }
+  remove(path.c_str());
+}
+
 TEST(BufferDatastream, NullDataIsNotValid) {
   Corvid_buffer_datastream s(nullptr, 0);
   EXPECT_FALSE(s.valid());
