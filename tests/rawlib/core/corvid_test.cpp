@@ -1,4 +1,5 @@
 #include "rawlib/corvid.h"
+#include "rawlib/decoders/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,18 @@ TEST(CorvidObject, OneCancelRequestCancelsOneCheck) {
   } catch (Corvid_exceptions e) {
     EXPECT_EQ(e, CORVID_EXC_CANCELLED);
   }
+}
+
+// A cancel request and the decoders' count of threaded decodes belong to
+// the file they were made for: the next file starts without them.
+TEST(CorvidObject, RecycleForgetsTheLastFilesCancelRequestAndDecodeCount) {
+  Corvid c;
+  c.setCancelFlag();
+  c.decoder_scratch->threaded_decodes = 3;
+  ASSERT_EQ(c.threaded_decodes_made(), 3u);
+  c.recycle();
+  EXPECT_NO_THROW(c.checkCancel());
+  EXPECT_EQ(c.threaded_decodes_made(), 0u);
 }
 
 struct Reports {
