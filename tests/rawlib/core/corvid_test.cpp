@@ -239,6 +239,13 @@ TEST(CorvidObject, ErrorsKeepTheirReasonAndOffset) {
   // The next call starts without it, whatever it returns.
   EXPECT_NE(c.unpack_thumb(), CORVID_SUCCESS);
   EXPECT_STREQ(c.error_reason(), "");
+  // An error that came with no reason of its own takes the first data
+  // error met before it.
+  c.internal_data.input = &s;
+  c.derror("bad row", 0x40);
+  c.derror("another bad row", 0x80);
+  EXPECT_EQ(c.handle_exception(CORVID_EXC_BAD_RAW_DATA), CORVID_DATA_ERROR);
+  EXPECT_STREQ(c.error_reason(), "bad row at 0x40");
   c.internal_data.input = nullptr;
 }
 

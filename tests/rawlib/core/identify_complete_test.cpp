@@ -312,17 +312,19 @@ TEST(IdentifyComplete, SizeAndLevelChecksAtTheirEdges) {
 TEST(IdentifyComplete, RotatedLayoutFramesAndTheirAreaLimit) {
   struct Case {
     const char* what;
-    bool dng, asked;
+    bool dng;
+    unsigned warnings;
     int layout;
     unsigned short width, height;  // before
     unsigned short fuji_width, out_width, out_height;
     unsigned filters, raw_count;
   } cases[] = {
-      {"at eight times the raw area", true, false, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
-      {"past it", true, false, 0, 54, 55, 27, 82, 81, 0xB4B4B4B4, 0},
-      {"asked for, not a DNG", false, true, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
-      {"the other layout", true, false, 1, 54, 54, 54, 81, 80, 0x4B4B4B4B, 1},
-      {"neither", false, false, 0, 54, 54, 0, 54, 54, 0xB4B4B4B4, 1},
+      {"at eight times the raw area", true, 0, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
+      {"past it", true, 0, 0, 54, 55, 27, 82, 81, 0xB4B4B4B4, 0},
+      {"asked for, not a DNG", false, 0x10000, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
+      {"the other layout", true, 0, 1, 54, 54, 54, 81, 80, 0x4B4B4B4B, 1},
+      {"neither", false, 0, 0, 54, 54, 0, 54, 54, 0xB4B4B4B4, 1},
+      {"other warnings", false, 0x2FFFF, 0, 54, 54, 0, 54, 54, 0xB4B4B4B4, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -338,7 +340,7 @@ TEST(IdentifyComplete, RotatedLayoutFramesAndTheirAreaLimit) {
       c.imgdata.identity.dng_version = 0x1040000;
       c.load_raw = &Corvid::packed_dng_load_raw;
     }
-    if (k.asked) c.imgdata.process_warnings |= 0x10000;
+    c.imgdata.process_warnings = k.warnings;
     c.unpacker_data.fuji_layout = k.layout;
     c.internal_output_params.fuji_width = 1;
     c.identify_sizes_and_levels();

@@ -376,7 +376,7 @@ TEST(FujifilmTags, PresetsAndTemperatureTableFromTheRafData) {
 // follows the text, its rows divided by their sums (when above 1) only
 // with the camera's white balance.
 TEST(LeafTags, MatrixSoftwareTextGivesTheCameraMatrix) {
-  const std::string text = "MATRIX 1 2 3 4 0.25 0.25 0.25 0.125 0 0 0 0";
+  const std::string text = "MATRIX 1 2 3 4 0.5 0.5 0.25 0.25 0.25 0.25 0.25 0.125";
   for (bool camera_wb : {false, true}) {
     SCOPED_TRACE(camera_wb ? "camera white balance" : "as stored");
     TiffBuilder tb;
@@ -386,16 +386,17 @@ TEST(LeafTags, MatrixSoftwareTextGivesTheCameraMatrix) {
     EXPECT_EQ(p->imgdata.identity.colors, 4);
     EXPECT_EQ(p->internal_output_params.raw_color, 0);
     const auto& m = p->imgdata.color.rgb_from_camera;
-    // Stored in the columns 1, 0, 3, 2; the first row sums to 10, the
-    // second to 0.875 (kept), the third to 0.
-    const float d = camera_wb ? 10.f : 1.f;
-    EXPECT_FLOAT_EQ(m[0][1], 1 / d);
-    EXPECT_FLOAT_EQ(m[0][0], 2 / d);
-    EXPECT_FLOAT_EQ(m[0][3], 3 / d);
-    EXPECT_FLOAT_EQ(m[0][2], 4 / d);
-    EXPECT_FLOAT_EQ(m[1][1], 0.25f);
-    EXPECT_FLOAT_EQ(m[1][2], 0.125f);
-    EXPECT_FLOAT_EQ(m[2][0], 0.f);
+    // Stored in the columns 1, 0, 3, 2; the rows sum to 10, 1.5 and 0.875
+    // (kept).
+    const float d0 = camera_wb ? 10.f : 1.f, d1 = camera_wb ? 1.5f : 1.f;
+    EXPECT_FLOAT_EQ(m[0][1], 1 / d0);
+    EXPECT_FLOAT_EQ(m[0][0], 2 / d0);
+    EXPECT_FLOAT_EQ(m[0][3], 3 / d0);
+    EXPECT_FLOAT_EQ(m[0][2], 4 / d0);
+    EXPECT_FLOAT_EQ(m[1][1], 0.5f / d1);
+    EXPECT_FLOAT_EQ(m[1][2], 0.25f / d1);
+    EXPECT_FLOAT_EQ(m[2][0], 0.25f);
+    EXPECT_FLOAT_EQ(m[2][2], 0.125f);
   }
   // Another text leaves the colours alone.
   TiffBuilder tb;
