@@ -93,6 +93,25 @@ TEST(CorvidMemory, SizesThatWouldWrapAreAllocationFailures) {
   EXPECT_EQ(c.tracked_allocation_count(), 0);
 }
 
+// A reallocation the system cannot grant fails as out of memory and leaves
+// the block as it was, still tracked, small or frame-sized.
+TEST(CorvidMemory, AFailedReallocationKeepsTheOldBlockTracked) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitiser's allocator stops the program at a request it cannot grant";
+#endif
+  for (const size_t size : {size_t(64), size_t(12) << 20}) {
+    SCOPED_TRACE(size);
+    Corvid c(2);
+    auto* p = static_cast<char*>(c.malloc(size));
+    memcpy(p, "kept", 5);
+    EXPECT_EQ(kindOf([&] { c.realloc(p, size_t(1) << 50); }), CORVID_EXC_OUT_OF_MEMORY);
+    EXPECT_STREQ(p, "kept");
+    EXPECT_EQ(c.tracked_allocation_count(), 1);
+    c.free(p);
+    EXPECT_EQ(c.tracked_allocation_count(), 0);
+  }
+}
+
 TEST(CorvidMemory, ReallocMovesTheTrackedPointerAndKeepsTheBytes) {
   Corvid c(2);
   auto* p = static_cast<char*>(c.malloc(4));
