@@ -503,4 +503,40 @@ TEST(StreamJpegSource, SkippedSegmentsLongerThanTheBufferLandOnTheNextMarker) {
   }
 }
 
+// Header width read through the stream source by a decompressor that may
+// hold a source already (a stream's, or the memory source when `memory`):
+// -1 with the error code when the decompressor refuses.
+int headerWidthAfter(bool memory, int sources, const std::vector<unsigned char>& jpg, JpegErr& e) {
+  jpeg_decompress_struct d;
+  d.err = jpeg_std_error(&e.pub);
+  e.pub.error_exit = jpegErrorExit;
+  jpeg_create_decompress(&d);
+  if (setjmp(e.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  if (memory) jpeg_mem_src(&d, jpg.data(), (unsigned long)jpg.size());
+  int width = 0;
+  for (int i = 0; i < sources; i++) {
+    ChunkStream s(jpg.data(), jpg.size());
+    s.jpeg_src(&d);
+    jpeg_read_header(&d, TRUE);
+    width = (int)d.image_width;
+    jpeg_abort_decompress(&d);
+  }
+  jpeg_destroy_decompress(&d);
+  return width;
+}
+
+// A decompressor takes the stream source again for the next image, but
+// not in place of a source of another kind.
+TEST(StreamJpegSource, ADecompressorTakesTheStreamSourceAgainButNoOtherInItsPlace) {
+  const std::vector<unsigned char> jpg = tinyJpeg();
+  JpegErr again;
+  EXPECT_EQ(headerWidthAfter(false, 2, jpg, again), 16);
+  JpegErr other;
+  EXPECT_EQ(headerWidthAfter(true, 1, jpg, other), -1);
+  EXPECT_EQ(other.last_code, JERR_BUFFER_SIZE);
+}
+
 }  // namespace
