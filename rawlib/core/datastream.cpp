@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 
@@ -184,6 +185,9 @@ int Corvid_buffer_datastream::scanf_one(const char* fmt, void* val) {
   tmp[n] = 0;
   int scanf_res = sscanf(tmp, fmt, val);
   if (scanf_res > 0) {
+    // Past the blanks the conversion skipped, then past what it took: the
+    // next scan starts at the next value.
+    while (streampos + 1 < streamsize && isspace(buf[streampos])) streampos++;
     int xcnt = 0;
     while (streampos + 1 < streamsize) {
       unsigned char c = buf[streampos];

@@ -156,6 +156,53 @@ TEST(CameraTables, BodiesWithoutARowOfTheirOwnAreThoseTheReadmeLists) {
   EXPECT_EQ(readmeBodies(), expected);
 }
 
+// The maker names of the code stand for the indexes identification gives:
+// each one's value is the index of the maker table's first row of that
+// name, so that a test of the code for one maker meets that maker's files.
+TEST(CameraTables, MakerNamesOfTheCodeAreTheIndexesOfTheirTableRows) {
+  auto plain = [](const char* s) {
+    std::string out;
+    for (; *s; s++)
+      if (std::isalnum((unsigned char)*s)) out += (char)std::tolower((unsigned char)*s);
+    return out;
+  };
+  struct Named {
+    corvid_maker maker;
+    const char* name;
+  };
+#define M(n) Named{corvid_maker::n, #n}
+  const Named makers[] = {
+      M(AgfaPhoto), M(Alcatel), M(Apple), M(Aptina), M(AVT), M(Baumer), M(Broadcom), M(Canon),
+      M(Casio), M(CINE), M(Clauss), M(Contax), M(Creative), M(DJI), M(DxO), M(Epson), M(Foculus),
+      M(Fujifilm), M(Generic), M(Gione), M(GITUP), M(Google), M(GoPro), M(Hasselblad), M(HTC),
+      M(I_Mobile), M(Imacon), M(JK_Imaging), M(Kodak), M(Konica), M(Leaf), M(Leica), M(Lenovo),
+      M(LG), M(Logitech), M(Mamiya), M(Matrix), M(Meizu), M(Micron), M(Minolta), M(Motorola),
+      M(NGM), M(Nikon), M(Nokia), M(Olympus), M(OmniVison), M(Panasonic), M(Parrot), M(Pentax),
+      M(Phase_One), M(Photo_Control), M(Photron), M(Pixelink), M(Polaroid), M(Red), M(Ricoh),
+      M(Rollei), M(RoverShot), M(Samsung), M(Sigma), M(Sinar), M(SMaL), M(Sony), M(ST_Micro),
+      M(THL), M(Xiaomi), M(Xiayi), M(YI), M(Yuneec), M(Zeiss), M(OnePlus), M(ISG), M(Vivo),
+      M(HMD_Global), M(Huawei), M(RaspberryPi), M(OM_Digital),
+  };
+#undef M
+  std::set<int> seen;
+  for (const Named& m : makers) {
+    SCOPED_TRACE(m.name);
+    const int index = (int)m.maker;
+    EXPECT_TRUE(seen.insert(index).second) << "two names for one index";
+    const corvid_maker_row_t* first = nullptr;
+    for (size_t i = 0; i < _maker_table_count && !first; i++)
+      if (_maker_table[i].index == index) first = &_maker_table[i];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(plain(first->name), plain(m.name));
+  }
+  // Every index of the table has its name in the code; an object that has
+  // read no file names no maker.
+  for (size_t i = 0; i < _maker_table_count; i++)
+    EXPECT_EQ(seen.count(_maker_table[i].index), 1u) << _maker_table[i].name;
+  Corvid c(2);
+  EXPECT_EQ(corvid_maker(c.imgdata.identity.maker_index), corvid_maker::unknown);
+}
+
 TEST(CameraTables, CameraListIsSortedAndNullTerminated) {
   ASSERT_GT(_camera_list_count, 800u);
   // The names at its ends, in its order.

@@ -1,4 +1,5 @@
 #include "rawlib/corvid.h"
+#include "rawlib/decoders/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,18 @@ TEST(CorvidObject, OneCancelRequestCancelsOneCheck) {
   }
 }
 
+// A cancel request and the decoders' count of threaded decodes belong to
+// the file they were made for: the next file starts without them.
+TEST(CorvidObject, RecycleForgetsTheLastFilesCancelRequestAndDecodeCount) {
+  Corvid c;
+  c.setCancelFlag();
+  c.decoder_scratch->threaded_decodes = 3;
+  ASSERT_EQ(c.threaded_decodes_made(), 3u);
+  c.recycle();
+  EXPECT_NO_THROW(c.checkCancel());
+  EXPECT_EQ(c.threaded_decodes_made(), 0u);
+}
+
 struct Reports {
   int calls = 0;
   long long last = 0;
@@ -226,6 +239,13 @@ TEST(CorvidObject, ErrorsKeepTheirReasonAndOffset) {
   // The next call starts without it, whatever it returns.
   EXPECT_NE(c.unpack_thumb(), CORVID_SUCCESS);
   EXPECT_STREQ(c.error_reason(), "");
+  // An error that came with no reason of its own takes the first data
+  // error met before it.
+  c.internal_data.input = &s;
+  c.derror("bad row", 0x40);
+  c.derror("another bad row", 0x80);
+  EXPECT_EQ(c.handle_exception(CORVID_EXC_BAD_RAW_DATA), CORVID_DATA_ERROR);
+  EXPECT_STREQ(c.error_reason(), "bad row at 0x40");
   c.internal_data.input = nullptr;
 }
 

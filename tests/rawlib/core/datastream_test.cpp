@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,31 @@ TEST(BufferDatastream, ScanfOneReadsWithinTheDataAndSkipsToTheSeparator) {
   EXPECT_EQ(v, 999);
   d.seek(0, SEEK_END);
   EXPECT_EQ(d.scanf_one("%d", &v), 0);
+}
+
+// Values separated by blanks scan one after another from memory as from a
+// file: each scan starts past the value before it.
+TEST(BufferDatastream, ScansReadBlankSeparatedValuesInTurn) {
+  const std::string text = "MATRIX 1 2  3\t4\n0.5 6";
+  const std::string path = testing::TempDir() + "corvid_scans.txt";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs(text.c_str(), f);
+  fclose(f);
+  Corvid_buffer_datastream memory(text.data(), text.size());
+  Corvid_bigfile_datastream file(path.c_str());
+  for (Corvid_abstract_datastream* s : {(Corvid_abstract_datastream*)&memory, (Corvid_abstract_datastream*)&file}) {
+    SCOPED_TRACE(s == &memory ? "memory" : "file");
+    s->seek(6, SEEK_SET);
+    std::vector<float> values;
+    for (int i = 0; i < 6; i++) {
+      float v = -1;
+      EXPECT_EQ(s->scanf_one("%f", &v), 1) << i;
+      values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, 0.5f, 6}));
+  }
+  remove(path.c_str());
 }
 
 TEST(BufferDatastream, NullDataIsNotValid) {
@@ -245,6 +271,60 @@ TEST(BigfileDatastream, WalksAFileAsStandardFileInputDoes) {
   EXPECT_TRUE(a == b);
   EXPECT_TRUE(stream.eof());
   remove(path.c_str());
+}
+
+// The reads the decoders make beside the stream's position: bytes lent in
+// place by a stream over memory (up to its end, none past it), copies at an
+// offset from a file (fewer at its end), neither from a stream that offers
+// them not. None of them moves the position.
+TEST(Datastreams, ReadsBesideThePositionLeaveItWhereItWas) {
+  std::vector<unsigned char> bytes(40);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)(i + 1);
+  Corvid_buffer_datastream memory(bytes.data(), bytes.size());
+  memory.seek(7, SEEK_SET);
+  const struct {
+    long long offset;
+    const unsigned char* at;
+    long long available;
+  } lent[] = {{0, bytes.data(), 40}, {25, bytes.data() + 25, 15}, {40, bytes.data() + 40, 0},
+              {41, nullptr, 0},      {-1, nullptr, 0}};
+  for (const auto& k : lent) {
+    SCOPED_TRACE(k.offset);
+    long long available = -5;
+    EXPECT_EQ(memory.bytes_in_place(k.offset, &available), k.at);
+    EXPECT_EQ(available, k.available);
+  }
+  EXPECT_EQ(memory.tell(), 7);
+  unsigned char out[16] = {};
+  EXPECT_EQ(memory.read_positioned(0, out, sizeof out), -1);
+
+  const std::string path = writeFile("corvid_positioned.bin", bytes);
+  ASSERT_FALSE(path.empty());
+  {
+    Corvid_bigfile_datastream file(path.c_str());
+    ASSERT_TRUE(file.valid());
+    file.seek(3, SEEK_SET);
+    EXPECT_EQ(file.get_char(), 4);
+    const struct {
+      long long offset;
+      size_t bytes;
+      long long copied;
+    } copies[] = {{0, 16, 16}, {30, 16, 10}, {40, 16, 0}, {-1, 16, 0}};
+    for (const auto& k : copies) {
+      SCOPED_TRACE(k.offset);
+      std::fill(std::begin(out), std::end(out), 0);
+      EXPECT_EQ(file.read_positioned(k.offset, out, k.bytes), k.copied);
+      for (long long i = 0; i < k.copied; i++) EXPECT_EQ(out[i], bytes[size_t(k.offset + i)]) << i;
+    }
+    EXPECT_EQ(file.tell(), 4);
+    EXPECT_EQ(file.get_char(), 5);
+    long long available = -5;
+    EXPECT_EQ(file.bytes_in_place(0, &available), nullptr);
+    EXPECT_EQ(available, 0);
+  }
+  remove(path.c_str());
+  Corvid_bigfile_datastream closed("");
+  EXPECT_EQ(closed.read_positioned(0, out, sizeof out), 0);
 }
 
 TEST(BigfileDatastream, ReadsBeyondFourGigabytes) {
@@ -421,6 +501,42 @@ TEST(StreamJpegSource, SkippedSegmentsLongerThanTheBufferLandOnTheNextMarker) {
     JpegErr e;
     EXPECT_EQ(decodeThroughStream(s, e), 16);
   }
+}
+
+// Header width read through the stream source by a decompressor that may
+// hold a source already (a stream's, or the memory source when `memory`):
+// -1 with the error code when the decompressor refuses.
+int headerWidthAfter(bool memory, int sources, const std::vector<unsigned char>& jpg, JpegErr& e) {
+  jpeg_decompress_struct d;
+  d.err = jpeg_std_error(&e.pub);
+  e.pub.error_exit = jpegErrorExit;
+  jpeg_create_decompress(&d);
+  if (setjmp(e.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  if (memory) jpeg_mem_src(&d, jpg.data(), (unsigned long)jpg.size());
+  int width = 0;
+  for (int i = 0; i < sources; i++) {
+    ChunkStream s(jpg.data(), jpg.size());
+    s.jpeg_src(&d);
+    jpeg_read_header(&d, TRUE);
+    width = (int)d.image_width;
+    jpeg_abort_decompress(&d);
+  }
+  jpeg_destroy_decompress(&d);
+  return width;
+}
+
+// A decompressor takes the stream source again for the next image, but
+// not in place of a source of another kind.
+TEST(StreamJpegSource, ADecompressorTakesTheStreamSourceAgainButNoOtherInItsPlace) {
+  const std::vector<unsigned char> jpg = tinyJpeg();
+  JpegErr again;
+  EXPECT_EQ(headerWidthAfter(false, 2, jpg, again), 16);
+  JpegErr other;
+  EXPECT_EQ(headerWidthAfter(true, 1, jpg, other), -1);
+  EXPECT_EQ(other.last_code, JERR_BUFFER_SIZE);
 }
 
 }  // namespace

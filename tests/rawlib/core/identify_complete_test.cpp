@@ -305,6 +305,54 @@ TEST(IdentifyComplete, SizeAndLevelChecksAtTheirEdges) {
   }
 }
 
+// A rotated sensor layout is kept by DNGs and by files that ask for it:
+// the frame becomes the diamond's bounding square, its pattern follows the
+// parity of the rotated width, and a square of more than eight times the
+// raw area is no raw frame. Other files drop the layout.
+TEST(IdentifyComplete, RotatedLayoutFramesAndTheirAreaLimit) {
+  struct Case {
+    const char* what;
+    bool dng;
+    unsigned warnings;
+    int layout;
+    unsigned short width, height;  // before
+    unsigned short fuji_width, out_width, out_height;
+    unsigned filters, raw_count;
+  } cases[] = {
+      {"at eight times the raw area", true, 0, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
+      {"past it", true, 0, 0, 54, 55, 27, 82, 81, 0xB4B4B4B4, 0},
+      {"asked for, not a DNG", false, 0x10000, 0, 54, 54, 27, 81, 80, 0xB4B4B4B4, 1},
+      {"the other layout", true, 0, 1, 54, 54, 54, 81, 80, 0x4B4B4B4B, 1},
+      {"neither", false, 0, 0, 54, 54, 0, 54, 54, 0xB4B4B4B4, 1},
+      {"other warnings", false, 0x2FFFF, 0, 54, 54, 0, 54, 54, 0xB4B4B4B4, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid c(2);
+    settledFrame(c);
+    auto& S = c.imgdata.sizes;
+    S.raw_width = 27;
+    S.raw_height = 30;
+    S.width = k.width;
+    S.height = k.height;
+    S.pixel_aspect = 2.0;
+    if (k.dng) {
+      c.imgdata.identity.dng_version = 0x1040000;
+      c.load_raw = &Corvid::packed_dng_load_raw;
+    }
+    c.imgdata.process_warnings = k.warnings;
+    c.unpacker_data.fuji_layout = k.layout;
+    c.internal_output_params.fuji_width = 1;
+    c.identify_sizes_and_levels();
+    EXPECT_EQ(c.internal_output_params.fuji_width, k.fuji_width);
+    EXPECT_EQ(S.width, k.out_width);
+    EXPECT_EQ(S.height, k.out_height);
+    EXPECT_EQ(c.imgdata.identity.filters, k.filters);
+    EXPECT_EQ(c.imgdata.identity.raw_count, k.raw_count);
+    if (k.fuji_width) EXPECT_EQ(S.pixel_aspect, 1.0);
+  }
+}
+
 // A file that is not a DNG and names no model takes its frame as its
 // name; an unset pattern becomes the common one, or none for a one-sample
 // file when monochrome is asked for; a preview of unknown size takes the

@@ -491,6 +491,64 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   EXPECT_STREQ(empty.c.imgdata.identity.make, "");
 }
 
+// A JPEG whose EXIF names no maker is read for its model; a Raspberry Pi
+// sensor's model sends the search to the Broadcom block behind the JPEG.
+// Other models leave the file as the JPEG says.
+std::vector<uint8_t> exifJpeg(const char* make, const char* model) {
+  kmo::test::TiffBuilder t;
+  auto& d = t.addIfd();
+  if (make[0]) d.addText(0x010F, make);
+  d.addText(0x0110, model);
+  const std::vector<uint8_t> tiff = t.build();
+  std::vector<uint8_t> j = {0xFF, 0xD8, 0xFF, 0xE1};
+  const size_t length = 2 + 6 + tiff.size();
+  j.push_back(uint8_t(length >> 8)), j.push_back(uint8_t(length));
+  for (char ch : std::string("Exif\0\0", 6)) j.push_back((uint8_t)ch);
+  j.insert(j.end(), tiff.begin(), tiff.end());
+  j.insert(j.end(), {0xFF, 0xC0, 0, 11, 8, 0x01, 0xE0, 0x02, 0x80, 1, 0, 0, 0});  // 640 x 480
+  j.insert(j.end(), {0xFF, 0xDA});
+  return j;
+}
+
+TEST(IdentifyHeaderless, AJpegOfARaspberryPiSensorFindsItsBroadcomBlock) {
+  const long long size = 20000000, distance = 1233920;
+  for (const char* model : {"ov5647", "DSC-1"}) {
+    SCOPED_TRACE(model);
+    auto s = zeros(size);
+    s->place(0, exifJpeg("", model));
+    s->place(size - distance, {'B', 'R', 'C', 'M'});
+    Identified id(std::move(s));
+    const bool pi = !strcmp(model, "ov5647");
+    EXPECT_STREQ(id->imgdata.identity.make, pi ? "RaspberryPi" : "");
+    EXPECT_STREQ(id->imgdata.identity.model, model);
+    EXPECT_EQ(id->imgdata.color.black, pi ? 16u : 0u);
+    EXPECT_EQ(id->imgdata.identity.raw_count, 0u);
+  }
+}
+
+// A QuickTime movie is read for the camera's JPEG in its CNTH box (the
+// camera and the preview size), but holds no raw image.
+TEST(IdentifyBySignature, AQuickTimeMovieNamesTheCameraButHoldsNoRaw) {
+  auto box = [](const char* type, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> b;
+    const uint32_t n = uint32_t(8 + payload.size());
+    for (int i = 3; i >= 0; i--) b.push_back(uint8_t(n >> (8 * i)));
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+  };
+  std::vector<uint8_t> f = box("ftyp", {'q', 't', ' ', ' ', 0x20, 0x05, 0x03, 0x00});
+  const std::vector<uint8_t> moov = box("moov", box("udta", box("CNTH", box("CNDA", exifJpeg("Canon", "PowerShot S95")))));
+  f.insert(f.end(), moov.begin(), moov.end());
+  f.resize(f.size() + 64, 0);
+  Identified id(f);
+  EXPECT_EQ(id.error, 0);
+  EXPECT_STREQ(id->imgdata.identity.make, "Canon");
+  EXPECT_STREQ(id->imgdata.identity.model, "PowerShot S95");
+  EXPECT_EQ(id->imgdata.sizes.raw_width, 640);
+  EXPECT_EQ(id->imgdata.identity.raw_count, 0u);
+}
+
 // The header read takes the first 64 bytes and the file's size: a file
 // shorter than 64 bytes, and one of 4 GiB or more, are refused with their
 // reasons; one of 64 bytes and one just below 4 GiB pass, with their size.

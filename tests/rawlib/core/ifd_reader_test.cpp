@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -44,16 +48,24 @@ Bytes directory(unsigned count, const std::vector<Entry>& entries, size_t pad = 
 
 struct Walk {
   Bytes bytes;
-  Corvid_buffer_datastream stream;
+  std::unique_ptr<Corvid_abstract_datastream> stream;
   Corvid c{2};
   std::vector<corvid_ifd_entry_t> seen;
   bool began = false;
   int error = 0;
   long long end = -1;
+  // Over the bytes in memory, or with `path` over a file of them.
   Walk(Bytes b, const corvid_ifd_rules_t& rules, short order = 0x4949,
-       void (*handler)(Corvid&, const corvid_ifd_entry_t&) = nullptr)
-      : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
-    c.internal_data.input = &stream;
+       void (*handler)(Corvid&, const corvid_ifd_entry_t&) = nullptr, const std::string& path = {})
+      : bytes(std::move(b)) {
+    if (path.empty()) {
+      stream = std::make_unique<Corvid_buffer_datastream>(bytes.data(), bytes.size());
+    } else {
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  (std::streamsize)bytes.size());
+      stream = std::make_unique<Corvid_bigfile_datastream>(path.c_str());
+    }
+    c.internal_data.input = stream.get();
     c.unpacker_data.byte_order = order;
     try {
       corvid_ifd_walk_t dir;
@@ -63,7 +75,7 @@ struct Walk {
           seen.push_back(e);
           if (handler) handler(c, e);
         }
-      end = stream.tell();
+      end = stream->tell();
     } catch (Corvid_exceptions kind) {
       error = kind;
     }
@@ -80,22 +92,38 @@ TEST(IfdWalk, EntryCountRules) {
     bool began;
     size_t walked;
   } cases[] = {
-      {"inside the limits", 1, 3, false, true, 3},
+      {"inside the limits", 1, 4, false, true, 3},
+      {"exactly the minimum", 3, 10, false, true, 3},
+      {"exactly the maximum", 0, 3, false, true, 3},
       {"more than the maximum", 0, 2, false, false, 0},
       {"clamped to the maximum", 0, 2, true, true, 2},
       {"fewer than the minimum", 4, 10, false, false, 0},
   };
+  // The walk over the file and the walk over a block in memory keep the
+  // same rules.
+  Bytes b = directory(3, three);
+  checked_buffer_t buf(0x4949, b.data(), (int)b.size());
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     corvid_ifd_rules_t rules;
     rules.min_entries = k.min;
     rules.max_entries = k.max;
     rules.clamp_entries = k.clamp;
-    Walk w(directory(3, three), rules);
+    Walk w(b, rules);
     EXPECT_EQ(w.error, 0);
     EXPECT_EQ(w.began, k.began);
     ASSERT_EQ(w.seen.size(), k.walked);
     for (size_t i = 0; i < w.seen.size(); i++) EXPECT_EQ(w.seen[i].tag, i + 1);
+
+    corvid_block_ifd_walk<checked_buffer_t> block(buf, 0, rules);
+    EXPECT_EQ(block.begin(0), k.began);
+    std::vector<unsigned> tags;
+    int unit = 0;
+    if (k.began)
+      for (corvid_ifd_entry_t e; block.next(e, unit);) tags.push_back(e.tag);
+    ASSERT_EQ(tags.size(), k.walked);
+    for (size_t i = 0; i < tags.size(); i++) EXPECT_EQ(tags[i], i + 1);
+    if (k.began) EXPECT_EQ(block.position(), 2 + 12 * (long long)k.walked);
   }
 }
 
@@ -123,6 +151,46 @@ TEST(IfdWalk, EntriesThatCannotBeReadAreSkipped) {
   none.skip_far_values = false;
   Walk all(directory(4, entries), none);
   EXPECT_EQ(all.seen.size(), 4u);
+}
+
+// The limits on one entry, on each side: a value count at the limit is
+// kept and one past it skipped, in both walks; a far value is trusted up to
+// eight values, and up to an end at exactly twice the data's size.
+TEST(IfdWalk, EntryLimitsKeepTheValueAtTheLimit) {
+  const std::vector<Entry> counts = {{1, 1, 4, 0}, {2, 1, 5, 20}, {3, 1, 6, 20}};
+  corvid_ifd_rules_t rules;
+  rules.max_count = 5;
+  Bytes b = directory(3, counts);
+  Walk w(b, rules);
+  ASSERT_EQ(w.seen.size(), 2u);
+  EXPECT_EQ(w.seen[0].tag, 1u);
+  EXPECT_EQ(w.seen[1].tag, 2u);
+  checked_buffer_t buf(0x4949, b.data(), (int)b.size());
+  corvid_block_ifd_walk<checked_buffer_t> block(buf, 0, rules);
+  ASSERT_TRUE(block.begin(0));
+  std::vector<unsigned> tags;
+  int unit = 0;
+  for (corvid_ifd_entry_t e; block.next(e, unit);) tags.push_back(e.tag);
+  EXPECT_EQ(tags, (std::vector<unsigned>{1, 2}));
+
+  // The data is 2 + 4 * 12 + 64 = 114 bytes long. In memory an offset past
+  // its end puts the value at the end; in a file the value stays where the
+  // offset points.
+  const uint32_t size = 2 + 4 * 12 + 64;
+  const std::vector<Entry> in_memory = {
+      {1, 1, 8, 0x7FFFFFF0}, {2, 1, size, 0x7FFFFFF0}, {3, 1, size + 1, 0x7FFFFFF0}, {4, 1, 1, 0}};
+  Walk m(directory(4, in_memory), corvid_ifd_rules_t{});
+  ASSERT_EQ(m.seen.size(), 3u);
+  EXPECT_EQ(m.seen[1].tag, 2u);
+  EXPECT_EQ(m.seen[2].tag, 4u);
+  const std::vector<Entry> in_file = {
+      {1, 1, 8, 0x7FFFFFF0}, {2, 1, 9, 0x7FFFFFF0}, {3, 1, 9, 2 * size - 9}, {4, 1, 9, 2 * size - 8}};
+  const std::string path = testing::TempDir() + "ifd_walk_far_values.bin";
+  Walk f(directory(4, in_file), corvid_ifd_rules_t{}, 0x4949, nullptr, path);
+  std::remove(path.c_str());
+  ASSERT_EQ(f.seen.size(), 2u);
+  EXPECT_EQ(f.seen[0].tag, 1u);
+  EXPECT_EQ(f.seen[1].tag, 3u);
 }
 
 TEST(IfdWalk, HandlersMayMoveTheStreamAndChangeTheByteOrder) {

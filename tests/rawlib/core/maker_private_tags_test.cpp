@@ -299,6 +299,151 @@ TEST(FujifilmTags, WhiteBalanceFromRafDataThatEndsEarly) {
   EXPECT_EQ(p.error, 0);
 }
 
+// The RAF data behind the white-balance tag: where the shot's balance
+// (green, red, blue, with green again 15 words before) is found, the six
+// presets before it, and after them the colour-temperature table, which
+// starts at the first of four marks that differs from the reference word.
+TEST(FujifilmTags, PresetsAndTemperatureTableFromTheRafData) {
+  const int G = 500, R = 700, B = 600;
+  struct Case {
+    const char* name;
+    unsigned words;
+    std::vector<unsigned> differing;  // marks that differ from the reference (word 111)
+    int table_at;                     // first word of the table; -1 none
+    bool marked;                      // the data holds the TSNERDTS text
+  } cases[] = {
+      {"first mark differs", 200, {114}, 21, true},
+      {"second mark differs", 200, {117, 120}, 24, false},
+      {"last mark differs", 200, {123}, 30, false},
+      {"no mark differs, the word after them does", 200, {126}, -1, false},
+      {"data long enough for the marks", 124, {114}, 21, false},
+      {"data one word too short for them", 123, {114}, -1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<unsigned> w(k.words, 0);
+    for (unsigned i = 0; i < k.words; i++) w[i] = 1000 + i;  // nothing equal to the balance
+    w[0] = G;
+    w[15] = G, w[16] = R, w[17] = B;
+    w[111] = 7;
+    for (unsigned p = 114; p < 127 && p < k.words; p += 3) w[p] = 7;
+    for (unsigned p : k.differing) w[p] = 8;
+    std::vector<uint8_t> raf;
+    for (unsigned v : w) raf.push_back(uint8_t(v)), raf.push_back(uint8_t(v >> 8));
+    if (k.marked) memcpy(&raf[300], "TSNERDTS", 8);
+
+    TiffBuilder tb;
+    tb.addIfd().add(0xF00C, TiffBuilder::LONG, {G, R, B, 17, 0, 0, 0, 300});  // no second preset
+    std::vector<uint8_t> file = tb.build();
+    const long long at = (long long)file.size();
+    file.insert(file.end(), raf.begin(), raf.end());
+    ParsedTiff p(file, [&](Corvid& c) {
+      c.imgdata.makernotes.fuji.raf_offset = at;
+      c.imgdata.makernotes.fuji.raf_length = k.words;
+    });
+    ASSERT_EQ(p.error, 0);
+    const auto& wb = p->imgdata.color.wb_presets;
+    EXPECT_EQ(std::vector<int>(wb[17], wb[17] + 4), (std::vector<int>{R, G, B, G}));
+    // The six presets, each red, green, blue of three words from word 0.
+    const int presets[6] = {9, 11, 12, 13, 14, 3};
+    for (int i = 0; i < 6; i++) {
+      const unsigned t = 3 * (unsigned)i;
+      EXPECT_EQ(std::vector<int>(wb[presets[i]], wb[presets[i]] + 4),
+                (std::vector<int>{(int)w[t + 1], (int)w[t], (int)w[t + 2], (int)w[t]}))
+          << presets[i];
+    }
+    const auto& cct = p->imgdata.color.wb_cct_presets;
+    if (k.table_at < 0) {
+      EXPECT_EQ(cct[0][0], 0.f);
+      EXPECT_EQ(cct[30][0], 0.f);
+    } else {
+      const unsigned t = (unsigned)k.table_at;
+      EXPECT_EQ(cct[0][0], 2500.f);
+      EXPECT_EQ(cct[30][0], 10000.f);
+      for (int i : {0, 15, 30}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cct[i][1], (float)w[t + 3 * i + 1]);
+        EXPECT_EQ(cct[i][2], (float)w[t + 3 * i]);
+        EXPECT_EQ(cct[i][3], (float)w[t + 3 * i + 2]);
+        EXPECT_EQ(cct[i][4], (float)w[t + 3 * i]);
+      }
+    }
+    EXPECT_EQ(p->imgdata.makernotes.fuji.is_tsnerdts, k.marked ? 1 : 0);
+  }
+}
+
+// A Leaf MATRIX software text: four colours and the camera matrix that
+// follows the text, its rows divided by their sums (when above 1) only
+// with the camera's white balance.
+TEST(LeafTags, MatrixSoftwareTextGivesTheCameraMatrix) {
+  const std::string text = "MATRIX 1 2 3 4 0.5 0.5 0.25 0.25 0.25 0.25 0.25 0.125";
+  for (bool camera_wb : {false, true}) {
+    SCOPED_TRACE(camera_wb ? "camera white balance" : "as stored");
+    TiffBuilder tb;
+    tb.addIfd().addBytes(0x8603, TiffBuilder::UNDEFINED, std::vector<uint8_t>(text.begin(), text.end()));
+    ParsedTiff p(tb.build(), [&](Corvid& c) { c.imgdata.output.use_camera_wb = camera_wb; });
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.identity.colors, 4);
+    EXPECT_EQ(p->internal_output_params.raw_color, 0);
+    const auto& m = p->imgdata.color.rgb_from_camera;
+    // Stored in the columns 1, 0, 3, 2; the rows sum to 10, 1.5 and 0.875
+    // (kept).
+    const float d0 = camera_wb ? 10.f : 1.f, d1 = camera_wb ? 1.5f : 1.f;
+    EXPECT_FLOAT_EQ(m[0][1], 1 / d0);
+    EXPECT_FLOAT_EQ(m[0][0], 2 / d0);
+    EXPECT_FLOAT_EQ(m[0][3], 3 / d0);
+    EXPECT_FLOAT_EQ(m[0][2], 4 / d0);
+    EXPECT_FLOAT_EQ(m[1][1], 0.5f / d1);
+    EXPECT_FLOAT_EQ(m[1][2], 0.25f / d1);
+    EXPECT_FLOAT_EQ(m[2][0], 0.25f);
+    EXPECT_FLOAT_EQ(m[2][2], 0.125f);
+  }
+  // Another text leaves the colours alone.
+  TiffBuilder tb;
+  tb.addIfd().addBytes(0x8603, TiffBuilder::UNDEFINED, {'L', 'e', 'a', 'f', ' ', '1', '0'});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p->imgdata.identity.colors, 3);
+  EXPECT_STREQ(p->imgdata.identity.software, "Leaf 10");
+}
+
+// The Imacon geometry inside the larger block (0xB4C7) is read 38 bytes in,
+// once the image data is known; before that the block is passed over.
+TEST(ImaconTags, GeometryInsideTheLargerBlockOnceTheDataIsKnown) {
+  for (bool data_first : {true, false}) {
+    SCOPED_TRACE(data_first ? "data first" : "block alone");
+    std::vector<uint8_t> block(38, 0);
+    const std::vector<uint8_t> geometry = imaconGeometry(4000, 3000, {2, 2, 0, 0}, 0x100);
+    block.insert(block.end(), geometry.begin(), geometry.end());
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    if (data_first) d.addBytes(0xB4C3, TiffBuilder::UNDEFINED, std::vector<uint8_t>(16, 0));
+    d.addBytes(0xB4C7, TiffBuilder::UNDEFINED, block);
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    const corvid_image_sizes_t& S = p->imgdata.sizes;
+    EXPECT_EQ(S.raw_width, data_first ? 4000 : 0);
+    EXPECT_EQ(S.width, data_first ? 3996 : 0);
+    EXPECT_EQ(S.flip, data_first ? 180 : -1);
+    EXPECT_STREQ(p->imgdata.identity.model, data_first ? "Ixpress 11-Mp" : "");
+  }
+}
+
+// Sinar text: the line that starts "Neutral " gives the multipliers,
+// wherever it stands among the lines.
+TEST(SinarTags, NeutralLineGivesTheMultipliers) {
+  for (uint16_t tag : {0xC516, 0xC517}) {
+    SCOPED_TRACE(tag);
+    TiffBuilder tb;
+    tb.addIfd().addText(tag, "Model eMotion\nNeutral 1.5 1 2.25\nNeutrality 9 9 9\n");
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    const float* mul = p->imgdata.color.camera_multipliers;
+    EXPECT_FLOAT_EQ(mul[0], 1.5f);
+    EXPECT_FLOAT_EQ(mul[1], 1.f);
+    EXPECT_FLOAT_EQ(mul[2], 2.25f);
+  }
+}
+
 TEST(SamsungTags, StripOffsetChoosesTheLoaderByCompression) {
   TiffBuilder tb;
   auto& d = tb.addIfd();

@@ -14,6 +14,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -88,6 +91,25 @@ TEST(CorvidMemory, SizesThatWouldWrapAreAllocationFailures) {
   EXPECT_EQ(c.tracked_allocation_count(), 1);
   c.recycle();
   EXPECT_EQ(c.tracked_allocation_count(), 0);
+}
+
+// A reallocation the system cannot grant fails as out of memory and leaves
+// the block as it was, still tracked, small or frame-sized.
+TEST(CorvidMemory, AFailedReallocationKeepsTheOldBlockTracked) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitiser's allocator stops the program at a request it cannot grant";
+#endif
+  for (const size_t size : {size_t(64), size_t(12) << 20}) {
+    SCOPED_TRACE(size);
+    Corvid c(2);
+    auto* p = static_cast<char*>(c.malloc(size));
+    memcpy(p, "kept", 5);
+    EXPECT_EQ(kindOf([&] { c.realloc(p, size_t(1) << 50); }), CORVID_EXC_OUT_OF_MEMORY);
+    EXPECT_STREQ(p, "kept");
+    EXPECT_EQ(c.tracked_allocation_count(), 1);
+    c.free(p);
+    EXPECT_EQ(c.tracked_allocation_count(), 0);
+  }
 }
 
 TEST(CorvidMemory, ReallocMovesTheTrackedPointerAndKeepsTheBytes) {
@@ -200,6 +222,44 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   corvid_release_block(b);
   corvid_free_kept_large_blocks();
   EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+}
+
+// Whether the page at `p` is mapped in this process.
+bool pageMapped(void* p) {
+  unsigned char in_core = 0;
+  return mincore(p, 4096, &in_core) == 0;
+}
+
+// A large block that leaves the keep goes back to the system at once: the
+// oldest one pushed out by the count limit, one too large to keep, and
+// every kept one when the keep is emptied. A block still kept stays mapped.
+TEST(CorvidMemory, LargeBlocksLeavingTheKeepAreGivenBackToTheSystem) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  std::vector<void*> frames;
+  for (size_t i = 0; i <= corvid_kept_blocks_limit; i++) frames.push_back(corvid_large_block(8 * mb));
+  for (void* p : frames) {
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(pageMapped(p));
+  }
+  for (size_t i = 0; i < corvid_kept_blocks_limit; i++) corvid_release_block(frames[i]);
+  EXPECT_EQ(corvid_kept_large_blocks(), corvid_kept_blocks_limit);
+  EXPECT_TRUE(pageMapped(frames[0]));
+  // One more: the oldest leaves the keep and its mapping goes.
+  corvid_release_block(frames.back());
+  EXPECT_EQ(corvid_kept_large_blocks(), corvid_kept_blocks_limit);
+  EXPECT_FALSE(pageMapped(frames[0]));
+  for (size_t i = 1; i < frames.size(); i++) EXPECT_TRUE(pageMapped(frames[i])) << i;
+
+  corvid_free_kept_large_blocks();
+  for (void* p : frames) EXPECT_FALSE(pageMapped(p));
+
+  void* huge = corvid_large_block(corvid_kept_bytes_limit + mb);
+  ASSERT_NE(huge, nullptr);
+  corvid_release_block(huge);
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+  EXPECT_FALSE(pageMapped(huge));
 }
 
 TEST(CorvidMemory, LargeBlocksStayOutOfTheCLibraryHeapsWhateverItsThresholdBecame) {

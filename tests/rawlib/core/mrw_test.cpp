@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -146,9 +147,14 @@ TEST(Mrw, BadBlocksAndLengths) {
     EXPECT_EQ(p.c.imgdata.sizes.raw_width, 7);
     EXPECT_EQ(p.c.unpacker_data.byte_order, 0x4949);
   }
-  {  // a block reaching past the file
-    Parsed p(mrw(true, {{"PRD", prd(true, 16, 24, 82, 1)}, {"XYZ", {1}, 5000}}));
-    EXPECT_EQ(p.c.imgdata.sizes.raw_width, 7);
+  // A block reaching past the file ends the parse; one ending exactly at
+  // its end does not. The second block starts at 8 + 32 = 40 of a file of
+  // 40 + 9 + 64 bytes.
+  for (const auto& [length, width] : {std::pair<int32_t, int>{5000, 7}, {66, 7}, {65, 24}}) {
+    SCOPED_TRACE(length);
+    Parsed p(mrw(true, {{"PRD", prd(true, 16, 24, 82, 1)}, {"XYZ", {1}, length}}));
+    ASSERT_EQ(p.file.size(), 40u + 9 + 64);
+    EXPECT_EQ(p.c.imgdata.sizes.raw_width, width);
   }
   {  // a header length past the file is cut to the file size minus 8
     Parsed p(mrw(true, {{"PRD", prd(true, 16, 24, 82, 1)}}, 4, 1 << 30));
@@ -174,6 +180,18 @@ TEST(Mrw, AHeaderAlreadyBeingParsedIsNotEnteredAgain) {
   c.unpacker_data.mrw_depth = 0;
   c.parse_minolta(0);
   EXPECT_EQ(c.imgdata.sizes.raw_width, 24);
+  EXPECT_EQ(c.unpacker_data.mrw_depth, 0);
+  // Three other headers open still leave room for this one; four do not.
+  // Either way the count of open headers is as before once the call ends.
+  for (const auto& [open, width] : {std::pair<int, int>{3, 24}, {4, 0}}) {
+    SCOPED_TRACE(open);
+    c.imgdata.sizes.raw_width = 0;
+    for (int i = 0; i < 4; i++) c.unpacker_data.mrw_bases[i] = 1000 + i;
+    c.unpacker_data.mrw_depth = open;
+    c.parse_minolta(0);
+    EXPECT_EQ(c.imgdata.sizes.raw_width, width);
+    EXPECT_EQ(c.unpacker_data.mrw_depth, open);
+  }
   c.internal_data.input = nullptr;
 }
 

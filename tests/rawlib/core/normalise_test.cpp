@@ -255,6 +255,15 @@ TEST(NormalizedModel, ModelIdsNameCanonAndSonyBodies) {
   dng->GetNormalizedModel();
   EXPECT_EQ(dng->imgdata.makernotes.unique_camera_id, 0x80000302ULL);
   EXPECT_EQ(dng->imgdata.lens.makernotes.cam_id, 0x80000302ULL);
+  // The EOS Ra, an EOS R in its DNG's camera model, keeps a body id of its
+  // own.
+  auto ra = named("Canon", "Canon EOS Ra");
+  ra->imgdata.identity.dng_version = 0x01040000;
+  strcpy(ra->imgdata.color.unique_camera_model, "Canon EOS R");
+  ra->GetNormalizedModel();
+  EXPECT_STREQ(ra->imgdata.identity.model, "EOS Ra");
+  EXPECT_EQ(ra->imgdata.makernotes.unique_camera_id, 0x80000424ULL);
+  EXPECT_EQ(ra->imgdata.lens.makernotes.cam_id, 0x80000424ULL);
 
   auto sony = named("SONY", "ILCE-7M3 renamed");
   sony->imgdata.makernotes.unique_camera_id = 0x16B;

@@ -71,6 +71,18 @@ void xt1Unpacked(Opened& o, long long bytes) {
   o.c.unpacker_data.data_size = bytes;
 }
 
+// An X-H2S frame of side x side samples of two bytes, data at the start
+// of the file (4096 bytes), which begins with a compressed-data header.
+void xh2sUnpacked(Opened& o, unsigned side) {
+  o.names(18, "X-H2S");
+  o.c.load_raw = &Corvid::unpacked_load_raw;
+  o.sizes(side, side, side, side);
+  o.c.unpacker_data.data_offset = 0;
+  o.c.unpacker_data.data_size = 2LL * side * side;
+  const uint8_t header[16] = {0x49, 0x53, 0, 0, 14, 0, 6, 3, 0, 3, 0, 3, 0, 1, 0, 1};
+  std::copy(header, header + 16, o.bytes.begin());
+}
+
 using S_t = corvid_image_sizes_t;
 
 TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
@@ -249,6 +261,22 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
       {"and one of two bytes a sample keeps the plain loader",
        [](Opened& o) { xt1Unpacked(o, 4992LL * 3296 * 2); },
        [](const Corvid& c) { EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw); }},
+      // An X-H2S file of two bytes a sample that the file cuts short holds
+      // compressed data: its header gives the loader and the frame; one the
+      // file holds whole is plain.
+      {"an X-H2S frame cut short by the file is read by its compressed header",
+       [](Opened& o) { xh2sUnpacked(o, 64); },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::fuji_compressed_load_raw);
+         EXPECT_EQ(c.imgdata.sizes.raw_width, 768);
+         EXPECT_EQ(c.unpacker_data.data_offset, 16);
+       }},
+      {"and one the file holds whole keeps the plain loader",
+       [](Opened& o) { xh2sUnpacked(o, 32); },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw);
+         EXPECT_EQ(c.imgdata.sizes.raw_width, 32);
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

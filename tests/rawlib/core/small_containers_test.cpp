@@ -133,6 +133,34 @@ TEST(SmallContainers, QuickTimeNestingIsBoundedAndJpegIsSniffed) {
   EXPECT_EQ(q.c.imgdata.sizes.raw_height, 480);
   EXPECT_EQ(q.c.imgdata.sizes.raw_width, 640);
 
+  // A JPEG segment holding a CIFF heap (after its "HEAP" header of 26
+  // bytes) is read as one: here the heap's record of make and model. A
+  // heap that would start past the file is not.
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "heap inside" : "heap past the file");
+    Bytes heap(64, 0);
+    const std::string names = std::string("Canon") + '\0' + "Canon EOS D30";
+    std::copy(names.begin(), names.end(), heap.begin());
+    heap.push_back(0), heap.push_back(1);  // one record
+    heap.push_back(0x08), heap.push_back(0x0A);
+    be32(heap, 64);
+    be32(heap, 0);
+    be32(heap, 64);  // the record table's offset
+    Bytes segment = {'M', 'M'};
+    be32(segment, inside ? 26 : 0x7FFFFF00);
+    append(segment, "HEAPCCDR");
+    segment.resize(26, 0);
+    segment.insert(segment.end(), heap.begin(), heap.end());
+    Bytes ciff = {0xFF, 0xD8, 0xFF, 0xE0, uint8_t((segment.size() + 2) >> 8), uint8_t(segment.size() + 2)};
+    ciff.insert(ciff.end(), segment.begin(), segment.end());
+    ciff.push_back(0xFF), ciff.push_back(0xDA);
+    Direct h(ciff);
+    h.run([](Corvid& c) { c.parse_jpeg(0); });
+    EXPECT_EQ(h.error, 0);
+    EXPECT_STREQ(h.c.imgdata.identity.make, inside ? "Canon" : "");
+    EXPECT_STREQ(h.c.imgdata.identity.model, inside ? "Canon EOS D30" : "");
+  }
+
   Direct odd(Bytes{0xFF, 0xD8, 0x00, 0x00});
   EXPECT_EQ(odd.c.parse_jpeg(0), 1);
   Direct none(Bytes{0xFF, 0xD9, 0xFF, 0xC0});

@@ -355,4 +355,41 @@ TEST(TiffParser, SecondHasselbladDirectoryTagReadsAsDngVersion) {
   EXPECT_EQ(p.ifd(1).width, 0);
 }
 
+// Hasselblad files: the model of the first directory that names one is
+// kept (unless the file is an Imacon one), and once the Hasselblad
+// directory was read, of a list of sub-directories only the second is read
+// (other makers' files read each).
+TEST(TiffParser, HasselbladKeepsItsFirstModelAndReadsTheSecondSubDirectory) {
+  struct Case {
+    const char* name;
+    const char* make;
+    int format;  // of the Hasselblad maker record
+    size_t children;
+    const char* model;
+    std::vector<uint32_t> widths;  // of the sub-directories read
+  } cases[] = {
+      {"Hasselblad", "Hasselblad", 0, 2, "H6D-100c", {32}},
+      {"Hasselblad of one sub-directory", "Hasselblad", 0, 1, "H6D-100c", {}},
+      {"Imacon data", "Hasselblad", 3, 2, "CFV-50c", {32}},
+      {"another maker", "Other", 0, 2, "CFV-50c", {16, 32}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TiffBuilder tb;
+    auto& first = tb.addIfd();
+    first.addText(0x010F, k.make).addText(0x0110, "H6D-100c");
+    // The Hasselblad directory: "II", 42, offset 8 to an empty directory.
+    first.addBytes(0xC51B, TiffBuilder::UNDEFINED, {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<Ifd> children = {plainIfd(16, 8), plainIfd(32, 8)};
+    children.resize(k.children);
+    tb.addIfd().addText(0x0110, "CFV-50c").addChildren(330, children);
+    ParsedTiff p(tb.build(), [&](Corvid& c) { c.imgdata.makernotes.hasselblad.format = k.format; });
+    ASSERT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.identity.model, k.model);
+    std::vector<uint32_t> widths;
+    for (int i = 2; i < p.count(); i++) widths.push_back((uint32_t)p.ifd(i).width);
+    EXPECT_EQ(widths, k.widths);
+  }
+}
+
 }  // namespace
