@@ -146,6 +146,19 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   EXPECT_TRUE(fake.barChecks.isEmpty());
 }
 
+// A focus-peaking change redraws the window while it shows an image, and
+// only then.
+TEST_F(DisplayControlsTest, FocusPeakingRedrawsTheWindowOnlyForAnImage) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "with an image" : "without an image");
+    restart();
+    if (!held) fake.present = {false, false, false};
+    controls->turnFP(KMO_DisplaySender::ofAction(QStringLiteral("FocusPeak")));
+    EXPECT_EQ(fake.focusDisplay, 2);
+    EXPECT_EQ(fake.updates, held ? 1 : 0);
+  }
+}
+
 // Each focus-peaking state shows in both menu actions and both bar buttons:
 // edges for states 2 and 8, details for 4 and 8, none for 0.
 TEST_F(DisplayControlsTest, FocusPeakingStatesCheckTheirActionsAndBarButtons) {
@@ -516,6 +529,7 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   fake.cct = 1500;
   setPref("WBShowMode", 0);
   controls->setWBSB(false);
+  EXPECT_EQ(fake.widthMode, 2);  // out of range: sized for the multipliers shown
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune],
             QStringLiteral("White balance edit disabled: white balance out of range; channel multipliers displayed"));
