@@ -91,10 +91,14 @@ TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
   ASSERT_EQ(heard.selection().count(), 1);
   EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
 
+  model->changeCheckByIndex(row(0));
+  ASSERT_FALSE(model->lastToggledPath.isEmpty());
   QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_TRUE(model->fullIndex.isEmpty());
+  EXPECT_EQ(model->checkedCount(), 0);
+  EXPECT_TRUE(model->lastToggledPath.isEmpty());
   // The one row is announced as removed; emptying an empty list announces nothing.
   ASSERT_EQ(removed.count(), 1);
   EXPECT_EQ(removed[0][1].toInt(), 0);

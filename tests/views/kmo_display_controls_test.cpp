@@ -73,6 +73,16 @@ TEST_F(DisplayControlsTest, ShadowBoostUnchecksLinearModeAndLightsItsIndicator) 
   controls->boostShadows();
   EXPECT_TRUE(checked("BoostHighlights"));
   EXPECT_FALSE(fake.barChecks[KMO_BarControl::ShadowBoost]);
+  // The same holds for the highlights: from above 0.01 on they turn the
+  // shadow boost off.
+  for (const auto& [coeff, shadowsKept] : {std::pair{0.01f, true}, std::pair{0.02f, false}}) {
+    SCOPED_TRACE(coeff);
+    prefs.floats[pref_key::BoostHighlightsCoeff] = coeff;
+    check("BoostShadows", true);
+    check("BoostHighlights", true);
+    controls->boostHighlights();
+    EXPECT_EQ(checked("BoostShadows"), shadowsKept);
+  }
 }
 
 TEST_F(DisplayControlsTest, SharpeningCycleFollowsThePreferences) {
@@ -753,6 +763,13 @@ TEST_F(DisplayControlsTest, CustomPickUsesTheBoundedSampleAndSelectsEntryFour) {
   EXPECT_EQ(fake.flags[4], 33);
   fake.shownImage = 1;
   controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.beeps, 1);
+  // Without an image in the view there is nothing to sample.
+  fake.shownImage = 0;
+  fake.imageShownFlag = false;
+  fake.sampledSize = 0;
+  controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.sampledSize, 0);
   EXPECT_EQ(fake.beeps, 1);
 }
 
