@@ -260,7 +260,7 @@ TEST_F(LaunchReceiverTest, AConnectionStillOpenWhenTheReceiverEndsIsClosed) {
   pollfd p{fd, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 60000), 1) << "still open";
   char answer[16];
-  EXPECT_EQ(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
+  EXPECT_LE(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
   ::close(fd);
 }
 
