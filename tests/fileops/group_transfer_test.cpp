@@ -202,6 +202,49 @@ TEST(GroupTransfer, CopyLeavesALockedSourceAsItWas) {
   EXPECT_EQ(copy.st_mode & 07777, 0444u);
 }
 
+// A move of locked files unlocks them to rename them; a move that ends
+// gives the files their lock at the destination, and one taken back at any
+// step gives every source its lock again.
+TEST(GroupTransfer, LockedFilesOfAMoveKeepTheirLockWhereverTheyEnd) {
+  auto modes = [](const QString& folder) {
+    QMap<QString, unsigned> out;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+      out.insert(info.fileName(), QFileInfo(info).permissions() & QFileDevice::WriteOwner ? 0644u : 0444u);
+    return out;
+  };
+  const QMap<QString, unsigned> locked{{"IMG_1.CR2", 0444u}, {"IMG_1.JPG", 0444u}, {"IMG_1.xmp", 0444u}};
+  const struct {
+    const char* name;
+    bool fail;
+    Step step;
+    int member;
+  } cases[] = {
+      {"done", false, Step::Phase1, 0},
+      {"phase1:2", true, Step::Phase1, 1},
+      {"verify:3", true, Step::Verify, 2},
+      {"phase2:2", true, Step::Phase2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupRig rig;
+    for (const KMO_Undo_filePair& p : rig.pairs) ::chmod(QFile::encodeName(p.from).constData(), 0444);
+    KMO_FaultyTransferIO io({c.fail, c.step, c.member});
+    KMO_ScopedTransferIO scoped(&io);
+    int error = 0;
+    rig.run(true, 0, true, &error, true);
+    if (!c.fail) {
+      EXPECT_EQ(error, KMO_TRANSFER_DONE);
+      EXPECT_EQ(modes(rig.dst.path()), locked);
+      EXPECT_TRUE(modes(rig.src.path()).isEmpty());
+    } else {
+      EXPECT_NE(error, KMO_TRANSFER_DONE);
+      EXPECT_EQ(modes(rig.src.path()), locked);
+      EXPECT_EQ(contents(rig.src.path()), sourceTable());
+      EXPECT_TRUE(modes(rig.dst.path()).isEmpty());
+    }
+  }
+}
+
 TEST(GroupTransfer, TemporaryNamesFollowTheProcessIdAndStepOverTakenNames) {
   EXPECT_EQ(kmo_transfer_temp_start(4321), "01243217");
   EXPECT_EQ(kmo_transfer_temp_start(123456789), "34567897");  // the last seven digits

@@ -179,7 +179,8 @@ TEST(HistogramBins, UnderExposureLabels) {
   const struct {
     float d;
     const char* text;
-  } cases[] = {{-5.02f, "UE-5"}, {0.5f, "UE+0.5"}, {3.1f, "UE3"}, {-0.3f, "UE-0.3"}, {2.0f, "UE2"}};
+  } cases[] = {{-5.02f, "UE-5"}, {0.5f, "UE+0.5"}, {3.1f, "UE3"},  {-0.3f, "UE-0.3"},
+               {2.0f, "UE2"},    {0.15f, "UE0"},   {0.16f, "UE+0.2"}, {-0.16f, "UE-0.2"}};
   for (const auto& c : cases) EXPECT_EQ(underExposureLabel(c.d), QString::fromLatin1(c.text)) << c.d;
 }
 

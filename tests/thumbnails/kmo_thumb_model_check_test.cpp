@@ -57,6 +57,21 @@ TEST_F(ThumbModelCheck, ViewSelectionChecksAndUnchecksOnceEach) {
   EXPECT_EQ(repaint.count(), 2);
 }
 
+// A click that checks or toggles one file repaints that file's row.
+TEST_F(ThumbModelCheck, ACheckByClickRepaintsItsRow) {
+  setList(numberedPaths(4), true);
+  QSignalSpy repaint(model.get(), &QAbstractItemModel::dataChanged);
+  model->setCheckByIndex(row(2));
+  model->changeCheckByIndex(row(1));
+  EXPECT_EQ(model->checkSet, (QSet<QString>{rowKey(1), rowKey(2)}));
+  ASSERT_EQ(repaint.count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(repaint[i][0].toModelIndex().row(), 2 - i);
+    EXPECT_EQ(repaint[i][1].toModelIndex().row(), 2 - i);
+  }
+}
+
 struct ShiftCase {
   int mode;
   bool active;        // row 2 is the active file

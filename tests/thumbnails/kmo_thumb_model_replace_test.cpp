@@ -52,6 +52,25 @@ TEST_F(ThumbModelReplace, MergeThatAddsAndRemovesReportsTheLostCheckMark) {
   EXPECT_EQ(model->fileDataForPath("/t/a.cr2").metadata, kept);
 }
 
+// A merge that replaces every file is a new list, and still says whether
+// the view gained or lost rows.
+TEST_F(ThumbModelReplace, MergeOfOnlyNewFilesIsANewListThatGrewOrShrank) {
+  const struct {
+    QStringList before, after;
+    unsigned result;
+  } cases[] = {
+      {{"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, {"/u/x.cr2"}, TML_LIST_NEW | TML_ROWS_REMOVED},
+      {{"/t/a.cr2"}, {"/u/x.cr2", "/u/y.cr2", "/u/z.cr2"}, TML_LIST_NEW | TML_ROWS_ADDED},
+      {{"/t/a.cr2", "/t/b.cr2"}, {"/u/x.cr2", "/u/y.cr2"}, TML_LIST_NEW},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qPrintable(c.after.join(' ')));
+    setList(c.before, true);
+    EXPECT_EQ(setList(c.after, false), c.result);
+    EXPECT_EQ(model->rowCount(), c.after.size());
+  }
+}
+
 TEST_F(ThumbModelReplace, IdenticalMergeAnswersZeroAndSaysNothing) {
   setList({"/t/a.cr2|/t/a.jpg", "/t/b.cr2"}, true);
   model->setCheckByIndex(row(0));
@@ -72,10 +91,14 @@ TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
   ASSERT_EQ(heard.selection().count(), 1);
   EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
 
+  model->changeCheckByIndex(row(0));
+  ASSERT_FALSE(model->lastToggledPath.isEmpty());
   QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_TRUE(model->fullIndex.isEmpty());
+  EXPECT_EQ(model->checkedCount(), 0);
+  EXPECT_TRUE(model->lastToggledPath.isEmpty());
   // The one row is announced as removed; emptying an empty list announces nothing.
   ASSERT_EQ(removed.count(), 1);
   EXPECT_EQ(removed[0][1].toInt(), 0);

@@ -152,6 +152,27 @@ TEST(SelectionStats, AfterAWriteTheValuesAreTakenInPlaceOrCountedAgain) {
   }
 }
 
+// Every value counted once is a value: one checked file has everything in
+// common, and a title held by one file of three keeps the title apart.
+TEST(SelectionStats, ValuesHeldByOneFileCount) {
+  FakePort port;
+  auto described = item(3, 2, QStringLiteral("x"));
+  described->xmp.description = QStringLiteral("d");
+  port.cache = {{"/1", described}, {"/2", item(3, 2, "a")}, {"/3", item(3, 2, "a")}, {"/4", item(3, 2, "b")}};
+  KMO_SelectionStat one;
+  calculateSelectionStats(one, port, 2, {"/1"}, {}, false);
+  const selectionStatsSame same = selectionSameBits(one, port);
+  EXPECT_EQ(same.flags, SSS_RATING | SSS_LABEL | SSS_TITLE | SSS_DESCRIPTION);
+  EXPECT_EQ(same.rating, 3);
+  EXPECT_EQ(same.label, 2);
+  EXPECT_EQ(same.title, QStringLiteral("x"));
+  EXPECT_EQ(same.description, QStringLiteral("d"));
+
+  KMO_SelectionStat three;
+  calculateSelectionStats(three, port, 2, {"/2", "/3", "/4"}, {}, false);
+  EXPECT_EQ(selectionSameBits(three, port).flags, SSS_RATING | SSS_LABEL | SSS_DESCRIPTION);
+}
+
 TEST(SelectionStats, ValuesAreClamped) {
   KMO_SelectionStat stats;
   stats.change(item(7, -3), 1);

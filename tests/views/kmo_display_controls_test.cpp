@@ -73,6 +73,16 @@ TEST_F(DisplayControlsTest, ShadowBoostUnchecksLinearModeAndLightsItsIndicator) 
   controls->boostShadows();
   EXPECT_TRUE(checked("BoostHighlights"));
   EXPECT_FALSE(fake.barChecks[KMO_BarControl::ShadowBoost]);
+  // The same holds for the highlights: from above 0.01 on they turn the
+  // shadow boost off.
+  for (const auto& [coeff, shadowsKept] : {std::pair{0.01f, true}, std::pair{0.02f, false}}) {
+    SCOPED_TRACE(coeff);
+    prefs.floats[pref_key::BoostHighlightsCoeff] = coeff;
+    check("BoostShadows", true);
+    check("BoostHighlights", true);
+    controls->boostHighlights();
+    EXPECT_EQ(checked("BoostShadows"), shadowsKept);
+  }
 }
 
 TEST_F(DisplayControlsTest, SharpeningCycleFollowsThePreferences) {
@@ -144,6 +154,19 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   controls->turnFP(cycle);
   EXPECT_EQ(controls->focusPeaking(), 4);
   EXPECT_TRUE(fake.barChecks.isEmpty());
+}
+
+// A focus-peaking change redraws the window while it shows an image, and
+// only then.
+TEST_F(DisplayControlsTest, FocusPeakingRedrawsTheWindowOnlyForAnImage) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "with an image" : "without an image");
+    restart();
+    if (!held) fake.present = {false, false, false};
+    controls->turnFP(KMO_DisplaySender::ofAction(QStringLiteral("FocusPeak")));
+    EXPECT_EQ(fake.focusDisplay, 2);
+    EXPECT_EQ(fake.updates, held ? 1 : 0);
+  }
 }
 
 // Each focus-peaking state shows in both menu actions and both bar buttons:
@@ -516,6 +539,7 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   fake.cct = 1500;
   setPref("WBShowMode", 0);
   controls->setWBSB(false);
+  EXPECT_EQ(fake.widthMode, 2);  // out of range: sized for the multipliers shown
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune],
             QStringLiteral("White balance edit disabled: white balance out of range; channel multipliers displayed"));
@@ -739,6 +763,13 @@ TEST_F(DisplayControlsTest, CustomPickUsesTheBoundedSampleAndSelectsEntryFour) {
   EXPECT_EQ(fake.flags[4], 33);
   fake.shownImage = 1;
   controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.beeps, 1);
+  // Without an image in the view there is nothing to sample.
+  fake.shownImage = 0;
+  fake.imageShownFlag = false;
+  fake.sampledSize = 0;
+  controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.sampledSize, 0);
   EXPECT_EQ(fake.beeps, 1);
 }
 

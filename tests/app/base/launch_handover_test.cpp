@@ -244,6 +244,26 @@ TEST_F(LaunchReceiverTest, AStrangersBytesCloseTheConnectionAtOnce) {
   EXPECT_EQ(opened.size(), 0);
 }
 
+// A launch still sending when the program ends is not left waiting: its
+// connection is closed with the receiver.
+TEST_F(LaunchReceiverTest, AConnectionStillOpenWhenTheReceiverEndsIsClosed) {
+  int fd = -1;
+  {
+    KMO_LaunchReceiver receiver;
+    receiver.setAnswerWaitMs(600000);
+    ASSERT_TRUE(receiver.listen(socket));
+    const QByteArray message = lh::encode({QStringLiteral("/x/a.cr2")}, QDateTime::currentMSecsSinceEpoch());
+    fd = connectAndWrite(message.left(message.size() / 2));
+    ASSERT_GE(fd, 0);
+    kmo::test::settle(200);
+  }
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 60000), 1) << "still open";
+  char answer[16];
+  EXPECT_LE(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
+  ::close(fd);
+}
+
 TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
   ASSERT_NO_FATAL_FAILURE(leaveSocketBehind());
   ASSERT_TRUE(QFileInfo::exists(socket));

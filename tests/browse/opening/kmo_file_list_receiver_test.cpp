@@ -397,6 +397,12 @@ TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheChecked
   receiver.getFileList(entries({"/p/C.CR2"}), "/p", 0x400000 | 0x800000, QString(), rename_result_t(),
                        QStringList{"/p/C.CR2"});
   EXPECT_TRUE(thumbs.calls.contains("select:/p/C.CR2"));
+  // The selection is set while the list's selection signals are held.
+  const int blocked = thumbs.calls.indexOf("blockSelection");
+  const int selected = thumbs.calls.indexOf("select:/p/C.CR2");
+  EXPECT_GE(blocked, 0);
+  EXPECT_LT(blocked, selected);
+  EXPECT_GT(thumbs.calls.indexOf("unlockSelection"), selected);
   EXPECT_TRUE(thumbs.lastFullReset);
   receiver.getFileList(entries({"/p/C.CR2"}), "/p", 0x400000, QString(), rename_result_t(), QStringList());
   EXPECT_TRUE(panels.calls.contains("rewriteSelection:/p/A.CR2"));

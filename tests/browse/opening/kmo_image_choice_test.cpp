@@ -125,6 +125,19 @@ TEST(ImageChoice, APreviewThatCannotBeUnpackedIsReplaced) {
   EXPECT_TRUE(road.log.contains("OpenAndDisplay: new image index selected 0"));
 }
 
+// An image asked for by its index that cannot be unpacked gives way to the
+// image nearest to it, not to the default view's.
+TEST(ImageChoice, ARequestedImageThatCannotBeUnpackedGivesWayToItsNeighbour) {
+  Road road;
+  road.withImages(true, true, true);
+  road.processor.images[2].compressed = true;
+  road.processor.images[2].unpacks = false;
+  road.state.requestedImageIndex = 2;
+  road.choice.chooseAndShow("/p/a.dng", open_flags::RequestedIndexRequest, false);
+  EXPECT_EQ(road.processor.unpacked, QStringList{"2"});
+  EXPECT_EQ(road.state.currentImageIndex, 1);
+}
+
 TEST(ImageChoice, GridWithoutRawHandlingShowsNothing) {
   Road road;
   road.withImages(true, false, false);

@@ -88,6 +88,8 @@ TEST(OpenByPath, RequestTakesTheLockUnlessItsCallerHoldsIt) {
     }
     kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::NextFile; });
     kit.log.lines.clear();
+    // Thumbnails still waiting to be shown do not keep the lock from it.
+    kit.host.thumbQueuePaths = 3;
 
     kit.opener.openDroppedFile(kFile, 0, flags);
 

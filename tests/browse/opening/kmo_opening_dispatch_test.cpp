@@ -396,18 +396,21 @@ TEST(OpeningDispatch, BusyCursorOnlyAboveTheSizeOfEachKind) {
     qint64 bytes;
     bool grid;
     bool busy;
+    int gridRawHandling = 0;  // the grid decodes the files it opens
   };
   const Case cases[] = {
       {"f.png", 20971520, false, false},  {"f.png", 20971521, false, true},
       {"f.tif", 41943040, false, false},  {"f.tif", 41943041, false, true},
       {"f.heic", 10485760, false, false}, {"f.heic", 10485761, false, true},
       {"f.jpg", 99999999, false, false},  {"f.png", 20971521, true, false},
+      {"f.png", 20971521, true, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 grid %3").arg(c.name).arg(c.bytes).arg(c.grid).toStdString());
     DispatchRig rig;
     rig.ui.gridVisible = c.grid;
     rig.ui.gridRawRead = true;
+    rig.settings.values["GridRawHandling"] = c.gridRawHandling;
     rig.dispatch.startOpeningFile(rig.file(QLatin1String(c.name), c.bytes), QString(), 0, 0);
     EXPECT_EQ(rig.viewport.shape == Qt::WaitCursor, c.busy);
     EXPECT_EQ(rig.cursor.cursorChanged(), c.busy);

@@ -175,6 +175,7 @@ TEST(Paging, CombinedMoveWaitsWhileAnotherOpeningHoldsTheLock) {
   rig.paging.computeNextFile();
   EXPECT_TRUE(rig.moves.isEmpty());
   EXPECT_EQ(rig.queue().size(), 2);
+  EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("Trylocking verbose mutex tm= 0 result= false")), 1);
   // That opening's display end replays the queue.
   EXPECT_EQ(rig.drain(), QStringList{"5 1"});
   EXPECT_EQ(rig.drain(), QStringList{});
@@ -214,9 +215,12 @@ TEST(Paging, NoActiveRowInAnEmptyListReleasesTheLockAndEmptiesTheQueue) {
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("NextPrevFile could not find current file index")));
 
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << NextFile; });
+  rig.kit.host.fetcherPaused = true;
+  const int restarts = rig.kit.host.filmstripRestarts;
   rig.paging.computeNextFile();
   EXPECT_FALSE(rig.kit.lock.isHeld());
   EXPECT_TRUE(rig.queue().isEmpty());
+  EXPECT_EQ(rig.kit.host.filmstripRestarts, restarts);  // an empty list has no filmstrip to restart
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("computeNextFile could not find current file index")));
 }
 

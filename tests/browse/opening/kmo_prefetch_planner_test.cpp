@@ -171,6 +171,7 @@ TEST(PrefetchPlan, RawCacheSizeBoundsTheBudgetAndTheFreeSlots) {
   } cases[] = {
       {"size 3: one request", 3, 0, {"/p/6.dng -1 1"}, {}},
       {"size 3 with a slot decoding: none", 3, 1, {}, {}},
+      {"size 4: budget 2, 2 slots", 4, 0, {"/p/6.dng -1 1", "/p/4.dng -1 -1"}, {}},
       {"size 8: budget 4, 4 slots", 8, 0, {"/p/6.dng -1 1", "/p/4.dng -1 -1", "/p/7.dng -1 2", "/p/3.dng -1 -2"}, {}},
   };
   for (const auto& c : cases) {
@@ -180,6 +181,36 @@ TEST(PrefetchPlan, RawCacheSizeBoundsTheBudgetAndTheFreeSlots) {
     rig.rawDecoding = c.decoding;
     rig.planner.runPrefetch(0, 0, 0);
     EXPECT_EQ(rig.rawText(), c.requested);
+  }
+
+  // The other cache's budget follows its size the same way.
+  const struct {
+    int cacheSize;
+    QStringList requested;
+  } jpegCases[] = {{3, {"/p/6.jpg 64 1"}}, {4, {"/p/6.jpg 64 1", "/p/4.jpg 64 -1"}}};
+  for (const auto& c : jpegCases) {
+    SCOPED_TRACE(testing::Message() << "other cache size " << c.cacheSize);
+    QStringList files;
+    for (int i = 0; i < 10; ++i) files << QStringLiteral("/p/%1.jpg").arg(i);
+    PrefetchRig rig(files, 5);
+    rig.settings.values = {{"PrefetchDepth2", 4}, {"JpegCacheSize2", c.cacheSize}, {"ParallelPrefetchGeneric", 4},
+                           {"AloneJpegOpenMode", 1}};
+    rig.planner.runPrefetch(0, 0, 0);
+    EXPECT_EQ(rig.jpegText(), c.requested);
+  }
+
+  // Without a stored parallel count one file is decoded at a time, and
+  // paging on one way adds to that one.
+  {
+    PrefetchRig rig(rawFiles(10), 5);
+    rig.settings.values = {{"PrefetchDepth2", 4}, {"RawCacheSize2", 8}};
+    rig.planner.runPrefetch(0, 0, 0);
+    EXPECT_EQ(rig.rawParallel, QList<int>{1});
+    EXPECT_EQ(rig.rawText(), QStringList{"/p/6.dng -1 1"});
+    rig.planner.runPrefetch(1, 0, 0);
+    rig.clearRequests();
+    rig.planner.runPrefetch(1, 0, 0);
+    EXPECT_EQ(rig.rawParallel, QList<int>{2});
   }
 
   // Held files are refreshed, not requested, and still use the budget.
@@ -265,6 +296,11 @@ TEST(PrefetchPlan, LoneFilesByKind) {
     QStringList raw, jpeg;
   } cases[] = {
       {"lone JPEG off", "/p/1.jpg", {}, {}, {}},
+      {"lone JPEG off, the other kinds on", "/p/1.jpg",
+       {{"AlonePNGOpenMode", 1}, {"HEICAloneOpenMode", 1}, {"AloneTIFFOpenMode", 1}}, {}, {}},
+      {"PNG off, the other kinds on", "/p/1.png", {{"HEICAloneOpenMode", 1}, {"AloneTIFFOpenMode", 1}}, {}, {}},
+      {"HEIF off, TIFF on", "/p/1.heic", {{"AloneTIFFOpenMode", 1}}, {}, {}},
+      {"image TIFF off", "/p/1.tif", {}, {}, {}},
       {"lone JPEG decoded", "/p/1.jpg", {{"AloneJpegOpenMode", 1}}, {}, {"/p/1.jpg 64 1"}},
       {"JPEG the raw decoder takes", "/p/1raw.jpg", {{"TryJPEGRawDecode", 1}}, {"/p/1raw.jpg -1 1"}, {}},
       {"PNG", "/p/1.png", {{"AlonePNGOpenMode", 1}, {"MaxPNGMpix", 7}}, {}, {"/p/1.png 7 1"}},

@@ -210,6 +210,24 @@ TEST(CullingWrite, SidecarOfThePairedJpegIsGuardedByTheQuestion) {
   EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
 }
 
+// The sidecar's other owner is named to the writer only while the list
+// holds it: an unlisted JPEG beside the RAW file is not another file's.
+TEST(CullingWrite, AnUnlistedOtherOwnerOfTheSidecarIsNotNamed) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "X.CR2");
+  put(host.path("X.JPG"), "jpeg bytes");
+  put(host.path("X.xmp"), kmo::test::foreignSidecar("photoshop:SidecarForExtension=\"JPG\" xmp:Rating=\"1\""));
+  host.prefs["CheckOtherXMPBeforeWrite"] = 0;
+  KMO_Culling culling(host);
+  XMPData data;
+  data.rating = 3;
+  EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING), 1);
+  ASSERT_EQ(host.writes.size(), 1);
+  EXPECT_TRUE(host.writes[0].other.isEmpty());
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 3);
+}
+
 TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
   for (const int fallback : {1, 0}) {
     SCOPED_TRACE(fallback);
@@ -1404,6 +1422,31 @@ TEST(CullingBatch, TheCurrentRowShowsItsNewRatingOrLabel) {
   EXPECT_EQ(host.shownRating, 2);
   culling.undoBatchLabelOrRating(host.undo[0]);
   EXPECT_EQ(host.shownLabel, 0);
+}
+
+// After a batch the list moves on from the shown file only when the batch
+// wrote it: a batch over other checked files leaves the view where it is.
+TEST(CullingBatch, TheListMovesOnFromTheShownFileOnlyWhenTheBatchWroteIt) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  for (const char* name : {"a.CR2", "b.CR2", "c.CR2"}) addImage(host, name, 1);
+  host.checked << host.rows[0] << host.rows[1];
+  host.current = host.rows[2];
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString());
+  ASSERT_EQ(host.changed.size(), 1);
+  EXPECT_TRUE(host.changed[0].path.isEmpty());
+  EXPECT_EQ(host.changed[0].paths, QStringList({host.rows[0], host.rows[1]}));
+
+  host.checked << host.rows[2];
+  culling.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+  ASSERT_EQ(host.changed.size(), 2);
+  EXPECT_EQ(host.changed[1].path, host.rows[2]);
+
+  // A single file that is not the shown one moves nothing either.
+  culling.batchRatingLabel(kmo_filelist_t(), 2, -2, false, host.rows[0]);
+  ASSERT_EQ(host.changed.size(), 3);
+  EXPECT_TRUE(host.changed[2].path.isEmpty());
 }
 
 }  // namespace xmp_kmo_culling_test

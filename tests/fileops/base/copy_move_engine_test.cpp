@@ -163,6 +163,11 @@ TEST(CopyMoveEngine, EveryEndReleasesTheLockAndABusyLockStopsTheRun) {
     EXPECT_EQ(f.host.stored.size(), c.copied > 0 ? 1 : 0);
     if (c.copied == 0) EXPECT_EQ(contentTable(f.src.path()), before);
     if (c.busy) EXPECT_TRUE(f.host.questions.isEmpty());
+    // A destination inside the browsed tree is refused with the reason.
+    if (c.inBrowsedTree) {
+      ASSERT_EQ(f.host.questions.size(), 1);
+      EXPECT_EQ(f.host.questions[0].title, QStringLiteral("Copy declined"));
+    }
   }
 }
 

@@ -208,4 +208,16 @@ TEST(UDisks, ObjectPathsEscapeWhatTheBusDoesNotAllow) {
   EXPECT_EQ(kmo_udisks::blockObjectPath("dm-0"), "/org/freedesktop/UDisks2/block_devices/dm_2d0");
 }
 
+// A device without a name, or one the service does not know, is no
+// removable drive and is not reached for unmounting.
+TEST(UDisks, UnknownDevicesAreNotRemovableAndNotReached) {
+  for (const char* name : {"", "kmo-no-such-device"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(kmo_udisks::driveRemovable(QString::fromLatin1(name)));
+  }
+  const kmo_udisks::Reply r = kmo_udisks::unmount(QString());
+  EXPECT_FALSE(r.reached);
+  EXPECT_FALSE(r.ok);
+}
+
 }  // namespace

@@ -312,6 +312,7 @@ TEST(ApplyViewBlocks, ScrollBarsGridPanelsAndActiveFile) {
        {{"GridHideFilmstripPanel", 2}},
        grid,
        {"switchGrid 1 0"}},
+      {"filmstrip hidden in grid mode", {}, {{"GridHideFilmstripPanel", 1}}, grid, {"switchGrid 1 0"}},
       {"floating panels hidden in grid mode",
        {},
        {{"GridHideFloatingPanels", 1}},

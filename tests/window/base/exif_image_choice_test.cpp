@@ -60,6 +60,7 @@ TEST(RawProbeRule, ModesCandidatesAndTheKnownMakerTable) {
   EXPECT_FALSE(kmo_probeIsRaw(dng, 1, 1));
   dng.makerListed = true;
   EXPECT_TRUE(kmo_probeIsRaw(dng, 1, 1));
+  EXPECT_FALSE(kmo_probeIsRaw(dng, 0, 0));  // mode 0 takes no file, whatever the probe found
 
   kmo_raw_probe_facts_t tif;
   tif.opened = tif.hasRawData = tif.tiffExtension = true;

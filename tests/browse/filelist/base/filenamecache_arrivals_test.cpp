@@ -117,6 +117,34 @@ TEST_F(Arrivals, AListedFileWrittenOverIsAnnouncedOnceItHasSettled) {
   EXPECT_EQ(changed.count(), 2);
 }
 
+// The filter runs only with a delay of at least 1 ms and a clock that has
+// started; without either a new file is listed at its first read.
+TEST(ArrivalFilter, RunsOnlyWithADelayAndAStartedClock) {
+  struct Case {
+    int delay;
+    qint64 now;
+    bool held;
+  };
+  const Case cases[] = {{1, 1'000'000, true}, {0, 1'000'000, false}, {2000, 1, true}, {2000, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "delay " << c.delay << " now " << c.now);
+    TempImageFolder folder;
+    folder.add("IMG_1.CR2", "listed");
+    CacheUnderTest cache(c.delay);
+    cache.now = c.now;
+    cache->fc_openFolder(folder.path(), 0);
+    folder.add("IMG_2.CR2", "x");
+    cache->fc_softRefresh();
+    EXPECT_EQ(!entryNames(cache->heldList()).contains("IMG_2.CR2"), c.held);
+    EXPECT_EQ(cache->arrivalRecords().contains(folder.path("IMG_2.CR2")), c.held);
+    EXPECT_EQ(cache->refreshIsPending(), c.held);
+    if (!c.held) continue;
+    cache.now = c.now + c.delay + 1;
+    cache->fc_softRefresh();
+    EXPECT_TRUE(entryNames(cache->heldList()).contains("IMG_2.CR2"));
+  }
+}
+
 TEST(FATCleanup, KeepsRecordsOfListedFilesOnly) {
   QHash<QString, KMO_FileSizeArrival> arrivals{{"/p/A.CR2", {}}, {"/p/B.CR2", {}}};
   QMap<QString, QFileInfo> map{{"A.CR2", QFileInfo("/p/A.CR2")}};

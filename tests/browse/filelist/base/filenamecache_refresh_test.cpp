@@ -11,6 +11,14 @@
 
 namespace {
 
+// Before any folder is open an explicit refresh has nothing to read.
+TEST(FolderRefresh, AnExplicitRefreshBeforeAnyFolderIsOpenDeliversNothing) {
+  CacheUnderTest cache;
+  cache->fc_refreshCurrentDir(QString(), 0);
+  EXPECT_EQ(cache.count(), 0);
+  EXPECT_TRUE(cache->heldFolder().isEmpty());
+}
+
 class Refresh : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -89,8 +89,10 @@ TEST(HotfolderWorker, AFileCopiedInTwoStepsIsReportedOnlyAfterItSettles) {
   EXPECT_EQ(w.waiting.count(), 3);
   w.scanAfter(100);
   EXPECT_EQ(w.batches(), QList<QStringList>({{"new.cr2"}}));
-  w.scanAfter(1000);
+  const int waited = w.waiting.count();
+  for (int i = 0; i < 3; ++i) w.scanAfter(1000);
   EXPECT_EQ(w.found.count(), 1) << "a reported file is known";
+  EXPECT_EQ(w.waiting.count(), waited) << "a reported file is not waited for again";
 }
 
 TEST(HotfolderWorker, WaitingForThePairReportsRawAndJpegAsOneEntry) {

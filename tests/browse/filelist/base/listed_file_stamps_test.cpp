@@ -1,5 +1,6 @@
 #include "browse/filelist/base/listed_file_stamps.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,6 +117,34 @@ TEST(ListedFileStamps, ANameBackAsAnotherFileIsAChange) {
   EXPECT_FALSE(stamps.holds(a) || stamps.holds(b));
   write(b, "changed while forgotten");
   EXPECT_TRUE(stamps.follow({a, b}, 0, 0, settling).isEmpty()) << "after clear every file is new";
+}
+
+// A change that was settling when the set was cleared is forgotten with
+// it: the same contents back later settle from their new sighting.
+TEST(ListedFileStamps, AClearedSetForgetsTheChangesThatWereSettling) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString a = dir.filePath("a.dng");
+  const auto writeAt = [&](const QByteArray& bytes, qint64 secs) {
+    write(a, bytes);
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime));
+  };
+  KMO_ListedFileStamps stamps;
+  bool settling = false;
+  writeAt("1", 1'600'000'000);
+  stamps.follow({a}, 1000, 500, settling);
+  writeAt("22", 1'600'000'100);
+  EXPECT_TRUE(stamps.follow({a}, 1000, 500, settling).isEmpty());
+  EXPECT_TRUE(settling);
+  stamps.clear();
+  writeAt("333", 1'600'000'200);
+  EXPECT_TRUE(stamps.follow({a}, 1100, 500, settling).isEmpty());
+  writeAt("22", 1'600'000'100);
+  EXPECT_TRUE(stamps.follow({a}, 5000, 500, settling).isEmpty());
+  EXPECT_TRUE(settling);
+  EXPECT_EQ(stamps.follow({a}, 5501, 500, settling), QStringList{a});
 }
 
 }  // namespace
