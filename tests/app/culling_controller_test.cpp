@@ -52,6 +52,25 @@
 
 namespace culling_controller_test {
 
+// Runs `run` and hands every modal dialog of kind Dialog that opens meanwhile
+// to `answer`, which must close it; returns how many opened.
+template <typename Dialog, typename Answer, typename Run>
+int answerModals(Answer answer, Run run) {
+  int opened = 0;
+  QTimer driver;
+  driver.setInterval(10);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    ++opened;
+    answer(dialog);
+  });
+  driver.start();
+  run();
+  driver.stop();
+  return opened;
+}
+
 class CullingControllerWindow : public testing::Test {
  protected:
   void SetUp() override {
@@ -84,31 +103,26 @@ TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
   window.openingRoad()->state().currentFile = shown;
   ASSERT_TRUE(window.cullingController()->xmpWritable());
 
-  // Every editor that opens is recorded and cancelled.
+  // Every editor that opens is counted and cancelled.
   int opened = 0;
-  QTimer closer;
-  closer.setInterval(10);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget())) {
-      ++opened;
-      editor->reject();
-    }
-  });
-  closer.start();
+  auto edit = [&](const QString& path) {
+    opened += answerModals<KMO_IPTCEdit>([](KMO_IPTCEdit* editor) { editor->reject(); },
+                                         [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), path); });
+  };
 
-  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), QDir(folder).filePath("gone.dng"));
+  edit(QDir(folder).filePath("gone.dng"));
   EXPECT_EQ(opened, 0) << "the editor opened for another file than the one asked for";
 
-  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
+  edit(listed);
   EXPECT_EQ(opened, 1) << "a listed file opens its editor";
 
   // While a file waits in the open queue, no editor opens: the next file
   // shown would take its place.
   window.thumbnailData()->thumbq.push(shown, false);
-  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
+  edit(listed);
   EXPECT_EQ(opened, 1) << "an editor opened with a file waiting to be shown";
   window.thumbnailData()->thumbq.clear();
-  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
+  edit(listed);
   EXPECT_EQ(opened, 2);
 }
 
@@ -153,26 +167,19 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
     ASSERT_EQ(checked(), t.before);
     QString heading;
     bool rejectShown = false, clearShown = false;
-    int dialogs = 0;
-    QTimer driver;
-    driver.setInterval(10);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<KMO_FilterSetupDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      ++dialogs;
-      heading = dialog->heading->text();
-      rejectShown = dialog->ratingBoxes[Reject]->isVisible();
-      clearShown = dialog->clearSelection->isVisible();
-      for (int box : t.ratings) dialog->ratingBoxes[box]->setChecked(true);
-      dialog->clearSelection->setChecked(t.clear);
-      if (t.accept)
-        dialog->accept();
-      else
-        dialog->reject();
-    });
-    driver.start();
-    window.cullingController()->selectByRatingLabel();
-    driver.stop();
+    const int dialogs = answerModals<KMO_FilterSetupDialog>(
+        [&](KMO_FilterSetupDialog* dialog) {
+          heading = dialog->heading->text();
+          rejectShown = dialog->ratingBoxes[Reject]->isVisible();
+          clearShown = dialog->clearSelection->isVisible();
+          for (int box : t.ratings) dialog->ratingBoxes[box]->setChecked(true);
+          dialog->clearSelection->setChecked(t.clear);
+          if (t.accept)
+            dialog->accept();
+          else
+            dialog->reject();
+        },
+        [&] { window.cullingController()->selectByRatingLabel(); });
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(heading, QStringLiteral("Set rating/label for selection"));
     EXPECT_EQ(rejectShown, t.rejectButton != 0);
@@ -220,28 +227,24 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     seen_t seen;
-    QTimer driver;
-    driver.setInterval(10);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      ++seen.boxes;
-      seen.icon = box->icon();
-      seen.title = box->windowTitle();
-      seen.text = box->text();
-      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
-      seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-      seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
-      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) seen.labelWidth = label->minimumWidth();
-      if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
-      if (QAbstractButton* b = box->button(c.press))
-        b->click();
-      else
-        box->done(c.press);
-    });
-    driver.start();
-    const bool answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text"));
-    driver.stop();
+    bool answer = false;
+    seen.boxes = answerModals<QMessageBox>(
+        [&](QMessageBox* box) {
+          seen.icon = box->icon();
+          seen.title = box->windowTitle();
+          seen.text = box->text();
+          for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+          seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+          seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+          if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen.labelWidth = label->minimumWidth();
+          if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
+          if (QAbstractButton* b = box->button(c.press))
+            b->click();
+          else
+            box->done(c.press);
+        },
+        [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
     EXPECT_EQ(seen.boxes, 1);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(seen.icon, c.icon);
@@ -287,23 +290,17 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     panel->labelButtons[0]->setEnabled(c.panelOn);
-    int opened = 0, field = 0;
+    int field = 0;
     QString title, description;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
-      if (!editor) return;
-      ++opened;
-      QWidget* focus = editor->focusWidget();
-      field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
-      title = editor->titleEdit->text();
-      description = editor->descriptionEdit->toPlainText();
-      editor->reject();
-    });
-    closer.start();
-    (window.cullingController()->*c.request)();
-    closer.stop();
+    const int opened = answerModals<KMO_IPTCEdit>(
+        [&](KMO_IPTCEdit* editor) {
+          QWidget* focus = editor->focusWidget();
+          field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
+          title = editor->titleEdit->text();
+          description = editor->descriptionEdit->toPlainText();
+          editor->reject();
+        },
+        [&] { (window.cullingController()->*c.request)(); });
     EXPECT_EQ(opened, c.field > 0 ? 1 : 0);
     EXPECT_EQ(field, c.field);
     if (c.field > 0) {
@@ -343,22 +340,15 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
     window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
     for (const auto& r : requests) {
       SCOPED_TRACE(testing::Message() << r.what << (batchKeys ? " batch keys" : " single keys"));
-      int opened = 0;
       bool batchForm = false;
       QString heading;
-      QTimer closer;
-      closer.setInterval(10);
-      QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
-        if (!editor) return;
-        ++opened;
-        batchForm = editor->setTitle != nullptr;
-        if (editor->heading) heading = editor->heading->text();
-        editor->reject();
-      });
-      closer.start();
-      (window.cullingController()->*r.request)();
-      closer.stop();
+      const int opened = answerModals<KMO_IPTCEdit>(
+          [&](KMO_IPTCEdit* editor) {
+            batchForm = editor->setTitle != nullptr;
+            if (editor->heading) heading = editor->heading->text();
+            editor->reject();
+          },
+          [&] { (window.cullingController()->*r.request)(); });
       EXPECT_EQ(opened, 1);
       EXPECT_EQ(batchForm, batchKeys);
       if (batchKeys) EXPECT_EQ(heading, QStringLiteral("Set Title/Description for 2 files"));
@@ -388,21 +378,14 @@ TEST_F(CullingControllerWindow, TheEditorOfAnotherListedFileStartsFromItsListedT
     record.metadata->exif->xmp.description = QStringLiteral("Low tide");
   }
   QString title, description;
-  int opened = 0;
-  QTimer closer;
-  closer.setInterval(10);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
-    if (!editor) return;
-    ++opened;
-    title = editor->titleEdit->text();
-    description = editor->descriptionEdit->toPlainText();
-    editor->titleEdit->setText(QStringLiteral("Pier at noon"));
-    editor->accept();
-  });
-  closer.start();
-  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), other);
-  closer.stop();
+  const int opened = answerModals<KMO_IPTCEdit>(
+      [&](KMO_IPTCEdit* editor) {
+        title = editor->titleEdit->text();
+        description = editor->descriptionEdit->toPlainText();
+        editor->titleEdit->setText(QStringLiteral("Pier at noon"));
+        editor->accept();
+      },
+      [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), other); });
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(title, QStringLiteral("Pier"));
   EXPECT_EQ(description, QStringLiteral("Low tide"));
