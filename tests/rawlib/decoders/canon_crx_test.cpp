@@ -421,23 +421,35 @@ TEST(CanonCrxMemory, TheTableHandsOutItsSlotsThenRefusesWithTheLastBlockKept) {
   crxFreeImageData(&image);
 }
 
+// A sample of w x h samples encoded with `o` (planes drawn from `seed`),
+// read from memory into an image record that is released at the end.
+struct LaidOutSample {
+  LaidOutSample(const Options& o, int w, int h, int seed)
+      : s(encodeSample(o, w, h, planesFor(o, w, h, seed))), raw(size_t(w) * h, 0), in(s.bytes.data(), s.bytes.size()) {
+    run.setup(headerFor(o, w, h, s.header_block_size), s.bytes);
+    hdr = run.corvid.crx_header[0];
+    image.input = &in;
+  }
+  ~LaidOutSample() { crxFreeImageData(&image); }
+  int layOut() {
+    return crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
+                             s.header_block_size);
+  }
+  Sample s;
+  CrxRun<> run;
+  crx_data_header_t hdr{};
+  std::vector<uint16_t> raw;
+  Corvid_buffer_datastream in;
+  CrxImage image{};
+};
+
 // Releasing one plane's band memory gives back the blocks of its working
 // memory and readers only (the image's own records stay), leaves its bands
 // without buffers or readers, and the plane can be laid out again.
 TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
-  const Options o = opts(1, 8, 0, 0, 2, 24, 0);
-  const std::vector<Plane> planes = planesFor(o, 46, 30, 21);
-  const Sample s = encodeSample(o, 46, 30, planes);
-  CrxRun<> run;
-  run.setup(headerFor(o, 46, 30, s.header_block_size), s.bytes);
-  crx_data_header_t hdr = run.corvid.crx_header[0];
-  std::vector<uint16_t> raw(46 * 30, 0);
-  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
-  CrxImage image{};
-  image.input = &in;
-  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
-                              s.header_block_size),
-            0);
+  LaidOutSample sample(opts(1, 8, 0, 0, 2, 24, 0), 46, 30, 21);
+  ASSERT_EQ(sample.layOut(), 0);
+  CrxImage& image = sample.image;
   const int records = usedSlots(image);
   CrxPlaneComp* comp = image.tiles[0].comps;
   for (int round = 0; round < 2; round++) {
@@ -461,25 +473,14 @@ TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
       EXPECT_EQ(comp->subbands[b].band_size, 0);
     }
   }
-  crxFreeImageData(&image);
 }
 
 // Working memory is kept per plane and per part of a plane: a plane or part
 // number outside the image's table is refused with no buffer laid out.
 TEST(CanonCrxMemory, BandMemoryOutsideThePlaneAndPartTableIsRefused) {
-  const Options o = opts(1, 8, 0, 0, 1);
-  const std::vector<Plane> planes = planesFor(o, 30, 24, 5);
-  const Sample s = encodeSample(o, 30, 24, planes);
-  CrxRun<> run;
-  run.setup(headerFor(o, 30, 24, s.header_block_size), s.bytes);
-  crx_data_header_t hdr = run.corvid.crx_header[0];
-  std::vector<uint16_t> raw(30 * 24, 0);
-  Corvid_buffer_datastream in(s.bytes.data(), s.bytes.size());
-  CrxImage image{};
-  image.input = &in;
-  ASSERT_EQ(crxSetupImageData(&hdr, &image, raw.data(), 0, (int64_t)s.bytes.size(), s.bytes.data(),
-                              s.header_block_size),
-            0);
+  LaidOutSample sample(opts(1, 8, 0, 0, 1), 30, 24, 5);
+  ASSERT_EQ(sample.layOut(), 0);
+  CrxImage& image = sample.image;
   CrxPlaneComp* comp = image.tiles[0].comps;
   const struct {
     int plane, part, result;
@@ -495,7 +496,6 @@ TEST(CanonCrxMemory, BandMemoryOutsideThePlaneAndPartTableIsRefused) {
     else
       EXPECT_EQ(comp->comp_buffer, image.plane_memory[c.plane][c.part].block);
   }
-  crxFreeImageData(&image);
 }
 
 TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
