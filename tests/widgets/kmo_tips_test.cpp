@@ -86,31 +86,40 @@ TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
   tips.hide();
 }
 
+// The built tips document beside an index of the given text in a folder of
+// its own; `ready` once both are in place.
+struct IndexedTips {
+  explicit IndexedTips(const QByteArray& text) {
+    QFile index(indexPath);
+    ready = QFileInfo(pdf).isReadable() && dir.isValid() && index.open(QIODevice::WriteOnly) &&
+            index.write(text) == text.size();
+  }
+  void aim(KMO_Tips& tips) const {
+    tips.documentFolder = QFileInfo(pdf).absolutePath();
+    tips.indexPath = indexPath;
+  }
+  const QString pdf = QStringLiteral(KMO_TIPS_PDF);
+  QTemporaryDir dir;
+  const QString indexPath = dir.filePath(QStringLiteral("index.txt"));
+  bool ready = false;
+};
+
 // The title index: the first field of a line (fields are TAB-separated,
 // empty ones skipped) is a title when it has at least five characters. The
 // list takes one title past the document's pages and stops; a tip past the
 // last page shows the last page under its own title. The arrows are usable
 // while a tip lies before or after the chosen one.
 TEST(Tips, TheIndexGivesTheTitlesAndTheArrowsFollowTheChosenTip) {
-  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
-  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString indexPath = dir.filePath(QStringLiteral("index.txt"));
-  {
-    QFile index(indexPath);
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Text));
-    QTextStream out(&index);
-    out << "Tip\tnot a title\n"
-        << "\t\tFirst of all\tpage 1\n"
-        << "Abcd\n"
-        << "\n"
-        << "Abcde\n";
-    for (int i = 3; i <= 60; ++i) out << "Numbered tip " << i << "\n";
-  }
+  QByteArray text = "Tip\tnot a title\n"
+                    "\t\tFirst of all\tpage 1\n"
+                    "Abcd\n"
+                    "\n"
+                    "Abcde\n";
+  for (int i = 3; i <= 60; ++i) text += "Numbered tip " + QByteArray::number(i) + "\n";
+  IndexedTips indexed(text);
+  ASSERT_TRUE(indexed.ready) << KMO_TIPS_PDF;
   KMO_Tips tips(false, 999, 0, QString(), nullptr);
-  tips.documentFolder = pdf.absolutePath();
-  tips.indexPath = indexPath;
+  indexed.aim(tips);
   tips.show();
   ASSERT_EQ(tips.pageCount, 50);
   ASSERT_EQ(tips.tipList->count(), 51);
@@ -149,19 +158,10 @@ TEST(Tips, TheIndexGivesTheTitlesAndTheArrowsFollowTheChosenTip) {
 
 // Without any title there is nothing to choose: no tip is shown.
 TEST(Tips, AnIndexWithoutTitlesShowsNoTip) {
-  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
-  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString indexPath = dir.filePath(QStringLiteral("index.txt"));
-  {
-    QFile index(indexPath);
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Text));
-    index.write("abc\n\t\tabcd\n");
-  }
+  IndexedTips indexed("abc\n\t\tabcd\n");
+  ASSERT_TRUE(indexed.ready) << KMO_TIPS_PDF;
   KMO_Tips tips(false, 0, 0, QString(), nullptr);
-  tips.documentFolder = pdf.absolutePath();
-  tips.indexPath = indexPath;
+  indexed.aim(tips);
   tips.show();
   EXPECT_EQ(tips.pageCount, 50);
   EXPECT_EQ(tips.tipList->count(), 0);
