@@ -269,6 +269,26 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
   processedOnTheKey(QStringLiteral("02.jpg"), false);
 }
 
+// The next file is processed ahead only while the shown image is kept alone
+// in the graphics memory: with a lower memory use the step prepares nothing,
+// and back at the full use the same step prepares it again.
+TEST_F(PagingWindow, NothingIsPreparedAheadBelowTheFullGraphicsMemoryUse) {
+  openFolder(2);
+  ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+  KMO_NeighbourPreparation& neighbour = window.openingRoad()->neighbour();
+  for (const int use : {0, 1}) {
+    SCOPED_TRACE(use);
+    neighbour.drop();
+    window.stateForTest().prefs.ints[pref_key::GpuMemoryUsage] = use;
+    EXPECT_FALSE(neighbour.step());
+    EXPECT_TRUE(display().preparedFile().isEmpty());
+  }
+  neighbour.drop();
+  window.stateForTest().prefs.ints[pref_key::GpuMemoryUsage] = 2;
+  neighbour.step();
+  EXPECT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+}
+
 // A setting changed after the preparation leaves the next file to be
 // processed on the key with the new setting, and frees the prepared one.
 TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
