@@ -75,6 +75,10 @@ TEST(EipLookup, AFileThatIsNoZipArchiveIsRefused) {
   int64_t offset = 0, length = 0;
   EXPECT_EQ(lookupBoth(std::vector<uint8_t>(500, 0x50), &offset, &length), -1);
   EXPECT_EQ(lookup_eip_file_mem(nullptr, 0, &offset, &length), -1);
+  // No bytes, or a size without bytes, is refused before the archive is read.
+  const kmo::test::ZipLayout zip = kmo::test::buildZip({{"0.IIQ", std::vector<uint8_t>(300, 0x5A)}});
+  EXPECT_EQ(lookup_eip_file_mem(nullptr, zip.bytes.size(), &offset, &length), -1);
+  EXPECT_EQ(lookup_eip_file_mem(zip.bytes.data(), 0, &offset, &length), -1);
 }
 
 TEST(EipLookup, AMemberWhoseDataRunsPastTheArchiveIsNotUsed) {
