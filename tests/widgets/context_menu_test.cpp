@@ -225,6 +225,30 @@ TEST(ContextMenuBuilder, FavouritesMissingIdsAndDisabledDestinations) {
                          QStringLiteral("Favorite folders")));
 }
 
+// A program that cannot start now is left out of a batch menu's programs
+// (with or without the single-file keys acting as batch), while a single
+// file's menu lists it as it stands.
+TEST(ContextMenuBuilder, ABatchMenuListsOnlyTheProgramsThatCanStart) {
+  for (quint32 features : {0x1u, 0x1Cu}) {
+    SCOPED_TRACE(features);
+    BuiltMenus built(features);
+    for (bool checked : {false, true}) {
+      SCOPED_TRACE(checked);
+      kmo_context_request_t r = request(built, features);
+      r.checked = checked;
+      r.checkedCount = checked ? 3 : 0;
+      for (const char* id : {"ExternalProg1", "Batch_ExternalProg1"})
+        r.actions[QString::fromLatin1(id)].enabled = false;
+      const kmo_context_menu_t menu = context_menu::build(r);
+      const kmo_ctx_entry_t* programs = findEntry(menu.entries, QStringLiteral("Run program"));
+      ASSERT_TRUE(programs);
+      const QStringList ids = dataOf(programs->children);
+      EXPECT_EQ(ids.contains("ExternalProg1") || ids.contains("Batch_ExternalProg1"), !checked)
+          << qPrintable(ids.join(QLatin1Char(' ')));
+    }
+  }
+}
+
 TEST(ContextMenuBuilder, DescribeWritesOneLinePerEntry) {
   BuiltMenus built(0x1);
   kmo_context_request_t r = request(built, 0x1);
