@@ -440,9 +440,11 @@ void KMO_PrefsPagePerformance::parallelPrefetchChanged() {
   prefixList.setLimit(MapParallel, parallel);
   if (parallel > sbAutoExtendTo->value()) {
     cbAutoExtend->setChecked(false);
-    prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
     sbAutoExtendTo->setEnabled(cbAutoExtend->isChecked());
   }
+  // Without extending the parallel count itself is what a drive without its
+  // own limit prefetches, whichever side of the extended count it lies.
+  prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
 }
 
 void KMO_PrefsPagePerformance::autoIncreaseParallelChanged() {

@@ -144,6 +144,28 @@ TEST(SlowMediaPage, AnUnlimitedDriveTakesTheExtendedCount) {
   EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), 3);
 }
 
+// Without extending, a drive without its own limit prefetches the parallel
+// count as it is set, below and above the extended count alike.
+TEST(SlowMediaPage, WithoutExtendingAnUnlimitedDriveTakesTheParallelCount) {
+  Dialog t;
+  t.open({{"PrefetchDepth2", 12},
+          {"ParallelPrefetchGeneric", 2},
+          {"ParallelPrefetchGenericExtendEnable", 0},
+          {"ParallelPrefetchGenericExtendTo", 4},
+          {"ParallelPrefetchNetworkLimit", 0},
+          {"ParallelPrefetchRemovableLimit", 0}});
+  auto* page = t.d.page<KMO_PrefsPagePerformance>();
+  const KMO_Prefix_list& map = page->prefixList;
+  EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), 2);
+  for (const int parallel : {3, 6, 5, 2}) {
+    SCOPED_TRACE(parallel);
+    page->sbParallelPrefetch->setValue(parallel);
+    EXPECT_FALSE(page->cbAutoExtend->isChecked());
+    EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveNetwork), parallel);
+    EXPECT_EQ(map.defaultFilePrefetch(KMO_DriveRemovable), parallel);
+  }
+}
+
 TEST(PerformancePage, ParallelAboveTheExtendedCountStopsExtending) {
   Dialog t;
   t.open({{"PrefetchDepth2", 12},
