@@ -176,27 +176,32 @@ TEST(X3fHuffman, RowsDippingBelowZeroDecodeAgainAboveTheLowestValue) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Rows padded past their pixels, and rows without padding whose last pixel
+// is the section's last byte.
 TEST(X3fHuffman, PackedRowsSumTheirMappedDifferences) {
-  const uint32_t W = 24, H = 22, stride = 4 * W + 8;
+  const uint32_t W = 24, H = 22;
   std::vector<uint16_t> map(1024);
   for (int j = 0; j < 1024; j++) map[j] = (uint16_t)(j * 3 - 40);  // some differences are negative
   Lcg g{11};
   std::vector<uint32_t> indices;
   for (uint32_t i = 0; i < W * H * 3; i++) indices.push_back(g.next(1024));
-  X3fWriter w = described();
-  w.image(3, 6, W, H, stride, x3f_packed_body(map, indices, W, H, stride));
-  X3fOpened o = open_x3f(w.build());
-  ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
-  int wrong = 0;
-  for (uint32_t r = 0; r < H; r++) {
-    int16_t sum[3] = {0, 0, 0};
-    for (uint32_t c = 0; c < W; c++)
-      for (int ch = 0; ch < 3; ch++) {
-        sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
-        wrong += o.at(r, c, ch) != (sum[ch] < 0 ? 0 : sum[ch]);
-      }
+  for (const uint32_t stride : {4 * W + 8, 4 * W}) {
+    SCOPED_TRACE(stride);
+    X3fWriter w = described();
+    w.image(3, 6, W, H, stride, x3f_packed_body(map, indices, W, H, stride));
+    X3fOpened o = open_x3f(w.build());
+    ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
+    int wrong = 0;
+    for (uint32_t r = 0; r < H; r++) {
+      int16_t sum[3] = {0, 0, 0};
+      for (uint32_t c = 0; c < W; c++)
+        for (int ch = 0; ch < 3; ch++) {
+          sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
+          wrong += o.at(r, c, ch) != (sum[ch] < 0 ? 0 : sum[ch]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
   }
-  EXPECT_EQ(wrong, 0);
 }
 
 TEST(X3fHuffman, PackedBodyShorterThanOneRowDecodesNothing) {
