@@ -91,6 +91,38 @@ TEST(MainActions, MenuBarHasTheTopMenusAndSubmenusAtTheirPlaces) {
   EXPECT_TRUE(built.window.actions().contains(built.action("ToggleGridView")));
 }
 
+// A top-menu row whose action was not made leaves no trace in its menu:
+// neither an entry nor the separator that would have stood before it.
+TEST(MainActions, ATopMenuRowWithoutAnActionAddsNoSeparator) {
+  BuiltMenus full;
+  QString missing;
+  int place = -1;
+  for (const QString& id : full.keyact.shortcuts.ids) {
+    const KMO_ShortcutItem& item = full.keyact.shortcuts.items[id];
+    if (item.separatorBefore && item.menuPlace >= 0 && item.menuPlace < full.keyact.top_menus.size() &&
+        full.keyact.action_map.value(id, nullptr)) {
+      missing = id;
+      place = item.menuPlace;
+      break;
+    }
+  }
+  ASSERT_FALSE(missing.isEmpty());
+  const auto separators = [](const QMenu* menu) {
+    int n = 0;
+    for (const QAction* a : menu->actions()) n += a->isSeparator() ? 1 : 0;
+    return n;
+  };
+  QMainWindow window;
+  kmo_keyact_t keyact;
+  main_actions::createActions(keyact, &window, 0x1E);
+  keyact.action_map[missing] = nullptr;
+  main_actions::createMenus(keyact, &window, main_actions::createRecentActions(&window),
+                            main_actions::createRecentActions(&window));
+  ASSERT_EQ(keyact.top_menus.size(), full.keyact.top_menus.size());
+  EXPECT_EQ(separators(keyact.top_menus[place]), separators(full.keyact.top_menus[place]) - 1) << qPrintable(missing);
+  EXPECT_EQ(keyact.top_menus[place]->actions().size(), full.keyact.top_menus[place]->actions().size() - 2);
+}
+
 struct GateCase {
   quint32 features;
   bool batchSubmenus;  // "Rotate" .. "Run Program" of Select/Batch
