@@ -13,6 +13,8 @@
 #include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_external_programs.h"
+#include "fileops/kmo_ext_existing_prog_data_model.h"
+#include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/recording_launcher.h"
@@ -56,6 +58,26 @@ class MainWindowExternalPrograms : public ::testing::Test {
   QList<int> missingBoxes;
   int tooMany = 0;
 };
+
+// The window's missing-programs check shows the configured program that is
+// gone, with the key its run command is bound to.
+TEST_F(MainWindowExternalPrograms, TheMissingProgramsDialogShowsTheSlotsKey) {
+  window.stateForTest().prefs.strings["ExternalProg1"] = dir.filePath("gone/Viewer.app");
+  const KMO_UserEvent key(QStringLiteral("Key:Ctrl+Alt+1"));
+  ASSERT_EQ(key.type, KMO_UserEvent::Key);
+  window.stateForTest().keyact.shortcuts.items[QStringLiteral("ExternalProg1")].events = {key};
+  int runs = 0;
+  QString shown;
+  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
+    ++runs;
+    shown = dialog.model->rows.value(0).shortcut;
+    return 0;  // cancelled: nothing changes
+  };
+  window.fileOpsController()->checkExternalProgramsPresenceEx(true);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(shown, key.toString(QKeySequence::NativeText));
+  EXPECT_FALSE(shown.isEmpty());
+}
 
 TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   record();
