@@ -475,6 +475,24 @@ TEST(CanonCrxMemory, ReleasedBandMemoryReturnsItsBlocksAndCanBeLaidOutAgain) {
   }
 }
 
+// Tiles are at least 22 samples a side, the last of a row or column too: a
+// frame whose last tile would be narrower or lower is refused.
+TEST(CanonCrxMemory, AFrameWhoseLastTileIsUnder22SamplesIsRefused) {
+  const struct {
+    int width, height, result;
+  } cases[] = {{22 + 21, 30, -1}, {30, 22 + 21, -1}, {22 + 21, 22 + 21, -1}, {30, 24, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    LaidOutSample sample(opts(1, 8, 0, 0, 1), 30, 24, 5);
+    if (c.result != 0) {
+      sample.hdr.tile_width = sample.hdr.tile_height = 22;
+      sample.hdr.width = c.width;
+      sample.hdr.height = c.height;
+    }
+    EXPECT_EQ(sample.layOut(), c.result);
+  }
+}
+
 // Working memory is kept per plane and per part of a plane: a plane or part
 // number outside the image's table is refused with no buffer laid out.
 TEST(CanonCrxMemory, BandMemoryOutsideThePlaneAndPartTableIsRefused) {
