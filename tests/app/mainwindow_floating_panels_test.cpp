@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
@@ -52,6 +53,18 @@ TEST_F(FloatingPanels, PlacesAreKeptByNameAndGivenBackToFloatingPanelsOnly) {
                                   {gui.statsWindow->objectName(), QRect(10, 10, 50, 50)}});
   EXPECT_EQ(gui.exifWindow->geometry(), QRect(140, 120, 320, 220));
   EXPECT_EQ(gui.statsWindow->geometry(), dockedBefore);
+}
+
+// The histogram panel, held to a size while it was laid out, may grow again
+// to any size once the places are given back; the other panels keep theirs.
+TEST_F(FloatingPanels, GivingThePlacesBackFreesTheHistogramsSize) {
+  kmo_gui_t& gui = window.stateForTest().gui;
+  ASSERT_TRUE(gui.histogramWindow && gui.exifWindow);
+  gui.histogramWindow->setMaximumSize(240, 180);
+  gui.exifWindow->setMaximumSize(400, 300);
+  gui.restoreFloatingGeometryMap({});
+  EXPECT_EQ(gui.histogramWindow->maximumSize(), QSize(32767, 32767));
+  EXPECT_EQ(gui.exifWindow->maximumSize(), QSize(400, 300));
 }
 
 TEST_F(FloatingPanels, TheGridHidesThePanelsOverItAndShowsThemAgain) {
