@@ -331,8 +331,11 @@ TEST(RenameDialog, ItsBoxesAndButtonsActWhenClicked) {
   EXPECT_TRUE(dialog.patternEdit->isHidden());
   EXPECT_FALSE(dialog.historyBox->isHidden());
   EXPECT_EQ(dialog.historyBox->currentText(), "trip_/3d/");
+  EXPECT_TRUE(dialog.focusWidget() == dialog.historyBox || dialog.historyBox->isAncestorOf(dialog.focusWidget()))
+      << "the history box takes the typing";
   dialog.historyCheck->click();
   EXPECT_FALSE(dialog.patternEdit->isHidden());
+  EXPECT_EQ(dialog.focusWidget(), dialog.patternEdit) << "the field takes the typing back";
 
   dialog.sequenceSpin->setValue(7);
   QTest::mouseClick(dialog.resetSequenceButton, Qt::LeftButton);
