@@ -531,6 +531,59 @@ TEST(BitSession, TakesTurnsWithTheByteAtATimeReaderWithTheSameBitsStateAndPositi
   }
 }
 
+// A stream longer than the session's window: read from a stream that cannot
+// show its bytes in place, the session fetches the next chunk and reads on
+// as the byte-at-a-time reader does.
+TEST(BitSession, ReadsOnPastItsWindowFromAStreamThatCannotShowItsBytes) {
+  std::mt19937 rng(7);
+  MsbBitWriter w(true);
+  std::vector<int> widths;
+  size_t bits = 0;
+  while (bits < 8 * (corvid_bit_window_t::kChunk + 4096)) {
+    const int width = 1 + (int)(rng() % 25);
+    w.put((uint32_t)rng() & ((1u << width) - 1), width);
+    widths.push_back(width);
+    bits += (size_t)width;
+  }
+  w.flush(true);
+  const Outcome want = read_widths(w.bytes(), widths, 0, false);
+  const Outcome got = read_widths(w.bytes(), widths, 5, true);
+  EXPECT_EQ(got.thrown, want.thrown);
+  EXPECT_TRUE(got.values == want.values);
+  EXPECT_EQ(got.position, want.position);
+  EXPECT_EQ(got.errors, want.errors);
+
+  // One session reads the whole stream at full speed: it stays ready past
+  // the first chunk instead of leaving the rest to the slow reader.
+  LoaderFixture fx;
+  fx.file(w.bytes());
+  fx.attach();
+  Corvid& c = fx.corvid();
+  Corvid_abstract_datastream* const own = c.internal_data.input;
+  ReadingStream reading(w.bytes().data(), w.bytes().size());
+  c.internal_data.input = &reading;
+  c.unpacker_data.ff_stuffing = 1;
+  c.getbithuff(-1, nullptr);
+  size_t i = 0, wrong = 0;
+  {
+    corvid_bit_session session(c);
+    ASSERT_TRUE(session.open());
+    while (i < widths.size() && session.ready(32)) {
+      corvid_fast_bits b = session.take();
+      int used = 0;
+      while (i < widths.size() && used + widths[i] <= 32) {
+        used += widths[i];
+        wrong += b.bits(widths[i]) != want.values[i];
+        i++;
+      }
+      session.give(b);
+    }
+  }
+  c.internal_data.input = own;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GT(i, widths.size() - 8) << "the session stopped after " << i << " of " << widths.size() << " fields";
+}
+
 // A table with no codes (length 0) or one longer than 16 bits is not walked
 // by the window table: every window goes to the plain table, whatever the
 // entries behind the length hold.
