@@ -118,10 +118,10 @@ TEST_F(BrowseModesWindow, AFixedListHandedOverListsItsFilesInListMode) {
       << qPrintable(QStringList(listed().values()).join(", "));
 }
 
-// The list parts answer from the window: the last-used values stored and
-// read back, the dialog style only where the preferences ask for it, the
-// current and opened folders, the thumbnail requests cleared, the opened
-// mark set, a folder to remember passed on, and the commands' states.
+// The window's browse lists answer from the window: the last-used values
+// stored and read back, the dialog style only where the preferences ask for
+// it, the current and opened folders, the thumbnail requests cleared, the
+// opened mark set, a folder to remember passed on, and the commands' states.
 TEST_F(BrowseModesWindow, TheListPartsAnswerFromTheWindow) {
   watchdog.stop();
   KMO_BrowseModesController& controller = *window.browseModesController();

@@ -216,9 +216,10 @@ TEST_F(ProgramStateTest, AnUnmadeRenameDialogSavesWhatAMadeOneWould) {
   }
 }
 
-// Parts that are made but never filled write the record's plain start
-// values: every switch off, every count zero, the screen sharpening and
-// the overlay grid unset (-1), and no view lock.
+// A state record whose panel and dialog sub-records exist but were never
+// filled in writes its plain start values: every switch off, every count
+// zero, the screen sharpening and the overlay grid unset (-1), and no view
+// lock.
 TEST_F(ProgramStateTest, AnUnfilledRecordWritesItsStartValues) {
   program_state_t s;
   s.foldersPanel = folders_panel_state_t{};
