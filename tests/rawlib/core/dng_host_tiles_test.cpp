@@ -131,6 +131,18 @@ void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t 
   EXPECT_EQ(wrong, 0u);
 }
 
+// The host, sent the file, refuses it and leaves no raw image: the loader
+// takes it instead.
+void expect_host_refuses(const std::vector<uint8_t>& file) {
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  EXPECT_NE(c.try_dngsdk(), 0);
+  EXPECT_EQ(c.imgdata.raw.raw_image, nullptr);
+}
+
 // The floats the host hands out for a floating-point file, kept as floats;
 // none when it refuses the file.
 std::vector<float> host_floats(const std::vector<uint8_t>& file, size_t count) {
@@ -180,14 +192,8 @@ TEST(DngHost, IntegerTilesOfAnUnknownPredictorAreRefused) {
   };
   for (uint32_t predictor : {3u, 34894u}) {
     SCOPED_TRACE(predictor);
-    const std::vector<uint8_t> file = tiled_dng(w, h, tw, th, 1, 16, make_tiles(w, h, tw, th, plain),
-                                                [&](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {predictor}); });
-    corvid_dng::corvid_host host;
-    Corvid c;
-    c.set_dng_host(&host);
-    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-    c.imgdata.options.dng_sdk_flags = 0x10;
-    EXPECT_NE(c.try_dngsdk(), 0);
+    expect_host_refuses(tiled_dng(w, h, tw, th, 1, 16, make_tiles(w, h, tw, th, plain),
+                                  [&](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {predictor}); }));
   }
 }
 
@@ -238,18 +244,11 @@ TEST(DngHost, EightBitTilesDecodeAndOtherWidthsAreRefused) {
                                 }),
                         w, h, 0x20, 0xFF);
   }
-  const std::vector<uint8_t> twelve = cfa_dng(true, w, h, 1, 12, 4095, [&](TiffBuilder::Ifd& ifd) {
+  expect_host_refuses(cfa_dng(true, w, h, 1, 12, 4095, [&](TiffBuilder::Ifd& ifd) {
     ifd.setTiles(tw, th, make_tiles(w, h, tw, th, [](std::vector<uint16_t> t) {
                    return std::vector<uint8_t>(t.size() * 3 / 2, 0);
                  }));
-  });
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(twelve.data(), twelve.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 0x10;
-  EXPECT_NE(c.try_dngsdk(), 0);
-  EXPECT_EQ(c.imgdata.raw.raw_image, nullptr);
+  }));
 }
 
 // A little- or big-endian one in strips of `rows` rows, the last one

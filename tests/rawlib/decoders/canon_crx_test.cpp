@@ -85,6 +85,32 @@ std::vector<uint16_t> expected(const Options& o, int pw, int ph, const std::vect
   return raw;
 }
 
+// Decodes the sample `s` of `o` at pw x ph: it must decode to `want` with
+// no damaged plane.
+::testing::AssertionResult decodesTo(const Options& o, int pw, int ph, const Sample& s,
+                                     const std::vector<uint16_t>& want) {
+  CrxRun<> run;
+  run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+  if (const int kind = run.go(); kind != CORVID_EXC_NONE)
+    return ::testing::AssertionFailure() << "the decode failed with error kind " << kind;
+  if (const int damaged = run.corvid.unpacker_data.data_error_count)
+    return ::testing::AssertionFailure() << damaged << " damaged plane(s)";
+  size_t wrong = 0;
+  for (size_t i = 0; i < want.size() && i < run.raw.size(); i++) wrong += run.raw[i] != want[i];
+  if (run.raw.size() != want.size() || wrong)
+    return ::testing::AssertionFailure() << wrong << " samples differ";
+  return ::testing::AssertionSuccess();
+}
+
+// Makes the band whose 12-byte header starts at `band` all filler: its
+// header keeps its size and marks every byte of it as padding.
+void makeBandFiller(uint8_t* band) {
+  const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
+  band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
+  band[10] = uint8_t(size >> 8);
+  band[11] = uint8_t(size);
+}
+
 std::vector<Plane> planesFor(const Options& o, int pw, int ph, unsigned seed) {
   std::vector<Plane> planes;
   for (int p = 0; p < o.planes; p++) {
@@ -314,11 +340,7 @@ TEST(CanonCrx, RoundedRunsEndingBesideTheLastSampleDecodeToWhatTheCoderRebuilt) 
       for (int r = 0; r < ph; r++) flat[(size_t)r * pw + pw - 1] = (r & 1) ? -90 : 100 + r;
       const Sample s = encodeSample(o, pw, ph, {flat});
       ASSERT_EQ(s.rebuilt.size(), 1u);
-      CrxRun<> run;
-      run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
-      ASSERT_EQ(run.go(), CORVID_EXC_NONE);
-      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
-      EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
+      EXPECT_TRUE(decodesTo(o, pw, ph, s, expected(o, pw, ph, s.rebuilt)));
     }
   }
 }
@@ -709,11 +731,7 @@ TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   const std::vector<Plane> planes = planesFor(o, 50, 46, 3);
   Sample s = encodeSample(o, 50, 46, planes);
   // Tile 0, plane 0, band 0: the whole band is filler.
-  uint8_t* band = s.bytes.data() + 12 + 12;
-  const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
-  band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
-  band[10] = uint8_t(size >> 8);
-  band[11] = uint8_t(size);
+  makeBandFiller(s.bytes.data() + 12 + 12);
   CrxRun<> run;
   run.setup(headerFor(o, 50, 46, s.header_block_size), s.bytes);
   ASSERT_EQ(run.go(), CORVID_EXC_NONE);
@@ -739,12 +757,9 @@ TEST(CanonCrx, BandsQuantisedLineByLineScaleEachLineByItsStep) {
     for (int r = 0; r < bands.heights[c.band]; r++) o.line_quant.push_back(pattern[r % 14]);
     const Sample s = encodeSample(o, pw, ph, planes);
     ASSERT_EQ(s.rebuilt.size(), 1u);
-    CrxRun<> run;
-    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
-    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
-    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
-    EXPECT_TRUE(run.raw == expected(o, pw, ph, s.rebuilt));
-    EXPECT_FALSE(run.raw == expected(o, pw, ph, planes));  // the steps did change the plane
+    const std::vector<uint16_t> want = expected(o, pw, ph, s.rebuilt);
+    EXPECT_TRUE(decodesTo(o, pw, ph, s, want));
+    EXPECT_FALSE(want == expected(o, pw, ph, planes));  // the steps did change the plane
   }
 }
 
@@ -787,19 +802,10 @@ TEST(CanonCrx, WaveletBandWithoutDataDecodesAsZeroCoefficients) {
     SCOPED_TRACE(testing::Message() << "band " << empty << " empty");
     Sample s = encodeSample(o, pw, ph, planes);
     // One tile, one plane: the band headers follow the tile and plane headers.
-    uint8_t* band = s.bytes.data() + 12 + 12 + 12 * empty;
-    const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
-    band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
-    band[10] = uint8_t(size >> 8);
-    band[11] = uint8_t(size);
+    makeBandFiller(s.bytes.data() + 12 + 12 + 12 * empty);
     Bands bands = forward53(planes[0], pw, ph, 2);
     std::fill(bands.bands[empty].begin(), bands.bands[empty].end(), 0);
-    const std::vector<uint16_t> want = expected(o, pw, ph, {inverse53(bands, pw, ph, 2)});
-    CrxRun<> run;
-    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
-    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
-    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
-    EXPECT_TRUE(run.raw == want);
+    EXPECT_TRUE(decodesTo(o, pw, ph, s, expected(o, pw, ph, {inverse53(bands, pw, ph, 2)})));
   }
 }
 
