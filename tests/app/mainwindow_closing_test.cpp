@@ -4,7 +4,9 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimeLine>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "browse/opening/kmo_opening_road.h"
@@ -15,7 +17,12 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_actions.h"
+#include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -274,6 +281,70 @@ TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) 
   EXPECT_EQ(lastUsed.value(QStringLiteral("XMPWDescr")).toInt(), 0);
   EXPECT_TRUE(lastUsed.value(QStringLiteral("MoveAfterSet")).toBool());
   EXPECT_EQ(lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt(), 2);
+}
+
+// The recent lists, the filters, the sort order, the grid mode, the working
+// folder, the shown image's slot and the primary view's channel and grid
+// are stored as they stand, each under its own key.
+TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack && window.filterHost() &&
+              window.openingRoad());
+  window.actions().recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
+  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  pass.currentFilter.addCode(513);
+  pass.toggledFilter.addCode(1025);
+  pass.rememberedFilter.addCode(2049);
+  gui.sortFilterWindow->setSortOrder(0x102u);
+  KMO_Scene* scene = gui.viewGrid->scene(-1);
+  scene->channel = CHANNEL_GREEN;
+  scene->overlayIndex = 3;
+  window.displayController()->displayControls().setFocusPeaking(4);
+  window.openingRoad()->state().currentImageIndex = -1;
+  window.openingRoad()->state().lastChosenImageIndex = 2;
+  window.stateForTest().prefs.ints[pref_key::TipsShowAtStartup] = 7;
+  QTemporaryDir working;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(working.path());
+  gui.centralStack->setCurrentIndex(1);
+  settle();
+  ASSERT_TRUE(gui.gridContainer->isVisible());
+  window.lifecycleController()->saveProgramState();
+  QDir::setCurrent(before);
+
+  KMO_Settings top;
+  EXPECT_EQ(top.value(QStringLiteral("recentFileList")).toStringList(),
+            QStringList({QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")}));
+  EXPECT_EQ(top.value(QStringLiteral("recentFolderList")).toStringList(),
+            QStringList({QStringLiteral("/p"), QStringLiteral("/q")}));
+  KMO_Settings lastUsed("LastUsed");
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterActive")).toStringList(),
+            filterSettingsToStringList(pass.currentFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterDisabled")).toStringList(),
+            filterSettingsToStringList(pass.toggledFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterSaved")).toStringList(),
+            filterSettingsToStringList(pass.rememberedFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FilesFilter")).toString(), QStringLiteral("2049"));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FileSortOrder")).toUInt(), gui.sortFilterWindow->getSortOrder());
+  EXPECT_NE(gui.sortFilterWindow->getSortOrder(), 0u);
+  EXPECT_TRUE(lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
+  EXPECT_EQ(QDir(lastUsed.value(QStringLiteral("WorkingFolder")).toString()).canonicalPath(),
+            QDir(working.path()).canonicalPath());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("ChannelMask")).toInt(), int(CHANNEL_GREEN));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("OverlayGrid")).toInt(), 3);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FocusPeakMode")).toInt(), 4);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("lastImageIndex")).toInt(), 2) << "the slot chosen last";
+  EXPECT_EQ(top.value(QStringLiteral("Prefs/TipsShowAtStartup")).toInt(), 7);
+
+  // The single view shown, an image slot in use: both are stored anew.
+  gui.centralStack->setCurrentIndex(0);
+  settle();
+  window.openingRoad()->state().currentImageIndex = 1;
+  window.lifecycleController()->saveProgramState();
+  KMO_Settings again("LastUsed");
+  EXPECT_FALSE(again.value(QStringLiteral("MainWindowMode")).toBool());
+  EXPECT_EQ(again.value(QStringLiteral("lastImageIndex")).toInt(), 1);
 }
 
 // The close stops the window's timers, puts away the small dialogs a user
