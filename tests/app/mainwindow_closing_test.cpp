@@ -1,5 +1,6 @@
 // The interface state saved by the main window and its closing sequence.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_date_range_edit.h"
@@ -18,6 +20,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
 #include "window/kmo_window_filter_host.h"
@@ -25,6 +28,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -336,6 +340,40 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   EXPECT_EQ(lastUsed.value(QStringLiteral("FocusPeakMode")).toInt(), 4);
   EXPECT_EQ(lastUsed.value(QStringLiteral("lastImageIndex")).toInt(), 2) << "the slot chosen last";
   EXPECT_EQ(top.value(QStringLiteral("Prefs/TipsShowAtStartup")).toInt(), 7);
+
+  // The sort panel's options and open groups, the made dialogs' switches.
+  gui.sortFilterWindow->setSortPanelOptions(STATS_SHOW_ZERO);
+  gui.sortFilterWindow->loadExpanded({QStringLiteral("2"), QStringLiteral("4")});
+  KMO_RenameDialog* rename = window.renameDialog();
+  KMO_subfolderDialog* subfolder = window.subfolderDialog();
+  ASSERT_TRUE(rename && subfolder);
+  for (QCheckBox* box : {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
+    box->setChecked(true);
+  subfolder->setCompleterEnabled(true);
+  window.lifecycleController()->saveProgramState();
+  {
+    KMO_Settings stored("LastUsed");
+    EXPECT_EQ(stored.value(QStringLiteral("SortPanelOptions")).toUInt(),
+              unsigned(STATS_SHOW_ZERO));
+    QStringList open = stored.value(QStringLiteral("SortPanelExpanded")).toStringList();
+    open.sort();
+    EXPECT_EQ(open, QStringList({QStringLiteral("2"), QStringLiteral("4")}));
+    for (const char* key : {"RenameCompleterEnabled", "RenameUseLastUsed", "RenameUseLastUsedSinge",
+                            "RenameExtendedEnabled", "FastCopyCompleterEnabled"})
+      EXPECT_TRUE(stored.value(QLatin1String(key)).toBool()) << key;
+  }
+  // The single-file box counts only beside its use-last box.
+  rename->useLastCheck->setChecked(false);
+  rename->extendedCheck->setChecked(false);
+  subfolder->setCompleterEnabled(false);
+  window.lifecycleController()->saveProgramState();
+  {
+    KMO_Settings stored("LastUsed");
+    for (const char* key : {"RenameUseLastUsed", "RenameUseLastUsedSinge", "RenameExtendedEnabled",
+                            "FastCopyCompleterEnabled"})
+      EXPECT_FALSE(stored.value(QLatin1String(key)).toBool()) << key;
+    EXPECT_TRUE(stored.value(QStringLiteral("RenameCompleterEnabled")).toBool());
+  }
 
   // The single view shown, an image slot in use: both are stored anew.
   gui.centralStack->setCurrentIndex(0);
