@@ -28,6 +28,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -44,6 +45,9 @@
 #include "vocab/pref_keys.h"
 #include "window/kmo_logger.h"
 #include "window/run_statistics.h"
+#include "window/window_caches.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
 
 namespace {
 
@@ -403,9 +407,17 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     ASSERT_NE(window.thumbnailData(), nullptr);
     gui.manualWBDialog->show();
     gui.dateRangeEdit->show();
+    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
+    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    ASSERT_TRUE(slideshow && subfolder);
+    slideshow->show();
+    subfolder->show();
     window.statusBar()->hide();
+    ASSERT_TRUE(window.caches().fileNameCache() && window.foldersData());
+    window.foldersData()->blockSignals(false);  // as the end of the start-up leaves it
     QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
-                                    window.thumbnailData()->cleanupTimeline};
+                                    window.thumbnailData()->cleanupTimeline,
+                                    window.caches().fileNameCache()->timeline()};
     for (QTimeLine* timeline : timelines) {
       if (!timeline) continue;
       timeline->setLoopCount(0);
@@ -429,6 +441,14 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     EXPECT_FALSE(gui.manualWBDialog->isVisible());
     EXPECT_FALSE(gui.dateRangeEdit->isVisible());
     EXPECT_EQ(gui.dateRangeEdit->result(), QDialog::Rejected);
+    for (QDialog* dialog : {static_cast<QDialog*>(slideshow), static_cast<QDialog*>(subfolder)}) {
+      EXPECT_FALSE(dialog->isVisible()) << qPrintable(dialog->metaObject()->className());
+      EXPECT_EQ(dialog->result(), QDialog::Rejected) << qPrintable(dialog->metaObject()->className());
+    }
+    // The caches' late answers are handed back unshown; the folder tree
+    // sends nothing more.
+    EXPECT_TRUE(window.openingRoad()->state().closing);
+    EXPECT_TRUE(window.foldersData()->signalsBlocked());
     EXPECT_FALSE(window.statusBar()->isHidden());
     EXPECT_EQ(window.initialised(), -1);
   }
