@@ -387,6 +387,9 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   KMO_Settings again("LastUsed");
   EXPECT_FALSE(again.value(QStringLiteral("MainWindowMode")).toBool());
   EXPECT_EQ(again.value(QStringLiteral("lastImageIndex")).toInt(), 1);
+  // The next window of this run starts without these.
+  for (const char* key : {"recentFileList", "recentFolderList", "Prefs/TipsShowAtStartup", "LastUsed"})
+    top.remove(QLatin1String(key));
 }
 
 // The close stops the window's timers, puts away the small dialogs a user
