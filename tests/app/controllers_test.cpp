@@ -1,6 +1,7 @@
 // The composition root: the feature controllers it makes, registered under
 // their ids, owned by the window, and reached by the window's bottom bar,
 // timelines, views and caches.
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "mainwindow/command_bindings.h"
@@ -43,6 +44,7 @@
 #include "prefs/control/prefs_controller.h"
 #include "prefs/control/prefs_parts.h"
 #include "widgets/kmo_gui.h"
+#include "window/status_texts.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
@@ -75,6 +77,38 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
   ASSERT_TRUE(window.openingRoad());
   EXPECT_EQ(opening->road(), window.openingRoad());
   EXPECT_NE(opening->pagingParts(), nullptr);
+}
+
+// Every command target is the controller of its id, each a different one;
+// the window answers for itself; an id past the last names no target, and
+// registering under it or under the window's id changes no target.
+TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  QSet<QObject*> targets;
+  for (std::size_t i = 1; i < kControllerCount; ++i) {
+    const auto id = kmo_controller_t(i);
+    SCOPED_TRACE(controllerName(id));
+    QObject* target = window.commandTarget(id);
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target, &window);
+    targets.insert(target);
+  }
+  EXPECT_EQ(targets.size(), int(kControllerCount) - 1);
+  const auto pastTheLast = kmo_controller_t(kControllerCount);
+  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
+
+  QObject stranger;
+  window.addController(pastTheLast, &stranger);
+  window.addController(kmo_controller_t::Window, &stranger);
+  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
+  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  for (std::size_t i = 1; i < kControllerCount; ++i)
+    EXPECT_NE(window.commandTarget(kmo_controller_t(i)), &stranger) << controllerName(kmo_controller_t(i));
+  // The window's parts that lie beside the targets are still whole.
+  window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
+  EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
 // The buttons and the timeline reach the controller, a slot the window no

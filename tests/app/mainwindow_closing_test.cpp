@@ -1,13 +1,17 @@
 // The interface state saved by the main window and its closing sequence.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimeLine>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_date_range_edit.h"
@@ -15,9 +19,17 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_actions.h"
+#include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -33,6 +45,9 @@
 #include "vocab/pref_keys.h"
 #include "window/kmo_logger.h"
 #include "window/run_statistics.h"
+#include "window/window_caches.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
 
 namespace {
 
@@ -276,6 +291,107 @@ TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) 
   EXPECT_EQ(lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt(), 2);
 }
 
+// The recent lists, the filters, the sort order, the grid mode, the working
+// folder, the shown image's slot and the primary view's channel and grid
+// are stored as they stand, each under its own key.
+TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack && window.filterHost() &&
+              window.openingRoad());
+  window.actions().recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
+  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  pass.currentFilter.addCode(513);
+  pass.toggledFilter.addCode(1025);
+  pass.rememberedFilter.addCode(2049);
+  gui.sortFilterWindow->setSortOrder(0x102u);
+  KMO_Scene* scene = gui.viewGrid->scene(-1);
+  scene->channel = CHANNEL_GREEN;
+  scene->overlayIndex = 3;
+  window.displayController()->displayControls().setFocusPeaking(4);
+  window.openingRoad()->state().currentImageIndex = -1;
+  window.openingRoad()->state().lastChosenImageIndex = 2;
+  window.stateForTest().prefs.ints[pref_key::TipsShowAtStartup] = 7;
+  QTemporaryDir working;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(working.path());
+  gui.centralStack->setCurrentIndex(1);
+  settle();
+  ASSERT_TRUE(gui.gridContainer->isVisible());
+  window.lifecycleController()->saveProgramState();
+  QDir::setCurrent(before);
+
+  KMO_Settings top;
+  EXPECT_EQ(top.value(QStringLiteral("recentFileList")).toStringList(),
+            QStringList({QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")}));
+  EXPECT_EQ(top.value(QStringLiteral("recentFolderList")).toStringList(),
+            QStringList({QStringLiteral("/p"), QStringLiteral("/q")}));
+  KMO_Settings lastUsed("LastUsed");
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterActive")).toStringList(),
+            filterSettingsToStringList(pass.currentFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterDisabled")).toStringList(),
+            filterSettingsToStringList(pass.toggledFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("folderFilterSaved")).toStringList(),
+            filterSettingsToStringList(pass.rememberedFilter));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FilesFilter")).toString(), QStringLiteral("2049"));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FileSortOrder")).toUInt(), gui.sortFilterWindow->getSortOrder());
+  EXPECT_NE(gui.sortFilterWindow->getSortOrder(), 0u);
+  EXPECT_TRUE(lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
+  EXPECT_EQ(QDir(lastUsed.value(QStringLiteral("WorkingFolder")).toString()).canonicalPath(),
+            QDir(working.path()).canonicalPath());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("ChannelMask")).toInt(), int(CHANNEL_GREEN));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("OverlayGrid")).toInt(), 3);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("FocusPeakMode")).toInt(), 4);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("lastImageIndex")).toInt(), 2) << "the slot chosen last";
+  EXPECT_EQ(top.value(QStringLiteral("Prefs/TipsShowAtStartup")).toInt(), 7);
+
+  // The sort panel's options and open groups, the made dialogs' switches.
+  gui.sortFilterWindow->setSortPanelOptions(STATS_SHOW_ZERO);
+  gui.sortFilterWindow->loadExpanded({QStringLiteral("2"), QStringLiteral("4")});
+  KMO_RenameDialog* rename = window.renameDialog();
+  KMO_subfolderDialog* subfolder = window.subfolderDialog();
+  ASSERT_TRUE(rename && subfolder);
+  for (QCheckBox* box : {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
+    box->setChecked(true);
+  subfolder->setCompleterEnabled(true);
+  window.lifecycleController()->saveProgramState();
+  {
+    KMO_Settings stored("LastUsed");
+    EXPECT_EQ(stored.value(QStringLiteral("SortPanelOptions")).toUInt(),
+              unsigned(STATS_SHOW_ZERO));
+    QStringList open = stored.value(QStringLiteral("SortPanelExpanded")).toStringList();
+    open.sort();
+    EXPECT_EQ(open, QStringList({QStringLiteral("2"), QStringLiteral("4")}));
+    for (const char* key : {"RenameCompleterEnabled", "RenameUseLastUsed", "RenameUseLastUsedSinge",
+                            "RenameExtendedEnabled", "FastCopyCompleterEnabled"})
+      EXPECT_TRUE(stored.value(QLatin1String(key)).toBool()) << key;
+  }
+  // The single-file box counts only beside its use-last box.
+  rename->useLastCheck->setChecked(false);
+  rename->extendedCheck->setChecked(false);
+  subfolder->setCompleterEnabled(false);
+  window.lifecycleController()->saveProgramState();
+  {
+    KMO_Settings stored("LastUsed");
+    for (const char* key : {"RenameUseLastUsed", "RenameUseLastUsedSinge", "RenameExtendedEnabled",
+                            "FastCopyCompleterEnabled"})
+      EXPECT_FALSE(stored.value(QLatin1String(key)).toBool()) << key;
+    EXPECT_TRUE(stored.value(QStringLiteral("RenameCompleterEnabled")).toBool());
+  }
+
+  // The single view shown, an image slot in use: both are stored anew.
+  gui.centralStack->setCurrentIndex(0);
+  settle();
+  window.openingRoad()->state().currentImageIndex = 1;
+  window.lifecycleController()->saveProgramState();
+  KMO_Settings again("LastUsed");
+  EXPECT_FALSE(again.value(QStringLiteral("MainWindowMode")).toBool());
+  EXPECT_EQ(again.value(QStringLiteral("lastImageIndex")).toInt(), 1);
+  // The next window of this run starts without these.
+  for (const char* key : {"recentFileList", "recentFolderList", "Prefs/TipsShowAtStartup", "LastUsed"})
+    top.remove(QLatin1String(key));
+}
+
 // The close stops the window's timers, puts away the small dialogs a user
 // left open, shows the status bar again for the next start and marks the
 // thumbnails as closing, so that nothing starts under the shut-down.
@@ -294,9 +410,17 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     ASSERT_NE(window.thumbnailData(), nullptr);
     gui.manualWBDialog->show();
     gui.dateRangeEdit->show();
+    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
+    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    ASSERT_TRUE(slideshow && subfolder);
+    slideshow->show();
+    subfolder->show();
     window.statusBar()->hide();
+    ASSERT_TRUE(window.caches().fileNameCache() && window.foldersData());
+    window.foldersData()->blockSignals(false);  // as the end of the start-up leaves it
     QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
-                                    window.thumbnailData()->cleanupTimeline};
+                                    window.thumbnailData()->cleanupTimeline,
+                                    window.caches().fileNameCache()->timeline()};
     for (QTimeLine* timeline : timelines) {
       if (!timeline) continue;
       timeline->setLoopCount(0);
@@ -320,6 +444,14 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     EXPECT_FALSE(gui.manualWBDialog->isVisible());
     EXPECT_FALSE(gui.dateRangeEdit->isVisible());
     EXPECT_EQ(gui.dateRangeEdit->result(), QDialog::Rejected);
+    for (QDialog* dialog : {static_cast<QDialog*>(slideshow), static_cast<QDialog*>(subfolder)}) {
+      EXPECT_FALSE(dialog->isVisible()) << qPrintable(dialog->metaObject()->className());
+      EXPECT_EQ(dialog->result(), QDialog::Rejected) << qPrintable(dialog->metaObject()->className());
+    }
+    // The caches' late answers are handed back unshown; the folder tree
+    // sends nothing more.
+    EXPECT_TRUE(window.openingRoad()->state().closing);
+    EXPECT_TRUE(window.foldersData()->signalsBlocked());
     EXPECT_FALSE(window.statusBar()->isHidden());
     EXPECT_EQ(window.initialised(), -1);
   }

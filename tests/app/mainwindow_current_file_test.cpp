@@ -33,6 +33,7 @@
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/exif/exif_record_builder.h"
 #include "panels/kmo_exif_window.h"
@@ -267,10 +268,19 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   QAction* hideAll = window.keyact().action_map.value("HideAll");
   ASSERT_TRUE(hideAll);
   hideAll->setEnabled(false);
+  // The stepped contrast and the white balance dialog of the image go too.
+  window.stateForTest().prefs.ints[pref_key::ToneCurveType] = 5;
+  QAction* moreContrast = window.keyact().action_map.value("IncreaseContrast");
+  ASSERT_TRUE(moreContrast && window.gui().manualWBDialog);
+  moreContrast->setEnabled(true);
+  window.gui().manualWBDialog->show();
   window.gui().centralStack->setCurrentIndex(1);
   pumpEvents(50);
   ASSERT_TRUE(window.gui().gridContainer->isVisible());
   window.imageControls().setGridControls();
+  EXPECT_FALSE(moreContrast->isEnabled());
+  EXPECT_FALSE(window.keyact().action_map.value("DecreaseContrast")->isEnabled());
+  EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
   EXPECT_TRUE(bb.zoomRatio->text().isEmpty());
   EXPECT_FALSE(bb.zoomRatio->isEnabled());
   EXPECT_FALSE(bb.zoomIn->isEnabled());

@@ -5,14 +5,22 @@
 
 #include <optional>
 
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "context/kmo_context.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_filter_host.h"
 #include "window/program_state.h"
+#include "window/window_actions.h"
 
 namespace {
 
@@ -91,6 +99,52 @@ TEST_F(RestoredState, TheGridMarginIsKeptWithinItsBounds) {
     ASSERT_EQ(grid.thumbnailWidth, c.width);
     EXPECT_EQ(grid.hMargin, c.margin) << c.stored;
   }
+}
+
+// What one window stores on closing the next one starts with: the recent
+// lists in their menus, the stats panel's lines, the sort order in the panel
+// and the file list, the remembered filter with its recall command; with
+// nothing stored the recall command stays off.
+TEST_F(RestoredState, TheStoredListsSortOrderAndFilterComeBackInTheNextWindow) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  const QStringList files{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  const QStringList folders{QStringLiteral("/photos"), QStringLiteral("/archive")};
+  unsigned storedOrder = 0;
+  {
+    KMO_MainWindow first;
+    ASSERT_FALSE(first.constructionFailed());
+    QAction* recall = first.keyact().action_map.value(QStringLiteral("FolderFilterRecall"));
+    ASSERT_TRUE(recall);
+    EXPECT_FALSE(recall->isEnabled()) << "nothing remembered yet";
+    first.actions().recentFiles() = files;
+    first.actions().recentFolders() = folders;
+    first.gui().statsWindow->tableLines = 5;
+    first.gui().sortFilterWindow->setSortOrder(0x102u);
+    storedOrder = first.gui().sortFilterWindow->getSortOrder();
+    ASSERT_NE(storedOrder, first.context().listState().sortOrder);
+    first.filterHost()->pass.rememberedFilter.addCode(513);
+    first.lifecycleController()->saveProgramState();
+  }
+  KMO_MainWindow next;
+  ASSERT_FALSE(next.constructionFailed());
+  EXPECT_EQ(next.actions().recentFiles(), files);
+  EXPECT_EQ(next.actions().recentFolders(), folders);
+  const auto shownData = [](const QList<QAction*>& actions) {
+    QStringList shown;
+    for (const QAction* a : actions)
+      if (a->isVisible()) shown << a->data().toString();
+    return shown;
+  };
+  EXPECT_EQ(shownData(next.actions().recentFileActions()), files);
+  EXPECT_EQ(shownData(next.actions().recentFolderActions()), folders);
+  EXPECT_EQ(next.gui().statsWindow->tableLines, 5);
+  EXPECT_EQ(next.gui().sortFilterWindow->getSortOrder(), storedOrder);
+  EXPECT_EQ(next.context().listState().sortOrder, storedOrder);
+  EXPECT_FALSE(next.filesFilter().isEmpty());
+  EXPECT_TRUE(next.keyact().action_map.value(QStringLiteral("FolderFilterRecall"))->isEnabled());
+  KMO_Settings top;
+  top.remove(QStringLiteral("recentFileList"));
+  top.remove(QStringLiteral("recentFolderList"));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "shortcuts/kmo_shortcuts_edit_group.h"
 #include "tests/shortcuts/shortcut_editor_fixture.h"
 
 namespace {
@@ -213,4 +215,38 @@ TEST(KMO_ShortcutsEditor, OpensCentredOverItsWindowWithTheChaptersFullyShown) {
       << editor.frameGeometry().center().x() << "," << editor.frameGeometry().center().y();
   EXPECT_EQ(editor.chapterList->width(), editor.chapterList->sizeHintForColumn(0));
   editor.hide();
+}
+
+// Choosing a chapter in the list shows its page: the pages stand in the
+// list's order, each holding the lines of the chapter the list names; the
+// chapters without lines have no page and stay hidden. The editor has no
+// help button in its title.
+TEST(KMO_ShortcutsEditor, EachChapterInTheListShowsItsOwnPage) {
+  for (unsigned features : {0u, 0x7fu}) {
+    SCOPED_TRACE(features);
+    EditorFixture f(features);
+    QListWidget* list = f.editor.chapterList;
+    ASSERT_GT(list->count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(f.editor.chapterPages->currentIndex(), 0);
+    EXPECT_FALSE(f.editor.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    for (int row = list->count() - 1; row >= 0; --row) {
+      SCOPED_TRACE(row);
+      list->setCurrentRow(row);
+      EXPECT_EQ(f.editor.chapterPages->currentIndex(), row);
+      auto* area = qobject_cast<QScrollArea*>(f.editor.chapterPages->currentWidget());
+      ASSERT_NE(area, nullptr);
+      auto* group = qobject_cast<KMO_ShortcutsEditGroup*>(area->widget());
+      ASSERT_NE(group, nullptr);
+      EXPECT_EQ(KMO_Shortcuts::helpChapters.at(group->chapter), list->item(row)->text());
+      EXPECT_EQ(f.editor.groups.at(group->chapter), group);
+    }
+    int pages = 0;
+    for (int chapter = 0; chapter < f.editor.scrollAreas.size(); ++chapter) {
+      const bool paged = f.editor.chapterPages->indexOf(f.editor.scrollAreas.at(chapter)) >= 0;
+      pages += paged ? 1 : 0;
+      if (!paged) EXPECT_TRUE(f.editor.scrollAreas.at(chapter)->isHidden()) << chapter;
+    }
+    EXPECT_EQ(pages, list->count());
+  }
 }

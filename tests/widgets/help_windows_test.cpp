@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "folders/file_dialogs.h"
+#include "help/base/help_links.h"
 #include "widgets/help_documents.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
@@ -134,6 +137,25 @@ TEST(Splash, LightnessBoundaryVersionLineAndHttpsLink) {
   emit splash.infoLabel->linkActivated(QStringLiteral("https://kelmora.corvid-llc.com?utm_source=program"));
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_EQ(opener.opened.first().scheme(), QStringLiteral("https"));
+}
+
+// The splash is as wide as the screen allows and sixteen bold lines of the
+// small dialog font above its logo's room high, fixed at that size; its
+// Dismiss button stays narrow.
+TEST(Splash, FixedAtTheWidthTheScreenAllowsAndSixteenBoldLinesHigh) {
+  QFont bold(QStringLiteral("Tahoma"), 9);
+  bold.setBold(true);
+  const int lines = 16 * QFontMetrics(bold).height() + 260;
+  for (const bool dismiss : {false, true}) {
+    SCOPED_TRACE(dismiss);
+    KMO_splash splash(14, 2, false, dismiss, windowColour(Qt::white), nullptr);
+    const QSize expected(splashWidth(QGuiApplication::primaryScreen()->geometry().width()), lines);
+    EXPECT_EQ(splash.size(), expected);
+    EXPECT_EQ(splash.minimumSize(), expected);
+    EXPECT_EQ(splash.maximumSize(), expected);
+    EXPECT_EQ(splash.dismissButton->maximumWidth(), 100);
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::SplashScreen));
+  }
 }
 
 // The splash stands in the middle of the screen; Escape and the keypad's

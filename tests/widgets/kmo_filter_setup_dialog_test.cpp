@@ -98,6 +98,9 @@ TEST(FilterSetupDialog, CancelRestoresTheBoxesAndApplyKeepsThem) {
   });
   EXPECT_EQ(dialog.exec(), 1);
   EXPECT_EQ(idsOf(dialog.currentSettings(), 3), QList<quint32>{0x302});
+  // The accepted boxes are the ones kept for the next run.
+  EXPECT_EQ(idsOf(dialog.saved, 3), QList<quint32>{0x302});
+  EXPECT_EQ(idsOf(dialog.saved, 2), idsOf(dialog.currentSettings(), 2));
 }
 
 TEST(FilterSetupDialog, LabelNamesAndDefaultHeading) {

@@ -6,9 +6,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +140,34 @@ TEST(SubfolderDialog, ItOpensInTheMiddleOfItsWindow) {
   const QPoint want = parent.geometry().center();
   EXPECT_LE(std::abs(centre.x() - want.x()), 1) << centre.x() << " " << want.x();
   EXPECT_LE(std::abs(centre.y() - want.y()), 1) << centre.y() << " " << want.y();
+}
+
+// The interface style reaches the dialog, its name field and both buttons
+// at the dialog font size; the spacing and the rounded corners follow it.
+TEST(SubfolderDialog, TheStylesReachEveryPartAtTheFontSize) {
+  KMO_subfolderDialog dialog(nullptr);
+  const auto cornerShown = [&dialog] {
+    dialog.resize(400, 120);
+    QResizeEvent event(dialog.size(), dialog.size());
+    QCoreApplication::sendEvent(&dialog, &event);
+    return dialog.mask().contains(QPoint(3, 3));
+  };
+  EXPECT_TRUE(cornerShown()) << "the small corner of an unstyled dialog";
+  const QHash<QString, QString> styles = {{"IPTCDialogdialogStyle", "font-size: %1pt; border-radius: %2px;"},
+                                          {"IPTCDialogLineEditStyle", "font-size: %1pt; color: #101010;"},
+                                          {"DialogbuttonStyle", "font-size: %1pt; color: #202020;"}};
+  for (int size : {11, 16}) {
+    SCOPED_TRACE(size);
+    dialog.applyStyles(styles, size);
+    EXPECT_EQ(dialog.styleSheet(), QStringLiteral("font-size: %1pt; border-radius: 6px;").arg(size));
+    EXPECT_EQ(dialog.nameField->styleSheet(), QStringLiteral("font-size: %1pt; color: #101010;").arg(size));
+    for (QPushButton* b : {dialog.okButton, dialog.cancelButton})
+      EXPECT_EQ(b->styleSheet(), QStringLiteral("font-size: %1pt; color: #202020;").arg(size)) << qPrintable(b->text());
+    EXPECT_EQ(dialog.layout->spacing(), size / 2);
+    EXPECT_EQ(dialog.cornerRadius, size);
+  }
+  // A corner of radius 16 leaves the pixel three in from the corner out.
+  EXPECT_FALSE(cornerShown());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 #include "folders/file_dialogs.h"
@@ -180,6 +181,15 @@ TEST(SlideshowDialog, StylesComeFromTheWindowsSheetsAndRunmeReturnsTheResult) {
   EXPECT_EQ(dialog.layout->spacing(), 6);
   EXPECT_EQ(dialog.cornerRadius, 12);
   EXPECT_TRUE(dialog.buttonBox->buttons().first()->styleSheet().isEmpty()) << "a missing sheet is empty";
+  // Every button of the box takes the button sheet at the font size.
+  dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")},
+                      {QStringLiteral("DialogbuttonStyle"), QStringLiteral("QPushButton { font-size: %1pt; }")}},
+                     14);
+  ASSERT_GE(dialog.buttonBox->buttons().size(), 2);
+  for (QAbstractButton* button : dialog.buttonBox->buttons())
+    EXPECT_EQ(button->styleSheet(), QStringLiteral("QPushButton { font-size: 14pt; }")) << qPrintable(button->text());
+  EXPECT_EQ(dialog.layout->spacing(), 7);
+  EXPECT_EQ(dialog.cornerRadius, 14);
   QTimer::singleShot(0, &dialog, &QDialog::accept);
   EXPECT_EQ(dialog.runme(&parent), 1);
   EXPECT_TRUE(dialog.isModal());
