@@ -157,6 +157,31 @@ TEST(PentaxFourShot, FrameOrderZeroPlacesEveryFrameWithoutOffset) {
   EXPECT_EQ(mixed.pixel(3, 3), (std::vector<uint16_t>{0, 0, v(3, 3, 3), 0}));
 }
 
+// Frames are looked for among the directories the file counts (of the ten
+// kept): the last frame behind the count is missing, its colour empty.
+TEST(PentaxFourShot, FramesAreLookedForAmongTheCountedDirectoriesOnly) {
+  const struct {
+    int count, at;  // directory count, where the last frame's directory is
+    bool found;
+  } cases[] = {{5, 4, true}, {4, 4, false}, {10, 9, true}, {9, 9, false}};
+  const auto v = ShotFixture::value;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "the last frame at " << k.at << " of " << k.count);
+    ShotFixture s("");
+    Corvid& c = s.fx.corvid();
+    const tiff_ifd_t last = c.ifds[4];
+    for (int i = 4; i < 10; i++) {  // 8-bit directories: not frames
+      c.ifds[i] = last;
+      c.ifds[i].bits = 8;
+    }
+    c.ifds[k.at] = last;
+    c.unpacker_data.ifd_count = k.count;
+    ASSERT_EQ(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(s.pixel(1, 0), (std::vector<uint16_t>{k.found ? v(3, 0, 0) : (uint16_t)0, 0, 0, v(2, 1, 0)}));
+    EXPECT_EQ(s.pixel(2, 3)[2], k.found ? v(3, 1, 3) : 0);
+  }
+}
+
 TEST(PentaxFourShot, TwoByTwoBlackPatternFoldsIntoTheChannelBlacks) {
   // Pattern values 1, 2, 3, 4 of cells (0,0), (0,1), (1,0), (1,1) go to
   // channels 0, 1, 3, 2; unpack then moves the common part into the black.
