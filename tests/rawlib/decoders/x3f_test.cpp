@@ -304,14 +304,14 @@ TEST(X3fLoader, RepairsKeepToTheVisibleArea) {
   corvid_image_sizes_t& A = spikes.c.imgdata.raw.sizes;
   A.top_margin = 8;
   A.left_margin = 8;
-  A.height = 5;  // rows 8 to 12
-  A.width = 9;   // columns 8 to 16
+  A.height = 4;  // rows 8 to 11
+  A.width = 8;   // columns 8 to 15
   spikes.c.x3f_dpq_interpolate_af_sd(4, 4, 24, 16, 4, 4, 1);
   const struct {
     int row, col;
     bool repaired;
-  } spike_points[] = {{4, 4, true},   {8, 8, true},    {12, 16, true}, {12, 4, true},
-                      {16, 8, false}, {8, 20, false}, {16, 20, false}};
+  } spike_points[] = {{4, 4, true},   {8, 8, true},   {8, 12, true},  {4, 12, true},
+                      {12, 8, false}, {8, 16, false}, {12, 16, false}};
   for (const auto& p : spike_points)
     EXPECT_EQ(spikes.at(p.row, p.col)[0], p.repaired ? 100 : 900) << "averaged, " << p.row << ", " << p.col;
 }
