@@ -311,6 +311,25 @@ TEST(LosslessJpegLoadRaw, FillsTheRawImageRowAfterRow) {
   EXPECT_EQ(fx.data_errors(), 0);
 }
 
+// One object decodes file after file: each scan with its own size and
+// predictor, whatever the scan before it had (their tables are alike).
+TEST(LosslessJpegLoadRaw, EachFileOfOneObjectDecodesWithItsOwnScan) {
+  struct Case {
+    int jpeg_width, lines, comps, predictor;
+  } cases[] = {{10, 8, 2, 1}, {10, 8, 2, 7}, {20, 8, 1, 6}, {5, 8, 4, 1}, {10, 8, 2, 1}};
+  LoaderFixture fx;
+  unsigned seed = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.jpeg_width << " x " << k.lines << ", predictor " << k.predictor);
+    const auto v = ramp(20 * 8, 12, seed++);
+    fx.geometry(20, 8);
+    fx.file(stream_of(k.jpeg_width, k.lines, k.comps, v, k.predictor));
+    ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+    EXPECT_EQ(fx.raw_rows(8, 20), v);
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
 // The smallest frames the header allows: one line of one component, which
 // fills raw rows one after the other, and one group a line.
 TEST(LosslessJpegLoadRaw, FramesOfOneLineOrOneGroupFillTheRawImage) {
