@@ -182,6 +182,32 @@ TEST(PentaxFourShot, FramesAreLookedForAmongTheCountedDirectoriesOnly) {
   }
 }
 
+// A frame's directory is one of the raw size, of one sample of at least 9
+// bits: a last directory of any other shape leaves the last frame out.
+TEST(PentaxFourShot, OnlyDirectoriesOfTheRawSizeAndOneSampleOfNineBitsOrMoreAreFrames) {
+  const struct {
+    const char* what;
+    void (*change)(tiff_ifd_t&);
+    bool found;
+  } cases[] = {
+      {"as it is", [](tiff_ifd_t&) {}, true},
+      {"9 bits", [](tiff_ifd_t& d) { d.bits = 9; }, true},
+      {"8 bits", [](tiff_ifd_t& d) { d.bits = 8; }, false},
+      {"3 samples", [](tiff_ifd_t& d) { d.samples = 3; }, false},
+      {"another width", [](tiff_ifd_t& d) { d.width = 5; }, false},
+      {"another height", [](tiff_ifd_t& d) { d.height = 3; }, false},
+  };
+  const auto v = ShotFixture::value;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ShotFixture s("");
+    k.change(s.fx.corvid().ifds[4]);
+    ASSERT_EQ(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(s.pixel(1, 0)[0], k.found ? v(3, 0, 0) : 0);
+    EXPECT_EQ(s.pixel(1, 0)[3], v(2, 1, 0));
+  }
+}
+
 TEST(PentaxFourShot, TwoByTwoBlackPatternFoldsIntoTheChannelBlacks) {
   // Pattern values 1, 2, 3, 4 of cells (0,0), (0,1), (1,0), (1,1) go to
   // channels 0, 1, 3, 2; unpack then moves the common part into the black.
