@@ -822,8 +822,9 @@ int runRemainderBits(int32_t step) { return __builtin_ctz((uint32_t)step); }
 // line, that line starts with a run broken off one step short of the line's
 // end whose remainder claims more columns than are left: the decoder
 // refuses the line without reading on; the next read takes the zero line
-// that follows as the same line.
-Bytes zeroBandWithOverrun(int width, int height, int bad) {
+// that follows as the same line. With `exact`, the remainder of that run
+// reaches the line's end exactly instead: the line is that one run.
+Bytes zeroBandWithOverrun(int width, int height, int bad, bool exact = false) {
   MsbBitWriter out;
   int S = 0;
   for (int line = 0; line < height; line++) {
@@ -837,6 +838,12 @@ Bytes zeroBandWithOverrun(int width, int height, int bad) {
       }
       out.put(0, 1);
       const int bits = runRemainderBits(kRunStep[S]);
+      if (exact) {
+        EXPECT_LT(width - n, 1 << bits) << "no broken run of this width reaches its end";
+        out.put((uint32_t)(width - n), bits);
+        if (S > 0) S--;
+        continue;
+      }
       EXPECT_GT(n + (1 << bits) - 1, width) << "no run of this width overruns";
       out.put((1u << bits) - 1, bits);
       if (S > 0) S--;
@@ -859,11 +866,14 @@ Bytes zeroBandWithOverrun(int width, int height, int bad) {
 // starts, the pairs of the streaming transform, the last line of an odd
 // height, in the low-pass band or a high-pass one, at either level. The
 // same band of zero lines without the bad run decodes, and a refused line
-// is never taken as decoded.
+// is never taken as decoded. A run broken off whose remainder reaches the
+// line's end exactly is a whole line.
 TEST(CanonCrx, ABandLineTheCoderRefusesFailsItsPlaneWhereverTheTransformTakesIt) {
   struct Case {
     int levels, pw, band, bad;  // bad: the refused line of the band, -1 none
+    bool exact = false;         // the line's run reaches its end: not refused
   } cases[] = {
+      {1, 29, 0, 1, true}, {1, 29, 0, 4, true}, {1, 29, 2, 3, true}, {2, 57, 0, 3, true},
       {1, 29, 0, -1}, {1, 29, 0, 0},  {1, 29, 0, 1}, {1, 29, 0, 2}, {1, 29, 0, 5}, {1, 29, 0, 11},
       {1, 29, 1, -1}, {1, 29, 1, 0},  {1, 29, 1, 1}, {1, 29, 1, 11},
       {1, 29, 2, -1}, {1, 29, 2, 1},  {1, 29, 2, 3}, {1, 29, 3, -1}, {1, 29, 3, 0}, {1, 29, 3, 4},
@@ -872,13 +882,14 @@ TEST(CanonCrx, ABandLineTheCoderRefusesFailsItsPlaneWhereverTheTransformTakesIt)
   };
   const int ph = 23;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.levels << " levels, band " << c.band << ", line " << c.bad);
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, band " << c.band << ", line " << c.bad
+                                    << (c.exact ? ", a run to its end" : ""));
     const Options o = opts(1, 8, 0, 0, c.levels);
     const std::vector<Plane> planes = planesFor(o, c.pw, ph, 90 + c.band);
     Sample s = encodeSample(o, c.pw, ph, planes);
     Bands bands = forward53(planes[0], c.pw, ph, c.levels);
     ASSERT_LT(c.bad, bands.heights[c.band]);
-    const Bytes coded = zeroBandWithOverrun(bands.widths[c.band], bands.heights[c.band], c.bad);
+    const Bytes coded = zeroBandWithOverrun(bands.widths[c.band], bands.heights[c.band], c.bad, c.exact);
     // One tile, one plane: the band headers follow the tile and plane
     // headers, the bands' data the header block, in band order.
     size_t at = s.header_block_size;
@@ -893,7 +904,7 @@ TEST(CanonCrx, ABandLineTheCoderRefusesFailsItsPlaneWhereverTheTransformTakesIt)
     std::copy(coded.begin(), coded.end(), s.bytes.begin() + (long)at);
     std::fill(bands.bands[c.band].begin(), bands.bands[c.band].end(), 0);
     const std::vector<uint16_t> want = expected(o, c.pw, ph, {inverse53(bands, c.pw, ph, c.levels)});
-    if (c.bad < 0) {
+    if (c.bad < 0 || c.exact) {
       EXPECT_TRUE(decodesTo(o, c.pw, ph, s, want));
       continue;
     }
