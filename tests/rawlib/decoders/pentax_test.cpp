@@ -157,6 +157,23 @@ TEST(PentaxFourShot, FrameOrderZeroPlacesEveryFrameWithoutOffset) {
   EXPECT_EQ(mixed.pixel(3, 3), (std::vector<uint16_t>{0, 0, v(3, 3, 3), 0}));
 }
 
+// The order's characters 0 to 3 place a frame (row offset bit 1, column
+// offset bit 0); the first character past them uses the table as none does.
+TEST(PentaxFourShot, FrameOrderCharactersThreeAndPastIt) {
+  const auto v = ShotFixture::value;
+  ShotFixture threes("3333");  // every frame one row down, one column right
+  ASSERT_EQ(threes.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(threes.pixel(0, k), (std::vector<uint16_t>{0, 0, 0, 0})) << "row 0, column " << k;
+    EXPECT_EQ(threes.pixel(k, 0), (std::vector<uint16_t>{0, 0, 0, 0})) << "column 0, row " << k;
+  }
+  EXPECT_EQ(threes.pixel(1, 1), (std::vector<uint16_t>{v(3, 0, 0), 0, 0, 0}));
+  ShotFixture fours("4444");
+  ASSERT_EQ(fours.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fours.pixel(2, 3), (std::vector<uint16_t>{v(1, 2, 2), v(2, 2, 3), v(3, 1, 3), v(0, 1, 2)}));
+  EXPECT_EQ(fours.pixel(0, 0), (std::vector<uint16_t>{v(2, 0, 0), 0, 0, 0}));
+}
+
 // Frames are looked for among the directories the file counts (of the ten
 // kept): the last frame behind the count is missing, its colour empty.
 TEST(PentaxFourShot, FramesAreLookedForAmongTheCountedDirectoriesOnly) {
