@@ -159,6 +159,35 @@ TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
   }
 }
 
+// Luma wider than the sample bits (the load flags' 10 to 16, else 10) is a
+// data error; the limit itself is not.
+TEST(KodakYcbcrLoader, LumaWiderThanTheSampleBitsIsADataError) {
+  const struct {
+    unsigned flags;
+    int luma;
+    bool error;
+  } cases[] = {{0, 1023, false},  {0, 1024, true},   {9, 1024, true}, {10, 1023, false},
+               {10, 1024, true},  {12, 4095, false}, {12, 4096, true}, {16, 4096, false},
+               {17, 1023, false}, {17, 1024, true}};
+  const int width = 8, height = 2;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << k.flags << ", luma " << k.luma);
+    // Half the value in the even columns, the value in the odd ones.
+    std::vector<int> luma((size_t)width * height), cb((size_t)width / 2, 0), cr(cb.size(), 0);
+    for (size_t i = 0; i < luma.size(); i++) luma[i] = i % 2 ? k.luma : k.luma / 2;
+    LoaderFixture fx;
+    fx.geometry(width, height);
+    fx.pattern(0, 3);
+    fx.flags(k.flags);
+    std::vector<uint8_t> file = kodak_ycbcr_rows(luma, cb, cr, width, height);
+    file.resize(file.size() + 256, 0);  // the file goes on past the data
+    fx.file(file);
+    ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.data_errors() > 0, k.error);
+    EXPECT_EQ(fx.pixel(1, 7)[1], std::min(k.luma, 4095));
+  }
+}
+
 // Of an odd height the last pair's second row is not written: the pixels
 // after the image's last one stay as they were.
 TEST(KodakYcbcrLoader, AnOddHeightWritesNothingPastTheLastRow) {
