@@ -10,6 +10,7 @@
 #include <random>
 
 #include "rawlib/core/errors.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/crx_harness.h"
 #include "tests/support/rawlib/crx_threaded.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -806,6 +807,112 @@ TEST(CanonCrx, WaveletBandWithoutDataDecodesAsZeroCoefficients) {
     Bands bands = forward53(planes[0], pw, ph, 2);
     std::fill(bands.bands[empty].begin(), bands.bands[empty].end(), 0);
     EXPECT_TRUE(decodesTo(o, pw, ph, s, expected(o, pw, ph, {inverse53(bands, pw, ph, 2)})));
+  }
+}
+
+// The band coder's run steps: a run continued by a one bit grows by the
+// step of the run parameter, which then rises; a run broken off by a zero
+// bit takes its remainder in as many bits as the step has, and the
+// parameter falls back by one.
+const int32_t kRunStep[32] = {1,  1,  1,  1,  2,  2,  2,   2,   4,   4,   4,    4,    8,    8,    8,     8,
+                              16, 16, 32, 32, 64, 64, 128, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
+int runRemainderBits(int32_t step) { return __builtin_ctz((uint32_t)step); }
+
+// A band of zero lines, each one run over the whole line. With `bad` a
+// line, that line starts with a run broken off one step short of the line's
+// end whose remainder claims more columns than are left: the decoder
+// refuses the line without reading on; the next read takes the zero line
+// that follows as the same line. With `exact`, the remainder of that run
+// reaches the line's end exactly instead: the line is that one run.
+Bytes zeroBandWithOverrun(int width, int height, int bad, bool exact = false) {
+  MsbBitWriter out;
+  int S = 0;
+  for (int line = 0; line < height; line++) {
+    if (line == bad) {
+      out.put(1, 1);
+      int32_t n = 1;
+      while (n + kRunStep[S] < width) {
+        out.put(1, 1);
+        n += kRunStep[S];
+        if (S < 31) S++;
+      }
+      out.put(0, 1);
+      const int bits = runRemainderBits(kRunStep[S]);
+      if (exact) {
+        EXPECT_LT(width - n, 1 << bits) << "no broken run of this width reaches its end";
+        out.put((uint32_t)(width - n), bits);
+        if (S > 0) S--;
+        continue;
+      }
+      EXPECT_GT(n + (1 << bits) - 1, width) << "no run of this width overruns";
+      out.put((1u << bits) - 1, bits);
+      if (S > 0) S--;
+    }
+    out.put(1, 1);
+    for (int32_t n = 1;;) {
+      out.put(1, 1);
+      n += kRunStep[S];
+      if (n > width) break;
+      if (S < 31) S++;
+      if (n == width) break;
+    }
+  }
+  out.flush(true);
+  return out.bytes();
+}
+
+// A band line the entropy coder refuses fails the plane wherever the
+// wavelet stream asks for it: the first lines taken when the transform
+// starts, the pairs of the streaming transform, the last line of an odd
+// height, in the low-pass band or a high-pass one, at either level. The
+// same band of zero lines without the bad run decodes, and a refused line
+// is never taken as decoded. A run broken off whose remainder reaches the
+// line's end exactly is a whole line.
+TEST(CanonCrx, ABandLineTheCoderRefusesFailsItsPlaneWhereverTheTransformTakesIt) {
+  struct Case {
+    int levels, pw, band, bad;  // bad: the refused line of the band, -1 none
+    bool exact = false;         // the line's run reaches its end: not refused
+  } cases[] = {
+      {1, 29, 0, 1, true}, {1, 29, 0, 4, true}, {1, 29, 2, 3, true}, {2, 57, 0, 3, true},
+      {1, 29, 0, -1}, {1, 29, 0, 0},  {1, 29, 0, 1}, {1, 29, 0, 2}, {1, 29, 0, 5}, {1, 29, 0, 11},
+      {1, 29, 1, -1}, {1, 29, 1, 0},  {1, 29, 1, 1}, {1, 29, 1, 11},
+      {1, 29, 2, -1}, {1, 29, 2, 1},  {1, 29, 2, 3}, {1, 29, 3, -1}, {1, 29, 3, 0}, {1, 29, 3, 4},
+      {2, 57, 0, -1}, {2, 57, 0, 0},  {2, 57, 0, 1}, {2, 57, 0, 3}, {2, 57, 0, 5},
+      {2, 57, 4, -1}, {2, 57, 4, 2},  {2, 57, 4, 11}, {2, 57, 6, 2},
+  };
+  const int ph = 23;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, band " << c.band << ", line " << c.bad
+                                    << (c.exact ? ", a run to its end" : ""));
+    const Options o = opts(1, 8, 0, 0, c.levels);
+    const std::vector<Plane> planes = planesFor(o, c.pw, ph, 90 + c.band);
+    Sample s = encodeSample(o, c.pw, ph, planes);
+    Bands bands = forward53(planes[0], c.pw, ph, c.levels);
+    ASSERT_LT(c.bad, bands.heights[c.band]);
+    const Bytes coded = zeroBandWithOverrun(bands.widths[c.band], bands.heights[c.band], c.bad, c.exact);
+    // One tile, one plane: the band headers follow the tile and plane
+    // headers, the bands' data the header block, in band order.
+    size_t at = s.header_block_size;
+    uint32_t size = 0;
+    for (int b = 0; b <= c.band; b++) {
+      const uint8_t* h = s.bytes.data() + 12 + 12 + 12 * b;
+      at += size;
+      size = (uint32_t)h[4] << 24 | h[5] << 16 | h[6] << 8 | h[7];
+    }
+    ASSERT_LE(coded.size(), size);
+    std::fill(s.bytes.begin() + (long)at, s.bytes.begin() + (long)(at + size), 0xFF);
+    std::copy(coded.begin(), coded.end(), s.bytes.begin() + (long)at);
+    std::fill(bands.bands[c.band].begin(), bands.bands[c.band].end(), 0);
+    const std::vector<uint16_t> want = expected(o, c.pw, ph, {inverse53(bands, c.pw, ph, c.levels)});
+    if (c.bad < 0 || c.exact) {
+      EXPECT_TRUE(decodesTo(o, c.pw, ph, s, want));
+      continue;
+    }
+    CrxRun<> run;
+    run.setup(headerFor(o, c.pw, ph, s.header_block_size), s.bytes);
+    run.file.resize(run.file.size() + CRX_BUFFER_SIZE + 256, 0);  // the file goes on past the sample
+    EXPECT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 1);
   }
 }
 

@@ -3,6 +3,7 @@
 // swapped bytes, a hand-built RADC stream, and the preview loader.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -123,11 +124,16 @@ TEST(Kodak65000Loader, RunningValuesBelowZeroAreDataErrorsAndWriteNothing) {
 }
 
 // Rows of one block, and of a block of 128 pixels and a short one.
+// The data code rows in pairs: of an odd height the last pair's second row
+// lies outside the image and is left out.
 TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
-  const int height = 4;
-  for (int width : {8, 132}) {
-    SCOPED_TRACE(width);
-    std::vector<int> luma((size_t)width * height), cb((size_t)width * height / 4), cr(cb.size());
+  const struct {
+    int width, height;
+  } sizes[] = {{8, 4}, {132, 4}, {8, 3}, {132, 5}};
+  for (const auto [width, height] : sizes) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const int coded = (height + 1) / 2 * 2;
+    std::vector<int> luma((size_t)width * coded), cb((size_t)width * coded / 4), cr(cb.size());
     for (size_t i = 0; i < luma.size(); i++) luma[i] = 200 + (int)(i * 37 % 800);  // 10 bits
     for (size_t i = 0; i < cb.size(); i++) {
       cb[i] = (int)i * 13 - 40;
@@ -136,7 +142,7 @@ TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
     LoaderFixture fx;
     fx.geometry(width, height);
     fx.pattern(0, 3);
-    fx.file(kodak_ycbcr_rows(luma, cb, cr, width, height));
+    fx.file(kodak_ycbcr_rows(luma, cb, cr, width, coded));
     ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
     auto clip = [](int v) { return v < 0 ? 0 : v > 4095 ? 4095 : v; };
     for (int r = 0; r < height; r++)
@@ -150,6 +156,62 @@ TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
         EXPECT_EQ(p[2], clip(y + cb[cell] - c1)) << r << "," << c;
       }
     EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
+// Luma wider than the sample bits (the load flags' 10 to 16, else 10) is a
+// data error; the limit itself is not.
+TEST(KodakYcbcrLoader, LumaWiderThanTheSampleBitsIsADataError) {
+  const struct {
+    unsigned flags;
+    int luma;
+    bool error;
+  } cases[] = {{0, 1023, false},  {0, 1024, true},   {9, 1024, true}, {10, 1023, false},
+               {10, 1024, true},  {12, 4095, false}, {12, 4096, true}, {16, 4096, false},
+               {17, 1023, false}, {17, 1024, true}};
+  const int width = 8, height = 2;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << k.flags << ", luma " << k.luma);
+    // Half the value in the even columns, the value in the odd ones.
+    std::vector<int> luma((size_t)width * height), cb((size_t)width / 2, 0), cr(cb.size(), 0);
+    for (size_t i = 0; i < luma.size(); i++) luma[i] = i % 2 ? k.luma : k.luma / 2;
+    LoaderFixture fx;
+    fx.geometry(width, height);
+    fx.pattern(0, 3);
+    fx.flags(k.flags);
+    std::vector<uint8_t> file = kodak_ycbcr_rows(luma, cb, cr, width, height);
+    file.resize(file.size() + 256, 0);  // the file goes on past the data
+    fx.file(file);
+    ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.data_errors() > 0, k.error);
+    EXPECT_EQ(fx.pixel(1, 7)[1], std::min(k.luma, 4095));
+  }
+}
+
+// Of an odd height the last pair's second row is not written: the pixels
+// after the image's last one stay as they were.
+TEST(KodakYcbcrLoader, AnOddHeightWritesNothingPastTheLastRow) {
+  const int width = 8, height = 3;
+  std::vector<int> luma((size_t)width * 4, 300), cb((size_t)width, 20), cr(cb.size(), -20);
+  LoaderFixture fx;
+  fx.geometry(width, height);
+  fx.pattern(0, 3);
+  fx.file(kodak_ycbcr_rows(luma, cb, cr, width, 4));
+  ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
+  // The same loader over a buffer that goes on past the image.
+  std::vector<std::array<uint16_t, 4>> pixels((size_t)width * (height + 1), {0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF});
+  Corvid& c = fx.corvid();
+  auto* kept = c.imgdata.image;
+  fx.attach();
+  c.imgdata.image = reinterpret_cast<uint16_t(*)[4]>(pixels.data());
+  c.kodak_ycbcr_load_raw();
+  c.imgdata.image = kept;
+  for (int col = 0; col < width; col++) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(pixels[(size_t)(height - 1) * width + col][1], 300) << "the last row is written";
+    EXPECT_EQ(pixels[(size_t)height * width + col][0], 0xBEEF);
+    EXPECT_EQ(pixels[(size_t)height * width + col][1], 0xBEEF);
+    EXPECT_EQ(pixels[(size_t)height * width + col][2], 0xBEEF);
   }
 }
 
@@ -378,51 +440,56 @@ int radc_curve_at(int x) {
 }
 
 TEST(KodakRadcLoader, HandBuiltStreamOfRawValueBlocksDecodes) {
-  for (int bpp : {0, 243}) {
-    RadcStream s;
-    const int s_bits = bpp == 243 ? 2 : 3;
-    s.value_bits = 8 - s_bits;
-    const int mul = 3;
-    s.muls(mul, mul, mul);
-    // Channel 0 twice, then channels 1 and 2; tokens in block order
-    // (line 1: x 1, 0; line 2: x 1, 0).
-    const int tops[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {20, 21, 22, 23}, {24, 25, 26, 27}};
-    for (const auto& t : tops) s.raw_pass(t);
-    s.w.flush(false);
-    LoaderFixture fx;
-    fx.geometry(4, 4);
-    fx.corvid().unpacker_data.compressed_bits_per_pixel = bpp;
-    fx.file(s.w.bytes());
-    ASSERT_EQ(fx.run(&Corvid::kodak_radc_load_raw), CORVID_SUCCESS) << fx.kind();
+  // Tokens in block order for channel 0 twice, then channels 1 and 2
+  // (line 1: x 1, 0; line 2: x 1, 0); the second set has tokens whose top
+  // bits are all zeros, before zeros as well (the table's first entry).
+  const int token_sets[2][4][4] = {{{1, 2, 3, 4}, {5, 6, 7, 8}, {20, 21, 22, 23}, {24, 25, 26, 27}},
+                                   {{0, 0, 3, 4}, {5, 6, 7, 0}, {20, 21, 0, 0}, {24, 0, 0, 27}}};
+  for (const auto& tops : token_sets) {
+    for (int bpp : {0, 243}) {
+      SCOPED_TRACE(tops[0][0] ? "tokens of non-zero top bits" : "tokens of zero top bits");
+      RadcStream s;
+      const int s_bits = bpp == 243 ? 2 : 3;
+      s.value_bits = 8 - s_bits;
+      const int mul = 3;
+      s.muls(mul, mul, mul);
+      for (const auto& t : tops) s.raw_pass(t);
+      s.w.flush(false);
+      LoaderFixture fx;
+      fx.geometry(4, 4);
+      fx.corvid().unpacker_data.compressed_bits_per_pixel = bpp;
+      fx.file(s.w.bytes());
+      ASSERT_EQ(fx.run(&Corvid::kodak_radc_load_raw), CORVID_SUCCESS) << fx.kind();
 
-    auto token = [&](int top) { return top << s_bits | 1 << (s_bits - 1); };
-    int plain[4][4] = {};
-    // Block values at buf line y (1, 2) and column x (0, 1): token x 16.
-    auto put = [&](int pass, int (*pos)(int, int, int), int rowbase) {
-      const int* t = tops[pass];
-      const int at[4][2] = {{1, 1}, {1, 0}, {2, 1}, {2, 0}};
-      for (int k = 0; k < 4; k++) {
-        const int y = at[k][0] - 1, x = at[k][1];
-        const int r = rowbase + pos(y, x, 0), c = pos(y, x, 1);
-        plain[r][c] = token(t[k]) * 16;
-      }
-    };
-    put(0, [](int y, int x, int rc) { return rc ? 2 * x + y : y; }, 0);
-    put(1, [](int y, int x, int rc) { return rc ? 2 * x + y : y; }, 2);
-    put(2, [](int y, int x, int rc) { return rc ? 2 * x + 1 : 2 * y; }, 0);
-    put(3, [](int y, int x, int rc) { return rc ? 2 * x : 2 * y + 1; }, 0);
-    for (int r = 0; r < 4; r++)
-      for (int c = 0; c < 4; c++) {
-        int v = plain[r][c];
-        if ((r + c) & 1) {
-          const int left = c ? c - 1 : 1, right = c + 1 < 4 ? c + 1 : c - 1;
-          v = 2 * v + (plain[r][left] + plain[r][right]) / 2 - 4096;
-          if (v < 0) v = 0;
+      auto token = [&](int top) { return top << s_bits | 1 << (s_bits - 1); };
+      int plain[4][4] = {};
+      // Block values at buf line y (1, 2) and column x (0, 1): token x 16.
+      auto put = [&](int pass, int (*pos)(int, int, int), int rowbase) {
+        const int* t = tops[pass];
+        const int at[4][2] = {{1, 1}, {1, 0}, {2, 1}, {2, 0}};
+        for (int k = 0; k < 4; k++) {
+          const int y = at[k][0] - 1, x = at[k][1];
+          const int r = rowbase + pos(y, x, 0), c = pos(y, x, 1);
+          plain[r][c] = token(t[k]) * 16;
         }
-        EXPECT_EQ(fx.raw(r, c), radc_curve_at(v)) << bpp << " at " << r << "," << c;
-      }
-    EXPECT_EQ(fx.corvid().imgdata.color.maximum, 16383u);
-    EXPECT_EQ(fx.corvid().imgdata.color.curve[1280], 1344);
+      };
+      put(0, [](int y, int x, int rc) { return rc ? 2 * x + y : y; }, 0);
+      put(1, [](int y, int x, int rc) { return rc ? 2 * x + y : y; }, 2);
+      put(2, [](int y, int x, int rc) { return rc ? 2 * x + 1 : 2 * y; }, 0);
+      put(3, [](int y, int x, int rc) { return rc ? 2 * x : 2 * y + 1; }, 0);
+      for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) {
+          int v = plain[r][c];
+          if ((r + c) & 1) {
+            const int left = c ? c - 1 : 1, right = c + 1 < 4 ? c + 1 : c - 1;
+            v = 2 * v + (plain[r][left] + plain[r][right]) / 2 - 4096;
+            if (v < 0) v = 0;
+          }
+          EXPECT_EQ(fx.raw(r, c), radc_curve_at(v)) << bpp << " at " << r << "," << c;
+        }
+      EXPECT_EQ(fx.corvid().imgdata.color.maximum, 16383u);
+      EXPECT_EQ(fx.corvid().imgdata.color.curve[1280], 1344);
+    }
   }
 }
 

@@ -184,12 +184,17 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     int raw_width, raw_height, lines;
     unsigned short slices[3];
     size_t keep_percent;
+    // The last value jumps far from its neighbour (a long last code) and
+    // the scan's last byte is cut: every code but the last is whole.
+    bool last_code_cut = false;
   } cases[] = {
       {"slices", 640, 180, 180, {2, 240, 160}, 100},
       {"plain", 640, 180, 180, {0, 0, 0}, 100},
       {"plain, fewer lines", 640, 180, 150, {0, 0, 0}, 100},
       {"slices, cut", 640, 180, 180, {2, 240, 160}, 60},
       {"plain, cut", 640, 180, 180, {0, 0, 0}, 85},
+      {"plain, the last code cut", 640, 180, 180, {0, 0, 0}, 100, true},
+      {"slices, the last code cut", 640, 180, 180, {2, 240, 160}, 100, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,9 +203,19 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     p.height = c.lines;
     p.components = 2;
     p.precision = 14;
-    std::vector<uint8_t> bytes =
-        encode_ljpeg(p, noisy((size_t)c.raw_width * c.lines, c.raw_width, p.precision, 17u));
+    std::vector<uint16_t> values = noisy((size_t)c.raw_width * c.lines, c.raw_width, p.precision, 17u);
+    if (c.last_code_cut) values.back() = (uint16_t)((values[values.size() - 3] + 8000) & 0x3FFF);
+    std::vector<uint8_t> bytes = encode_ljpeg(p, values);
     bytes.resize(bytes.size() * c.keep_percent / 100);
+    if (c.last_code_cut) {
+      // The scan's last byte before the end marker (with its stuffed zero).
+      ASSERT_GE(bytes.size(), 4u);
+      ASSERT_EQ(bytes[bytes.size() - 2], 0xFF);
+      ASSERT_EQ(bytes[bytes.size() - 1], 0xD9);
+      const size_t last = bytes.size() - 3;
+      const size_t drop = bytes[last] == 0 && bytes[last - 1] == 0xFF ? 2 : 1;
+      bytes.erase(bytes.begin() + (long)(last + 1 - drop), bytes.begin() + (long)(last + 1));
+    }
     // On one thread, on four, and on four from a stream that lends no bytes
     // (as over a file).
     std::vector<uint16_t> got[3];
@@ -225,7 +240,7 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
       EXPECT_EQ(kind[k], kind[0]);
       EXPECT_EQ(errors[k], errors[0]);
       EXPECT_EQ(got[k], got[0]);
-      if (c.keep_percent == 100) {
+      if (c.keep_percent == 100 && !c.last_code_cut) {
         EXPECT_EQ(errors[k], 0);
         // Whole scans are the threads' own, not left to the row decoder.
         EXPECT_EQ(on_threads[k], 1u);

@@ -19,6 +19,7 @@ namespace {
 using kmo::test::encode_ljpeg;
 using kmo::test::LjpegParams;
 using kmo::test::LoaderFixture;
+using kmo::test::MsbBitWriter;
 
 std::vector<uint16_t> ramp(size_t n, int bits, int seed = 1) {
   std::vector<uint16_t> v(n);
@@ -309,6 +310,60 @@ TEST(LosslessJpegLoadRaw, FillsTheRawImageRowAfterRow) {
   ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.raw_rows(8, 20), v);
   EXPECT_EQ(fx.data_errors(), 0);
+}
+
+// A table of a single one-bit code (category 1): every difference is that
+// code and one bit, and the rows are what the left predictor makes of them.
+TEST(LosslessJpegLoadRaw, ATableOfOneOneBitCodeDecodesEveryDifference) {
+  const int w = 64, h = 24;
+  std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 20, 0x00, 1};
+  file.insert(file.end(), 15, 0);
+  file.push_back(1);  // the one symbol: category 1
+  // A frame header of one component, with the filler byte that follows a
+  // 9-byte one outside DNG files.
+  const uint8_t sof[] = {0xFF, 0xC3, 0, 11, 8, 0, h, 0, w, 1, 1, 0x11, 0, 0};
+  const uint8_t sos[] = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 0, 0};
+  file.insert(file.end(), std::begin(sof), std::end(sof));
+  file.insert(file.end(), std::begin(sos), std::end(sos));
+  MsbBitWriter bits(true);
+  std::vector<uint16_t> want((size_t)w * h);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      const int d = (r + c) % 3 ? 1 : -1;
+      bits.put(0, 1);              // the code
+      bits.put(d > 0 ? 1 : 0, 1);  // +1 or -1
+      const int pred = c ? want[(size_t)r * w + c - 1] : r ? want[(size_t)(r - 1) * w] : 128;
+      want[(size_t)r * w + c] = (uint16_t)(pred + d);
+    }
+  bits.flush(true);
+  file.insert(file.end(), bits.bytes().begin(), bits.bytes().end());
+  file.push_back(0xFF);
+  file.push_back(0xD9);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+  EXPECT_EQ(fx.raw_rows(h, w), want);
+  EXPECT_EQ(fx.data_errors(), 0);
+}
+
+// One object decodes file after file: each scan with its own size and
+// predictor, whatever the scan before it had (their tables are alike).
+TEST(LosslessJpegLoadRaw, EachFileOfOneObjectDecodesWithItsOwnScan) {
+  struct Case {
+    int jpeg_width, lines, comps, predictor;
+  } cases[] = {{10, 8, 2, 1}, {10, 8, 2, 7}, {20, 8, 1, 6}, {5, 8, 4, 1}, {10, 8, 2, 1}};
+  LoaderFixture fx;
+  unsigned seed = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.jpeg_width << " x " << k.lines << ", predictor " << k.predictor);
+    const auto v = ramp(20 * 8, 12, seed++);
+    fx.geometry(20, 8);
+    fx.file(stream_of(k.jpeg_width, k.lines, k.comps, v, k.predictor));
+    ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+    EXPECT_EQ(fx.raw_rows(8, 20), v);
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
 }
 
 // The smallest frames the header allows: one line of one component, which

@@ -157,6 +157,74 @@ TEST(PentaxFourShot, FrameOrderZeroPlacesEveryFrameWithoutOffset) {
   EXPECT_EQ(mixed.pixel(3, 3), (std::vector<uint16_t>{0, 0, v(3, 3, 3), 0}));
 }
 
+// The order's characters 0 to 3 place a frame (row offset bit 1, column
+// offset bit 0); the first character past them uses the table as none does.
+TEST(PentaxFourShot, FrameOrderCharactersThreeAndPastIt) {
+  const auto v = ShotFixture::value;
+  ShotFixture threes("3333");  // every frame one row down, one column right
+  ASSERT_EQ(threes.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(threes.pixel(0, k), (std::vector<uint16_t>{0, 0, 0, 0})) << "row 0, column " << k;
+    EXPECT_EQ(threes.pixel(k, 0), (std::vector<uint16_t>{0, 0, 0, 0})) << "column 0, row " << k;
+  }
+  EXPECT_EQ(threes.pixel(1, 1), (std::vector<uint16_t>{v(3, 0, 0), 0, 0, 0}));
+  ShotFixture fours("4444");
+  ASSERT_EQ(fours.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fours.pixel(2, 3), (std::vector<uint16_t>{v(1, 2, 2), v(2, 2, 3), v(3, 1, 3), v(0, 1, 2)}));
+  EXPECT_EQ(fours.pixel(0, 0), (std::vector<uint16_t>{v(2, 0, 0), 0, 0, 0}));
+}
+
+// Frames are looked for among the directories the file counts (of the ten
+// kept): the last frame behind the count is missing, its colour empty.
+TEST(PentaxFourShot, FramesAreLookedForAmongTheCountedDirectoriesOnly) {
+  const struct {
+    int count, at;  // directory count, where the last frame's directory is
+    bool found;
+  } cases[] = {{5, 4, true}, {4, 4, false}, {10, 9, true}, {9, 9, false}};
+  const auto v = ShotFixture::value;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "the last frame at " << k.at << " of " << k.count);
+    ShotFixture s("");
+    Corvid& c = s.fx.corvid();
+    const tiff_ifd_t last = c.ifds[4];
+    for (int i = 4; i < 10; i++) {  // 8-bit directories: not frames
+      c.ifds[i] = last;
+      c.ifds[i].bits = 8;
+    }
+    c.ifds[k.at] = last;
+    c.unpacker_data.ifd_count = k.count;
+    ASSERT_EQ(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(s.pixel(1, 0), (std::vector<uint16_t>{k.found ? v(3, 0, 0) : (uint16_t)0, 0, 0, v(2, 1, 0)}));
+    EXPECT_EQ(s.pixel(2, 3)[2], k.found ? v(3, 1, 3) : 0);
+  }
+}
+
+// A frame's directory is one of the raw size, of one sample of at least 9
+// bits: a last directory of any other shape leaves the last frame out.
+TEST(PentaxFourShot, OnlyDirectoriesOfTheRawSizeAndOneSampleOfNineBitsOrMoreAreFrames) {
+  const struct {
+    const char* what;
+    void (*change)(tiff_ifd_t&);
+    bool found;
+  } cases[] = {
+      {"as it is", [](tiff_ifd_t&) {}, true},
+      {"9 bits", [](tiff_ifd_t& d) { d.bits = 9; }, true},
+      {"8 bits", [](tiff_ifd_t& d) { d.bits = 8; }, false},
+      {"3 samples", [](tiff_ifd_t& d) { d.samples = 3; }, false},
+      {"another width", [](tiff_ifd_t& d) { d.width = 5; }, false},
+      {"another height", [](tiff_ifd_t& d) { d.height = 3; }, false},
+  };
+  const auto v = ShotFixture::value;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ShotFixture s("");
+    k.change(s.fx.corvid().ifds[4]);
+    ASSERT_EQ(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(s.pixel(1, 0)[0], k.found ? v(3, 0, 0) : 0);
+    EXPECT_EQ(s.pixel(1, 0)[3], v(2, 1, 0));
+  }
+}
+
 TEST(PentaxFourShot, TwoByTwoBlackPatternFoldsIntoTheChannelBlacks) {
   // Pattern values 1, 2, 3, 4 of cells (0,0), (0,1), (1,0), (1,1) go to
   // channels 0, 1, 3, 2; unpack then moves the common part into the black.

@@ -198,23 +198,26 @@ TEST(SonyArw2LoadRaw, Width6048StartsEveryBlockBelow6018) {
 }
 
 TEST(SonyArw2LoadRaw, QuantisationStepMap) {
-  // Curve 3i: pixel 1000 (u = 6000) takes the step 2 whatever the curve says.
-  Arw2Block b;
-  b.max = 1000;
-  b.min = 1000;
-  b.imax = 1;
-  b.imin = 0;
-  std::vector<uint8_t> row = arw2_row({b, b});
+  // Curve 3i: pixels below 1001 (1000: u = 6000) take the step 2 whatever
+  // the curve says; from 1001 on (u = 6006) the step is the curve's, 6.
   struct Case {
-    unsigned black;
+    unsigned pixel, black;
     int offset;
     uint16_t expected;
   } cases[] = {
-      {100, 0, (uint16_t)(2 * 1000 / (6000 - 100))},
-      {6000, 0, 0},       // at the black level: no step
-      {6000, -1, 10000},  // a negative offset admits u equal to black: largest step, no division
+      {1000, 100, 0, (uint16_t)(2 * 1000 / (6000 - 100))},
+      {1000, 6000, 0, 0},       // at the black level: no step
+      {1000, 6000, -1, 10000},  // a negative offset admits u equal to black: largest step, no division
+      {1000, 5000, 0, (uint16_t)(2 * 1000 / (6000 - 5000))},
+      {1001, 5000, 0, (uint16_t)(6 * 1000 / (6006 - 5000))},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "pixel " << k.pixel << ", black " << k.black << ", offset " << k.offset);
+    Arw2Block b;
+    b.max = k.pixel;
+    b.min = k.pixel;
+    b.imax = 1;
+    b.imin = 0;
     LoaderFixture fx;
     fx.geometry(32, 1);
     fx.little_endian(true);
@@ -223,9 +226,9 @@ TEST(SonyArw2LoadRaw, QuantisationStepMap) {
     c.imgdata.options.specials = 8;
     c.imgdata.color.black = k.black;
     c.imgdata.options.sony_arw2_posterization_threshold = k.offset;
-    fx.file(row);
+    fx.file(arw2_row({b, b}));
     ASSERT_EQ(fx.run(&Corvid::sony_arw2_load_raw), CORVID_SUCCESS);
-    EXPECT_EQ(fx.raw(0, 0), k.expected) << k.black << " " << k.offset;
+    EXPECT_EQ(fx.raw(0, 0), k.expected);
     EXPECT_EQ(fx.corvid().imgdata.color.maximum, 10000u);
   }
 }

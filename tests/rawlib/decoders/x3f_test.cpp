@@ -273,6 +273,49 @@ TEST(X3fLoader, RatioRepairScalesTheLowerLayersAndStaysInsideTheImage) {
   EXPECT_EQ(bright.at(8, 8)[1], 4 * (200 - G) + G);
 }
 
+// Both repairs' grids end with the visible area: the last row and column
+// inside it are repaired, the first ones past it are not. The ratio
+// repair also starts on the margins: its first row and column there are
+// repaired, those before them are not.
+TEST(X3fLoader, RepairsKeepToTheVisibleArea) {
+  const unsigned G = 100;
+  RepairImage img(24, 16, G);
+  img.fill(2, [](int, int) { return (unsigned short)104; });  // dark top layer: fourfold lower layers
+  img.fill(0, [](int, int) { return (unsigned short)200; });
+  corvid_image_sizes_t& R = img.c.imgdata.raw.sizes;
+  R.top_margin = 8;
+  R.left_margin = 8;
+  R.height = 4;  // rows 8 to 11
+  R.width = 8;   // columns 8 to 15
+  img.c.x3f_dpq_interpolate_af(4, 4, 1);  // rows and columns 4, 8, 12, ...
+  const unsigned short repaired = 4 * (200 - G) + G;
+  const struct {
+    int row, col;
+    bool repaired;
+  } points[] = {{8, 8, true},   {8, 12, true},  {4, 8, false}, {8, 4, false},
+                {12, 8, false}, {8, 16, false}, {4, 4, false}, {12, 16, false}};
+  for (const auto& p : points)
+    EXPECT_EQ(img.at(p.row, p.col)[0], p.repaired ? repaired : 200) << p.row << ", " << p.col;
+
+  // The averaging repair over spikes of a flat layer, on the grid of rows
+  // 4 to 16 and columns 4 to 23 in steps of 4.
+  RepairImage spikes(28, 20, 0);
+  spikes.fill(0, [](int r, int c) { return (unsigned short)(r % 4 == 0 && c % 4 == 0 ? 900 : 100); });
+  corvid_image_sizes_t& A = spikes.c.imgdata.raw.sizes;
+  A.top_margin = 8;
+  A.left_margin = 8;
+  A.height = 4;  // rows 8 to 11
+  A.width = 8;   // columns 8 to 15
+  spikes.c.x3f_dpq_interpolate_af_sd(4, 4, 24, 16, 4, 4, 1);
+  const struct {
+    int row, col;
+    bool repaired;
+  } spike_points[] = {{4, 4, true},   {8, 8, true},   {8, 12, true},  {4, 12, true},
+                      {12, 8, false}, {8, 16, false}, {12, 16, false}};
+  for (const auto& p : spike_points)
+    EXPECT_EQ(spikes.at(p.row, p.col)[0], p.repaired ? 100 : 900) << "averaged, " << p.row << ", " << p.col;
+}
+
 // A 2752 x 1840 Quattro image of constant layers: the autofocus pixel
 // (96, 4) is repaired from its neighbours, which hold no lower-layer values
 // before filling.
