@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QStatusBar>
 
@@ -377,6 +379,57 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   EXPECT_EQ(host.crsContrastOf(-5), host.crsContrastOf(0));
   EXPECT_EQ(host.crsContrastOf(1000), host.crsContrastOf(tonecurve_count - 1));
   EXPECT_NE(host.crsContrastOf(0), host.crsContrastOf(tonecurve_count - 1));
+}
+
+// The white-balance table the display controls step through and edit is
+// the raw processor's own: its size, names and usable entries, the chosen
+// entry, the custom multipliers and the shown colours.
+TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_RawProcessor& processor = *window.rawProcessor();
+  processor.identity.colors = 3;
+  std::strcpy(processor.identity.color_desc, "RGBG");
+  EXPECT_EQ(host.colours(), 3);
+  EXPECT_EQ(host.colourDescription(), QStringLiteral("RGBG"));
+  ASSERT_GT(processor.wbTable.size(), 4);
+  ASSERT_EQ(host.wbTableSize(), processor.wbTable.size());
+  for (int i = 0; i < host.wbTableSize(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(host.wbEntryName(i), KMO_RawProcessor::index2wbname(processor.wbTable.at(i).code));
+    EXPECT_EQ(host.wbEntryUsable(i), processor.wbTable.at(i).multipliers.size() > 1);
+  }
+  EXPECT_FALSE(host.wbEntryUsable(-1));
+  EXPECT_FALSE(host.wbEntryUsable(host.wbTableSize()));
+
+  // The custom entry takes the multipliers (the second green repeats the
+  // first) and becomes usable; choosing it makes it the processor's entry.
+  host.setCustomWBCoeffs({2.0f, 1.0f, 1.5f});
+  EXPECT_EQ(processor.wbTable.at(4).multipliers, QVector<float>({2.0f, 1.0f, 1.5f, 1.0f}));
+  EXPECT_TRUE(host.wbEntryUsable(4));
+  // As a file fills them: the shot's and daylight's multipliers.
+  processor.wbTable[0].multipliers = {1.9f, 1.0f, 1.4f, 1.0f};
+  processor.wbTable[1].multipliers = {2.1f, 1.0f, 1.3f, 1.0f};
+  QList<int> usable;
+  for (int i = 0; i < host.wbTableSize(); ++i)
+    if (host.wbEntryUsable(i)) usable << i;
+  ASSERT_EQ(usable, QList<int>({0, 1, 4}));
+  for (const int index : usable + QList<int>{usable.first()}) {
+    host.setWBmode(index, false);
+    EXPECT_EQ(processor.wbIndex, index);
+    EXPECT_EQ(host.wbIndex(), index);
+  }
+  // Past the end the choice wraps to the first entry, or stays at the last.
+  const auto chosen = [&](int index, bool wrap) {
+    host.setWBmode(index, wrap);
+    return host.wbIndex();
+  };
+  EXPECT_EQ(chosen(host.wbTableSize(), true), chosen(0, false));
+  EXPECT_EQ(chosen(host.wbTableSize(), false), chosen(host.wbTableSize() - 1, false));
+  EXPECT_NE(chosen(0, false), chosen(host.wbTableSize() - 1, false));
+  processor.procData.wb = {1.8f, 1.0f, 1.2f, 1.0f};
+  EXPECT_EQ(host.currentMultipliers(), processor.procData.wb);
 }
 
 // The shown file's answers to the display: TIFF, PNG and HEIC files by

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -14,6 +15,13 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "processing/tone_curves.h"
+#include "render/kmo_scene.h"
+#include "tests/support/xmp/sidecar_values.h"
+#include "views/kmo_view_grid.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/xmp_data.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/apply_menu_port.h"
 #include "prefs/base/xmp_apply_port.h"
@@ -106,6 +114,100 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
       if (raw) EXPECT_TRUE(text.contains("WBCoeffs")) << text.constData();
     }
   }
+}
+
+// A full write stores what the window shows for the file: the exposure in
+// use, the tone curve and its stored contrast values, the white balance
+// with its temperature and tint, the primary scene's orientation and the
+// panel's rating and label; a restricting mask writes only its fields, and
+// without the raw data nothing of the processing is written.
+TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabel) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseAdobeXMPExposureWB] = 1;
+  prefs.ints[pref_key::ToneCurveType] = 5;
+  prefs.ints[pref_key::AdobeProcessVersion] = 2;
+  prefs.ints[pref_key::AdobeXMPContrast] = 1;
+  prefs.ints[pref_key::UseAdobeBLE] = 1;
+  KMO_RawProcessor& processor = *window.rawProcessor();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(scene && panel);
+  const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS | XMPF_WB |
+                              XMPF_CONTRAST | XMPF_CRS_TONE;
+  const auto stored = [&] {
+    XMPData data = sidecarValues(image, window.xmpConfig(), everything);
+    return data;
+  };
+
+  // Without the raw data: the orientation, rating and label alone.
+  scene->orientation = 8;
+  panel->setRating(2, true);
+  panel->setLabel(1, true);
+  processor.exposureCorrection = true;
+  processor.manualExposure = 0.7f;
+  window.displayController()->writeFullXMP(0);
+  XMPData plain = stored();
+  EXPECT_EQ(plain.orientation, 8);
+  EXPECT_EQ(plain.rating, 2);
+  EXPECT_EQ(plain.label, 1);
+  EXPECT_EQ(plain.exposure, XMP_EXPOSURE_NONE) << "no raw data, no exposure";
+  EXPECT_TRUE(plain.wbCoeffs.empty());
+
+  holdRawData();
+  // A curve with both of its stored contrast values set.
+  const int curve = 17;
+  ASSERT_NE(toneCurves[curve].xmpValueA, 0);
+  ASSERT_NE(toneCurves[curve].xmpValueB, 0);
+  processor.toneCurve = curve;
+  scene->orientation = 6;
+  panel->setRating(4, true);
+  panel->setLabel(3, true);
+  // A calibration of the identity matrix at 6500 K gives the white balance
+  // a temperature and tint.
+  processor.calibTemp2 = 6500;
+  int temperature = 0, tint = 0;
+  processor.calcCCTandTint(&temperature, &tint);
+  ASSERT_GE(temperature, 1667);
+  ASSERT_LE(temperature, 25000);
+  window.displayController()->writeFullXMP(0);
+  const XMPData full = stored();
+  EXPECT_EQ(full.orientation, 6);
+  EXPECT_EQ(full.rating, 4);
+  EXPECT_EQ(full.label, 3);
+  EXPECT_NEAR(full.exposure, 0.7f, 1e-4);
+  // The camera-raw exposure is counted from the file's baseline exposure, to
+  // two decimals.
+  EXPECT_NEAR(full.crsExposure, 0.7f - processor.getFullBLE(), 0.011);
+  EXPECT_EQ(full.contrast, curve);
+  // The stored contrast values as the sidecar holds them.
+  const QString text = QString::fromUtf8(sidecarText());
+  const auto crsValue = [&](const char* name) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("crs:%1[=\">\\s]+(-?\\d+)").arg(QLatin1String(name))).match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : -999;
+  };
+  EXPECT_EQ(crsValue("Contrast2012"), toneCurves[curve].xmpValueA) << qPrintable(text);
+  EXPECT_EQ(crsValue("Blacks2012"), toneCurves[curve].xmpValueB) << qPrintable(text);
+  ASSERT_EQ(full.wbCoeffs.size(), 4u);
+  EXPECT_NEAR(full.wbCoeffs[0] / full.wbCoeffs[1], 2.0f, 1e-3);
+  EXPECT_NEAR(full.wbCoeffs[2] / full.wbCoeffs[1], 1.5f, 1e-3);
+  EXPECT_EQ(full.temperature, temperature);
+  EXPECT_EQ(full.tint, tint);
+
+  // The exposure correction off: the exposure written is none at all.
+  processor.exposureCorrection = false;
+  processor.useBaselineExposure = false;
+  window.displayController()->writeFullXMP(0);
+  EXPECT_NEAR(stored().exposure, 0.0f, 1e-4);
+
+  // A restricted write changes its own fields alone.
+  scene->orientation = 3;
+  panel->setRating(1, true);
+  window.displayController()->writeFullXMP(XMPF_RATING);
+  const XMPData rated = stored();
+  EXPECT_EQ(rated.rating, 1);
+  EXPECT_EQ(rated.orientation, 6) << "the orientation was not asked for";
+  EXPECT_EQ(rated.label, 3);
 }
 
 TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) {

@@ -69,6 +69,30 @@ TEST(KMO_View_Mouse, QuickZoomAtOrAboveThePresetNeitherZoomsNorRestores) {
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.25);
 }
 
+// Exactly at a preset, as above it, a quick zoom neither starts nor moves
+// the view to the pressed point: both quick zooms, both presets.
+TEST(KMO_View_Mouse, AViewExactlyAtTheQuickZoomPresetStaysWhereItIs) {
+  for (const quick_case_t& c : quickCases) {
+    SCOPED_TRACE(std::string(c.valueKey) + " " + std::to_string(c.value));
+    QuickZoomFixture f;
+    f.view.imageScaleFactor = 2;
+    f.prefs.ints[QLatin1String(c.valueKey)] = c.value;
+    f.prefs.ints[QLatin1String(c.customKey)] = c.custom;
+    f.view.zoom(c.expected);
+    const QPointF centre = f.viewportCentreOnScene();
+    const QPoint pressed = f.onViewport(centre + QPointF(40, 25) / c.expected);
+    QTest::mousePress(f.view.viewport(), c.button, Shift, pressed);
+    EXPECT_NEAR(f.view.currentZoom(), c.expected, 1e-9);
+    EXPECT_FALSE(f.view.quickZoomRunning());
+    if (c.button == Qt::LeftButton) {
+      EXPECT_NEAR(f.viewportCentreOnScene().x(), centre.x(), 1.0) << "not centred on the press";
+      EXPECT_NEAR(f.viewportCentreOnScene().y(), centre.y(), 1.0);
+    }
+    QTest::mouseRelease(f.view.viewport(), c.button, Shift, pressed);
+    EXPECT_NEAR(f.view.currentZoom(), c.expected, 1e-9);
+  }
+}
+
 // The quick-zoom button stays set after its release, so a later release of
 // the same button, whatever its press was bound to, runs the restore branch
 // again: it reports a resize and restores nothing.

@@ -1,5 +1,7 @@
 // Drawing a scene in its window: orientation, culling of tiles outside the
 // view, the saved frame, and what is drawn when GL or the image is gone.
+#include <functional>
+
 #include "tests/render/gl/scene_fixture.h"
 
 #include <QOpenGLShaderProgram>
@@ -299,6 +301,46 @@ TEST_F(SceneDrawTest, RefusedImagesReachTheReporter) {
   EXPECT_EQ(w.reports, (QStringList{"File display: Empty data passed to setPhoto. Contact program vendor",
                                     "File display: GPU processing requested, but no capable code for current data type"}));
   EXPECT_FALSE(w.scene.imageShown);
+}
+
+// Whatever fade the scene held, each image set, shown or refused, leaves it
+// fully opaque: the next frame draws the picture at its own colours.
+TEST_F(SceneDrawTest, EverySetImageLeavesTheSceneFullyOpaque) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(400, 300));
+  SceneImage empty(fourQuadrants(100, 100));
+  empty.image.sliced.planes[PLANE_RGBA].slices.clear();
+  SceneImage gpu(fourQuadrants(100, 100));
+  OwnedSlice floats(1024, PIXEL_FLOAT1);
+  gpu.image.flags |= SUBIMAGE_GPU_RENDERED;
+  gpu.image.sliced.planes[PLANE_FLOAT].slices << *floats;
+  KMO_Processing_data_t raw;
+  raw.gpuCaps = KIND_BAYER3;
+  const struct {
+    const char* name;
+    std::function<void()> set;
+  } images[] = {
+      {"shown", [&] { w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0); }},
+      {"empty", [&] { w.scene.setPhoto(2, 0, &empty.image, QStringLiteral("srgb"), &processing, 0); }},
+      {"no variant for its data", [&] { w.scene.setPhoto(2, 0, &gpu.image, QStringLiteral("srgb"), &raw, 0); }},
+      {"asleep",
+       [&] {
+         w.scene.deinitGL();
+         w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+         ASSERT_TRUE(w.scene.initGL(false, 0, funcs, false, false, 0, false, nullptr, nullptr, nullptr).isEmpty());
+       }},
+  };
+  for (const auto& c : images) {
+    SCOPED_TRACE(c.name);
+    w.scene.alpha = 0.3f;
+    c.set();
+    EXPECT_EQ(w.scene.alpha, 1.0f);
+  }
+  gpu.image.sliced.planes[PLANE_FLOAT].slices.clear();
+  w.scene.alpha = 0.3f;
+  show(w, image);
+  w.setZoom(0.5);
+  EXPECT_TRUE(near(probe(w.frame(), {-50, -50}), quadrantColors[0])) << "drawn opaque";
 }
 
 }  // namespace

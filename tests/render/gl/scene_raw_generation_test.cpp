@@ -6,6 +6,8 @@
 
 #include <QOpenGLContext>
 
+#include <functional>
+
 #include "tests/support/render/raw_shader_reference.h"
 
 namespace kmo::test {
@@ -513,6 +515,53 @@ TEST_F(SceneRawPhotoTest, AnImageDrawnAheadIntoTheSpareSlotIsShownBySwappingWith
   EXPECT_FALSE(LogCapture::contains(QStringLiteral("doing swap only")));
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
   EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+}
+
+// Emptying the scene (a cleared window, GL released for sleep) gives every
+// texture back, the raw float planes' too: the same planes shown again are
+// uploaded anew and rendered as before.
+TEST_F(SceneRawPhotoTest, EmptiedTexturesIncludeTheFloatPlanesWhichAreUploadedAgain) {
+  SceneWindow& w = rawWindow();
+  const auto isTexture = [&](unsigned name) {
+    w.widget->makeCurrent();
+    const bool alive = w.widget->context()->functions()->glIsTexture(name);
+    w.widget->doneCurrent();
+    return alive;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> empty;
+  } ways[] = {
+      {"unload", [&] { w.scene.unloadTextures(); }},
+      {"release and initialise GL again",
+       [&] {
+         w.scene.deinitGL();
+         ASSERT_TRUE(w.scene.initGL(false, 0, funcs, true, false, 0, false, nullptr, nullptr, nullptr).isEmpty());
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    show(w);
+    ASSERT_TRUE(w.reports.isEmpty()) << w.reports.join('\n').toStdString();
+    w.setZoom(0.5);
+    ASSERT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+    ASSERT_NE(w.scene.floatTexture, nullptr);
+    ASSERT_FALSE(w.scene.floatTexture->current.isEmpty());
+    const unsigned floatName = w.scene.floatTexture->current.first().name;
+    ASSERT_TRUE(isTexture(floatName));
+
+    way.empty();
+    EXPECT_TRUE(w.scene.floatTexture->current.isEmpty());
+    EXPECT_FALSE(isTexture(floatName)) << "the float tile's texture is deleted";
+    EXPECT_FALSE(w.scene.texturesValid);
+    const int grey = block.backgroundGrey;
+    EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(grey, grey, grey))) << "nothing is drawn until the next image";
+
+    show(w);
+    EXPECT_FALSE(LogCapture::contains(QStringLiteral("Skipping Float textures update")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
+    EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+  }
 }
 
 TEST_F(SceneRawPhotoTest, DataNoVariantTakesIsRefused) {

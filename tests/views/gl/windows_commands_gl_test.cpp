@@ -6,14 +6,19 @@
 
 #include <QAction>
 #include <QDir>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <array>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
+#include "shortcuts/base/kmo_shortcuts.h"
 #include "processing/raw_processing_preset.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -276,6 +281,107 @@ TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
     EXPECT_EQ(processor->toneCurveName(), QLatin1String(presets[w].curve));
     EXPECT_FALSE(shifts.contains(histogram->evShift)) << histogram->evShift;
     shifts << histogram->evShift;
+  }
+  window.close();
+}
+
+// Each layout command and layout button shows its windows and says so:
+// the bar's two layout buttons and the layout commands are checked for the
+// shown layout alone (the copying layouts never stay checked), the copy
+// submenus are on while any secondary window is shown, a window's copy
+// commands while it is shown, and its copy-back, swap and clear commands
+// while it is shown and holds a file. The copying layouts put the shown
+// file into window 1; a layout that hides a window empties it as the
+// preference says.
+TEST_F(WindowsCommands, EachLayoutShowsItsWindowsAndEnablesTheirCommands) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.twoWindows && bar.fourWindows);
+  const auto enabled = [&](const QString& id) {
+    const QAction* action = window.keyact().action_map.value(id);
+    return action && action->isEnabled();
+  };
+  const auto checked = [&](const char* id) {
+    const QAction* action = window.keyact().action_map.value(QLatin1String(id));
+    return action && action->isChecked();
+  };
+  const auto expectLayout = [&](unsigned count) {
+    ASSERT_TRUE(waitFor([&] { return grid().shownCount == count; }, 10000)) << grid().shownCount;
+    EXPECT_EQ(bar.twoWindows->isChecked(), count == 1);
+    EXPECT_EQ(bar.fourWindows->isChecked(), count == 3);
+    EXPECT_EQ(checked("Window_Layout1"), count == 0);
+    EXPECT_EQ(checked("Window_Layout2"), count == 1);
+    EXPECT_EQ(checked("Window_Layout4"), count == 3);
+    EXPECT_FALSE(checked("Window_Layout2Copy"));
+    EXPECT_FALSE(checked("Window_Layout4Copy"));
+    for (int place = 523; place <= 527; ++place) {
+      const QMenu* menu = window.keyact().submenus.value(place);
+      ASSERT_NE(menu, nullptr) << place;
+      EXPECT_EQ(menu->isEnabled(), count != 0) << "submenu " << place;
+    }
+    for (unsigned w = 0; w < 3; ++w) {
+      SCOPED_TRACE(testing::Message() << "window " << w);
+      const QString n = QString::number(w);
+      const bool shown = count > w;
+      EXPECT_EQ(grid().container(int(w))->isVisible(), shown);
+      EXPECT_EQ(enabled("Window_Copy" + n), shown);
+      EXPECT_EQ(enabled("Window_CopyGoNext" + n), shown);
+      const bool holds = shown && !windowFile(int(w)).isEmpty();
+      EXPECT_EQ(enabled("Window_CopyFrom" + n), holds);
+      EXPECT_EQ(enabled("Window_Swap" + n), holds);
+      EXPECT_EQ(enabled("Window_ClearWindow" + n), holds);
+    }
+  };
+  const struct {
+    const char* command;
+    unsigned count;
+    int clearOnClose;
+    const char* windowOne;  // the file window 1 holds afterwards: "" none, "1" the shown one
+  } steps[] = {
+      {"Window_Layout2", 1, 1, ""},     {"Window_Layout4", 3, 1, ""},     {"Window_Layout1", 0, 1, ""},
+      {"Window_Layout2Copy", 1, 1, "1"}, {"Window_Layout1", 0, 1, ""},    {"Window_Layout4Copy", 3, 0, "1"},
+      {"Window_Layout1", 0, 0, "1"},     {"Window_Layout2", 1, 1, "1"},   {"Window_Layout4", 3, 1, "1"},
+      {"Window_Layout1", 0, 1, ""},      {"Window_Layout4", 3, 1, ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.command << " to " << step.count << " clear " << step.clearOnClose);
+    prefs.ints[pref_key::MultiWindowClearOnClose] = step.clearOnClose;
+    trigger(step.command);
+    EXPECT_TRUE(holds(0, *step.windowOne ? path(1) : QString())) << qPrintable(windowFile(0));
+    expectLayout(step.count);
+  }
+
+  // The bar's buttons show their layout, or the single window when it is
+  // shown already.
+  const struct {
+    QAbstractButton* button;
+    unsigned count;
+  } clicks[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0}, {bar.fourWindows, 3},
+                {bar.fourWindows, 0}, {bar.fourWindows, 3}, {bar.twoWindows, 1}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(testing::Message() << (click.button == bar.twoWindows ? "two" : "four") << " to " << click.count);
+    click.button->click();
+    expectLayout(click.count);
+  }
+  window.close();
+}
+
+// The multi-window menu and the layout submenu are turned off and on
+// together (as the thumbnail grid does when it covers the image).
+TEST_F(WindowsCommands, TheMultiWindowMenusTurnOffAndOnTogether) {
+  const int top = KMO_Shortcuts::topMenuTitles.indexOf(QStringLiteral("&Multi-window"));
+  ASSERT_GE(top, 0);
+  ASSERT_LT(top, window.keyact().top_menus.size());
+  const QMenu* menu = window.keyact().top_menus.at(top);
+  const QMenu* layouts = window.keyact().submenus.value(522);
+  ASSERT_TRUE(menu && layouts);
+  for (const bool on : {false, true, false, true}) {
+    SCOPED_TRACE(on);
+    window.windowsController()->enableMultiWindowControls(on);
+    EXPECT_EQ(menu->isEnabled(), on);
+    EXPECT_EQ(layouts->isEnabled(), on);
+    for (int other = 0; other < window.keyact().top_menus.size(); ++other)
+      if (other != top) EXPECT_TRUE(window.keyact().top_menus.at(other)->isEnabled()) << other;
   }
   window.close();
 }
