@@ -46,6 +46,8 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "window/kmo_window_state.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -196,7 +198,7 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
   struct seen_t {
     int boxes = 0;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title, text, defaultButton, escapeButton;
+    QString title, text, defaultButton, escapeButton, styleSheet;
     QStringList buttons;
     int labelWidth = 0;
   };
@@ -224,45 +226,55 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
        {}, ""},
   };
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    seen_t seen;
-    bool answer = false;
-    seen.boxes = answerModals<QMessageBox>(
-        [&](QMessageBox* box) {
-          seen.icon = box->icon();
-          seen.title = box->windowTitle();
-          seen.text = box->text();
-          for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
-          seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-          seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
-          if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            seen.labelWidth = label->minimumWidth();
-          if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
-          if (QAbstractButton* b = box->button(c.press))
-            b->click();
-          else
-            box->done(c.press);
-        },
-        [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
-    EXPECT_EQ(seen.boxes, 1);
-    EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(seen.icon, c.icon);
-    EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
-    if (!c.buttons.isEmpty()) {
-      QStringList sorted = seen.buttons;
-      sorted.sort();
-      QStringList want = c.buttons;
-      want.sort();
-      EXPECT_EQ(sorted, want);
-    }
-    if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
-      EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
-      EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
-      EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+  // Every box takes the dialog style while the dialogs have a font of their
+  // own; without it a box is left unstyled.
+  const QString dialogStyle = QStringLiteral("QMessageBox { font-size: 13pt; }");
+  window.stateForTest().style.dialogStyle = dialogStyle;
+  for (const int dialogsFont : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", dialogs font " << dialogsFont);
+      window.stateForTest().prefs.ints[pref_key::DialogsFont] = dialogsFont;
+      seen_t seen;
+      bool answer = false;
+      seen.boxes = answerModals<QMessageBox>(
+          [&](QMessageBox* box) {
+            seen.icon = box->icon();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            seen.styleSheet = box->styleSheet();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+              seen.labelWidth = label->minimumWidth();
+            if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
+            if (QAbstractButton* b = box->button(c.press))
+              b->click();
+            else
+              box->done(c.press);
+          },
+          [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
+      EXPECT_EQ(seen.boxes, 1);
+      EXPECT_EQ(answer, c.answer);
+      EXPECT_EQ(seen.icon, c.icon);
+      EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
+      EXPECT_EQ(seen.styleSheet, dialogsFont > 0 ? dialogStyle : QString());
+      EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
+      if (!c.buttons.isEmpty()) {
+        QStringList sorted = seen.buttons;
+        sorted.sort();
+        QStringList want = c.buttons;
+        want.sort();
+        EXPECT_EQ(sorted, want);
+      }
+      if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
+        EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
+        EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
+        EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+      }
     }
   }
+  window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
 }
 
 // The XMP panel's title and description requests open the shown file's
