@@ -58,6 +58,8 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "window/kmo_window_state.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
@@ -319,6 +321,90 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     folders->tree->folderMonitor->clearAll();
   }
   QDir::setCurrent(workingFolder);
+}
+
+// The folders controller's boxes as the window shows them: each with its
+// kind, title, text and buttons, styled as a dialog while the dialogs have
+// a font of their own, and answering by the button pressed.
+TEST_F(FoldersControllerTest, EveryFolderBoxShowsItsTextsAndButtonsAndAnswersByThem) {
+  KMO_FoldersController& folders = *window.foldersController();
+  const QString dialogStyle = QStringLiteral("QMessageBox { font-size: 13pt; }");
+  window.stateForTest().style.dialogStyle = dialogStyle;
+  const QString list = QDir(root.path()).absoluteFilePath(QStringLiteral("picked.txt"));
+  const QString card = QStringLiteral("/media/card");
+  int answer = -1;
+  const struct {
+    const char* name;
+    QMessageBox::StandardButton press;
+    std::function<int()> show;
+    QMessageBox::Icon icon;
+    QString title, textStart;
+    QStringList buttons;
+    int answer;
+  } cases[] = {
+      {"existing list, append", QMessageBox::SaveAll, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"),
+       QStringLiteral("You've selected existing file ") + list, {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Append)},
+      {"existing list, overwrite", QMessageBox::Save, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Overwrite)},
+      {"existing list, cancel", QMessageBox::Cancel, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Cancel)},
+      {"warning", QMessageBox::Ok, [&] { folders.showWarning(QStringLiteral("W"), QStringLiteral("warned")); return 0; },
+       QMessageBox::Warning, QStringLiteral("W"), QStringLiteral("warned"), {"OK"}, 0},
+      {"critical", QMessageBox::Ok, [&] { folders.showCritical(QStringLiteral("C"), QStringLiteral("failed")); return 0; },
+       QMessageBox::Critical, QStringLiteral("C"), QStringLiteral("failed"), {"OK"}, 0},
+      {"information", QMessageBox::Ok,
+       [&] { folders.showInformation(QStringLiteral("I"), QStringLiteral("told")); return 0; },
+       QMessageBox::Information, QStringLiteral("I"), QStringLiteral("told"), {"OK"}, 0},
+      {"card opened", QMessageBox::Ok, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question, QStringLiteral("Automated folder open"),
+       QStringLiteral("Removable Media at <b>") + card, {"Cancel", "OK"}, 1},
+      {"card not opened", QMessageBox::Cancel, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question, QStringLiteral("Automated folder open"), QString(), {"Cancel", "OK"}, 0},
+      {"eject failed", QMessageBox::Ok, [&] { folders.showEjectError(card, QStringLiteral("busy")); return 0; },
+       QMessageBox::Critical, QStringLiteral("Cannot eject ") + card, QStringLiteral("Cannot eject ") + card,
+       {"OK"}, 0},
+  };
+  for (const int dialogsFont : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dialogs font " << dialogsFont);
+      window.stateForTest().prefs.ints[pref_key::DialogsFont] = dialogsFont;
+      int boxes = 0;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QString title, text, styleSheet;
+      QStringList buttons;
+      QTimer driver;
+      QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++boxes;
+        icon = box->icon();
+        title = box->windowTitle();
+        text = box->text();
+        styleSheet = box->styleSheet();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text().remove(QLatin1Char('&'));
+        if (QAbstractButton* b = box->button(c.press))
+          b->click();
+        else
+          box->reject();
+      });
+      driver.start(10);
+      answer = c.show();
+      driver.stop();
+      EXPECT_EQ(boxes, 1);
+      EXPECT_EQ(answer, c.answer);
+      EXPECT_EQ(icon, c.icon);
+      EXPECT_EQ(title, c.title);
+      EXPECT_TRUE(text.startsWith(c.textStart)) << qPrintable(text);
+      buttons.sort();
+      EXPECT_EQ(buttons, c.buttons);
+      EXPECT_EQ(styleSheet, dialogsFont > 0 ? dialogStyle : QString());
+    }
+  }
+  window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
 }
 
 TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
