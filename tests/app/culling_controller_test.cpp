@@ -33,6 +33,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "xmp/kmo_xmpw_config.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "widgets/kmo_gui.h"
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -275,6 +277,132 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
     }
   }
   window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
+}
+
+// The bottom bar's rating and label controls show the value given: the
+// reject button or the stars up to the rating, the label's button and the
+// indicator's tip naming it. A show of the value the buttons already show
+// is skipped unless forced or the remembered value was forgotten; the
+// buttons are enabled and cleared together.
+TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsTheSameValue) {
+  KMO_CullingController& culling = *window.cullingController();
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  for (KMO_BB_Button* b : bar.ratingButtons) ASSERT_NE(b, nullptr);
+  for (KMO_BB_Button* b : bar.labelButtons) ASSERT_NE(b, nullptr);
+  ASSERT_NE(bar.labelIndicator, nullptr);
+  for (KMO_BB_Button* b : bar.ratingButtons) b->setCheckable(true);
+  for (KMO_BB_Button* b : bar.labelButtons) b->setCheckable(true);
+  const auto stars = [&] {
+    QString shown;
+    for (int i = 0; i < 7; ++i) shown += bar.ratingButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+    return shown;
+  };
+  const struct {
+    int rating;
+    const char* shown;  // reject, none, one to five stars
+  } ratings[] = {{-1, "x------"}, {0, "-------"}, {1, "--x----"}, {3, "--xxx--"}, {5, "--xxxxx"}};
+  for (const auto& r : ratings) {
+    SCOPED_TRACE(r.rating);
+    culling.setBottomBarRatingButtons(r.rating, true);
+    EXPECT_EQ(stars(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), r.rating + 20);
+  }
+  // The same rating again is skipped; forced, or once forgotten, it shows.
+  bar.ratingButtons[2]->setChecked(false);
+  culling.setBottomBarRatingButtons(5, false);
+  EXPECT_EQ(stars(), QStringLiteral("---xxxx"));
+  culling.setBottomBarRatingButtons(5, true);
+  EXPECT_EQ(stars(), QStringLiteral("--xxxxx"));
+  bar.ratingButtons[2]->setChecked(false);
+  culling.clearBottomBarShownValues();
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
+  culling.setBottomBarRatingButtons(5, false);
+  EXPECT_EQ(stars(), QStringLiteral("--xxxxx"));
+  culling.setBottomBarRatingButtons(2, false);
+  EXPECT_EQ(stars(), QStringLiteral("--xx---"));
+
+  for (const int show : {1, 0}) {
+    window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = show;
+    culling.setBottomBarRejectButton();
+    EXPECT_EQ(bar.ratingButtons[0]->isHidden(), show == 0) << show;
+  }
+
+  const QStringList names = window.stateForTest().xmpConfig.xmpLabels();
+  ASSERT_GE(names.size(), 5);
+  const auto labels = [&] {
+    QString shown;
+    for (int i = 1; i < 6; ++i) {
+      shown += bar.labelButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+      EXPECT_EQ(bar.labelButtons[i]->property("buttonchecked").toInt(), bar.labelButtons[i]->isChecked() ? 1 : 0);
+    }
+    return shown;
+  };
+  const struct {
+    int label;
+    const char* shown;  // labels one to five
+  } shownLabels[] = {{0, "-----"}, {1, "x----"}, {3, "--x--"}, {5, "----x"}};
+  for (const auto& l : shownLabels) {
+    SCOPED_TRACE(l.label);
+    culling.setBottomBarLabel(l.label, true);
+    EXPECT_EQ(labels(), QString::fromLatin1(l.shown));
+    EXPECT_EQ(bar.labelIndicator->toolTip(),
+              QStringLiteral("XMP Label: ") + (l.label > 0 ? names[l.label - 1] : QStringLiteral("No Label")));
+    EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), l.label + 20);
+    EXPECT_EQ(bar.labelIndicator->property("xmpversion").toInt(),
+              int(window.stateForTest().xmpConfig.generation) + 20);
+  }
+  // The same label again is skipped unless forced, forgotten, or the label
+  // names changed since.
+  bar.labelButtons[5]->setChecked(false);
+  culling.setBottomBarLabel(5, false);
+  EXPECT_FALSE(bar.labelButtons[5]->isChecked());
+  window.stateForTest().xmpConfig.generation += 1;
+  culling.setBottomBarLabel(5, false);
+  EXPECT_TRUE(bar.labelButtons[5]->isChecked());
+  bar.labelButtons[5]->setChecked(false);
+  culling.clearBottomBarShownValues();
+  EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), 0);
+  culling.setBottomBarLabel(5, false);
+  EXPECT_TRUE(bar.labelButtons[5]->isChecked());
+
+  // Each label button's tip names what it sets.
+  culling.setBottomLabelEditorColorAndTooltip();
+  EXPECT_EQ(bar.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
+  for (int i = 1; i < 6; ++i)
+    EXPECT_EQ(bar.labelButtons[i]->toolTip(), QStringLiteral("Set XMP Label to: ") + names[i - 1]) << i;
+
+  // Disabled and cleared together: every check but "no rating" and the
+  // label's clear button goes, and
+  // the values shown are forgotten; enabled again, nothing is cleared.
+  culling.setBottomBarRatingButtons(4, true);
+  culling.setBottomBarLabel(2, true);
+  bar.ratingButtons[1]->setChecked(true);
+  bar.labelButtons[0]->setChecked(true);
+  culling.bottomBarRatingLabelEnable(false, true);
+  EXPECT_TRUE(bar.labelButtons[0]->isChecked()) << "the clear button keeps its state";
+  for (KMO_BB_Button* b : bar.ratingButtons) EXPECT_FALSE(b->isEnabled());
+  for (KMO_BB_Button* b : bar.labelButtons) EXPECT_FALSE(b->isEnabled());
+  EXPECT_EQ(stars(), QStringLiteral("-x-----"));
+  EXPECT_EQ(labels(), QStringLiteral("-----"));
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
+  EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), 0);
+  bar.ratingButtons[1]->setChecked(false);
+  culling.setBottomBarRatingButtons(4, true);
+  culling.setBottomBarLabel(2, true);
+  culling.bottomBarRatingLabelEnable(true, false);
+  for (KMO_BB_Button* b : bar.ratingButtons) EXPECT_TRUE(b->isEnabled());
+  for (KMO_BB_Button* b : bar.labelButtons) EXPECT_TRUE(b->isEnabled());
+  EXPECT_EQ(stars(), QStringLiteral("--xxxx-"));
+  EXPECT_EQ(labels(), QStringLiteral("-x---"));
+
+  // The XMP panel forgets what it showed too.
+  ASSERT_NE(window.gui().xmpWindow, nullptr);
+  window.gui().xmpWindow->shownRating = 3;
+  window.gui().xmpWindow->shownLabel = 2;
+  culling.clearXMPButtonsCache();
+  EXPECT_EQ(window.gui().xmpWindow->shownRating, -10);
+  EXPECT_EQ(window.gui().xmpWindow->shownLabel, -10);
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
 }
 
 // The XMP panel's title and description requests open the shown file's
