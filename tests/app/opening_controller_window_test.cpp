@@ -27,6 +27,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -507,6 +508,46 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
     o.setActionEnabled(QStringLiteral("NextFile"), on);
     EXPECT_EQ(next->isEnabled(), on);
   }
+
+  gui.foldersWindow->setManualVisible(false);
+  o.showFoldersPanel();
+  EXPECT_TRUE(gui.foldersWindow->manualVisible);
+
+  window.thumbnailData()->decoder->fetchPaused = 0;
+  o.pauseThumbnailFetcher();
+  EXPECT_EQ(int(window.thumbnailData()->decoder->fetchPaused), 1);
+
+  window.caches().stopAllCaches();
+  ASSERT_FALSE(state.cachesRunning);
+  o.startAllCaches();
+  EXPECT_TRUE(state.cachesRunning);
+
+  window.rawProcessor()->images[0].name = QStringLiteral("raw");
+  o.clearMainProcessorData();
+  EXPECT_TRUE(window.rawProcessor()->images[0].name.isEmpty());
+
+  const QString workingFolder = QDir::currentPath();
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  o.setProcessCurrentDir(elsewhere.path());
+  EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
+  QDir::setCurrent(workingFolder);
+
+  // The window's hooks get what the road hands them.
+  const auto fileMenu = o.fileMenu;
+  const auto follows = o.displayFollowsFile;
+  QStringList handed;
+  o.fileMenu = [&](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+    handed << QStringLiteral("menu %1 %2 %3 %4 %5").arg(opts).arg(path).arg(noFiles).arg(count).arg(flags);
+  };
+  o.displayFollowsFile = [&](bool keep) { handed << QStringLiteral("follows %1").arg(keep); };
+  o.fileMenuSetupOps(3, QStringLiteral("/photos/a.dng"), false, 7, 2u);
+  o.setWBSB(true);
+  o.setWBSB(false);
+  EXPECT_EQ(handed, QStringList({QStringLiteral("menu 3 /photos/a.dng 0 7 2"), QStringLiteral("follows 1"),
+                                 QStringLiteral("follows 0")}));
+  o.fileMenu = fileMenu;
+  o.displayFollowsFile = follows;
 }
 
 // A thumbnail chosen while the window still starts waits the open delay
