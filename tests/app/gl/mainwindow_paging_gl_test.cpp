@@ -19,6 +19,8 @@
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/window_caches.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
@@ -385,7 +387,7 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
 
 // What may make the file processed ahead another file's, or its settings
 // stale, frees it at once: a reload, the folder opened again (a new list),
-// a rename passed on.
+// a rename passed on, a listed file changed on disk.
 TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   openFolder(3);
   struct Case {
@@ -396,6 +398,12 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   const Case cases[] = {
       {"reload", [&] { controller.reloadCurrentFile(); }},
       {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
+      // Told by the file-name cache, queued: a listed file changed on disk.
+      {"changed on disk",
+       [&] {
+         emit window.caches().fileNameCache()->filesChanged({QDir(folder.path()).filePath(QStringLiteral("03.dng"))});
+         waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
+       }},
       // Last: the folder opened again may leave no file shown.
       {"folder", [&] { controller.openThumbnailFolder(folder.path()); }},
   };
