@@ -3,6 +3,7 @@
 // over the real opening road, and reloads of the shown file and of the
 // checked files.
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -387,7 +389,8 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
 
 // What may make the file processed ahead another file's, or its settings
 // stale, frees it at once: a reload, the folder opened again (a new list),
-// a rename passed on, a listed file changed on disk.
+// a rename passed on, a listed file changed on disk, the folder listed
+// again after an undo.
 TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   openFolder(3);
   struct Case {
@@ -402,6 +405,15 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
       {"changed on disk",
        [&] {
          emit window.caches().fileNameCache()->filesChanged({QDir(folder.path()).filePath(QStringLiteral("03.dng"))});
+         waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
+       }},
+      // The folder listed again after an undone move, queued too.
+      {"listed after an undo",
+       [&] {
+         DualFileInfoList listed;
+         for (const char* name : {"01.dng", "02.dng", "03.dng"})
+           listed << DualFileInfo(QFileInfo(QDir(folder.path()).filePath(QString::fromLatin1(name))));
+         emit window.caches().fileNameCache()->signalFileListChangedForUndo(listed, folder.path());
          waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
        }},
       // Last: the folder opened again may leave no file shown.
