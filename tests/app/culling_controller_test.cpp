@@ -279,6 +279,38 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
   window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
 }
 
+// The rating and label commands' check marks show the value given: the
+// command of that rating or label alone, none for no rating, no label or a
+// value out of range; the rating steps only where there is room for them.
+TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
+  KMO_CullingController& culling = *window.cullingController();
+  const auto action = [&](const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); };
+  const char* const ratingIds[] = {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2",
+                                   "XmpRating3", "XmpRating4",  "XmpRating5"};
+  const char* const labelIds[] = {"XMPLabelSelect", "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview",
+                                  "XMPLabelToDo"};
+  for (const char* id : ratingIds) ASSERT_NE(action(id), nullptr) << id;
+  for (const char* id : labelIds) ASSERT_NE(action(id), nullptr) << id;
+  ASSERT_TRUE(action("XmpRatingPlus") && action("XmpRatingMinus"));
+  for (const char* id : ratingIds) action(id)->setCheckable(true);
+  for (const char* id : labelIds) action(id)->setCheckable(true);
+  for (int rating = -2; rating <= 6; ++rating) {
+    SCOPED_TRACE(testing::Message() << "rating " << rating);
+    for (const char* id : ratingIds) action(id)->setChecked(true);
+    culling.checkRatingActions(rating);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(action(ratingIds[i])->isChecked(), rating != 0 && i == rating + 1) << ratingIds[i];
+    EXPECT_EQ(action("XmpRatingPlus")->isEnabled(), rating >= -1 && rating <= 4);
+    EXPECT_EQ(action("XmpRatingMinus")->isEnabled(), rating >= 1 && rating <= 5);
+  }
+  for (int label = -1; label <= 6; ++label) {
+    SCOPED_TRACE(testing::Message() << "label " << label);
+    for (const char* id : labelIds) action(id)->setChecked(true);
+    culling.checkLabelActions(label);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), label == i + 1) << labelIds[i];
+  }
+}
+
 // The bottom bar's rating and label controls show the value given: the
 // reject button or the stars up to the rating, the label's button and the
 // indicator's tip naming it. A show of the value the buttons already show
