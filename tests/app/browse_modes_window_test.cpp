@@ -30,11 +30,15 @@
 #include "window/kmo_window_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -167,6 +171,36 @@ TEST_F(BrowseModesWindow, TheListPartsAnswerFromTheWindow) {
     EXPECT_EQ(parts.actionEnabled(QStringLiteral("SelectAll")), on);
   }
   EXPECT_FALSE(parts.actionEnabled(QStringLiteral("NoSuchCommand")));
+}
+
+// The window's browse lists hand a fixed list over to the file-name cache
+// with its source, mode and sort; they drop the folder tree's watches and
+// start the caches again.
+TEST_F(BrowseModesWindow, TheListPartsHandAListOverDropTheTreeWatchesAndStartTheCaches) {
+  watchdog.stop();
+  KMO_WindowBrowseLists parts(*window.browseModesController());
+  QSignalSpy handed(&window, &KMO_Window::filecache_openFixedList);
+  const QFileInfoList files = {QFileInfo(base + "/x/a.dng"), QFileInfo(base + "/y/b.dng")};
+  parts.openFixedList(files, base + "/list.txt", BrowseFixedList, 5);
+  ASSERT_EQ(handed.count(), 1);
+  EXPECT_EQ(handed[0][0].value<QFileInfoList>(), files);
+  EXPECT_EQ(handed[0][1].toString(), base + "/list.txt");
+  EXPECT_EQ(handed[0][2].toUInt(), unsigned(BrowseFixedList));
+  EXPECT_EQ(handed[0][3].toUInt(), 5u);
+
+  window.foldersController()->foldersOpened();
+  ASSERT_TRUE(window.foldersData()->tree && window.foldersData()->tree->folderMonitor);
+  KMO_FileWatcher& watches = *window.foldersData()->tree->folderMonitor;
+  watches.addPath(base + "/x");
+  ASSERT_FALSE(watches.directories().isEmpty());
+  parts.clearFolderTreeWatcher();
+  EXPECT_TRUE(watches.directories().isEmpty());
+
+  KMO_OpeningState& state = window.openingRoad()->state();
+  window.caches().stopAllCaches();
+  ASSERT_FALSE(state.cachesRunning);
+  parts.startAllCaches();
+  EXPECT_TRUE(state.cachesRunning);
 }
 
 }  // namespace

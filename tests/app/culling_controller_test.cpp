@@ -33,6 +33,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "xmp/kmo_xmpw_config.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "widgets/kmo_gui.h"
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -46,6 +48,8 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "window/kmo_window_state.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -196,7 +200,7 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
   struct seen_t {
     int boxes = 0;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title, text, defaultButton, escapeButton;
+    QString title, text, defaultButton, escapeButton, styleSheet;
     QStringList buttons;
     int labelWidth = 0;
   };
@@ -224,45 +228,213 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
        {}, ""},
   };
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    seen_t seen;
-    bool answer = false;
-    seen.boxes = answerModals<QMessageBox>(
-        [&](QMessageBox* box) {
-          seen.icon = box->icon();
-          seen.title = box->windowTitle();
-          seen.text = box->text();
-          for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
-          seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-          seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
-          if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            seen.labelWidth = label->minimumWidth();
-          if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
-          if (QAbstractButton* b = box->button(c.press))
-            b->click();
-          else
-            box->done(c.press);
-        },
-        [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
-    EXPECT_EQ(seen.boxes, 1);
-    EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(seen.icon, c.icon);
-    EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
-    if (!c.buttons.isEmpty()) {
-      QStringList sorted = seen.buttons;
-      sorted.sort();
-      QStringList want = c.buttons;
-      want.sort();
-      EXPECT_EQ(sorted, want);
-    }
-    if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
-      EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
-      EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
-      EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+  // Every box takes the dialog style while the dialogs have a font of their
+  // own; without it a box is left unstyled.
+  const QString dialogStyle = QStringLiteral("QMessageBox { font-size: 13pt; }");
+  window.stateForTest().style.dialogStyle = dialogStyle;
+  for (const int dialogsFont : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", dialogs font " << dialogsFont);
+      window.stateForTest().prefs.ints[pref_key::DialogsFont] = dialogsFont;
+      seen_t seen;
+      bool answer = false;
+      seen.boxes = answerModals<QMessageBox>(
+          [&](QMessageBox* box) {
+            seen.icon = box->icon();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            seen.styleSheet = box->styleSheet();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+              seen.labelWidth = label->minimumWidth();
+            if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
+            if (QAbstractButton* b = box->button(c.press))
+              b->click();
+            else
+              box->done(c.press);
+          },
+          [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
+      EXPECT_EQ(seen.boxes, 1);
+      EXPECT_EQ(answer, c.answer);
+      EXPECT_EQ(seen.icon, c.icon);
+      EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
+      EXPECT_EQ(seen.styleSheet, dialogsFont > 0 ? dialogStyle : QString());
+      EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
+      if (!c.buttons.isEmpty()) {
+        QStringList sorted = seen.buttons;
+        sorted.sort();
+        QStringList want = c.buttons;
+        want.sort();
+        EXPECT_EQ(sorted, want);
+      }
+      if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
+        EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
+        EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
+        EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+      }
     }
   }
+  window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
+}
+
+// The rating and label commands' check marks show the value given: the
+// command of that rating or label alone, none for no rating, no label or a
+// value out of range; the rating steps only where there is room for them.
+TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
+  KMO_CullingController& culling = *window.cullingController();
+  const auto action = [&](const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); };
+  const char* const ratingIds[] = {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2",
+                                   "XmpRating3", "XmpRating4",  "XmpRating5"};
+  const char* const labelIds[] = {"XMPLabelSelect", "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview",
+                                  "XMPLabelToDo"};
+  for (const char* id : ratingIds) ASSERT_NE(action(id), nullptr) << id;
+  for (const char* id : labelIds) ASSERT_NE(action(id), nullptr) << id;
+  ASSERT_TRUE(action("XmpRatingPlus") && action("XmpRatingMinus"));
+  for (const char* id : ratingIds) action(id)->setCheckable(true);
+  for (const char* id : labelIds) action(id)->setCheckable(true);
+  for (int rating = -2; rating <= 6; ++rating) {
+    SCOPED_TRACE(testing::Message() << "rating " << rating);
+    for (const char* id : ratingIds) action(id)->setChecked(true);
+    culling.checkRatingActions(rating);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(action(ratingIds[i])->isChecked(), rating != 0 && i == rating + 1) << ratingIds[i];
+    EXPECT_EQ(action("XmpRatingPlus")->isEnabled(), rating >= -1 && rating <= 4);
+    EXPECT_EQ(action("XmpRatingMinus")->isEnabled(), rating >= 1 && rating <= 5);
+  }
+  for (int label = -1; label <= 6; ++label) {
+    SCOPED_TRACE(testing::Message() << "label " << label);
+    for (const char* id : labelIds) action(id)->setChecked(true);
+    culling.checkLabelActions(label);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), label == i + 1) << labelIds[i];
+  }
+}
+
+// The bottom bar's rating and label controls show the value given: the
+// reject button or the stars up to the rating, the label's button and the
+// indicator's tip naming it. A show of the value the buttons already show
+// is skipped unless forced or the remembered value was forgotten; the
+// buttons are enabled and cleared together.
+TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsTheSameValue) {
+  KMO_CullingController& culling = *window.cullingController();
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  for (KMO_BB_Button* b : bar.ratingButtons) ASSERT_NE(b, nullptr);
+  for (KMO_BB_Button* b : bar.labelButtons) ASSERT_NE(b, nullptr);
+  ASSERT_NE(bar.labelIndicator, nullptr);
+  for (KMO_BB_Button* b : bar.ratingButtons) b->setCheckable(true);
+  for (KMO_BB_Button* b : bar.labelButtons) b->setCheckable(true);
+  const auto stars = [&] {
+    QString shown;
+    for (int i = 0; i < 7; ++i) shown += bar.ratingButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+    return shown;
+  };
+  const struct {
+    int rating;
+    const char* shown;  // reject, none, one to five stars
+  } ratings[] = {{-1, "x------"}, {0, "-------"}, {1, "--x----"}, {3, "--xxx--"}, {5, "--xxxxx"}};
+  for (const auto& r : ratings) {
+    SCOPED_TRACE(r.rating);
+    culling.setBottomBarRatingButtons(r.rating, true);
+    EXPECT_EQ(stars(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), r.rating + 20);
+  }
+  // The same rating again is skipped; forced, or once forgotten, it shows.
+  bar.ratingButtons[2]->setChecked(false);
+  culling.setBottomBarRatingButtons(5, false);
+  EXPECT_EQ(stars(), QStringLiteral("---xxxx"));
+  culling.setBottomBarRatingButtons(5, true);
+  EXPECT_EQ(stars(), QStringLiteral("--xxxxx"));
+  bar.ratingButtons[2]->setChecked(false);
+  culling.clearBottomBarShownValues();
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
+  culling.setBottomBarRatingButtons(5, false);
+  EXPECT_EQ(stars(), QStringLiteral("--xxxxx"));
+  culling.setBottomBarRatingButtons(2, false);
+  EXPECT_EQ(stars(), QStringLiteral("--xx---"));
+
+  for (const int show : {1, 0}) {
+    window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = show;
+    culling.setBottomBarRejectButton();
+    EXPECT_EQ(bar.ratingButtons[0]->isHidden(), show == 0) << show;
+  }
+
+  const QStringList names = window.stateForTest().xmpConfig.xmpLabels();
+  ASSERT_GE(names.size(), 5);
+  const auto labels = [&] {
+    QString shown;
+    for (int i = 1; i < 6; ++i) {
+      shown += bar.labelButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+      EXPECT_EQ(bar.labelButtons[i]->property("buttonchecked").toInt(), bar.labelButtons[i]->isChecked() ? 1 : 0);
+    }
+    return shown;
+  };
+  const struct {
+    int label;
+    const char* shown;  // labels one to five
+  } shownLabels[] = {{0, "-----"}, {1, "x----"}, {3, "--x--"}, {5, "----x"}};
+  for (const auto& l : shownLabels) {
+    SCOPED_TRACE(l.label);
+    culling.setBottomBarLabel(l.label, true);
+    EXPECT_EQ(labels(), QString::fromLatin1(l.shown));
+    EXPECT_EQ(bar.labelIndicator->toolTip(),
+              QStringLiteral("XMP Label: ") + (l.label > 0 ? names[l.label - 1] : QStringLiteral("No Label")));
+    EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), l.label + 20);
+    EXPECT_EQ(bar.labelIndicator->property("xmpversion").toInt(),
+              int(window.stateForTest().xmpConfig.generation) + 20);
+  }
+  // The same label again is skipped unless forced, forgotten, or the label
+  // names changed since.
+  bar.labelButtons[5]->setChecked(false);
+  culling.setBottomBarLabel(5, false);
+  EXPECT_FALSE(bar.labelButtons[5]->isChecked());
+  window.stateForTest().xmpConfig.generation += 1;
+  culling.setBottomBarLabel(5, false);
+  EXPECT_TRUE(bar.labelButtons[5]->isChecked());
+  bar.labelButtons[5]->setChecked(false);
+  culling.clearBottomBarShownValues();
+  EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), 0);
+  culling.setBottomBarLabel(5, false);
+  EXPECT_TRUE(bar.labelButtons[5]->isChecked());
+
+  // Each label button's tip names what it sets.
+  culling.setBottomLabelEditorColorAndTooltip();
+  EXPECT_EQ(bar.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
+  for (int i = 1; i < 6; ++i)
+    EXPECT_EQ(bar.labelButtons[i]->toolTip(), QStringLiteral("Set XMP Label to: ") + names[i - 1]) << i;
+
+  // Disabled and cleared together: every check but "no rating" and the
+  // label's clear button goes, and
+  // the values shown are forgotten; enabled again, nothing is cleared.
+  culling.setBottomBarRatingButtons(4, true);
+  culling.setBottomBarLabel(2, true);
+  bar.ratingButtons[1]->setChecked(true);
+  bar.labelButtons[0]->setChecked(true);
+  culling.bottomBarRatingLabelEnable(false, true);
+  EXPECT_TRUE(bar.labelButtons[0]->isChecked()) << "the clear button keeps its state";
+  for (KMO_BB_Button* b : bar.ratingButtons) EXPECT_FALSE(b->isEnabled());
+  for (KMO_BB_Button* b : bar.labelButtons) EXPECT_FALSE(b->isEnabled());
+  EXPECT_EQ(stars(), QStringLiteral("-x-----"));
+  EXPECT_EQ(labels(), QStringLiteral("-----"));
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
+  EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), 0);
+  bar.ratingButtons[1]->setChecked(false);
+  culling.setBottomBarRatingButtons(4, true);
+  culling.setBottomBarLabel(2, true);
+  culling.bottomBarRatingLabelEnable(true, false);
+  for (KMO_BB_Button* b : bar.ratingButtons) EXPECT_TRUE(b->isEnabled());
+  for (KMO_BB_Button* b : bar.labelButtons) EXPECT_TRUE(b->isEnabled());
+  EXPECT_EQ(stars(), QStringLiteral("--xxxx-"));
+  EXPECT_EQ(labels(), QStringLiteral("-x---"));
+
+  // The XMP panel forgets what it showed too.
+  ASSERT_NE(window.gui().xmpWindow, nullptr);
+  window.gui().xmpWindow->shownRating = 3;
+  window.gui().xmpWindow->shownLabel = 2;
+  culling.clearXMPButtonsCache();
+  EXPECT_EQ(window.gui().xmpWindow->shownRating, -10);
+  EXPECT_EQ(window.gui().xmpWindow->shownLabel, -10);
+  EXPECT_EQ(bar.ratingButtons[1]->property("prevrating").toInt(), 0);
 }
 
 // The XMP panel's title and description requests open the shown file's

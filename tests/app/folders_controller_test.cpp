@@ -40,7 +40,11 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -54,6 +58,8 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "window/kmo_window_state.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
@@ -224,6 +230,181 @@ TEST_F(FoldersControllerTest, ANewFolderOfASubfolderBrowseIsRememberedAsVisited)
   window.shownFile().setCurrentFolder(b);
   EXPECT_EQ(recent, QStringList({b, a, QStringLiteral("/old")}));
   window.openingRoad()->browsing().browsingMode = BrowseFolder;
+}
+
+// A card taken out with its files shown leaves nothing of them behind:
+// the lists, the shown file and folder, the secondary windows and the
+// primary scene's textures, the processor's images, the processing lock,
+// the running caches and the folder watch, the file commands, the tree's
+// marked folder and the favourites' current row; the working folder goes
+// home. The folder tree's watches go only
+// when asked.
+TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
+  window.foldersController()->foldersOpened();
+  folders_data_t* folders = window.foldersData();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_TRUE(folders && folders->tree && folders->tree->folderMonitor && grid && processor &&
+              window.gui().foldersWindow && window.openingRoad());
+  KMO_FavoritePanel* favourites = window.gui().foldersWindow->favoritePanel;
+  KMO_OpeningRoad& road = *window.openingRoad();
+  QAction* rename = window.keyact().action_map.value(QStringLiteral("RenameFile"));
+  QAction* remove = window.keyact().action_map.value(QStringLiteral("DeleteFiles"));
+  ASSERT_TRUE(rename && remove);
+  const QString workingFolder = QDir::currentPath();
+  const QString folder = QDir(root.path()).absolutePath();
+  // The secondary windows keep their files when closed unless the
+  // preferences say otherwise: either way none is left.
+  const struct {
+    bool clearWatches;
+    int clearOnClose;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    const bool clearWatches = c.clearWatches;
+    SCOPED_TRACE(testing::Message() << "watches cleared " << clearWatches << ", windows cleared on close "
+                                    << c.clearOnClose);
+    window.stateForTest().prefs.ints[pref_key::MultiWindowClearOnClose] = c.clearOnClose;
+    const QStringList paths = {touch("a.dng"), touch("b.dng")};
+    deliver(paths);
+    ASSERT_EQ(window.context().listModel()->rowCount(), 2);
+    window.context().setCurrentFolder(folder);
+    window.context().setCurrentFile(paths[0]);
+    road.state().openedFolder = folder;
+    road.state().prefetchStreak = 3;
+    ASSERT_TRUE(road.lock().verbose_mutex_trylock(0, false));
+    grid->title(1)->setFilename2(paths[1], QStringLiteral("R"), 0);
+    grid->scene(1)->imageShown = true;
+    ASSERT_NE(grid->filePresentMask(), 0u);
+    grid->scene(-1)->texturesValid = true;
+    grid->scene(-1)->preparedFrameValid = true;
+    road.state().currentImageIndex = 1;
+    road.state().requestedImageIndex = 2;
+    processor->images[0].name = QStringLiteral("raw");
+    processor->images[0].scale = 0.5f;
+    favourites->addCurrentAction->setEnabled(true);
+    rename->setEnabled(true);
+    remove->setEnabled(true);
+    folders->tree->folderMonitor->addPath(folder);
+    ASSERT_TRUE(folders->tree->folderMonitor->directories().contains(folder));
+    window.caches().folderWatcher()->addPath(folder);
+    road.state().cachesRunning = true;
+    window.windowsController()->setMultiwindowMode(1, false);
+    ASSERT_GT(grid->shownCount, 0u);
+    window.openingController()->currentFolderChanged(folder);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
+    QDir::setCurrent(folder);
+
+    window.foldersController()->unloadImage(clearWatches);
+    EXPECT_EQ(window.context().listModel()->rowCount(), 0);
+    EXPECT_TRUE(window.context().currentFile().isEmpty());
+    EXPECT_TRUE(window.context().currentFolder().isEmpty());
+    EXPECT_TRUE(road.state().openedFolder.isEmpty());
+    EXPECT_EQ(road.state().prefetchStreak, 0);
+    EXPECT_FALSE(road.lock().isHeld());
+    EXPECT_EQ(grid->filePresentMask(), 0u);
+    EXPECT_FALSE(grid->scene(1)->imageShown);
+    EXPECT_FALSE(grid->scene(-1)->texturesValid);
+    EXPECT_FALSE(grid->scene(-1)->hasPreparedFrame());
+    EXPECT_EQ(road.state().currentImageIndex, -1);
+    EXPECT_EQ(road.state().requestedImageIndex, -1);
+    EXPECT_TRUE(processor->images[0].name.isEmpty());
+    EXPECT_EQ(processor->images[0].scale, 1.0f);
+    EXPECT_FALSE(favourites->addCurrentAction->isEnabled());
+    EXPECT_FALSE(rename->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(folders->tree->folderMonitor->directories().contains(folder), !clearWatches);
+    EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+    EXPECT_FALSE(road.state().cachesRunning);
+    EXPECT_EQ(grid->shownCount, 0u);
+    EXPECT_FALSE(folders->view->currentIndex().isValid());
+    EXPECT_NE(QDir::currentPath(), folder);
+    folders->tree->folderMonitor->clearAll();
+  }
+  QDir::setCurrent(workingFolder);
+}
+
+// The folders controller's boxes as the window shows them: each with its
+// kind, title, text and buttons, styled as a dialog while the dialogs have
+// a font of their own, and answering by the button pressed.
+TEST_F(FoldersControllerTest, EveryFolderBoxShowsItsTextsAndButtonsAndAnswersByThem) {
+  KMO_FoldersController& folders = *window.foldersController();
+  const QString dialogStyle = QStringLiteral("QMessageBox { font-size: 13pt; }");
+  window.stateForTest().style.dialogStyle = dialogStyle;
+  const QString list = QDir(root.path()).absoluteFilePath(QStringLiteral("picked.txt"));
+  const QString card = QStringLiteral("/media/card");
+  int answer = -1;
+  const struct {
+    const char* name;
+    QMessageBox::StandardButton press;
+    std::function<int()> show;
+    QMessageBox::Icon icon;
+    QString title, textStart;
+    QStringList buttons;
+    int answer;
+  } cases[] = {
+      {"existing list, append", QMessageBox::SaveAll, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"),
+       QStringLiteral("You've selected existing file ") + list, {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Append)},
+      {"existing list, overwrite", QMessageBox::Save, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Overwrite)},
+      {"existing list, cancel", QMessageBox::Cancel, [&] { return int(folders.askExisting(list)); },
+       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+       int(KMO_SelectionFilesPort::Cancel)},
+      {"warning", QMessageBox::Ok, [&] { folders.showWarning(QStringLiteral("W"), QStringLiteral("warned")); return 0; },
+       QMessageBox::Warning, QStringLiteral("W"), QStringLiteral("warned"), {"OK"}, 0},
+      {"critical", QMessageBox::Ok, [&] { folders.showCritical(QStringLiteral("C"), QStringLiteral("failed")); return 0; },
+       QMessageBox::Critical, QStringLiteral("C"), QStringLiteral("failed"), {"OK"}, 0},
+      {"information", QMessageBox::Ok,
+       [&] { folders.showInformation(QStringLiteral("I"), QStringLiteral("told")); return 0; },
+       QMessageBox::Information, QStringLiteral("I"), QStringLiteral("told"), {"OK"}, 0},
+      {"card opened", QMessageBox::Ok, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question, QStringLiteral("Automated folder open"),
+       QStringLiteral("Removable Media at <b>") + card, {"Cancel", "OK"}, 1},
+      {"card not opened", QMessageBox::Cancel, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question, QStringLiteral("Automated folder open"), QString(), {"Cancel", "OK"}, 0},
+      {"eject failed", QMessageBox::Ok, [&] { folders.showEjectError(card, QStringLiteral("busy")); return 0; },
+       QMessageBox::Critical, QStringLiteral("Cannot eject ") + card, QStringLiteral("Cannot eject ") + card,
+       {"OK"}, 0},
+  };
+  for (const int dialogsFont : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dialogs font " << dialogsFont);
+      window.stateForTest().prefs.ints[pref_key::DialogsFont] = dialogsFont;
+      int boxes = 0;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QString title, text, styleSheet;
+      QStringList buttons;
+      QTimer driver;
+      QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++boxes;
+        icon = box->icon();
+        title = box->windowTitle();
+        text = box->text();
+        styleSheet = box->styleSheet();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text().remove(QLatin1Char('&'));
+        if (QAbstractButton* b = box->button(c.press))
+          b->click();
+        else
+          box->reject();
+      });
+      driver.start(10);
+      answer = c.show();
+      driver.stop();
+      EXPECT_EQ(boxes, 1);
+      EXPECT_EQ(answer, c.answer);
+      EXPECT_EQ(icon, c.icon);
+      EXPECT_EQ(title, c.title);
+      EXPECT_TRUE(text.startsWith(c.textStart)) << qPrintable(text);
+      buttons.sort();
+      EXPECT_EQ(buttons, c.buttons);
+      EXPECT_EQ(styleSheet, dialogsFont > 0 ? dialogStyle : QString());
+    }
+  }
+  window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
 }
 
 TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QPushButton>
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,6 +27,9 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "tests/support/wait_events.h"
@@ -151,24 +157,153 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
 
 // A secondary window named after the file it shows offers no preset to
 // copy when its image holds no raw data: the title's preset, its tip and
-// the copy button's tip are cleared, whatever the file before left there.
+// the copy button's tip are cleared, whatever the file before left there,
+// in whichever of the three windows it is shown.
 TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
   ASSERT_TRUE(road && window.gui().viewGrid);
-  KMO_ViewTitle* title = window.gui().viewGrid->title(1);
-  ASSERT_TRUE(title && title->copySettingsButton);
-  title->preset.flags |= raw_processing_preset_t::VALID;
-  title->presetTip = QStringLiteral("Copy RAW settings to main window<br/>Exposure: 1.0EV");
-  title->copySettingsButton->setEnabled(true);
-  title->copySettingsButton->setToolTip(title->presetTip);
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  for (int w = 0; w < 3; ++w) ASSERT_TRUE(grid->title(w) && grid->title(w)->copySettingsButton && grid->title(w)->fileNameLabel);
+  const auto offer = [](KMO_ViewTitle* title) {
+    title->preset.flags |= raw_processing_preset_t::VALID;
+    title->presetTip = QStringLiteral("Copy RAW settings to main window<br/>Exposure: 1.0EV");
+    title->copySettingsButton->setEnabled(true);
+    title->copySettingsButton->setToolTip(title->presetTip);
+  };
+  // Each window's own title takes the name and loses the offer; the other
+  // windows' titles keep theirs.
+  for (int named = 0; named < 3; ++named) {
+    SCOPED_TRACE(named);
+    for (int w = 0; w < 3; ++w) offer(grid->title(w));
+    const QString file = QStringLiteral("/photos/a%1.jpg").arg(named);
+    road->display().nameWindow(file, named);
+    for (int w = 0; w < 3; ++w) {
+      SCOPED_TRACE(testing::Message() << "title " << w);
+      KMO_ViewTitle* title = grid->title(w);
+      const bool own = w == named;
+      EXPECT_EQ(bool(title->preset.flags & raw_processing_preset_t::VALID), !own);
+      EXPECT_EQ(title->presetTip.isEmpty(), own) << qPrintable(title->presetTip);
+      EXPECT_EQ(title->copySettingsButton->isEnabled(), !own);
+      EXPECT_EQ(title->copySettingsButton->toolTip().isEmpty(), own);
+      if (own) {
+        EXPECT_EQ(title->fileNameLabel->property("_fullpath").toString(), file);
+        EXPECT_EQ(title->fileNameLabel->property("_type").toString(), QStringLiteral("J"));
+      }
+    }
+  }
+}
 
-  road->display().nameWindow(QStringLiteral("/photos/a.jpg"), 1);
-  EXPECT_FALSE(title->preset.flags & raw_processing_preset_t::VALID);
-  EXPECT_TRUE(title->presetTip.isEmpty()) << qPrintable(title->presetTip);
-  EXPECT_FALSE(title->copySettingsButton->isEnabled());
-  EXPECT_TRUE(title->copySettingsButton->toolTip().isEmpty());
+// An orientation stored in a file's XMP sidecar turns the image in a
+// secondary window and fits it to the window again as if the user had
+// zoomed there: that window leads the locked windows from then on. A file
+// whose XMP data are not read (no sidecar, XMP off for its type or in the
+// preferences) is shown upright and leads nothing.
+TEST(OpeningControllerWindow, AnXmpTurnInASecondaryWindowFitsItAgainAsTheUsersOwnZoom) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(road && grid && grid->scene(1) && grid->view(1) && grid->title(1) && grid->title(1)->lockButton);
+  // An unlocked window: a locked one follows the primary window instead.
+  grid->title(1)->lockButton->setCheckable(true);
+  {
+    const QSignalBlocker quiet(grid->title(1)->lockButton);
+    grid->title(1)->lockButton->setChecked(false);
+  }
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const auto image = [&](const QString& name, int sidecarOrientation) {
+    const QString path = QDir(root.path()).absoluteFilePath(name + QStringLiteral(".jpg"));
+    QFile(path).open(QIODevice::WriteOnly);
+    if (sidecarOrientation > 0) {
+      QFile sidecar(QDir(root.path()).absoluteFilePath(name + QStringLiteral(".xmp")));
+      EXPECT_TRUE(sidecar.open(QIODevice::WriteOnly));
+      sidecar.write(QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                   "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                                   "rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+                                   "tiff:Orientation=\"%1\"/></rdf:RDF></x:xmpmeta>")
+                        .arg(sidecarOrientation)
+                        .toUtf8());
+    }
+    return path;
+  };
+  QMap<QString, qint32>& prefs = window.stateForTest().prefs.ints;
+  const struct {
+    const char* name;
+    int sidecar;
+    bool xmpForType;
+    int useXmp;
+    int orientation;
+    bool leads;
+  } cases[] = {
+      {"turned right", 6, true, 1, 6, true},   {"turned over", 3, true, 1, 3, true},
+      {"turned left", 8, true, 1, 8, true},    {"no sidecar", 0, true, 1, 1, false},
+      {"off for its type", 6, false, 1, 1, false}, {"off in the preferences", 6, true, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs[pref_key::UseXMP] = c.useXmp;
+    const QString file = image(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')), c.sidecar);
+    grid->leadingWindow = -2;
+    grid->scene(1)->orientation = 5;
+    grid->view(1)->fitMode = KMO_FIT_SCREEN;
+    road->display().prepareParameters(file, nullptr, c.xmpForType);
+    road->display().showInWindow(nullptr, 1, false);
+    EXPECT_EQ(grid->scene(1)->orientation, c.orientation);
+    EXPECT_EQ(grid->leadingWindow, c.leads ? 1 : -2);
+  }
+  prefs[pref_key::UseXMP] = 1;
+}
+
+// How a secondary window zooms the image it is given: locked to the
+// primary window it follows it; else it fits the screen or the width as
+// the "zoom on next file" preference or the primary window's fit asks, and
+// an empty primary window leaves a window that showed an image before as
+// it was.
+TEST(OpeningControllerWindow, ASecondaryWindowZoomsItsNewImageAsThePreferenceAndThePrimaryWindowSay) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(road && grid && grid->view(1) && grid->view(-1) && grid->title(1) && grid->title(1)->lockButton);
+  QMap<QString, qint32>& prefs = window.stateForTest().prefs.ints;
+  const struct {
+    const char* name;
+    bool locked;
+    int zoomNextFile;
+    KMO_View_Fitmode primaryFit;
+    bool hadImage;
+    KMO_View_Fitmode fit;
+  } cases[] = {
+      {"fit screen asked", false, 2, KMO_FIT_NONE, true, KMO_FIT_SCREEN},
+      {"primary fits the screen", false, 0, KMO_FIT_SCREEN, true, KMO_FIT_SCREEN},
+      {"fit width asked", false, 3, KMO_FIT_NONE, true, KMO_FIT_WIDTH},
+      {"fit width asked, primary fits the screen", false, 3, KMO_FIT_SCREEN, true, KMO_FIT_WIDTH},
+      {"first image of the window", false, 0, KMO_FIT_NONE, false, KMO_FIT_SCREEN},
+      {"next image of the window", false, 0, KMO_FIT_NONE, true, KMO_FIT_NONE},
+      {"locked", true, 2, KMO_FIT_SCREEN, false, KMO_FIT_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs[pref_key::ImageZoomNextFile] = c.zoomNextFile;
+    grid->view(-1)->fitMode = c.primaryFit;
+    grid->title(1)->lockButton->setCheckable(true);
+    {
+      const QSignalBlocker quiet(grid->title(1)->lockButton);
+      grid->title(1)->lockButton->setChecked(c.locked);
+    }
+    grid->view(1)->fitMode = KMO_FIT_NONE;
+    grid->leadingWindow = 0;
+    road->display().prepareParameters(QStringLiteral("/photos/none.jpg"), nullptr, false);
+    road->display().showInWindow(nullptr, 1, c.hadImage);
+    EXPECT_EQ(grid->view(1)->fitMode, c.fit);
+    // Following a locked window starts the lead anew.
+    EXPECT_EQ(grid->leadingWindow, c.locked ? -2 : 0);
+  }
+  prefs[pref_key::ImageZoomNextFile] = 0;
+  grid->view(-1)->fitMode = KMO_FIT_SCREEN;
 }
 
 // A file or a folder dropped on any of the window's drop targets (the
@@ -373,6 +508,46 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
     o.setActionEnabled(QStringLiteral("NextFile"), on);
     EXPECT_EQ(next->isEnabled(), on);
   }
+
+  gui.foldersWindow->setManualVisible(false);
+  o.showFoldersPanel();
+  EXPECT_TRUE(gui.foldersWindow->manualVisible);
+
+  window.thumbnailData()->decoder->fetchPaused = 0;
+  o.pauseThumbnailFetcher();
+  EXPECT_EQ(int(window.thumbnailData()->decoder->fetchPaused), 1);
+
+  window.caches().stopAllCaches();
+  ASSERT_FALSE(state.cachesRunning);
+  o.startAllCaches();
+  EXPECT_TRUE(state.cachesRunning);
+
+  window.rawProcessor()->images[0].name = QStringLiteral("raw");
+  o.clearMainProcessorData();
+  EXPECT_TRUE(window.rawProcessor()->images[0].name.isEmpty());
+
+  const QString workingFolder = QDir::currentPath();
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  o.setProcessCurrentDir(elsewhere.path());
+  EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
+  QDir::setCurrent(workingFolder);
+
+  // The window's hooks get what the road hands them.
+  const auto fileMenu = o.fileMenu;
+  const auto follows = o.displayFollowsFile;
+  QStringList handed;
+  o.fileMenu = [&](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+    handed << QStringLiteral("menu %1 %2 %3 %4 %5").arg(opts).arg(path).arg(noFiles).arg(count).arg(flags);
+  };
+  o.displayFollowsFile = [&](bool keep) { handed << QStringLiteral("follows %1").arg(keep); };
+  o.fileMenuSetupOps(3, QStringLiteral("/photos/a.dng"), false, 7, 2u);
+  o.setWBSB(true);
+  o.setWBSB(false);
+  EXPECT_EQ(handed, QStringList({QStringLiteral("menu 3 /photos/a.dng 0 7 2"), QStringLiteral("follows 1"),
+                                 QStringLiteral("follows 0")}));
+  o.fileMenu = fileMenu;
+  o.displayFollowsFile = follows;
 }
 
 // A thumbnail chosen while the window still starts waits the open delay

@@ -103,6 +103,35 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[3]; }, 30000))
       << qPrintable(road.state().currentFile);
   ASSERT_TRUE(settled());
+
+  // A step handed back by the queue once the lock is free: a paging
+  // operation pages by itself, the queue's own marker takes the steps that
+  // wait there.
+  const struct {
+    const char* name;
+    int from, queued, to;
+    int op;
+  } replays[] = {
+      {"next", 2, 0, 3, paging_ops::NextFile},
+      {"back three", 4, 0, 1, paging_ops::Prev3File},
+      {"last", 1, 0, 6, paging_ops::LastFile},
+      {"the queue", 1, 2, 3, paging_ops::ComputeNextFile},
+  };
+  for (const auto& c : replays) {
+    SCOPED_TRACE(c.name);
+    window.shownFile().setCurrentFile(paths[c.from], 0);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
+    ASSERT_TRUE(settled());
+    if (c.queued > 0) {
+      ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+      for (int i = 0; i < c.queued; ++i) EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+      road.lock().clearProcessingLocks_ex(false, false, true);
+    }
+    opening->replayPaging(c.op);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.to]; }, 30000))
+        << qPrintable(road.state().currentFile);
+    ASSERT_TRUE(settled());
+  }
   QDir::setCurrent(workingFolder);
 }
 

@@ -218,6 +218,21 @@ TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
   EXPECT_EQ(area.filmstripCellSize(), thumbs.filmstripParams.itemSize());
   EXPECT_EQ(area.gridCellSize(), thumbs.gridParams.itemSize());
   EXPECT_EQ(area.openRequestsQueued(), !thumbs.thumbq.isEmpty());
+  EXPECT_EQ(area.isStandardSelectionMode(), thumbs.isStandardSelectionMode());
+  const QList<DualFileInfo> rows = area.filesOfRows(QPoint(1, 2), true, 0, false);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].mainFile.filePath(), paths[1]);
+  EXPECT_EQ(rows[1].mainFile.filePath(), paths[2]);
+  // The active row follows the file made active and the move asked for.
+  area.setFileActivationState(paths[2], 2, false);
+  EXPECT_EQ(area.activeRow(), 2);
+  area.moveToFileByIndex(true, 0, false, true);
+  EXPECT_EQ(area.activeRow(), 0);
+  for (const bool block : {true, false}) {
+    area.blockThumbSignals(block);
+    EXPECT_EQ(thumbs.filmstripView->signalsBlocked(), block);
+    EXPECT_EQ(thumbs.gridView->signalsBlocked(), block);
+  }
   for (int n : {7, 0}) {
     area.setThumbnailsRequested(n);
     EXPECT_EQ(thumbs.thumbnailsRequested, n);

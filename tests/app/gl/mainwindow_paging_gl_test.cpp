@@ -3,6 +3,8 @@
 // over the real opening road, and reloads of the shown file and of the
 // checked files.
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -18,6 +20,8 @@
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/window_caches.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
@@ -30,6 +34,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -289,6 +294,71 @@ TEST_F(PagingWindow, NothingIsPreparedAheadBelowTheFullGraphicsMemoryUse) {
   EXPECT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
 }
 
+// Whether the display may process a file ahead, as the window stands: a
+// neighbour only while the primary window shows one image of the processor
+// alone, in a memory mode that keeps a spare texture slot; a file being
+// opened while only the primary window shows, when that memory mode keeps
+// a second image or no image is shown yet.
+TEST_F(PagingWindow, AFileIsProcessedAheadOnlyBesideOneImageShownAloneWithASpareSlot) {
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
+  QMap<QString, qint32>& prefs = window.stateForTest().prefs.ints;
+  const auto setWindow = [&](unsigned windows, int memory) {
+    grid.shownCount = windows;
+    prefs[pref_key::GpuMemoryUsage] = memory;
+  };
+  ASSERT_FALSE(display().processorHoldsImage());
+  const struct {
+    unsigned windows;
+    int memory;
+    bool ahead;
+  } empty[] = {{0, 1, true}, {0, 2, true}, {1, 2, false}, {3, 1, false}};
+  for (const auto& c : empty) {
+    SCOPED_TRACE(testing::Message() << "nothing shown, windows " << c.windows << ", memory " << c.memory);
+    setWindow(c.windows, c.memory);
+    EXPECT_EQ(display().mayProcessAheadOfOpen(), c.ahead);
+    EXPECT_FALSE(display().showsLoneImage());
+  }
+  setWindow(0, 2);
+
+  openFolder(2);
+  window.openingRoad()->neighbour().drop();
+  ASSERT_TRUE(display().processorHoldsImage());
+  const int shown = state().currentImageIndex;
+  ASSERT_GE(shown, 0);
+  ASSERT_LE(shown, 2);
+  // An image of the processor that holds nothing (none: no image shown).
+  int emptyIndex = -1;
+  for (int i = 0; i <= 2; ++i)
+    if (!window.rawProcessor()->images[i].holdsData()) emptyIndex = i;
+  const int shownAs = -10;
+  const struct {
+    const char* name;
+    unsigned windows;
+    int index;
+    int memory;
+    bool lone, ahead;
+  } cases[] = {
+      {"alone, a spare slot", 0, shownAs, 2, true, true},
+      {"alone, the largest memory use", 0, shownAs, 3, true, true},
+      {"alone, one slot", 0, shownAs, 1, false, false},
+      {"alone, no slot kept", 0, shownAs, 0, false, false},
+      {"beside a secondary window", 1, shownAs, 2, false, false},
+      {"beside three windows", 3, shownAs, 3, false, false},
+      {"no image shown", 0, -1, 2, false, true},
+      {"an index past the images", 0, 3, 2, false, true},
+      {"an image that holds nothing", 0, emptyIndex, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setWindow(c.windows, c.memory);
+    state().currentImageIndex = c.index == shownAs ? shown : c.index;
+    EXPECT_EQ(display().showsLoneImage(), c.lone);
+    EXPECT_EQ(display().mayProcessAheadOfOpen(), c.ahead);
+  }
+  state().currentImageIndex = shown;
+  setWindow(0, 2);
+}
+
 // A setting changed after the preparation leaves the next file to be
 // processed on the key with the new setting, and frees the prepared one.
 TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
@@ -319,7 +389,8 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
 
 // What may make the file processed ahead another file's, or its settings
 // stale, frees it at once: a reload, the folder opened again (a new list),
-// a rename passed on.
+// a rename passed on, a listed file changed on disk, the folder listed
+// again after an undo.
 TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   openFolder(3);
   struct Case {
@@ -330,6 +401,21 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   const Case cases[] = {
       {"reload", [&] { controller.reloadCurrentFile(); }},
       {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
+      // Told by the file-name cache, queued: a listed file changed on disk.
+      {"changed on disk",
+       [&] {
+         emit window.caches().fileNameCache()->filesChanged({QDir(folder.path()).filePath(QStringLiteral("03.dng"))});
+         waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
+       }},
+      // The folder listed again after an undone move, queued too.
+      {"listed after an undo",
+       [&] {
+         DualFileInfoList listed;
+         for (const char* name : {"01.dng", "02.dng", "03.dng"})
+           listed << DualFileInfo(QFileInfo(QDir(folder.path()).filePath(QString::fromLatin1(name))));
+         emit window.caches().fileNameCache()->signalFileListChangedForUndo(listed, folder.path());
+         waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
+       }},
       // Last: the folder opened again may leave no file shown.
       {"folder", [&] { controller.openThumbnailFolder(folder.path()); }},
   };

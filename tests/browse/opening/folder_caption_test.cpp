@@ -21,6 +21,14 @@ TEST(FolderCaption, LongPathIsShortenedInTheMiddleToTwoThirdsOfThePage) {
 
   // A path that fits stays whole.
   EXPECT_EQ(fitFolderCaption("/p", font, page), "/p");
+
+  // Two thirds of the page: a page whose two thirds are a little wider
+  // than the path keeps it whole, one whose two thirds are a little
+  // narrower shortens it.
+  const int width = metrics.horizontalAdvance(path);
+  const int twoThirdsWide = (width + 3) * 3 / 2, twoThirdsNarrow = (width - 3) * 3 / 2;
+  EXPECT_EQ(fitFolderCaption(path, font, twoThirdsWide), path);
+  EXPECT_NE(fitFolderCaption(path, font, twoThirdsNarrow), path);
 }
 
 }  // namespace
