@@ -496,4 +496,61 @@ TEST(DngFields, LinearMaximaFromTheLimitOverEveryPartOfTheBlack) {
   EXPECT_EQ(C.linear_maximum[0], 600u);
 }
 
+// The colour and level records the file's values end in: each value from
+// the raw directory when it has it, else from directory 0; the white level
+// without an entry is the top of the raw samples' bits.
+TEST(DngFields, RecordsTakeEachValueFromTheRawDirectoryElseDirectoryZero) {
+  auto values = [](TiffBuilder::Ifd& d, int64_t scale) {
+    std::vector<int64_t> m;
+    for (int i = 0; i < 9; i++) m.push_back(i % 4 == 0 ? scale : 0), m.push_back(10);
+    d.add(50721, TiffBuilder::SRATIONAL, m).add(50722, TiffBuilder::SRATIONAL, m);  // colour matrices
+    d.add(50723, TiffBuilder::SRATIONAL, m).add(50724, TiffBuilder::SRATIONAL, m);  // calibrations
+    d.add(50964, TiffBuilder::SRATIONAL, m).add(50965, TiffBuilder::SRATIONAL, m);  // forward matrices
+    d.add(50778, TiffBuilder::SHORT, {scale}).add(50779, TiffBuilder::SHORT, {scale + 1});
+    d.add(50727, TiffBuilder::RATIONAL, {scale, 10, 10, 10, 10, 10});  // analog balance
+    d.add(50728, TiffBuilder::RATIONAL, {10, scale, 10, 10, 10, 10});  // as-shot neutral
+    d.add(50730, TiffBuilder::SRATIONAL, {-scale, 10});                // baseline exposure
+    d.add(50714, TiffBuilder::LONG, {scale * 10});                     // black level
+    d.add(50717, TiffBuilder::LONG, {scale * 100});                    // white level
+  };
+  struct Case {
+    const char* what;
+    bool ifd0, raw;
+    int64_t want;  // the scale of the values taken, 0 none
+  } cases[] = {
+      {"only directory 0", true, false, 3},
+      {"both: the raw directory's", true, true, 5},
+      {"only the raw directory", false, true, 5},
+      {"neither", false, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Identified f(colourFile([&](TiffBuilder::Ifd& d) { if (k.ifd0) values(d, 3); },
+                            [&](TiffBuilder::Ifd& d) { if (k.raw) values(d, 5); }));
+    ASSERT_EQ(f.error, 0);
+    const corvid_colordata_t& C = f->imgdata.color;
+    const double s = k.want / 10.0;
+    for (int slot = 0; slot < 2; slot++) {
+      SCOPED_TRACE(slot);
+      EXPECT_NEAR(C.dng_color[slot].color_matrix[0][0], s, 1e-6);
+      EXPECT_NEAR(C.dng_color[slot].calibration[1][1], s, 1e-6);
+      EXPECT_NEAR(C.dng_color[slot].forward_matrix[2][2], s, 1e-6);
+      EXPECT_EQ(C.dng_color[slot].parsed, k.want ? 0xF : 0);
+      if (k.want) EXPECT_EQ(C.dng_color[slot].illuminant, k.want + slot);
+    }
+    if (!k.want) {
+      EXPECT_FLOAT_EQ(C.dng_levels.analog_balance[0], 1.f);
+      EXPECT_EQ(C.maximum, 65535u);  // 16-bit samples
+      EXPECT_EQ(C.black, 0u);
+      continue;
+    }
+    EXPECT_NEAR(C.dng_levels.analog_balance[0], s, 1e-6);
+    EXPECT_NEAR(C.dng_levels.as_shot_neutral[0], 1 / s, 1e-5);
+    EXPECT_NEAR(C.camera_multipliers[0], s, 1e-5);
+    EXPECT_NEAR(C.dng_levels.baseline_exposure, -s, 1e-6);
+    EXPECT_EQ(C.black, (unsigned)k.want * 10);
+    EXPECT_EQ(C.maximum, (unsigned)k.want * 100);
+  }
+}
+
 }  // namespace

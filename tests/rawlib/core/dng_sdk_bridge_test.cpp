@@ -23,6 +23,7 @@ struct FakeHost : dng_host {
   int calls = 0;
   dng_error_code fail_with = dng_error_none;  // raised when the image is read
   std::vector<int> lists;                     // the opcode lists applied, in order
+  std::string parse;                          // the parse steps called, in order
   const dng_image* listed = nullptr;          // the image the last list was applied to
   dng_image asked;                            // the direct image as ReadImage was handed it
 
@@ -30,8 +31,14 @@ struct FakeHost : dng_host {
     FakeHost* h;
     dng_image stage1, stage2, stage3;
     explicit Negative(FakeHost* host) : h(host) {}
-    void Parse(dng_stream&, dng_info&) override { h->calls++; }
-    void PostParse(dng_stream&, dng_info&) override { h->calls++; }
+    void Parse(dng_stream&, dng_info&) override {
+      h->calls++;
+      h->parse += "negative ";
+    }
+    void PostParse(dng_stream&, dng_info&) override {
+      h->calls++;
+      h->parse += "after-negative ";
+    }
     void ReadStage1Image(dng_stream&, dng_info&) override { h->fill(stage1); }
     void BuildStage2Image() override { stage2 = stage1; }
     void BuildStage3Image(int) override { stage3 = stage2; }
@@ -49,6 +56,7 @@ struct FakeHost : dng_host {
   }
   std::unique_ptr<dng_negative> Make_dng_negative() override {
     calls++;
+    parse += "make ";
     return std::make_unique<Negative>(this);
   }
   void ParseInfo(dng_info& info, dng_stream& stream) override {
@@ -62,7 +70,10 @@ struct FakeHost : dng_host {
     info.main_index = 0;
     info.valid = true;
   }
-  void PostParseInfo(dng_info&) override { calls++; }
+  void PostParseInfo(dng_info&) override {
+    calls++;
+    parse += "after-info ";
+  }
   void ApplyOpcodeList(int list, dng_negative&, dng_image& image) override {
     calls++;
     lists.push_back(list);
@@ -439,6 +450,7 @@ struct ListedHost : FakeHost {
   bool throws = false;
   void ParseInfo(dng_info& info, dng_stream&) override {
     calls++;
+    parse += "info ";
     if (throws) throw std::runtime_error("damaged");
     info = listed;
   }
@@ -568,12 +580,15 @@ TEST(DngBridge, TheHostsDecodeEndsInItsImageOrSaysWhyNot) {
     bool valid, throws;
     int want;
     bool warned;
+    const char* parse;  // the host's parse steps
   } cases[] = {
-      {"decoded", {rawDirectory()}, true, false, 0, false},
-      {"not a DNG for the host", {rawDirectory()}, false, false, CORVID_DATA_ERROR, false},
-      {"no raw directory", {otherDirectory()}, true, false, CORVID_DATA_ERROR, true},
-      {"a raw directory of another width", {narrower}, true, false, CORVID_DATA_ERROR, true},
-      {"the host fails", {rawDirectory()}, true, true, -1, true},
+      {"decoded", {rawDirectory()}, true, false, 0, false, "make info after-info negative after-negative "},
+      {"not a DNG for the host", {rawDirectory()}, false, false, CORVID_DATA_ERROR, false, "make info after-info "},
+      {"no raw directory", {otherDirectory()}, true, false, CORVID_DATA_ERROR, true,
+       "make info after-info negative after-negative "},
+      {"a raw directory of another width", {narrower}, true, false, CORVID_DATA_ERROR, true,
+       "make info after-info negative after-negative "},
+      {"the host fails", {rawDirectory()}, true, true, -1, true, "make info "},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -589,6 +604,7 @@ TEST(DngBridge, TheHostsDecodeEndsInItsImageOrSaysWhyNot) {
     c.unpacker_data.data_offset = (long long)kRawAt;
     c.imgdata.sizes.raw_width = 6, c.imgdata.sizes.raw_height = 4;
     EXPECT_EQ(c.try_dngsdk(), k.want);
+    EXPECT_EQ(host.parse, k.parse);
     EXPECT_EQ((c.imgdata.process_warnings & kFailed) != 0, k.warned);
     EXPECT_EQ(c.imgdata.raw.raw_image != nullptr, k.want == 0);
     if (k.want == 0) {

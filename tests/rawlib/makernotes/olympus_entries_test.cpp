@@ -433,6 +433,35 @@ TEST(OlympusImageProcessing, EveryWhiteBalanceTagFillsThePresetAndTemperatureItN
   }
 }
 
+// Each one-value entry of the main note reads its own value and nothing
+// after it: what follows in the file (here a run of other values) changes
+// nothing.
+TEST(OlympusMainNote, EachOneValueEntryReadsOnlyItsValue) {
+  const unsigned tags[] = {0x1007, 0x1008, 0x100B, 0x100D, 0x100E, 0x1017, 0x1018, 0x102C,
+                           0x1038, 0x103B, 0x103C, 0x20300108, 0x20310109, 0x20500209, 0x20500300,
+                           0x20500301, 0x20500303, 0x20500304, 0x20500308};
+  auto run = [](unsigned tag, uint16_t after) {
+    std::vector<uint8_t> file = u16s(true, {3, after, after, after, after, after, after, after, after});
+    file.resize(file.size() + 64, 0);
+    auto r = std::make_unique<NoteRun>(file, "OLYMPUS IMAGING CORP.", "E-M1");
+    (*r)->unpacker_data.byte_order = 0x4949;
+    (*r)->internal_data.input->seek(0, SEEK_SET);
+    (*r)->parseOlympusMakernotes(kBase, tag, 3, 1, 0);
+    return r;
+  };
+  for (unsigned tag : tags) {
+    SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << tag);
+    auto alone = run(tag, 0), followed = run(tag, 77);
+    const corvid_data_t& a = (*alone)->imgdata;
+    const corvid_data_t& f = (*followed)->imgdata;
+    EXPECT_EQ(std::memcmp(&a.makernotes.olympus, &f.makernotes.olympus, sizeof a.makernotes.olympus), 0);
+    EXPECT_EQ(std::memcmp(&a.makernotes.common, &f.makernotes.common, sizeof a.makernotes.common), 0);
+    EXPECT_EQ(std::memcmp(&a.shooting, &f.shooting, sizeof a.shooting), 0);
+    EXPECT_EQ(std::memcmp(a.color.camera_multipliers, f.color.camera_multipliers, sizeof a.color.camera_multipliers), 0);
+    EXPECT_EQ(std::memcmp(a.color.camera_matrix, f.color.camera_matrix, sizeof a.color.camera_matrix), 0);
+  }
+}
+
 TEST(OlympusMainNote, EntriesOfTheNoteAndItsFocusDirectory) {
   runCases({
       {"special mode", kMain, 0x0200, 4, 3, u32s(true, {2, 255, 7}), nullptr,
