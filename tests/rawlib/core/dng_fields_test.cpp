@@ -553,4 +553,38 @@ TEST(DngFields, RecordsTakeEachValueFromTheRawDirectoryElseDirectoryZero) {
   }
 }
 
+// Frames of three or four samples fold a pattern of one value per sample
+// and cell into each sample's level (the mean over the cells) when the
+// pattern's count matches; another count leaves the pattern as it is.
+TEST(DngFields, PatternsOfThreeAndFourSampleFramesFoldIntoEachSample) {
+  struct Case {
+    int samples;
+    long long count;
+    int want[4];
+    int rows_after;
+  } cases[] = {
+      {3, 6, {111, 121, 131, 100}, 0},
+      {4, 8, {111, 121, 131, 141}, 0},
+      {3, 8, {100, 100, 100, 100}, 2},  // a count of four samples in a frame of three
+      {4, 6, {100, 100, 100, 100}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, count " << k.count);
+    Corvid c(2);
+    c.recycle();
+    int* bp = c.imgdata.color.dng_levels.black_pattern;
+    for (int i = 0; i < 4; i++) bp[i] = 100;
+    bp[4] = 2, bp[5] = 1;  // two cells
+    bp[4103] = (int)k.count;
+    // Cell by cell, one value per sample: means 11, 21, 31, 41.
+    const int values[8] = {10, 20, 30, 40, 12, 22, 32, 42};
+    for (int cell = 0; cell < 2; cell++)
+      for (int s = 0; s < k.samples; s++) bp[6 + cell * k.samples + s] = values[cell * 4 + s];
+    c.unpacker_data.raw_samples = k.samples;
+    c.dng_fold_black();
+    for (int i = 0; i < 4; i++) EXPECT_EQ(c.imgdata.color.black_table[i], (unsigned)k.want[i]) << i;
+    EXPECT_EQ(c.imgdata.color.black_table[4], (unsigned)k.rows_after);
+  }
+}
+
 }  // namespace

@@ -165,6 +165,17 @@ TEST(ExifDirectoryFields, EachEntryFillsOnlyItsOwnFields) {
          EXPECT_STREQ(c.imgdata.lens.lens_serial, "");
          EXPECT_FLOAT_EQ(c.imgdata.lens.dng.max_focal, 35.f);
        }},
+      {"a lens model or serial of dashes is none", "Maker",
+       [](T::Ifd& d) { d.addText(0xA434, "----").addText(0xA435, "----"); }, {},
+       [](const Corvid& c) {
+         EXPECT_STREQ(c.imgdata.lens.lens, "");
+         EXPECT_STREQ(c.imgdata.lens.lens_serial, "");
+       }},
+      {"nor of fewer dashes", "Maker", [](T::Ifd& d) { d.addText(0xA434, "---").addText(0xA435, "---"); }, {},
+       [](const Corvid& c) {
+         EXPECT_STREQ(c.imgdata.lens.lens, "---");
+         EXPECT_STREQ(c.imgdata.lens.lens_serial, "---");
+       }},
       {"a body serial leaves the lens range", "Maker",
        [](T::Ifd& d) { d.addText(0xA431, "Body 765432").addText(0xA434, "Zoom lens"); }, {},
        [](const Corvid& c) {
