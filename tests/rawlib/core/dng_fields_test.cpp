@@ -587,4 +587,27 @@ TEST(DngFields, PatternsOfThreeAndFourSampleFramesFoldIntoEachSample) {
   }
 }
 
+// A neutral of four values balances the four channels of a four-colour
+// mosaic.
+TEST(DngFields, AsShotNeutralOfFourColoursBalancesEachOfTheFourChannels) {
+  TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.setImage(64, 48, 16, 1, 32803, std::vector<uint8_t>(64 * 48 * 2, 0));
+  ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 3, 2});  // four colours
+  dngHeader(ifd);
+  ifd.add(50728, TiffBuilder::RATIONAL, {1, 2, 1, 1, 4, 5, 1, 4});  // AsShotNeutral
+  ifd.add(50730, TiffBuilder::SRATIONAL, {-1, 2});                    // BaselineExposure
+  Identified f(tb.build());
+  ASSERT_EQ(f.error, 0);
+  const corvid_colordata_t& C = f->imgdata.color;
+  ASSERT_EQ(f->imgdata.identity.colors, 4);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[0], 2.f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[1], 1.f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[2], 1.25f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[3], 4.f);
+  EXPECT_FLOAT_EQ(C.dng_levels.baseline_exposure, -0.5f);
+}
+
 }  // namespace
