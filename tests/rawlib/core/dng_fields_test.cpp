@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "tests/support/rawlib/identify_fixture.h"
@@ -304,6 +306,308 @@ TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
   EXPECT_EQ(c.imgdata.color.black_table[2], 40u);  // blue
   EXPECT_EQ(c.imgdata.color.black_table[3], 30u);  // second green
   EXPECT_EQ(c.imgdata.color.black_table[4], 0u);
+}
+
+// Two colour matrices of different shapes (not one a multiple of the other).
+const double kShapeA[9] = {0.9, -0.3, -0.1, -0.4, 1.2, 0.2, -0.1, 0.2, 0.6};
+const double kShapeB[9] = {1.3, -0.6, 0.1, -0.2, 0.9, 0.4, 0.1, -0.3, 1.1};
+
+std::vector<int64_t> rationals(const double (&m)[9]) {
+  std::vector<int64_t> v;
+  for (double x : m) v.push_back((int64_t)(x * 10000)), v.push_back(10000);
+  return v;
+}
+
+// The colour entries of one directory: both illuminants and both matrices,
+// each left out when given as -1 or null.
+void colourEntries(TiffBuilder::Ifd& ifd, int illuminant1, int illuminant2, const double (*m1)[9],
+                   const double (*m2)[9]) {
+  if (illuminant1 >= 0) ifd.add(50778, TiffBuilder::SHORT, {illuminant1});
+  if (illuminant2 >= 0) ifd.add(50779, TiffBuilder::SHORT, {illuminant2});
+  if (m1) ifd.add(50721, TiffBuilder::SRATIONAL, rationals(*m1));
+  if (m2) ifd.add(50722, TiffBuilder::SRATIONAL, rationals(*m2));
+}
+
+// Directory 0 with a preview and the colour entries given; the raw image in
+// a sub-directory with the entries `raw` adds.
+std::vector<uint8_t> colourFile(const std::function<void(TiffBuilder::Ifd&)>& ifd0_colour,
+                                const std::function<void(TiffBuilder::Ifd&)>& raw_colour = {}) {
+  TiffBuilder tb(true);
+  auto& ifd0 = tb.addIfd();
+  ifd0.add(254, TiffBuilder::LONG, {1});
+  ifd0.setImage(8, 8, 8, 3, 2, std::vector<uint8_t>(192, 0));
+  dngHeader(ifd0);
+  ifd0_colour(ifd0);
+  TiffBuilder::Ifd raw;
+  dngRaw(raw, 64, 48);
+  if (raw_colour) raw_colour(raw);
+  ifd0.addChildren(330, {raw});
+  return tb.build();
+}
+
+void expectSameMatrix(Corvid& got, Corvid& want) {
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(got.imgdata.color.pre_multipliers[i], want.imgdata.color.pre_multipliers[i], 1e-5) << i;
+    for (int j = 0; j < 3; j++)
+      EXPECT_NEAR(got.imgdata.color.camera_matrix[i][j], want.imgdata.color.camera_matrix[i][j], 1e-5) << i << j;
+  }
+}
+
+// The camera matrix comes from the slot of D65 (21) when either illuminant
+// is D65, the first slot winning; else from the first slot whose
+// illuminant is daylight (1), fluorescent light (4), D55 (20), D75 (22) or
+// D50 (23); with neither, or with an illuminant missing, no matrix is built.
+TEST(DngFields, TheCameraMatrixComesFromTheSlotOfThePreferredIlluminant) {
+  auto both = [](int i1, int i2) {
+    return colourFile([=](TiffBuilder::Ifd& d) { colourEntries(d, i1, i2, &kShapeA, &kShapeB); });
+  };
+  Identified slot_a(colourFile([](TiffBuilder::Ifd& d) { colourEntries(d, 21, 21, &kShapeA, &kShapeA); }));
+  Identified slot_b(colourFile([](TiffBuilder::Ifd& d) { colourEntries(d, 21, 21, &kShapeB, &kShapeB); }));
+  ASSERT_EQ(slot_a.error, 0);
+  ASSERT_NE(slot_a->imgdata.color.camera_matrix[0][0], 0.f);
+  ASSERT_GT(std::fabs(slot_a->imgdata.color.camera_matrix[0][0] - slot_b->imgdata.color.camera_matrix[0][0]), 0.01f);
+  const struct {
+    int i1, i2;
+    char slot;  // 'A' the first, 'B' the second, 0 none
+  } cases[] = {{21, 21, 'A'}, {21, 17, 'A'}, {17, 21, 'B'}, {21, 1, 'A'}, {1, 21, 'B'},  {23, 21, 'B'},
+               {1, 17, 'A'},  {4, 17, 'A'},  {20, 17, 'A'}, {22, 17, 'A'}, {23, 17, 'A'}, {17, 1, 'B'},
+               {17, 4, 'B'},  {17, 20, 'B'}, {17, 22, 'B'}, {17, 23, 'B'}, {1, 23, 'A'},  {23, 1, 'A'},
+               {2, 3, 0},     {3, 17, 0},    {17, 5, 0},    {19, 24, 0},   {24, 19, 0},   {0, 21, 0},
+               {21, 0, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "illuminants " << k.i1 << " and " << k.i2);
+    Identified f(both(k.i1, k.i2));
+    ASSERT_EQ(f.error, 0);
+    if (!k.slot) {
+      EXPECT_EQ(f->imgdata.color.camera_matrix[0][0], 0.f);
+      continue;
+    }
+    expectSameMatrix(*f, k.slot == 'A' ? *slot_a : *slot_b);
+  }
+}
+
+// Each colour value comes from the raw directory when it has it, else from
+// directory 0; the matrix is built only when the illuminants and both
+// matrices come from one directory.
+TEST(DngFields, TheCameraMatrixComesFromOneDirectoryTheRawOneFirst) {
+  Identified slot_b(colourFile([](TiffBuilder::Ifd& d) { colourEntries(d, 21, 21, &kShapeB, &kShapeB); }));
+  const struct {
+    const char* what;
+    int ifd0[2], raw[2];  // illuminants, -1 left out
+    bool ifd0_matrices, raw_matrices;
+    bool built;
+  } cases[] = {
+      {"all in the raw directory, which wins", {21, 21}, {21, 21}, true, true, true},
+      {"all in the raw directory alone", {-1, -1}, {21, 21}, false, true, true},
+      {"illuminants in the raw directory, matrices in directory 0", {21, 21}, {21, 21}, true, false, false},
+      {"matrices in the raw directory, illuminants in directory 0", {21, 21}, {-1, -1}, false, true, false},
+      {"the second illuminant from the other directory", {21, 21}, {21, -1}, false, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Identified f(colourFile(
+        [&](TiffBuilder::Ifd& d) {
+          colourEntries(d, k.ifd0[0], k.ifd0[1], k.ifd0_matrices ? &kShapeA : nullptr,
+                        k.ifd0_matrices ? &kShapeA : nullptr);
+        },
+        [&](TiffBuilder::Ifd& d) {
+          colourEntries(d, k.raw[0], k.raw[1], k.raw_matrices ? &kShapeB : nullptr,
+                        k.raw_matrices ? &kShapeB : nullptr);
+        }));
+    ASSERT_EQ(f.error, 0);
+    if (k.built)
+      expectSameMatrix(*f, *slot_b);
+    else
+      EXPECT_EQ(f->imgdata.color.camera_matrix[0][0], 0.f);
+  }
+  // The option that keeps the library's own matrix builds none from the file.
+  Identified kept(colourFile([](TiffBuilder::Ifd& d) { colourEntries(d, 21, 21, &kShapeA, &kShapeA); }),
+                  [](Corvid& c) { c.imgdata.options.options |= 0x40; });
+  EXPECT_EQ(kept->imgdata.color.camera_matrix[0][0], 0.f);
+}
+
+// The linear maxima: the black (the level, the mean of the channels' values
+// and the mean of the pattern's cells, at most 4096 of them) plus the
+// linear-response limit's share of the range above it, for each channel
+// there is (at most four; the fourth takes the second's when there are
+// three). A limit is taken from the raw directory, else directory 0, and
+// kept; the maxima only for a limit above 0.1 and at most 1.
+TEST(DngFields, LinearMaximaFromTheLimitOverEveryPartOfTheBlack) {
+  struct Case {
+    const char* what;
+    int colours;
+    unsigned channels[4];
+    unsigned rows, cols, cell;  // pattern size and the value of every cell
+    float raw_limit, ifd0_limit;  // 0: not in that directory
+    unsigned want[4];
+    float want_limit;
+  } cases[] = {
+      {"three channels", 3, {10, 20, 30, 900}, 0, 0, 0, 0.5f, 0, {610, 610, 610, 610}, 0.5f},
+      {"four channels", 4, {10, 20, 30, 40}, 0, 0, 0, 0.5f, 0, {612, 612, 612, 612}, 0.5f},
+      {"one channel", 1, {10, 900, 900, 900}, 0, 0, 0, 0.5f, 0, {605, 0, 0, 0}, 0.5f},
+      {"no colours count as one", 0, {10, 900, 900, 900}, 0, 0, 0, 0.5f, 0, {605, 0, 0, 0}, 0.5f},
+      {"five colours count as four", 5, {10, 20, 30, 40}, 0, 0, 0, 0.5f, 0, {612, 612, 612, 612}, 0.5f},
+      {"and the pattern's cells", 4, {10, 20, 30, 40}, 2, 3, 30, 0.5f, 0, {627, 627, 627, 627}, 0.5f},
+      {"the limit of 1", 3, {0, 0, 0, 0}, 0, 0, 0, 1.f, 0, {1100, 1100, 1100, 1100}, 1.f},
+      {"a limit just above 0.1", 3, {0, 0, 0, 0}, 0, 0, 0, 0.1001f, 0, {200, 200, 200, 200}, 0.1001f},
+      {"the limit of 0.1 gives no maxima", 3, {0, 0, 0, 0}, 0, 0, 0, 0.1f, 0, {0, 0, 0, 0}, 0.1f},
+      {"a limit above 1 gives none", 3, {0, 0, 0, 0}, 0, 0, 0, 1.001f, 0, {0, 0, 0, 0}, 1.001f},
+      {"the raw directory's limit first", 3, {0, 0, 0, 0}, 0, 0, 0, 0.5f, 0.25f, {600, 600, 600, 600}, 0.5f},
+      {"else directory 0's", 3, {0, 0, 0, 0}, 0, 0, 0, 0, 0.25f, {350, 350, 350, 350}, 0.25f},
+      {"without either, nothing", 3, {0, 0, 0, 0}, 0, 0, 0, 0, 0, {0, 0, 0, 0}, -1.f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid c(2);
+    c.recycle();
+    corvid_colordata_t& C = c.imgdata.color;
+    c.imgdata.identity.colors = k.colours;
+    C.black = 100;
+    C.maximum = 1100;
+    C.dng_levels.linear_response_limit = -1.f;
+    for (int i = 0; i < 4; i++) C.black_table[i] = k.channels[i];
+    C.black_table[4] = k.rows, C.black_table[5] = k.cols;
+    for (unsigned i = 0; i < k.rows * k.cols; i++) C.black_table[6 + i] = k.cell;
+    const int raw = 2;
+    if (k.raw_limit > 0) {
+      c.ifds[raw].dng_levels.parsed |= 0x4000;
+      c.ifds[raw].dng_levels.linear_response_limit = k.raw_limit;
+    }
+    if (k.ifd0_limit > 0) {
+      c.ifds[0].dng_levels.parsed |= 0x4000;
+      c.ifds[0].dng_levels.linear_response_limit = k.ifd0_limit;
+    }
+    c.dng_linear_maximum(raw);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(C.linear_maximum[i], k.want[i]) << i;
+    EXPECT_FLOAT_EQ(C.dng_levels.linear_response_limit, k.want_limit);
+  }
+  // A pattern of more than 4096 cells counts its first 4096.
+  Corvid c(2);
+  c.recycle();
+  corvid_colordata_t& C = c.imgdata.color;
+  c.imgdata.identity.colors = 3;
+  C.maximum = 1100;
+  c.ifds[0].dng_levels.parsed |= 0x4000;
+  c.ifds[0].dng_levels.linear_response_limit = 0.5f;
+  C.black_table[4] = 4097, C.black_table[5] = 1;
+  for (int i = 0; i < 4096; i++) C.black_table[6 + i] = 100;
+  C.black_table[6 + 4096] = 100 + 4097 * 20;  // the cell past the first 4096
+  c.dng_linear_maximum(0);
+  EXPECT_EQ(C.linear_maximum[0], 600u);
+}
+
+// The colour and level records the file's values end in: each value from
+// the raw directory when it has it, else from directory 0; the white level
+// without an entry is the top of the raw samples' bits.
+TEST(DngFields, RecordsTakeEachValueFromTheRawDirectoryElseDirectoryZero) {
+  auto values = [](TiffBuilder::Ifd& d, int64_t scale) {
+    std::vector<int64_t> m;
+    for (int i = 0; i < 9; i++) m.push_back(i % 4 == 0 ? scale : 0), m.push_back(10);
+    d.add(50721, TiffBuilder::SRATIONAL, m).add(50722, TiffBuilder::SRATIONAL, m);  // colour matrices
+    d.add(50723, TiffBuilder::SRATIONAL, m).add(50724, TiffBuilder::SRATIONAL, m);  // calibrations
+    d.add(50964, TiffBuilder::SRATIONAL, m).add(50965, TiffBuilder::SRATIONAL, m);  // forward matrices
+    d.add(50778, TiffBuilder::SHORT, {scale}).add(50779, TiffBuilder::SHORT, {scale + 1});
+    d.add(50727, TiffBuilder::RATIONAL, {scale, 10, 10, 10, 10, 10});  // analog balance
+    d.add(50728, TiffBuilder::RATIONAL, {10, scale, 10, 10, 10, 10});  // as-shot neutral
+    d.add(50730, TiffBuilder::SRATIONAL, {-scale, 10});                // baseline exposure
+    d.add(50714, TiffBuilder::LONG, {scale * 10});                     // black level
+    d.add(50717, TiffBuilder::LONG, {scale * 100});                    // white level
+  };
+  struct Case {
+    const char* what;
+    bool ifd0, raw;
+    int64_t want;  // the scale of the values taken, 0 none
+  } cases[] = {
+      {"only directory 0", true, false, 3},
+      {"both: the raw directory's", true, true, 5},
+      {"only the raw directory", false, true, 5},
+      {"neither", false, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Identified f(colourFile([&](TiffBuilder::Ifd& d) { if (k.ifd0) values(d, 3); },
+                            [&](TiffBuilder::Ifd& d) { if (k.raw) values(d, 5); }));
+    ASSERT_EQ(f.error, 0);
+    const corvid_colordata_t& C = f->imgdata.color;
+    const double s = k.want / 10.0;
+    for (int slot = 0; slot < 2; slot++) {
+      SCOPED_TRACE(slot);
+      EXPECT_NEAR(C.dng_color[slot].color_matrix[0][0], s, 1e-6);
+      EXPECT_NEAR(C.dng_color[slot].calibration[1][1], s, 1e-6);
+      EXPECT_NEAR(C.dng_color[slot].forward_matrix[2][2], s, 1e-6);
+      EXPECT_EQ(C.dng_color[slot].parsed, k.want ? 0xF : 0);
+      if (k.want) EXPECT_EQ(C.dng_color[slot].illuminant, k.want + slot);
+    }
+    if (!k.want) {
+      EXPECT_FLOAT_EQ(C.dng_levels.analog_balance[0], 1.f);
+      EXPECT_EQ(C.maximum, 65535u);  // 16-bit samples
+      EXPECT_EQ(C.black, 0u);
+      continue;
+    }
+    EXPECT_NEAR(C.dng_levels.analog_balance[0], s, 1e-6);
+    EXPECT_NEAR(C.dng_levels.as_shot_neutral[0], 1 / s, 1e-5);
+    EXPECT_NEAR(C.camera_multipliers[0], s, 1e-5);
+    EXPECT_NEAR(C.dng_levels.baseline_exposure, -s, 1e-6);
+    EXPECT_EQ(C.black, (unsigned)k.want * 10);
+    EXPECT_EQ(C.maximum, (unsigned)k.want * 100);
+  }
+}
+
+// Frames of three or four samples fold a pattern of one value per sample
+// and cell into each sample's level (the mean over the cells) when the
+// pattern's count matches; another count leaves the pattern as it is.
+TEST(DngFields, PatternsOfThreeAndFourSampleFramesFoldIntoEachSample) {
+  struct Case {
+    int samples;
+    long long count;
+    int want[4];
+    int rows_after;
+  } cases[] = {
+      {3, 6, {111, 121, 131, 100}, 0},
+      {4, 8, {111, 121, 131, 141}, 0},
+      {3, 8, {100, 100, 100, 100}, 2},  // a count of four samples in a frame of three
+      {4, 6, {100, 100, 100, 100}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, count " << k.count);
+    Corvid c(2);
+    c.recycle();
+    int* bp = c.imgdata.color.dng_levels.black_pattern;
+    for (int i = 0; i < 4; i++) bp[i] = 100;
+    bp[4] = 2, bp[5] = 1;  // two cells
+    bp[4103] = (int)k.count;
+    // Cell by cell, one value per sample: means 11, 21, 31, 41.
+    const int values[8] = {10, 20, 30, 40, 12, 22, 32, 42};
+    for (int cell = 0; cell < 2; cell++)
+      for (int s = 0; s < k.samples; s++) bp[6 + cell * k.samples + s] = values[cell * 4 + s];
+    c.unpacker_data.raw_samples = k.samples;
+    c.dng_fold_black();
+    for (int i = 0; i < 4; i++) EXPECT_EQ(c.imgdata.color.black_table[i], (unsigned)k.want[i]) << i;
+    EXPECT_EQ(c.imgdata.color.black_table[4], (unsigned)k.rows_after);
+  }
+}
+
+// A neutral of four values balances the four channels of a four-colour
+// mosaic.
+TEST(DngFields, AsShotNeutralOfFourColoursBalancesEachOfTheFourChannels) {
+  TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.setImage(64, 48, 16, 1, 32803, std::vector<uint8_t>(64 * 48 * 2, 0));
+  ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 3, 2});  // four colours
+  dngHeader(ifd);
+  ifd.add(50728, TiffBuilder::RATIONAL, {1, 2, 1, 1, 4, 5, 1, 4});  // AsShotNeutral
+  ifd.add(50730, TiffBuilder::SRATIONAL, {-1, 2});                    // BaselineExposure
+  Identified f(tb.build());
+  ASSERT_EQ(f.error, 0);
+  const corvid_colordata_t& C = f->imgdata.color;
+  ASSERT_EQ(f->imgdata.identity.colors, 4);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[0], 2.f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[1], 1.f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[2], 1.25f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[3], 4.f);
+  EXPECT_FLOAT_EQ(C.dng_levels.baseline_exposure, -0.5f);
 }
 
 }  // namespace

@@ -320,4 +320,69 @@ TEST(DngTags, RawDataUniqueIdIsItsFirstSixteenBytes) {
   EXPECT_EQ(std::string(got, sizeof p->imgdata.color.raw_data_unique_id), std::string("ABCDEFGHIJKLMNOP") + '\0');
 }
 
+// Each form of the black level replaces the black levels of every other
+// form before it (a level a loader or an earlier directory left): one value
+// per sample, one value (only without a pattern), one value per cell of the
+// repeat pattern; with fewer values than cells the entry is ignored.
+TEST(DngTags, EachBlackLevelFormReplacesTheOthers) {
+  struct Case {
+    const char* name;
+    int samples;
+    std::vector<int64_t> repeat;  // BlackLevelRepeatDim, none when empty
+    TiffBuilder::Type type;
+    std::vector<int64_t> values;
+    unsigned preset_cells;  // rows and columns of a pattern left before the file
+    unsigned black;
+    unsigned table[4], cells[4];
+    int lv_black;
+    float lv_black_real;
+    bool parsed;
+  } cases[] = {
+      {"one value per sample", 3, {}, TiffBuilder::RATIONAL, {2561, 10, 257, 1, 258, 1}, 1, 0, {256, 257, 258, 7},
+       {0, 0, 0, 0}, 0, 0.f, true},
+      {"one value", 1, {}, TiffBuilder::SHORT, {512}, 1, 512, {7, 7, 7, 7}, {0, 0, 0, 0}, 512, 512.f, true},
+      {"one value under a pattern left before", 1, {}, TiffBuilder::SHORT, {512}, 2, 99, {7, 7, 7, 7}, {0, 0, 0, 0},
+       0, 0.f, false},
+      {"one value per cell", 1, {2, 2}, TiffBuilder::LONG, {600, 601, 602, 603}, 1, 0, {0, 0, 0, 0},
+       {600, 601, 602, 603}, 0, 0.f, true},
+      {"fewer values than cells", 1, {2, 2}, TiffBuilder::LONG, {600, 601, 602}, 1, 99, {7, 7, 7, 7}, {0, 0, 0, 0},
+       0, 0.f, true},  // the repeat's own entry marks the levels
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+                   if (k.samples > 1) d.add(277, TiffBuilder::SHORT, {k.samples});
+                   if (!k.repeat.empty()) d.add(0xC619, TiffBuilder::SHORT, k.repeat);
+                   d.add(0xC61A, k.type, k.values);
+                 }),
+                 [&](Corvid& c) {
+                   c.imgdata.color.black = 99;
+                   for (int i = 0; i < 4; i++) c.imgdata.color.black_table[i] = 7;
+                   c.imgdata.color.black_table[4] = c.imgdata.color.black_table[5] = k.preset_cells;
+                 });
+    ASSERT_EQ(p.error, 0);
+    const corvid_colordata_t& C = p->imgdata.color;
+    const corvid_dng_levels_t& lv = p.ifd(0).dng_levels;
+    EXPECT_EQ(C.black, k.black);
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(C.black_table[i], k.table[i]) << i;
+      EXPECT_EQ(C.black_table[6 + i], k.cells[i]) << i;
+      EXPECT_EQ(lv.black_pattern[6 + i], (int)k.cells[i]) << i;
+      EXPECT_FLOAT_EQ(lv.black_pattern_real[6 + i], (float)k.cells[i]) << i;
+      if (k.samples == 1) {
+        EXPECT_EQ(lv.black_pattern[i], 0) << i;
+        EXPECT_EQ(lv.black_pattern_real[i], 0.f) << i;
+      }
+    }
+    EXPECT_EQ(lv.black, k.lv_black);
+    EXPECT_FLOAT_EQ(lv.black_real, k.lv_black_real);
+    EXPECT_EQ((lv.parsed & 0x20) != 0, k.parsed);
+    if (k.samples > 1) {
+      EXPECT_EQ(lv.black_pattern[4103], k.samples);
+      EXPECT_FLOAT_EQ(lv.black_pattern_real[0], 256.1f);
+      EXPECT_EQ(lv.black_pattern[2], 258);
+    }
+  }
+}
+
 }  // namespace

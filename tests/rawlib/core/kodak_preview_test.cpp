@@ -201,5 +201,38 @@ TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
   EXPECT_GT(pixel(bright.render(), kW, kW - 4, 10)[1], pixel(base, kW, kW - 4, 10)[1]);
 }
 
+// With the white point fixed, the channel of the smallest pre-multiplier
+// keeps its values and the others grow by their ratio to it, whichever
+// channel holds the smallest.
+TEST(KodakPreview, EachChannelGrowsByItsRatioToTheSmallestPreMultiplier) {
+  auto rendered = [](float r, float g, float b) {
+    KodakPreview p;
+    p.c.imgdata.identity.maker_index = 8;  // no colour conversion: each channel on its own
+    p.c.imgdata.output.no_auto_bright = 1;
+    float* pre = p.c.imgdata.color.pre_multipliers;
+    pre[0] = r, pre[1] = g, pre[2] = b;
+    return p.render();
+  };
+  const std::vector<uint8_t> plain = rendered(1, 1, 1);
+  const struct {
+    float pre[3];
+    int smallest;
+  } cases[] = {{{2, 1, 1.5f}, 1}, {{1.5f, 2, 1}, 2}, {{1, 2, 1.5f}, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.pre[0] << " " << k.pre[1] << " " << k.pre[2]);
+    const std::vector<uint8_t> img = rendered(k.pre[0], k.pre[1], k.pre[2]);
+    for (int y = 0; y < kH; y += 5) {
+      const uint8_t* a = pixel(plain, kW, kW - 4, y);
+      const uint8_t* p = pixel(img, kW, kW - 4, y);
+      for (int c = 0; c < 3; c++) {
+        if (c == k.smallest)
+          EXPECT_EQ(p[c], a[c]) << "channel " << c << " row " << y;
+        else
+          EXPECT_GT(p[c], a[c]) << "channel " << c << " row " << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_kodak_preview_test

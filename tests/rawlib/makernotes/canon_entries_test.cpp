@@ -221,6 +221,16 @@ TEST(CanonColorDataLayouts, EveryLayoutReadsItsLevelsFromItsPlaces) {
     for (size_t i = 0; i < c.custom.size(); i++) put(c.custom[i], quad(4000 + 100 * (int)i));
     if (c.black >= 0) put(c.black, {101, 102, 103, 104});
     if (c.white >= 0) put(c.white, {15000, 16000});
+    // The fifteen rows of the colour-temperature table: red, blue, a word
+    // the table skips and the temperature in the first two classes; the
+    // skipped word first in the others. The last row's levels are 0,
+    // which count as 1.
+    const int ct_at[12] = {0, 150, 328, 266, 336, 0, 376, 426, 526, 532, 560, 600};
+    for (int i = 0; i < 15; i++) {
+      const uint16_t red = i < 14 ? 512 : 0, blue = i < 14 ? 256 : 0, temp = (uint16_t)(5000 + i);
+      put(ct_at[c.cls] + 8 * i, c.cls <= 2 ? std::vector<uint16_t>{red, blue, 0xAAAA, temp}
+                                           : std::vector<uint16_t>{0xAAAA, red, blue, temp});
+    }
     NoteRun r(cat(rec, zeros(64)), "Canon", "Canon EOS R5");
     r->unpacker_data.byte_order = 0x4949;
     r->internal_data.input->seek(0, SEEK_SET);
@@ -244,6 +254,12 @@ TEST(CanonColorDataLayouts, EveryLayoutReadsItsLevelsFromItsPlaces) {
     }
     EXPECT_EQ(k.normal_white_level, c.white >= 0 ? 15000 : -1);
     EXPECT_EQ(k.specular_white_level, c.white >= 0 ? 16000 : -1);
+    for (int i = 0; i < 15; i++) {
+      const float* row = d.color.wb_cct_presets[i];
+      const std::vector<float> want = i < 14 ? std::vector<float>{5000.f + i, 2, 1, 4, 1}
+                                             : std::vector<float>{5014.f, 1024, 1, 1024, 1};
+      EXPECT_EQ(std::vector<float>(row, row + 5), want) << "temperature row " << i;
+    }
   }
 }
 

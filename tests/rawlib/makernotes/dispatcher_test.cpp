@@ -301,6 +301,33 @@ TEST(MakernoteDispatcher, CanonCameraInformationWaitsForTheModelIdAndIsAlwaysRel
   }
 }
 
+// The camera information is read with the model ID that follows it, the
+// last record before the ID replacing earlier ones; a record after the ID
+// waits for another ID and is never read.
+TEST(MakernoteDispatcher, CanonCameraInformationIsReadWithTheModelIdThatFollowsIt) {
+  // A record of 72 longs, whose last holds the camera's temperature.
+  auto info = [](uint32_t temperature) {
+    std::vector<uint32_t> longs(72, 0);
+    longs[71] = temperature;
+    return NoteEntry{0x000D, 4, 72, u32s(true, longs)};
+  };
+  const NoteEntry model{0x0010, 4, 1, u32s(true, {0x80000406u})};
+  auto temperature = [](const std::vector<NoteEntry>& entries) {
+    NoteBuilder b(true);
+    for (const NoteEntry& e : entries) b.entry(e);
+    NoteRun r(placeNote(b, kLead, 0), "Canon", "Canon EOS 6D");
+    EXPECT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.camera_model_id, 0x80000406ULL);
+    return r->imgdata.makernotes.common.camera_temperature;
+  };
+  const float unset = temperature({model});
+  EXPECT_NE(unset, 23.f);
+  EXPECT_EQ(temperature({info(23), model}), 23.f);
+  EXPECT_EQ(temperature({info(23), info(31), model}), 31.f);
+  EXPECT_EQ(temperature({model, info(23)}), unset);
+  EXPECT_EQ(temperature({info(23), model, info(31)}), 23.f);
+}
+
 TEST(MakernoteDispatcher, OlympusSubDirectoriesCarryTheirParentTag) {
   const bool little = true;
   // The sub-directory: two entries, 12 bytes after a count.

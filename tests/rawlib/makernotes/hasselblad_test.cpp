@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/hasselblad_tables.h"
 
 namespace {
 
@@ -165,6 +166,38 @@ TEST(HasselbladModel, BodySensorUnitAndShortNamesFromTheModelTexts) {
     EXPECT_STREQ(H.makernote_model, k.want_mn_model);
     EXPECT_STREQ(H.capture_sequence_initiator, k.want_initiator);
     EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.want_mount);
+  }
+}
+
+// The sensor a raw size names, and whether that size is the whole frame:
+// every listed size, the first and last sizes of the 39 MP and 80 MP pixel
+// ranges and one past each, and sizes of no sensor.
+TEST(HasselbladModel, EveryRawSizeNamesItsSensor) {
+  const struct {
+    unsigned w, h;
+    int kind;
+    bool uncropped;
+  } sizes[] = {
+      {4080, 4080, 16, false},      {4088, 4088, 16, false},     {4096, 4096, 16, true},
+      {4090, 100, 16, true},        {4080, 5440, 22, false},     {4088, 5448, 22, false},
+      {4096, 5456, 22, true},       {5568, 3648, 20, true},      {5568, 3649, 0, false},
+      {6496, 4872, 31, false},      {6504, 4880, 31, false},     {6542, 4916, 31, true},
+      {7212, 5412, 39, false},      {7216, 5412, 39, false},     {7224, 5420, 39, false},
+      {7262, 5456, 39, true},       {39031344, 1, 39, false},    {40011311, 1, 39, false},
+      {39031343, 1, 0, false},      {40011312, 1, 0, false},     {7304, 5478, 40, false},
+      {7312, 5486, 40, false},      {7410, 5586, 40, true},      {8176, 6132, 50, false},
+      {8184, 6140, 50, false},      {8282, 6240, 50, true},      {8272, 6200, 5015, false},
+      {8280, 6208, 5015, false},    {8374, 6304, 5015, true},    {8384, 6304, 5015, true},
+      {8956, 6708, 60, false},      {8964, 6716, 60, false},     {9044, 6732, 60, true},
+      {10320, 7752, 80, true},      {80000640, 1, 80, false},    {84159999, 1, 80, false},
+      {80000639, 1, 0, false},      {84160000, 1, 0, false},     {11600, 8700, 10017, false},
+      {11608, 8708, 10017, false},  {12000, 8816, 10017, true},  {11656, 8742, 10020, false},
+      {11664, 8750, 10020, false},  {11904, 8842, 10020, true},  {100, 100, 0, false},
+  };
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+    EXPECT_EQ(corvid_hassy_size_kind(s.w, s.h), s.kind);
+    EXPECT_EQ(corvid_hassy_uncropped(s.w, s.h), s.uncropped);
   }
 }
 

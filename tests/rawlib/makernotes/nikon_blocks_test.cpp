@@ -136,6 +136,25 @@ TEST(NikonLensDataBlock, RecordsOfEachLength) {
   }
 }
 
+// A focal byte or an effective aperture byte of zero means none: the
+// current values stay as they were.
+TEST(NikonLensDataBlock, ZeroFocalAndApertureBytesLeaveTheCurrentValues) {
+  for (unsigned length : {15u, 16u}) {
+    SCOPED_TRACE(length);
+    const size_t off = length == 15 ? 7 : 8;
+    std::vector<uint8_t> block(length, 0);
+    const uint8_t rec[7] = {0x7F, 0x40, 0x2D, 0x5C, 0x2C, 0x34, 0x84};  // the byte after them stays 0
+    for (size_t i = 0; i < 7; i++) block[off + i] = rec[i];
+    NoteRun r({0}, "NIKON CORPORATION", "NIKON D850");
+    r->imgdata.lens.nikon.lens_type = 0x06;
+    const float focal = r->imgdata.lens.makernotes.cur_focal, aperture = r->imgdata.lens.nikon.effective_max_ap;
+    r->processNikonLensData(block.data(), length);
+    EXPECT_EQ(r->imgdata.lens.makernotes.cur_focal, focal);
+    EXPECT_EQ(r->imgdata.lens.nikon.effective_max_ap, aperture);
+    EXPECT_EQ(r->imgdata.lens.nikon.lens_id_number, 0x7F);
+  }
+}
+
 TEST(NikonLensDataBlock, ManualLensesKeepRangesOfZeroUnsetAndKnownRangesStay) {
   std::vector<uint8_t> block(15, 0);
   block[7] = 1;

@@ -179,6 +179,10 @@ TEST(NikonEntries, HighSpeedCropGivesSensorSizeCornersAndTheModesAspect) {
     int format;  // -1: the body's own stays
   } cases[] = {{0, 1500, -1}, {3, 1250, -1}, {6, 1777, -1}, {11, 1500, 2},
                {12, 1500, 1}, {17, 1000, -1}, {5, 1, -1}};
+  // The body's own format, as a mode the table does not know leaves it.
+  NikonNote unknown;
+  unknown.add(0x001B, 3, u16s(true, {5, 6048, 4024, 4000, 3000, 1024, 512}));
+  const int body_format = (*unknown.run("NIKON Z 8"))->imgdata.lens.makernotes.camera_format;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mode);
     NikonNote n;
@@ -195,8 +199,9 @@ TEST(NikonEntries, HighSpeedCropGivesSensorSizeCornersAndTheModesAspect) {
     EXPECT_EQ(nk.sensor_high_speed_crop.r, 1024 + 4000 - 1);
     EXPECT_EQ(nk.sensor_high_speed_crop.b, 512 + 3000 - 1);
     EXPECT_EQ(d.sizes.raw_aspect, k.aspect);
-    if (k.format >= 0) EXPECT_EQ(d.lens.makernotes.camera_format, k.format);
+    EXPECT_EQ(d.lens.makernotes.camera_format, k.format >= 0 ? k.format : body_format);
   }
+  EXPECT_NE(body_format, 1);
 }
 
 // Tag 0x003B: the multiple-exposure white balance, four rationals stored

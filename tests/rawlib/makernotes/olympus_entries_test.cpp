@@ -369,6 +369,99 @@ TEST(OlympusRawInfo, PresetLevelsAndCrop) {
 }
 
 
+// Every white-balance entry of the two directories lands in the preset its
+// tag names (none for the pairs of a temperature alone) and, for the
+// image-processing pairs of a known temperature, in that temperature's row.
+TEST(OlympusImageProcessing, EveryWhiteBalanceTagFillsThePresetAndTemperatureItNames) {
+  auto presets_set = [](const corvid_data_t& d) {
+    int n = 0;
+    for (const auto& p : d.color.wb_presets) n += p[0] || p[1] || p[2] || p[3];
+    return n;
+  };
+  auto run = [](Dir dir, unsigned tag, unsigned count, const std::vector<uint16_t>& v,
+                const std::function<void(const corvid_data_t&)>& check) {
+    std::vector<uint8_t> file = u16s(true, v);
+    file.resize(file.size() + 64, 0);
+    NoteRun r(file, "OLYMPUS IMAGING CORP.", "E-M1");
+    r->unpacker_data.byte_order = 0x4949;
+    r->internal_data.input->seek(0, SEEK_SET);
+    if (dir == kRawInfo)
+      r->parseOlympus_RawInfo(tag, 3, count, 0);
+    else
+      r->parseOlympus_ImageProcessing(tag, 3, count, 0);
+    check(r->imgdata);
+  };
+  const struct {
+    int code, temperature;  // code 256: no preset
+  } pairs[] = {{82, 0},     {3, 3000},   {256, 3300}, {256, 3600}, {256, 3900}, {14, 4000},
+               {256, 4300}, {12, 4500},  {256, 4800}, {9, 5300},   {10, 6000},  {13, 6600},
+               {11, 7500},  {90, 0},     {91, 0},     {92, 0}};
+  for (unsigned k = 0; k < 16; k++) {
+    SCOPED_TRACE(testing::Message() << "pair tag 0x" << std::hex << 0x0102 + k);
+    const int code = pairs[k].code, temperature = pairs[k].temperature;
+    for (unsigned count : {2u, 4u})
+      run(kProcessing, 0x0102 + k, count, {300, 600, 256, 257}, [&](const corvid_data_t& d) {
+        const bool four = count == 4;
+        EXPECT_EQ(presets_set(d), code == 256 ? 0 : 1);
+        if (code != 256) EXPECT_EQ(row(d, code), (std::vector<int>{300, four ? 256 : 0, 600, four ? 257 : 0}));
+        const std::vector<float> want = temperature ? std::vector<float>{(float)temperature, 300, four ? 256.f : 0,
+                                                                         600, four ? 257.f : 0}
+                                                    : std::vector<float>{0, 0, 0, 0, 0};
+        EXPECT_EQ(ct(d, (int)k), want);
+      });
+  }
+  for (unsigned k = 0; k < 13; k++) {
+    SCOPED_TRACE(testing::Message() << "green tag 0x" << std::hex << 0x0112 + k);
+    const int code = pairs[k].code;
+    run(kProcessing, 0x0112 + k, 1, {262}, [&](const corvid_data_t& d) {
+      EXPECT_EQ(presets_set(d), code == 256 ? 0 : 1);
+      if (code != 256) EXPECT_EQ(row(d, code), (std::vector<int>{0, 262, 0, 262}));
+      EXPECT_EQ(ct(d, (int)k), k ? (std::vector<float>{0, 0, 262, 0, 262}) : (std::vector<float>{0, 0, 0, 0, 0}));
+    });
+  }
+  const struct {
+    unsigned tag;
+    int code;
+  } raw_info[] = {{0x0120, 11}, {0x0121, 10}, {0x0122, 9},  {0x0123, 3},  {0x0124, 64},
+                  {0x0130, 12}, {0x0131, 13}, {0x0132, 14}, {0x0133, 15}};
+  for (const auto& t : raw_info) {
+    SCOPED_TRACE(testing::Message() << "raw information tag 0x" << std::hex << t.tag);
+    run(kRawInfo, t.tag, 2, {410, 510}, [&](const corvid_data_t& d) {
+      EXPECT_EQ(presets_set(d), 1);
+      EXPECT_EQ(row(d, t.code), (std::vector<int>{410, 0, 510, 0}));
+    });
+  }
+}
+
+// Each one-value entry of the main note reads its own value and nothing
+// after it: what follows in the file (here a run of other values) changes
+// nothing.
+TEST(OlympusMainNote, EachOneValueEntryReadsOnlyItsValue) {
+  const unsigned tags[] = {0x1007, 0x1008, 0x100B, 0x100D, 0x100E, 0x1017, 0x1018, 0x102C,
+                           0x1038, 0x103B, 0x103C, 0x20300108, 0x20310109, 0x20500209, 0x20500300,
+                           0x20500301, 0x20500303, 0x20500304, 0x20500308};
+  auto run = [](unsigned tag, uint16_t after) {
+    std::vector<uint8_t> file = u16s(true, {3, after, after, after, after, after, after, after, after});
+    file.resize(file.size() + 64, 0);
+    auto r = std::make_unique<NoteRun>(file, "OLYMPUS IMAGING CORP.", "E-M1");
+    (*r)->unpacker_data.byte_order = 0x4949;
+    (*r)->internal_data.input->seek(0, SEEK_SET);
+    (*r)->parseOlympusMakernotes(kBase, tag, 3, 1, 0);
+    return r;
+  };
+  for (unsigned tag : tags) {
+    SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << tag);
+    auto alone = run(tag, 0), followed = run(tag, 77);
+    const corvid_data_t& a = (*alone)->imgdata;
+    const corvid_data_t& f = (*followed)->imgdata;
+    EXPECT_EQ(std::memcmp(&a.makernotes.olympus, &f.makernotes.olympus, sizeof a.makernotes.olympus), 0);
+    EXPECT_EQ(std::memcmp(&a.makernotes.common, &f.makernotes.common, sizeof a.makernotes.common), 0);
+    EXPECT_EQ(std::memcmp(&a.shooting, &f.shooting, sizeof a.shooting), 0);
+    EXPECT_EQ(std::memcmp(a.color.camera_multipliers, f.color.camera_multipliers, sizeof a.color.camera_multipliers), 0);
+    EXPECT_EQ(std::memcmp(a.color.camera_matrix, f.color.camera_matrix, sizeof a.color.camera_matrix), 0);
+  }
+}
+
 TEST(OlympusMainNote, EntriesOfTheNoteAndItsFocusDirectory) {
   runCases({
       {"special mode", kMain, 0x0200, 4, 3, u32s(true, {2, 255, 7}), nullptr,
