@@ -318,6 +318,69 @@ TEST_F(GiXmpWindowTest, LineCountsBeyondTheMenusTakeTheirEnds) {
     }
     EXPECT_EQ(xmp.titlHeight(), c.titleChecked);
     EXPECT_EQ(xmp.descHeight(), c.descriptionChecked);
+    // A line made with no lines to show starts hidden.
+    EXPECT_EQ(xmp.titleLine->isHidden(), c.titleChecked == 0);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), c.descriptionChecked == 0);
+  }
+}
+
+// The panel's parts are sized from the panel font: every button a square of
+// two and a half character widths, the button area and both lines held
+// between limits set by the width of a worst-case EXIF summary, and the
+// heights of the lines and of the whole panel by the line counts shown.
+TEST_F(GiXmpWindowTest, EveryPartIsSizedByTheFontAndTheLineCounts) {
+  fonts.sideBarCharWidth = 8;
+  fonts.sideBarLineHeight = 16;
+  const int sample = fonts.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
+  ASSERT_GT(sample, 100);
+  const struct {
+    int madeTitle, madeDescription;  // the counts the panel is made with
+    int title, description;          // the counts then chosen
+    int titleMaxHeight, panelHeight;
+  } cases[] = {
+      // 7 x 8 for the buttons; a title block of (t + 1) x 16 + 7 or 4 without a
+      // title; a description block of (d + 1) x 16 + 3 or none.
+      {1, 3, 0, 0, 24, 56 + 4},
+      {0, 0, 1, 0, 24, 56 + 39},
+      {2, 1, 2, 1, 40, 56 + 55 + 35},
+      {3, 2, 3, 2, 56, 56 + 71 + 51},
+      {1, 0, 0, 3, 24, 56 + 4 + 67},
+      {0, 1, 2, 2, 40, 56 + 55 + 51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "title " << c.title << " description " << c.description);
+    KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, c.madeTitle, c.madeDescription, &window);
+    xmp.setTitleLines(c.title);
+    xmp.setDescriptionLines(c.description);
+    EXPECT_EQ(xmp.titleLine->maximumHeight(), c.titleMaxHeight);
+    EXPECT_EQ(xmp.mainWidget->minimumHeight(), c.panelHeight);
+    EXPECT_EQ(xmp.mainWidget->maximumHeight(), c.panelHeight);
+    EXPECT_EQ(xmp.buttonArea->minimumHeight(), 60);
+    EXPECT_EQ(xmp.buttonArea->maximumHeight(), 60);
+    EXPECT_EQ(xmp.titleLine->isHidden(), c.title == 0);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), c.description == 0);
+
+    EXPECT_EQ(xmp.sampleWidth, sample);
+    EXPECT_EQ(xmp.buttonArea->minimumWidth(), sample - 16);
+    EXPECT_EQ(xmp.buttonArea->maximumWidth(), 6 * sample / 5);
+    for (KMO_DBLC_Label* line : {xmp.titleLine, xmp.descriptionLine}) {
+      EXPECT_EQ(line->minimumWidth(), 4 * sample / 5);
+      EXPECT_EQ(line->maximumWidth(), 3 * sample);
+    }
+    for (int i = 0; i < xmp.ratingButtons.size(); ++i) {
+      EXPECT_EQ(xmp.ratingButtons[i]->minimumSize(), QSize(20, 20)) << i;
+      EXPECT_EQ(xmp.ratingButtons[i]->maximumSize(), QSize(20, 20)) << i;
+      // The stars carry the star picture at two character widths; reject and
+      // clear are letters.
+      EXPECT_EQ(xmp.ratingButtons[i]->icon().isNull(), i < 2) << i;
+      if (i >= 2) {
+        EXPECT_EQ(xmp.ratingButtons[i]->iconSize(), QSize(16, 16)) << i;
+      }
+    }
+    for (int j = 0; j < xmp.labelButtons.size(); ++j) {
+      EXPECT_EQ(xmp.labelButtons[j]->minimumSize(), QSize(20, 20)) << j;
+      EXPECT_EQ(xmp.labelButtons[j]->maximumSize(), QSize(20, 20)) << j;
+    }
   }
 }
 

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QLayout>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -78,6 +80,65 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   histogram->lockAction->trigger();  // locks at the present height
   EXPECT_EQ(histogram->lockedHeight, histogram->height());
   EXPECT_TRUE(histogram->lockAction->isChecked());
+}
+
+// A height handed back from the stored layout locks the panel at it; none
+// (0 or less) frees it again, between a tenth of the width and the width,
+// whatever height was locked before.
+TEST_F(HistogramWindowTest, AStoredHeightLocksThePanelAndNoneFreesIt) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.resize(800, 600);
+  window.show();
+  const struct {
+    int stored;
+    bool locked;
+  } cases[] = {{140, true}, {0, false}, {1, true}, {-5, false}, {230, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    histogram->setLockedHeight(c.stored);
+    EXPECT_EQ(histogram->lockAction->isChecked(), c.locked);
+    EXPECT_EQ(histogram->lockedHeight, c.locked ? c.stored : 0);
+    if (c.locked) {
+      EXPECT_EQ(histogram->minimumHeight(), c.stored);
+      EXPECT_EQ(histogram->maximumHeight(), c.stored);
+    } else {
+      EXPECT_EQ(histogram->minimumHeight(), histogram->width() / 10);
+      EXPECT_EQ(histogram->maximumHeight(), histogram->width());
+    }
+  }
+  // A resize of the freed panel keeps the limits following its width.
+  histogram->resize(300, histogram->height());
+  EXPECT_EQ(histogram->minimumHeight(), histogram->width() / 10);
+  EXPECT_EQ(histogram->maximumHeight(), histogram->width());
+}
+
+// A new style sizes the picture and the panel by the width of a worst-case
+// EXIF summary in the panel font, and the title-bar button by two character
+// widths; the hint's picture follows the background's brightness.
+TEST_F(HistogramWindowTest, AStyleSizesThePictureByThePanelFont) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  kmo_fontinfo_t larger;
+  larger.update(14, 20, 64);
+  larger.sideBarCharWidth = 13;
+  const int sample = larger.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
+  ASSERT_GT(sample, fonts.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB")));
+  QMap<QChar, QColor> light = colors;
+  light['F'] = QColor(200, 200, 200);
+  histogram.applyStyle(style, QString(), larger, light, 200);
+  EXPECT_EQ(histogram.sampleWidth, sample);
+  EXPECT_EQ(histogram.baseFontSize, 19);
+  EXPECT_EQ(histogram.imageLabel->maximumWidth(), 9 * sample);
+  EXPECT_EQ(histogram.maximumWidth(), 9 * sample);
+  EXPECT_EQ(histogram.imageLabel->minimumSize(), QSize(sample / 2, sample / 3));
+  EXPECT_EQ(histogram.imageLabel->minimumSizeHint(), QSize(sample / 2, sample / 3));
+  EXPECT_EQ(histogram.statsButton->minimumWidth(), 26);
+  EXPECT_EQ(histogram.colorMap.value('F'), QColor(200, 200, 200));
+  EXPECT_FALSE(histogram.imageLabel->isHidden());
+  // The picture sits in the panel's layout and takes its room.
+  ASSERT_NE(histogram.container->layout(), nullptr);
+  EXPECT_GE(histogram.container->layout()->indexOf(histogram.imageLabel), 0);
+  EXPECT_EQ(histogram.widget(), histogram.container);
 }
 
 // A redraw, which every resize of the panel brings, only repaints: a new

@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "panels/base/status_bar_items.h"
@@ -51,6 +53,14 @@ TEST(SbEditor, BuildsOneRowOfThreeRadioButtonsPerItem) {
   EXPECT_EQ(behaviour->count(), 3);
   EXPECT_EQ(behaviour->currentText(), "Auto") << "no behaviour stored";
   EXPECT_EQ(editor.defaultsButton->text(), "Defaults");
+  // The item rows scroll inside the dialog behind thin scroll bars.
+  auto* scroll = editor.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->widgetResizable());
+  EXPECT_EQ(scroll->verticalScrollBar()->maximumWidth(), 15);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximumHeight(), 5);
+  ASSERT_NE(scroll->widget(), nullptr);
+  EXPECT_NE(scroll->widget()->findChild<QRadioButton*>("sb_zoom_1"), nullptr);
 }
 
 TEST(SbEditor, RunsEndInTheChosenSettings) {
