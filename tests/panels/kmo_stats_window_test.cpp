@@ -8,6 +8,7 @@
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/menu_dump.h"
 
 namespace {
@@ -156,6 +157,25 @@ TEST_F(StatsWindowTest, MergedBayerGivesThreeRowsWithBothGreens) {
   stats.alwaysCorrAction->setChecked(true);
   stats.outputStats();
   EXPECT_EQ(stats.statsModel.stats.columns, 3);
+}
+
+// Each update logs the over-exposure levels it was given (four, padded
+// with 0) and the codes it counted from, as shot and corrected.
+TEST_F(StatsWindowTest, EachUpdateLogsTheLevelsItCountedFrom) {
+  LogCapture log;
+  update(3, "RGBG", 1.0f);
+  const QStringList lines = LogCapture::lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OEVector 16383 15500 16383 15500"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OELevels 255 242 255 242"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OEShifted %1 %2 %3 %4")
+                                 .arg(stats.oeShiftedCodes.value(0))
+                                 .arg(stats.oeShiftedCodes.value(1))
+                                 .arg(stats.oeShiftedCodes.value(2))
+                                 .arg(stats.oeShiftedCodes.value(3))));
+  LogCapture::clear();
+  stats.updateStats(data.constData(), 16383, 16383.0f, true, 3, "RGB", {16000, 15000}, 256, table.constData(), 0);
+  EXPECT_TRUE(LogCapture::lines().contains(QStringLiteral("OEVector 16000 15000 0 0")))
+      << LogCapture::lines().join('\n').toStdString();
 }
 
 TEST_F(StatsWindowTest, FourChannelsKeepTheirOwnThresholds) {
