@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -229,6 +230,28 @@ TEST_F(GiXmpWindowTest, RestylingAsShownLeavesTheItemsAlone) {
   EXPECT_EQ(changes.of(xmp.labelButtons[1]), 0);
 }
 
+
+// The batch marks reach the buttons' look at once: a style that colours the
+// buttons by their mark shows the shared rating's and label's marks, and the
+// plain colour again once the batch ends.
+TEST_F(GiXmpWindowTest, BatchMarksRestyleTheButtonsAtOnce) {
+  style["st_xmpRatingButtonStyle"] =
+      "QPushButton { color: #010101; } QPushButton[bmode=\"1\"] { color: #020202; } "
+      "QPushButton[bmode=\"2\"] { color: #030303; }";
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  window.show();
+  const auto colour = [](QPushButton* button) { return button->palette().color(QPalette::ButtonText).name(); };
+  ASSERT_EQ(colour(xmp.ratingButtons[3]), "#010101");
+  selectionStatsSame same;
+  same.flags = SSS_RATING;
+  same.rating = -1;
+  xmp.setBatchMode(true, 3, false, same);
+  EXPECT_EQ(colour(xmp.ratingButtons[3]), "#020202");
+  EXPECT_EQ(colour(xmp.ratingButtons[0]), "#030303") << "every file rejected";
+  xmp.setBatchMode(false, 1, false, same);
+  EXPECT_EQ(colour(xmp.ratingButtons[3]), "#010101");
+  EXPECT_EQ(colour(xmp.ratingButtons[0]), "#010101");
+}
 
 // Every rating and label button, clicked in an order that must undo what
 // the one before showed: the value reported, read back and shown by the

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -155,6 +156,21 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
   EXPECT_EQ(requests.count, 0);
   EXPECT_EQ(histogram->imageLabel->sizeHint(), before);
   EXPECT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+}
+
+// A resize of the panel draws the picture again at the size its label has
+// then, with the data it shows.
+TEST_F(HistogramWindowTest, AResizeDrawsThePictureAtTheNewSize) {
+  KMO_HistogramWindow* histogram = shownWithAPicture();
+  ASSERT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+  const QSize before = histogram->imageLabel->size();
+  for (const QSize& size : {QSize(before.width() + 37, before.height() + 11), QSize(211, 97)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    histogram->imageLabel->resize(size);
+    QResizeEvent resized(histogram->size(), histogram->size());
+    QCoreApplication::sendEvent(histogram, &resized);
+    EXPECT_EQ(histogram->imageLabel->picture().size(), size);
+  }
 }
 
 // Each new picture the panel draws is painted: its label asks to be

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
@@ -176,6 +178,38 @@ TEST_F(StatsWindowTest, EachUpdateLogsTheLevelsItCountedFrom) {
   stats.updateStats(data.constData(), 16383, 16383.0f, true, 3, "RGB", {16000, 15000}, 256, table.constData(), 0);
   EXPECT_TRUE(LogCapture::lines().contains(QStringLiteral("OEVector 16000 15000 0 0")))
       << LogCapture::lines().join('\n').toStdString();
+}
+
+// The panel keeps every figure the count gives for the statistics it shows:
+// the channels, their letters, the three thresholds' codes and the counts.
+TEST_F(StatsWindowTest, ThePanelKeepsEveryFigureOfTheCount) {
+  for (const auto& [channels, letters, shift] :
+       {std::tuple<int, const char*, float>{3, "RGBG", 1.0f}, {4, "GMCY", 0.0f}, {3, "RGB", -0.5f}}) {
+    SCOPED_TRACE(letters);
+    update(channels, letters, shift, channels == 3);
+    exposure_input_t in;
+    in.histogram = data.constData();
+    in.nominalRange = 16383;
+    in.saturation = 16383.0f;
+    in.bayer = channels == 3;
+    in.channels = channels;
+    in.letters = QString::fromLatin1(letters);
+    in.oeLevels = {16383, 15500, 16383, 15500};
+    in.ueLevel = 256;
+    in.codeTable = table.constData();
+    in.evShift = shift;
+    const exposure_counts_t counts = countExposure(in);
+    EXPECT_EQ(stats.channelCount, counts.channelCount);
+    EXPECT_EQ(stats.channelLetters, counts.letters);
+    EXPECT_EQ(stats.ueCodes, counts.ueCodes);
+    EXPECT_EQ(stats.oeCodes, counts.oeCodes);
+    EXPECT_EQ(stats.oeShiftedCodes, counts.oeShiftedCodes);
+    EXPECT_EQ(stats.ueCounts, counts.ueCounts);
+    EXPECT_EQ(stats.oeCounts, counts.oeCounts);
+    EXPECT_EQ(stats.oeCorrCounts, counts.oeCorrCounts);
+    EXPECT_EQ(stats.totalCounts, counts.totalCounts);
+    EXPECT_FALSE(counts.ueCodes.isEmpty());
+  }
 }
 
 TEST_F(StatsWindowTest, FourChannelsKeepTheirOwnThresholds) {

@@ -444,6 +444,55 @@ TEST(CleanRecentLists, OnlyTheCheckedListsAreEmptied) {
   EXPECT_EQ(top.value("RenameHistoryList").toStringList(), QStringList{"/a"});
 }
 
+// The dialog shows its hint, one box per list in order, each standing for
+// its own bit, and the OK and Cancel buttons, all laid out.
+TEST(CleanRecentLists, TheDialogLaysOutOneBoxPerListAndItsButtons) {
+  KMO_CleanRecentListDialog dialog(nullptr);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
+  EXPECT_EQ(dialog.windowTitle(), "Clean recently used files/folders lists");
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+  const char* const names[] = {"Recently opened files", "Recently visited folders", "Copy destinations",
+                               "Move destinations", "Rename history"};
+  ASSERT_EQ(dialog.boxes().size(), 5);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(dialog.boxes().at(k)->text(), QLatin1String(names[k]));
+    EXPECT_EQ(dialog.boxes().at(k)->property("cbid").toInt(), 1 << k);
+    for (QCheckBox* box : dialog.boxes()) box->setChecked(box == dialog.boxes().at(k));
+    EXPECT_EQ(dialog.status(), 1 << k);
+  }
+  for (QCheckBox* box : dialog.boxes()) box->setChecked(true);
+  EXPECT_EQ(dialog.status(), 31);
+  ASSERT_NE(dialog.buttons(), nullptr);
+  EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Ok), nullptr);
+  EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Cancel), nullptr);
+}
+
+// Every list chosen is emptied in the store and in the running program,
+// in order.
+TEST(CleanRecentLists, EveryChosenListIsEmptied) {
+  KMO_Settings top;
+  const QStringList keys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
+                            "RenameHistoryList"};
+  for (const QString& key : keys) top.setValue(key, QStringList{"/a"});
+  top.sync();
+  QList<int> cleared;
+  kmo_clean_recent_lists(31, [&](int bit) { cleared << bit; });
+  EXPECT_EQ(cleared, (QList<int>{1, 2, 4, 8, 16}));
+  top.sync();
+  for (const QString& key : keys) EXPECT_EQ(top.value(key).toStringList(), QStringList{}) << key.toStdString();
+  // One list alone: the last.
+  for (const QString& key : keys) top.setValue(key, QStringList{"/b"});
+  top.sync();
+  cleared.clear();
+  kmo_clean_recent_lists(16, [&](int bit) { cleared << bit; });
+  EXPECT_EQ(cleared, (QList<int>{16}));
+  top.sync();
+  EXPECT_EQ(top.value("RenameHistoryList").toStringList(), QStringList{});
+  EXPECT_EQ(top.value("recentFolderList").toStringList(), QStringList{"/b"});
+}
+
 TEST(CleanRecentLists, NothingCheckedLeavesTheSettingsFileUntouched) {
   QString file;
   {
