@@ -17,6 +17,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <tuple>
 
 #include "panels/base/histogram_bins.h"
 #include "tests/panels/panel_test_fixture.h"
@@ -390,6 +391,42 @@ TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
 }
 
 
+// The panel keeps the whole re-binning of the data it is given: the bins,
+// the last bin, the stops of the axis and the largest root, for raw data
+// (merged greens or not) and for rendered data after it.
+TEST_F(HistogramWindowTest, ThePanelKeepsTheWholeRebinning) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 4; ++c) data[i].c[c] = (i * 7 + c * 13) % 50;
+  QVector<int> levels;
+  for (int i = 0; i < 256; ++i) levels << i * 16;
+  const auto same = [](const histogram_bins_t& expected, const KMO_HistogramWindow& panel, bool raw) {
+    EXPECT_EQ(panel.lastBin, expected.lastBin);
+    if (raw) {
+      EXPECT_EQ(panel.stopCount, expected.stopCount);
+    }
+    EXPECT_FLOAT_EQ(panel.maxRoot, expected.maxRoot);
+    ASSERT_EQ(panel.bins.size(), expected.bins.size());
+    for (int i = 0; i < panel.bins.size(); ++i)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(panel.bins[i].c[c], expected.bins[i].c[c]) << i << " " << c;
+  };
+  for (const auto& [channels, letters, bayer] :
+       {std::tuple<int, const char*, bool>{3, "RGBG", true}, {4, "CMYG", true}, {3, "RGB", false}}) {
+    SCOPED_TRACE(letters);
+    histogram.updateHistogram(false, data.constData(), channels, bayer, letters, 4095, 4000, 0, levels, 0, 7);
+    histogram_bins_t expected;
+    const bool merged = bayer && QString::fromLatin1(letters).startsWith(QLatin1String("RGB"));
+    rebinRawHistogram(expected, data.constData(), channels, merged, 4095, 4000, levels.constData(), 10);
+    ASSERT_GT(expected.lastBin, 1);
+    same(expected, histogram, true);
+  }
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, levels, 0, 8);
+  histogram_bins_t rendered;
+  copyRenderedHistogram(rendered, data.constData(), 3);
+  same(rendered, histogram, false);
+}
+
 // Rendered data after raw data: the panel turns back to the RGB histogram
 // and draws exactly what a panel that only ever had the rendered data draws.
 TEST_F(HistogramWindowTest, RenderedDataAfterRawDataDrawsTheRgbHistogram) {
@@ -484,6 +521,27 @@ TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
   histogram.disableHistogram(false);
   EXPECT_EQ(drawn(), 0);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
+
+  // Disabled after a histogram was drawn, the panel draws the old data no
+  // more: a dim, a channel change or a refresh keeps the empty picture or
+  // the hint, until new data comes.
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) data[i].c[0] = data[i].c[1] = data[i].c[2] = 500;
+  for (bool hint : {false, true}) {
+    SCOPED_TRACE(hint);
+    histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+    ASSERT_GT(drawn(), 100);
+    histogram.disableHistogram(hint);
+    const int shown = drawn();
+    EXPECT_EQ(shown > 0, hint);
+    histogram.dimHistogram();
+    histogram.updateChannelMask(1);
+    histogram.refreshHistorgram();
+    EXPECT_EQ(drawn() > 0, hint);
+    if (!hint) {
+      EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
+    }
+  }
 }
 
 }  // namespace

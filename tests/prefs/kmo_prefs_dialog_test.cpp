@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QApplication>
@@ -465,6 +466,12 @@ TEST(CleanRecentLists, TheDialogLaysOutOneBoxPerListAndItsButtons) {
   for (QCheckBox* box : dialog.boxes()) box->setChecked(true);
   EXPECT_EQ(dialog.status(), 31);
   ASSERT_NE(dialog.buttons(), nullptr);
+  // The hint first, then the boxes in order, the buttons last.
+  const QLayout* layout = static_cast<QWidget&>(dialog).layout();
+  ASSERT_NE(layout, nullptr);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(layout->indexOf(dialog.boxes().at(k)), k + 1) << k;
+  EXPECT_EQ(layout->indexOf(dialog.buttons()), 6);
+  EXPECT_EQ(layout->count(), 7);
   EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Ok), nullptr);
   EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Cancel), nullptr);
 }
