@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -82,6 +83,12 @@ TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
     return label ? label->text() : QStringLiteral("<none>");
   };
   EXPECT_EQ(textAt(0, 1), "<b>Visibility</b>");
+  // The title spans exactly the three mode columns.
+  int titleRow = -1, titleColumn = -1, titleRows = 0, titleColumns = 0;
+  QLayoutItem* title = grid->itemAtPosition(0, 1);
+  ASSERT_NE(title, nullptr);
+  grid->getItemPosition(grid->indexOf(title->widget()), &titleRow, &titleColumn, &titleRows, &titleColumns);
+  EXPECT_EQ(QRect(titleColumn, titleRow, titleColumns, titleRows), QRect(1, 0, 3, 1));
   const char* const headings[] = {"<b>Bottom bar item</b>", "<b>always</b>", "<b>if fits</b>", "<b>hide</b>"};
   for (int column = 0; column < 4; ++column) EXPECT_EQ(textAt(1, column), QLatin1String(headings[column])) << column;
   const auto isLine = [grid](int row) {
