@@ -1,6 +1,7 @@
 #include "panels/kmo_bottom_bar.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -74,6 +75,10 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
   EXPECT_EQ(bb.rotationAngle->property("angle").toInt(), 0);
   EXPECT_EQ(bb.settingsButton->menu(), bb.settingsMenu);
   EXPECT_FALSE(bb.wbPresets->isEnabled());
+  // The preset list draws its entries with the styled delegate, so that the
+  // bar's style sheet reaches them.
+  ASSERT_NE(bb.wbPresets->itemDelegate(), nullptr);
+  EXPECT_STREQ(bb.wbPresets->itemDelegate()->metaObject()->className(), "QStyledItemDelegate");
   EXPECT_TRUE(bb.usm->toolTip().startsWith("Screen sharpening"));
   EXPECT_EQ(bb.openFile->toolTip(), "Open file");
   EXPECT_TRUE(bb.contrastValue->toolTip().isEmpty()) << "an empty tool tip is not set";

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPalette>
@@ -15,6 +17,7 @@
 #include "panels/kmo_dblc_label.h"
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/panels/style_changes.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/menu_dump.h"
 
 namespace {
@@ -251,6 +254,75 @@ TEST_F(GiXmpWindowTest, BatchMarksRestyleTheButtonsAtOnce) {
   xmp.setBatchMode(false, 1, false, same);
   EXPECT_EQ(colour(xmp.ratingButtons[3]), "#010101");
   EXPECT_EQ(colour(xmp.ratingButtons[0]), "#010101");
+}
+
+// The star and asterisk pictures follow the interface tone: each state of
+// each icon (checked or not, enabled or not) is drawn from its own file.
+TEST_F(GiXmpWindowTest, EachIconStateIsDrawnFromItsOwnPicture) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  const auto image = [](const QIcon& icon, QIcon::Mode mode, QIcon::State state) {
+    return icon.pixmap(QSize(24, 24), mode, state).toImage();
+  };
+  const auto file = [](const char* path) { return QIcon(QString::fromLatin1(path)).pixmap(QSize(24, 24)).toImage(); };
+  struct Expected {
+    const QIcon* icon;
+    const char* on;
+    const char* onDisabled;
+    const char* off;
+    const char* offDisabled;
+  };
+  for (int tone : {200, 40}) {
+    SCOPED_TRACE(tone);
+    xmp.setTemplate(style, fonts, tone);
+    const bool dark = tone >= 119;
+    const Expected icons[] = {
+        {&xmp.starIcon, dark ? ":/svg/star-fill-black.svg" : ":/svg/star-fill.svg",
+         dark ? ":/svg/star-fill-ro-black.svg" : ":/svg/star-fill-ro.svg",
+         dark ? ":/svg/star-contour.svg" : ":/svg/star-contour-white.svg",
+         dark ? ":/svg/star-contour-disabled.svg" : ":/svg/star-contour-white-disabled.svg"},
+        {&xmp.asteriskIcon, dark ? ":/svg/asterisk-black.svg" : ":/svg/asterisk-white.svg",
+         dark ? ":/svg/asterisk-black-disabled.svg" : ":/svg/asterisk-white-disabled.svg",
+         dark ? ":/svg/asterisk-black.svg" : ":/svg/asterisk-white.svg",
+         dark ? ":/svg/asterisk-black-disabled.svg" : ":/svg/asterisk-white-disabled.svg"},
+        {&xmp.boldAsteriskIcon, dark ? ":/svg/asterisk-bold-black.svg" : ":/svg/asterisk-bold-white.svg",
+         dark ? ":/svg/asterisk-bold-black-disabled.svg" : ":/svg/asterisk-bold-white-disabled.svg",
+         dark ? ":/svg/asterisk-bold-black.svg" : ":/svg/asterisk-bold-white.svg",
+         dark ? ":/svg/asterisk-bold-black-disabled.svg" : ":/svg/asterisk-bold-white-disabled.svg"},
+    };
+    for (const Expected& e : icons) {
+      SCOPED_TRACE(e.on);
+      EXPECT_EQ(image(*e.icon, QIcon::Normal, QIcon::On), file(e.on));
+      EXPECT_EQ(image(*e.icon, QIcon::Disabled, QIcon::On), file(e.onDisabled));
+      EXPECT_EQ(image(*e.icon, QIcon::Normal, QIcon::Off), file(e.off));
+      EXPECT_EQ(image(*e.icon, QIcon::Disabled, QIcon::Off), file(e.offDisabled));
+    }
+    // The star buttons wear the star icon.
+    EXPECT_EQ(image(xmp.ratingButtons[4]->icon(), QIcon::Normal, QIcon::Off), file(icons[0].off));
+  }
+  // The pictures differ by state, so a state drawn from another file shows.
+  EXPECT_NE(file(":/svg/star-fill.svg"), file(":/svg/star-contour-white.svg"));
+  EXPECT_NE(file(":/svg/star-fill.svg"), file(":/svg/star-fill-ro.svg"));
+  EXPECT_NE(file(":/svg/star-contour-white.svg"), file(":/svg/star-contour-white-disabled.svg"));
+}
+
+// A batch's shared values are logged when they change what the buttons
+// show, not again for the same values.
+TEST_F(GiXmpWindowTest, BatchValuesAreLoggedWhenTheyChange) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  LogCapture log;
+  selectionStatsSame same;
+  same.flags = SSS_RATING | SSS_LABEL;
+  same.rating = 2;
+  same.label = 3;
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values: rating 2 label 3")), 1)
+      << LogCapture::lines().join('\n').toStdString();
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values")), 1) << "the same values again";
+  same.flags = SSS_LABEL;
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values: rating (several) label 3")), 1)
+      << LogCapture::lines().join('\n').toStdString();
 }
 
 // Every rating and label button, clicked in an order that must undo what

@@ -398,6 +398,14 @@ TEST(StatsTexts, FillerColumns) {
   record.names = QStringList{"R"};
   model._setStats(record);
   EXPECT_EQ(model.columnCount(), 6) << "at most six columns in all";
+  // A new width tells whether it changed the filler columns.
+  EXPECT_FALSE(model.setViewWidth(100000)) << "the same count";
+  EXPECT_TRUE(model.setViewWidth(0));
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_FALSE(model.setViewWidth(0));
+  EXPECT_FALSE(model.setViewWidth(1));
+  EXPECT_TRUE(model.setViewWidth(100000));
+  EXPECT_EQ(model.columnCount(), 6);
 }
 
 }  // namespace

@@ -170,6 +170,29 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   EXPECT_EQ(spy.count(), count);
 }
 
+// Each opening styles the dialog for the dialogs font stored, though the
+// font box itself loads without announcing its choice.
+TEST(PrefsDialog, EachOpeningTakesTheStoredDialogsFont) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  for (int font : {5, 2}) {
+    SCOPED_TRACE(font);
+    dialog.prefs.ints[pref_key::DialogsFont] = font;
+    QString sheet;
+    int index = -1, listWidth = -1;
+    execWith(dialog, [&] {
+      sheet = dialog.styleSheet();
+      index = dialog.dialogsFontIndex();
+      listWidth = dialog.sectionList->minimumWidth();
+      dialog.reject();
+    });
+    EXPECT_EQ(index, font);
+    EXPECT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet, dialog.dialogStyleFor(font));
+    EXPECT_EQ(listWidth, dialog.sectionListWidth());
+  }
+  EXPECT_NE(dialog.dialogStyleFor(5), dialog.dialogStyleFor(2));
+}
+
 TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
   KMO_Prefs_Dialog dialog(nullptr);
   int width = 0, needed = 0;
