@@ -271,7 +271,7 @@ TEST_F(GiXmpWindowTest, EachIconStateIsDrawnFromItsOwnPicture) {
     const char* off;
     const char* offDisabled;
   };
-  for (int tone : {200, 40}) {
+  for (int tone : {200, 40, 119, 118}) {
     SCOPED_TRACE(tone);
     xmp.setTemplate(style, fonts, tone);
     const bool dark = tone >= 119;
