@@ -31,6 +31,7 @@
 #include "prefs/pages/page_gpu_processing.h"
 #include "prefs/pages/page_other.h"
 #include "prefs/pages/page_performance.h"
+#include "render/kmo_scene.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/thumbnail_size_pair.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -381,6 +382,26 @@ TEST(PrefsController, TheRedisplayAfterThePreferencesBringsBackEachExposureMark)
 }  // namespace
 
 namespace {
+
+// The redisplay after the preferences makes the shown scene draw again from
+// scratch: its textures are no longer valid and no image counts as shown.
+TEST(PrefsController, TheRedisplayAfterThePreferencesDrawsTheSceneAfresh) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Scene* scene = window.gui().viewGrid ? window.gui().viewGrid->scene(-1) : nullptr;
+  ASSERT_NE(scene, nullptr);
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    scene->texturesValid = true;
+    scene->imageShown = true;
+    window.prefsController()->redisplayForPreferences();
+    EXPECT_FALSE(scene->texturesValid);
+    EXPECT_FALSE(scene->imageShown);
+    EXPECT_TRUE(scene->sharpTextures.isEmpty());
+    EXPECT_TRUE(scene->markTextures.isEmpty());
+    EXPECT_TRUE(scene->smoothTextures.isEmpty());
+  }
+}
 
 // The copy and move destinations and the rename history are cleaned each
 // alone: the chosen one empties in the window's menus (or the open rename

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
@@ -51,6 +52,11 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "exif/exif_window_settings.h"
+#include "xmp/kmo_xmpw_config.h"
+#include "app/base/thumbnail_settings.h"
+#include "processing/tone_curves.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
@@ -301,6 +307,146 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   EXPECT_TRUE(g.xmpWindow->manualVisible);
 }
 
+
+// The XMP port: the panel's reject button and label tips, and the EXIF and
+// XMP settings published for the metadata readers; with no file shown there
+// is no raw data and no label to read.
+TEST_F(PrefsWindowPorts, TheXMPPortReachesThePanelAndPublishesItsSettings) {
+  const ExifWindowSettings publishedBefore = runtimeExifSettings();
+  struct Republish {
+    const ExifWindowSettings& settings;
+    ~Republish() { KMO_RuntimeConfig::instance().set(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(settings)); }
+  } republish{publishedBefore};
+  KMO_XMPApplyPort& xmp = port().xmpPort();
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_NE(panel, nullptr);
+  const QStringList names{"One", "Two", "Three", "Four", "Five"};
+  xmp.setXMPPanelButtons(false, false, names);
+  EXPECT_TRUE(panel->ratingButtons[0]->isHidden());
+  for (int j = 1; j <= 5; ++j)
+    EXPECT_EQ(panel->labelButtons[j]->toolTip(), QStringLiteral("Set label to: ") + names[j - 1]) << j;
+  xmp.setXMPPanelButtons(true, true, {"A", "B", "C", "D", "E"});
+  EXPECT_FALSE(panel->ratingButtons[0]->isHidden());
+  EXPECT_FALSE(panel->ratingButtons[0]->isEnabled()) << "read-only";
+  EXPECT_EQ(panel->labelButtons[5]->toolTip(), QStringLiteral("Set label to: E"));
+
+  for (const auto& [shown, source] : {std::pair<bool, int>{false, 2}, {true, 1}}) {
+    SCOPED_TRACE(source);
+    const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
+    xmp.publishExifGps(shown, source);
+    EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
+    EXPECT_EQ(runtimeExifSettings().useGPS, shown);
+    EXPECT_EQ(runtimeExifSettings().gpsDataSource, source);
+    EXPECT_EQ(window.exifSettings().useGPS, shown);
+    EXPECT_EQ(window.exifSettings().gpsDataSource, source);
+  }
+  const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
+  xmp.publishXMPConfig();
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
+  EXPECT_EQ(runtimeXMPConfig().settingsString, window.xmpConfig().settingsString);
+  EXPECT_EQ(xmp.xmpLabels(), window.xmpConfig().xmpLabels());
+
+  EXPECT_FALSE(xmp.rawDataLoaded());
+  int label = 7;
+  EXPECT_FALSE(xmp.readCurrentLabel(&label));
+  EXPECT_EQ(label, 7);
+}
+
+// With no file shown, the colour, cache and browse ports answer from the
+// window: no image without raw data, no X-Trans sensor, no profile of the
+// file's own, sharpening as the views' frame buffers allow, the machine's
+// memory, the shown file and the window's features.
+TEST_F(PrefsWindowPorts, WithNoFileShownThePortsAnswerFromTheWindow) {
+  KMO_ColourApplyPort& colour = port().colourPort();
+  EXPECT_EQ(colour.fileProfile(), -1);
+  EXPECT_FALSE(colour.showsImageWithoutRaw());
+  EXPECT_FALSE(colour.isXTrans());
+  const bool frameBuffers = window.gui().viewGrid->caps.frameBuffers;
+  EXPECT_EQ(colour.framebufferObjects(), frameBuffers);
+  EXPECT_EQ(colour.screenSharpeningAvailable(), frameBuffers);
+  for (bool buffers : {!frameBuffers, frameBuffers}) {
+    window.gui().viewGrid->caps.frameBuffers = buffers;
+    EXPECT_EQ(colour.framebufferObjects(), buffers);
+    EXPECT_EQ(colour.screenSharpeningAvailable(), buffers);
+  }
+
+  EXPECT_EQ(port().cachePort().systemMemoryMiB(), KMO_Prefs::systemMemory());
+
+  KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
+  EXPECT_EQ(actions.currentFilePath(), window.context().currentFile());
+  EXPECT_EQ(actions.featureWord(), window.featureSet());
+  window.setFeatureSet(window.featureSet() ^ 0x4u);
+  EXPECT_EQ(actions.featureWord(), window.featureSet());
+  window.setFeatureSet(window.featureSet() ^ 0x4u);
+}
+
+// What the file blocks publish for the metadata and thumbnail readers: the
+// thumbnail and reader words, the disk cache's storage and the image size
+// limits, each under its own key; and what the window answers them.
+TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
+  // The readers of later tests in this process find the values as they were.
+  struct Restore {
+    std::vector<std::pair<int, qint64>> saved;
+    Restore() {
+      for (int key : {GP_THUMB_OPTIONS, GP_METADATA_OPTIONS, GP_THUMB_DB, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT,
+                      GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, GP_TIFF_SUPPORT_MODE, GP_HEIC_PREVIEW_LIMIT, GP_HEIC_LIMIT,
+                      GP_TIFF_RAW_CHECK_SIZE})
+        saved.emplace_back(key, runtimeInt64(key));
+    }
+    ~Restore() {
+      for (const auto& [key, value] : saved) KMO_RuntimeConfig::instance().set(key, KMO_GlobalParamsItem(value));
+    }
+  } restore;
+  KMO_ThumbnailApplyPort& thumbnails = port().thumbnailPort();
+  for (int word : {0x15, 0x2}) {
+    const int generation = KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS);
+    thumbnails.publishThumbnailOptions(word);
+    EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_THUMB_OPTIONS), word);
+    EXPECT_EQ(KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS), generation + 1);
+  }
+  for (quint32 word : {0x80000410u, 0x20u}) {
+    const int generation = KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS);
+    thumbnails.publishReaderOptions(word);
+    EXPECT_EQ(runtimeInt64(GP_METADATA_OPTIONS), qint64(word));
+    EXPECT_EQ(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), generation + 1);
+  }
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
+  window.setFeatureSet(window.featureSet() ^ 1u);
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
+  window.setFeatureSet(window.featureSet() ^ 1u);
+  EXPECT_EQ(thumbnails.activeThumbnailFile(), QString()) << "no file is listed";
+
+  // The storage word is the one the parameters make in their own order.
+  const ThumbnailDbParams storage[] = {{true, false, 2, 350, true}, {false, true, 1, 20, false}};
+  for (const ThumbnailDbParams& params : storage) {
+    SCOPED_TRACE(params.minProcMs);
+    set_thumbnail_db_params(params.use, params.smallThumbs, params.compression, params.minProcMs,
+                            params.filesProcessing);
+    const qint64 made = runtimeInt64(GP_THUMB_DB);
+    set_thumbnail_db_params(false, false, 0, 0, false);
+    port().thumbDBPort().publishStorageOptions(params);
+    EXPECT_EQ(runtimeInt64(GP_THUMB_DB), made);
+    EXPECT_EQ(runtimeInt64(GP_THUMB_DB) & 0xffffffff, params.minProcMs);
+  }
+
+  ImageSizeLimits limits;
+  limits.pngPreviewMpix = 11;
+  limits.pngMpix = 12;
+  limits.tiffPreviewMpix = 13;
+  limits.tiffMpix = 14;
+  limits.tiffSupportMode = 2;
+  limits.heicPreviewMpix = 15;
+  limits.heicMpix = 16;
+  limits.tiffRawCheckMpix = 17;
+  port().rawProcessorsPort().publishImageSizeLimits(limits);
+  const qint64 mpix = 1048576;
+  const std::pair<int, qint64> keys[] = {{GP_PNG_PREVIEW_LIMIT, 11 * mpix},  {GP_PNG_LIMIT, 12 * mpix},
+                                         {GP_TIFF_PREVIEW_LIMIT, 13 * mpix}, {GP_TIFF_LIMIT, 14 * mpix},
+                                         {GP_TIFF_SUPPORT_MODE, 2},          {GP_HEIC_PREVIEW_LIMIT, 15 * mpix},
+                                         {GP_HEIC_LIMIT, 16 * mpix},         {GP_TIFF_RAW_CHECK_SIZE, 17 * mpix}};
+  for (const auto& [key, value] : keys) EXPECT_EQ(runtimeInt64(key), value) << key;
+  EXPECT_EQ(port().rawProcessorsPort().toneCurveCount(), tonecurve_count);
+}
 
 // The applier's own calls on the window and its dialog.
 TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {

@@ -1,6 +1,7 @@
 #include "panels/kmo_bottom_bar.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -74,6 +75,10 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
   EXPECT_EQ(bb.rotationAngle->property("angle").toInt(), 0);
   EXPECT_EQ(bb.settingsButton->menu(), bb.settingsMenu);
   EXPECT_FALSE(bb.wbPresets->isEnabled());
+  // The preset list draws its entries with the styled delegate, so that the
+  // bar's style sheet reaches them.
+  ASSERT_NE(bb.wbPresets->itemDelegate(), nullptr);
+  EXPECT_STREQ(bb.wbPresets->itemDelegate()->metaObject()->className(), "QStyledItemDelegate");
   EXPECT_TRUE(bb.usm->toolTip().startsWith("Screen sharpening"));
   EXPECT_EQ(bb.openFile->toolTip(), "Open file");
   EXPECT_TRUE(bb.contrastValue->toolTip().isEmpty()) << "an empty tool tip is not set";
@@ -532,6 +537,53 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
     for (const kmo_status_bar_item_t& item : _statusBarItems)
       EXPECT_EQ(!bar.findChild<QWidget*>(item.name)->isHidden(), c.visible.count(item.name) == 1) << item.name;
   }
+}
+
+// With the debug switch the fitting tells each of its steps: the width it
+// starts from, each item forced shown or hidden, what the forced pass leaves,
+// each if-fits item made visible or skipped, where it stops and that it
+// finished; without the switch it tells nothing.
+TEST(BottomBarFitting, TheDebugSwitchTellsEachStepOnlyWhenOn) {
+  const kmo_fontinfo_t fonts;
+  const auto run = [&fonts](int total, bool extraDebug) {
+    QStatusBar bar;
+    kmo_bottom_bar_t bb;
+    bb.bar = &bar;
+    bar.setFixedWidth(total);
+    const std::pair<const char*, int> widths[] = {{"sb_zoom", 50}, {"sb_imageSize", 40}, {"sb_loadTime", 900}};
+    for (const auto& [name, width] : widths) {
+      auto* widget = new QWidget(&bar);
+      widget->setObjectName(QLatin1String(name));
+      widget->setFixedWidth(width);
+    }
+    QHash<QString, QVariant> settings = statusBarDefaults();
+    for (auto it = settings.begin(); it != settings.end(); ++it) it.value() = 0;
+    settings[QStringLiteral("sb_zoom")] = 2;
+    settings[QStringLiteral("sb_imageSize")] = 1;
+    settings[QStringLiteral("sb_loadTime")] = 1;
+    LogCapture::clear();
+    setStatusBarVisibility(bb, settings, false, fonts.bottomBarBoldMetrics, extraDebug);
+    return LogCapture::lines();
+  };
+  LogCapture log;
+  for (int total : {400, 30, 130}) {
+    SCOPED_TRACE(total);
+    EXPECT_EQ(run(total, false).filter(QStringLiteral("setStatusBarVisibility")), QStringList());
+  }
+  const QString told = run(400, true).join(QLatin1Char('\n'));
+  for (const char* step : {"setStatusBarVisibility: started total width= 400", "InitialPass:  sb_zoom forcedly IS visible",
+                           "sb_imageSize forcedly NOT visible", "Remaining: 340", "widget \"sb_imageSize\" MADE VISIBLE",
+                           "widget \"sb_loadTime\" SKIPPED", "setStatusBarVisibility: finished"})
+    EXPECT_TRUE(told.contains(QLatin1String(step))) << step << "\n" << told.toStdString();
+  EXPECT_FALSE(told.contains(QLatin1String("breaked"))) << told.toStdString();
+  // Too narrow to fit anything: only the start is told.
+  const QString narrow = run(30, true).join(QLatin1Char('\n'));
+  EXPECT_TRUE(narrow.contains(QLatin1String("started total width= 30"))) << narrow.toStdString();
+  EXPECT_FALSE(narrow.contains(QLatin1String("InitialPass"))) << narrow.toStdString();
+  // Under 30 left after an item: the fitting tells where it stopped.
+  const QString stopped = run(130, true).join(QLatin1Char('\n'));
+  EXPECT_TRUE(stopped.contains(QLatin1String("breaked at pass"))) << stopped.toStdString();
+  EXPECT_FALSE(stopped.contains(QLatin1String("setStatusBarVisibility: finished"))) << stopped.toStdString();
 }
 
 // A bar that lacks some of the items (a layout that leaves them out) passes

@@ -90,6 +90,10 @@ TEST_F(DockWidgetTest, VisibilityCombinesTheUsersWishWithProgramCauses) {
       {Program, false, KMO_DW_GridMode, false, "hidden for causes 1 and 2"},
       {Program, true, KMO_DW_HideAll, false, "cause 2 remains"},
       {Program, true, KMO_DW_GridMode, true, "no cause left"},
+      {Program, false, KMO_DW_GridMode, false, "hidden for cause 2"},
+      {Program, false, KMO_DW_HideAll, false, "hidden for causes 2 and 1"},
+      {Program, true, KMO_DW_GridMode, false, "cause 1 remains"},
+      {Program, true, KMO_DW_HideAll, true, "no cause left again"},
       {User, false, KMO_DW_HideAll, false, "the user hides it"},
       {Program, false, KMO_DW_GridMode, false, "a cause while hidden by the user"},
       {Program, true, KMO_DW_GridMode, false, "lifting a cause does not override the user"},
@@ -116,6 +120,39 @@ TEST_F(DockWidgetTest, VisibilityCombinesTheUsersWishWithProgramCauses) {
   action.trigger();  // the menu entry shows it as the user's choice
   EXPECT_TRUE(dock->manualVisible);
   EXPECT_TRUE(dock->isVisible());
+}
+
+// Before the window is shown no show or hide reaches the panel, yet its menu
+// entry follows each wish and cause: the user's, and the program's hiding
+// and lifting of its causes.
+TEST_F(DockWidgetTest, TheMenuEntryFollowsTheWishBeforeTheWindowShows) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  ASSERT_FALSE(window.isVisible());
+  ASSERT_TRUE(action.isChecked());
+  const struct {
+    bool user;
+    bool show;
+    KMO_DW_HideCause cause;
+    bool checked;
+    const char* why;
+  } steps[] = {
+      {true, false, KMO_DW_HideAll, false, "the user hides it"},
+      {true, true, KMO_DW_HideAll, true, "the user shows it"},
+      {false, false, KMO_DW_GridMode, false, "the program hides it"},
+      {false, true, KMO_DW_GridMode, true, "the program lifts its cause"},
+      {false, false, KMO_DW_HideAll, false, "hidden for cause 1"},
+      {true, false, KMO_DW_HideAll, false, "the user hides it too"},
+      {false, true, KMO_DW_HideAll, false, "lifting the cause leaves the user's wish"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.why);
+    if (step.user)
+      dock->setManualVisible(step.show);
+    else
+      dock->setProgramVisible(step.show, step.cause);
+    EXPECT_EQ(action.isChecked(), step.checked);
+    EXPECT_EQ(dock->isHidden(), !step.checked);
+  }
 }
 
 // A panel that may dock at the top or bottom gets the left title bar there

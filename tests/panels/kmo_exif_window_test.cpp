@@ -30,6 +30,13 @@ TEST_F(ExifWindowTest, BuildsEmptyAndReportsItsVisibility) {
   EXPECT_EQ(exif->view->headerState, 0);
   EXPECT_GE(exif->metaObject()->indexOfSignal("visibilityChanged()"), 0);
   EXPECT_EQ(window.dockWidgetArea(exif), Qt::LeftDockWidgetArea);
+  // The table sits frameless in the panel, on the panel's own widget.
+  EXPECT_EQ(exif->view->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(exif->view->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(exif->widget(), exif->container);
+  EXPECT_EQ(exif->container->contentsMargins(), QMargins(4, 0, 0, 0));
+  ASSERT_NE(exif->container->layout(), nullptr);
+  EXPECT_EQ(exif->container->layout()->indexOf(exif->view), 0);
 }
 
 TEST_F(ExifWindowTest, FillsSpansAndClears) {

@@ -40,6 +40,25 @@ TEST(FolderFilter, RestylingKeepsTheIconsOfTheSameFiles) {
   EXPECT_EQ(bar.upButton->icon().cacheKey(), restored);
 }
 
+// Dark interface tones (below 119) take the white pictures, lighter ones
+// the dark pictures, for both buttons.
+TEST(FolderFilter, TheToneChoosesThePicturesOfBothButtons) {
+  KMO_FolderFilter bar;
+  kmo_fontinfo_t fonts;
+  const struct {
+    int tone;
+    const char* suffix;
+  } tones[] = {{118, "-white"}, {119, ""}, {0, "-white"}, {255, ""}};
+  for (const auto& t : tones) {
+    SCOPED_TRACE(t.tone);
+    bar.applyStyle({}, fonts, t.tone);
+    EXPECT_EQ(bar.upButton->property("kmoIconMadeOf").toString(),
+              QStringLiteral(":/svg/up-filter%1.svg").arg(QLatin1String(t.suffix)));
+    EXPECT_EQ(bar.resetButton->property("kmoIconMadeOf").toString(),
+              QStringLiteral(":/svg/cancel-filter%1.svg").arg(QLatin1String(t.suffix)));
+  }
+}
+
 TEST(FolderFilter, ShowsTheFolderAndRelaysItsButtons) {
   KMO_FolderFilter bar;
   bar.setFilterFolder("/home/photos/2026");
@@ -48,6 +67,20 @@ TEST(FolderFilter, ShowsTheFolderAndRelaysItsButtons) {
   bar.setFilterFolder("/");
   EXPECT_EQ(bar.messageLabel->text(), "/");
   EXPECT_TRUE(bar.messageLabel->toolTip().isEmpty());
+  // A folder of four characters or more is named in the tip; a shorter one
+  // (a drive root or a short top folder) gets none.
+  const struct {
+    const char* folder;
+    bool tip;
+  } folders[] = {{"/abc", true}, {"/ab", false}, {"/abcd", true}, {"/a", false}};
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.folder);
+    bar.setFilterFolder(f.folder);
+    EXPECT_EQ(bar.messageLabel->text(), QDir::toNativeSeparators(f.folder));
+    EXPECT_EQ(bar.messageLabel->toolTip(),
+              f.tip ? QStringLiteral("Folder tree limited to <b>%1</b>").arg(QDir::toNativeSeparators(f.folder))
+                    : QString());
+  }
 
   QSignalSpy clear(&bar, &KMO_FolderFilter::clearPressed);
   QSignalSpy up(&bar, &KMO_FolderFilter::upPressed);

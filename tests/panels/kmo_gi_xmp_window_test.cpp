@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "panels/kmo_dblc_label.h"
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/panels/style_changes.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/menu_dump.h"
 
 namespace {
@@ -230,6 +234,97 @@ TEST_F(GiXmpWindowTest, RestylingAsShownLeavesTheItemsAlone) {
 }
 
 
+// The batch marks reach the buttons' look at once: a style that colours the
+// buttons by their mark shows the shared rating's and label's marks, and the
+// plain colour again once the batch ends.
+TEST_F(GiXmpWindowTest, BatchMarksRestyleTheButtonsAtOnce) {
+  style["st_xmpRatingButtonStyle"] =
+      "QPushButton { color: #010101; } QPushButton[bmode=\"1\"] { color: #020202; } "
+      "QPushButton[bmode=\"2\"] { color: #030303; }";
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  window.show();
+  const auto colour = [](QPushButton* button) { return button->palette().color(QPalette::ButtonText).name(); };
+  ASSERT_EQ(colour(xmp.ratingButtons[3]), "#010101");
+  selectionStatsSame same;
+  same.flags = SSS_RATING;
+  same.rating = -1;
+  xmp.setBatchMode(true, 3, false, same);
+  EXPECT_EQ(colour(xmp.ratingButtons[3]), "#020202");
+  EXPECT_EQ(colour(xmp.ratingButtons[0]), "#030303") << "every file rejected";
+  xmp.setBatchMode(false, 1, false, same);
+  EXPECT_EQ(colour(xmp.ratingButtons[3]), "#010101");
+  EXPECT_EQ(colour(xmp.ratingButtons[0]), "#010101");
+}
+
+// The star and asterisk pictures follow the interface tone: each state of
+// each icon (checked or not, enabled or not) is drawn from its own file.
+TEST_F(GiXmpWindowTest, EachIconStateIsDrawnFromItsOwnPicture) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  const auto image = [](const QIcon& icon, QIcon::Mode mode, QIcon::State state) {
+    return icon.pixmap(QSize(24, 24), mode, state).toImage();
+  };
+  const auto file = [](const char* path) { return QIcon(QString::fromLatin1(path)).pixmap(QSize(24, 24)).toImage(); };
+  struct Expected {
+    const QIcon* icon;
+    const char* on;
+    const char* onDisabled;
+    const char* off;
+    const char* offDisabled;
+  };
+  for (int tone : {200, 40, 119, 118}) {
+    SCOPED_TRACE(tone);
+    xmp.setTemplate(style, fonts, tone);
+    const bool dark = tone >= 119;
+    const Expected icons[] = {
+        {&xmp.starIcon, dark ? ":/svg/star-fill-black.svg" : ":/svg/star-fill.svg",
+         dark ? ":/svg/star-fill-ro-black.svg" : ":/svg/star-fill-ro.svg",
+         dark ? ":/svg/star-contour.svg" : ":/svg/star-contour-white.svg",
+         dark ? ":/svg/star-contour-disabled.svg" : ":/svg/star-contour-white-disabled.svg"},
+        {&xmp.asteriskIcon, dark ? ":/svg/asterisk-black.svg" : ":/svg/asterisk-white.svg",
+         dark ? ":/svg/asterisk-black-disabled.svg" : ":/svg/asterisk-white-disabled.svg",
+         dark ? ":/svg/asterisk-black.svg" : ":/svg/asterisk-white.svg",
+         dark ? ":/svg/asterisk-black-disabled.svg" : ":/svg/asterisk-white-disabled.svg"},
+        {&xmp.boldAsteriskIcon, dark ? ":/svg/asterisk-bold-black.svg" : ":/svg/asterisk-bold-white.svg",
+         dark ? ":/svg/asterisk-bold-black-disabled.svg" : ":/svg/asterisk-bold-white-disabled.svg",
+         dark ? ":/svg/asterisk-bold-black.svg" : ":/svg/asterisk-bold-white.svg",
+         dark ? ":/svg/asterisk-bold-black-disabled.svg" : ":/svg/asterisk-bold-white-disabled.svg"},
+    };
+    for (const Expected& e : icons) {
+      SCOPED_TRACE(e.on);
+      EXPECT_EQ(image(*e.icon, QIcon::Normal, QIcon::On), file(e.on));
+      EXPECT_EQ(image(*e.icon, QIcon::Disabled, QIcon::On), file(e.onDisabled));
+      EXPECT_EQ(image(*e.icon, QIcon::Normal, QIcon::Off), file(e.off));
+      EXPECT_EQ(image(*e.icon, QIcon::Disabled, QIcon::Off), file(e.offDisabled));
+    }
+    // The star buttons wear the star icon.
+    EXPECT_EQ(image(xmp.ratingButtons[4]->icon(), QIcon::Normal, QIcon::Off), file(icons[0].off));
+  }
+  // The pictures differ by state, so a state drawn from another file shows.
+  EXPECT_NE(file(":/svg/star-fill.svg"), file(":/svg/star-contour-white.svg"));
+  EXPECT_NE(file(":/svg/star-fill.svg"), file(":/svg/star-fill-ro.svg"));
+  EXPECT_NE(file(":/svg/star-contour-white.svg"), file(":/svg/star-contour-white-disabled.svg"));
+}
+
+// A batch's shared values are logged when they change what the buttons
+// show, not again for the same values.
+TEST_F(GiXmpWindowTest, BatchValuesAreLoggedWhenTheyChange) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  LogCapture log;
+  selectionStatsSame same;
+  same.flags = SSS_RATING | SSS_LABEL;
+  same.rating = 2;
+  same.label = 3;
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values: rating 2 label 3")), 1)
+      << LogCapture::lines().join('\n').toStdString();
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values")), 1) << "the same values again";
+  same.flags = SSS_LABEL;
+  xmp.setBatchMode(true, 4, false, same);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("XMP panel batch values: rating (several) label 3")), 1)
+      << LogCapture::lines().join('\n').toStdString();
+}
+
 // Every rating and label button, clicked in an order that must undo what
 // the one before showed: the value reported, read back and shown by the
 // checked buttons (stars up to the rating, the reject button alone).
@@ -318,6 +413,69 @@ TEST_F(GiXmpWindowTest, LineCountsBeyondTheMenusTakeTheirEnds) {
     }
     EXPECT_EQ(xmp.titlHeight(), c.titleChecked);
     EXPECT_EQ(xmp.descHeight(), c.descriptionChecked);
+    // A line made with no lines to show starts hidden.
+    EXPECT_EQ(xmp.titleLine->isHidden(), c.titleChecked == 0);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), c.descriptionChecked == 0);
+  }
+}
+
+// The panel's parts are sized from the panel font: every button a square of
+// two and a half character widths, the button area and both lines held
+// between limits set by the width of a worst-case EXIF summary, and the
+// heights of the lines and of the whole panel by the line counts shown.
+TEST_F(GiXmpWindowTest, EveryPartIsSizedByTheFontAndTheLineCounts) {
+  fonts.sideBarCharWidth = 8;
+  fonts.sideBarLineHeight = 16;
+  const int sample = fonts.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
+  ASSERT_GT(sample, 100);
+  const struct {
+    int madeTitle, madeDescription;  // the counts the panel is made with
+    int title, description;          // the counts then chosen
+    int titleMaxHeight, panelHeight;
+  } cases[] = {
+      // 7 x 8 for the buttons; a title block of (t + 1) x 16 + 7 or 4 without a
+      // title; a description block of (d + 1) x 16 + 3 or none.
+      {1, 3, 0, 0, 24, 56 + 4},
+      {0, 0, 1, 0, 24, 56 + 39},
+      {2, 1, 2, 1, 40, 56 + 55 + 35},
+      {3, 2, 3, 2, 56, 56 + 71 + 51},
+      {1, 0, 0, 3, 24, 56 + 4 + 67},
+      {0, 1, 2, 2, 40, 56 + 55 + 51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "title " << c.title << " description " << c.description);
+    KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, c.madeTitle, c.madeDescription, &window);
+    xmp.setTitleLines(c.title);
+    xmp.setDescriptionLines(c.description);
+    EXPECT_EQ(xmp.titleLine->maximumHeight(), c.titleMaxHeight);
+    EXPECT_EQ(xmp.mainWidget->minimumHeight(), c.panelHeight);
+    EXPECT_EQ(xmp.mainWidget->maximumHeight(), c.panelHeight);
+    EXPECT_EQ(xmp.buttonArea->minimumHeight(), 60);
+    EXPECT_EQ(xmp.buttonArea->maximumHeight(), 60);
+    EXPECT_EQ(xmp.titleLine->isHidden(), c.title == 0);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), c.description == 0);
+
+    EXPECT_EQ(xmp.sampleWidth, sample);
+    EXPECT_EQ(xmp.buttonArea->minimumWidth(), sample - 16);
+    EXPECT_EQ(xmp.buttonArea->maximumWidth(), 6 * sample / 5);
+    for (KMO_DBLC_Label* line : {xmp.titleLine, xmp.descriptionLine}) {
+      EXPECT_EQ(line->minimumWidth(), 4 * sample / 5);
+      EXPECT_EQ(line->maximumWidth(), 3 * sample);
+    }
+    for (int i = 0; i < xmp.ratingButtons.size(); ++i) {
+      EXPECT_EQ(xmp.ratingButtons[i]->minimumSize(), QSize(20, 20)) << i;
+      EXPECT_EQ(xmp.ratingButtons[i]->maximumSize(), QSize(20, 20)) << i;
+      // The stars carry the star picture at two character widths; reject and
+      // clear are letters.
+      EXPECT_EQ(xmp.ratingButtons[i]->icon().isNull(), i < 2) << i;
+      if (i >= 2) {
+        EXPECT_EQ(xmp.ratingButtons[i]->iconSize(), QSize(16, 16)) << i;
+      }
+    }
+    for (int j = 0; j < xmp.labelButtons.size(); ++j) {
+      EXPECT_EQ(xmp.labelButtons[j]->minimumSize(), QSize(20, 20)) << j;
+      EXPECT_EQ(xmp.labelButtons[j]->maximumSize(), QSize(20, 20)) << j;
+    }
   }
 }
 

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QLayout>
 #include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <tuple>
 
 #include "panels/base/histogram_bins.h"
 #include "tests/panels/panel_test_fixture.h"
@@ -80,6 +84,65 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   EXPECT_TRUE(histogram->lockAction->isChecked());
 }
 
+// A height handed back from the stored layout locks the panel at it; none
+// (0 or less) frees it again, between a tenth of the width and the width,
+// whatever height was locked before.
+TEST_F(HistogramWindowTest, AStoredHeightLocksThePanelAndNoneFreesIt) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.resize(800, 600);
+  window.show();
+  const struct {
+    int stored;
+    bool locked;
+  } cases[] = {{140, true}, {0, false}, {1, true}, {-5, false}, {230, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    histogram->setLockedHeight(c.stored);
+    EXPECT_EQ(histogram->lockAction->isChecked(), c.locked);
+    EXPECT_EQ(histogram->lockedHeight, c.locked ? c.stored : 0);
+    if (c.locked) {
+      EXPECT_EQ(histogram->minimumHeight(), c.stored);
+      EXPECT_EQ(histogram->maximumHeight(), c.stored);
+    } else {
+      EXPECT_EQ(histogram->minimumHeight(), histogram->width() / 10);
+      EXPECT_EQ(histogram->maximumHeight(), histogram->width());
+    }
+  }
+  // A resize of the freed panel keeps the limits following its width.
+  histogram->resize(300, histogram->height());
+  EXPECT_EQ(histogram->minimumHeight(), histogram->width() / 10);
+  EXPECT_EQ(histogram->maximumHeight(), histogram->width());
+}
+
+// A new style sizes the picture and the panel by the width of a worst-case
+// EXIF summary in the panel font, and the title-bar button by two character
+// widths; the hint's picture follows the background's brightness.
+TEST_F(HistogramWindowTest, AStyleSizesThePictureByThePanelFont) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  kmo_fontinfo_t larger;
+  larger.update(14, 20, 64);
+  larger.sideBarCharWidth = 13;
+  const int sample = larger.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
+  ASSERT_GT(sample, fonts.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB")));
+  QMap<QChar, QColor> light = colors;
+  light['F'] = QColor(200, 200, 200);
+  histogram.applyStyle(style, QString(), larger, light, 200);
+  EXPECT_EQ(histogram.sampleWidth, sample);
+  EXPECT_EQ(histogram.baseFontSize, 19);
+  EXPECT_EQ(histogram.imageLabel->maximumWidth(), 9 * sample);
+  EXPECT_EQ(histogram.maximumWidth(), 9 * sample);
+  EXPECT_EQ(histogram.imageLabel->minimumSize(), QSize(sample / 2, sample / 3));
+  EXPECT_EQ(histogram.imageLabel->minimumSizeHint(), QSize(sample / 2, sample / 3));
+  EXPECT_EQ(histogram.statsButton->minimumWidth(), 26);
+  EXPECT_EQ(histogram.colorMap.value('F'), QColor(200, 200, 200));
+  EXPECT_FALSE(histogram.imageLabel->isHidden());
+  // The picture sits in the panel's layout and takes its room.
+  ASSERT_NE(histogram.container->layout(), nullptr);
+  EXPECT_GE(histogram.container->layout()->indexOf(histogram.imageLabel), 0);
+  EXPECT_EQ(histogram.widget(), histogram.container);
+}
+
 // A redraw, which every resize of the panel brings, only repaints: a new
 // layout of the main window each time lets its animated docks hand the
 // panel another height, which redraws again, for ever.
@@ -94,6 +157,21 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
   EXPECT_EQ(requests.count, 0);
   EXPECT_EQ(histogram->imageLabel->sizeHint(), before);
   EXPECT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+}
+
+// A resize of the panel draws the picture again at the size its label has
+// then, with the data it shows.
+TEST_F(HistogramWindowTest, AResizeDrawsThePictureAtTheNewSize) {
+  KMO_HistogramWindow* histogram = shownWithAPicture();
+  ASSERT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+  const QSize before = histogram->imageLabel->size();
+  for (const QSize& size : {QSize(before.width() + 37, before.height() + 11), QSize(211, 97)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    histogram->imageLabel->resize(size);
+    QResizeEvent resized(histogram->size(), histogram->size());
+    QCoreApplication::sendEvent(histogram, &resized);
+    EXPECT_EQ(histogram->imageLabel->picture().size(), size);
+  }
 }
 
 // Each new picture the panel draws is painted: its label asks to be
@@ -313,6 +391,42 @@ TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
 }
 
 
+// The panel keeps the whole re-binning of the data it is given: the bins,
+// the last bin, the stops of the axis and the largest root, for raw data
+// (merged greens or not) and for rendered data after it.
+TEST_F(HistogramWindowTest, ThePanelKeepsTheWholeRebinning) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 4; ++c) data[i].c[c] = (i * 7 + c * 13) % 50;
+  QVector<int> levels;
+  for (int i = 0; i < 256; ++i) levels << i * 16;
+  const auto same = [](const histogram_bins_t& expected, const KMO_HistogramWindow& panel, bool raw) {
+    EXPECT_EQ(panel.lastBin, expected.lastBin);
+    if (raw) {
+      EXPECT_EQ(panel.stopCount, expected.stopCount);
+    }
+    EXPECT_FLOAT_EQ(panel.maxRoot, expected.maxRoot);
+    ASSERT_EQ(panel.bins.size(), expected.bins.size());
+    for (int i = 0; i < panel.bins.size(); ++i)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(panel.bins[i].c[c], expected.bins[i].c[c]) << i << " " << c;
+  };
+  for (const auto& [channels, letters, bayer] :
+       {std::tuple<int, const char*, bool>{3, "RGBG", true}, {4, "CMYG", true}, {3, "RGB", false}}) {
+    SCOPED_TRACE(letters);
+    histogram.updateHistogram(false, data.constData(), channels, bayer, letters, 4095, 4000, 0, levels, 0, 7);
+    histogram_bins_t expected;
+    const bool merged = bayer && QString::fromLatin1(letters).startsWith(QLatin1String("RGB"));
+    rebinRawHistogram(expected, data.constData(), channels, merged, 4095, 4000, levels.constData(), 10);
+    ASSERT_GT(expected.lastBin, 1);
+    same(expected, histogram, true);
+  }
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, levels, 0, 8);
+  histogram_bins_t rendered;
+  copyRenderedHistogram(rendered, data.constData(), 3);
+  same(rendered, histogram, false);
+}
+
 // Rendered data after raw data: the panel turns back to the RGB histogram
 // and draws exactly what a panel that only ever had the rendered data draws.
 TEST_F(HistogramWindowTest, RenderedDataAfterRawDataDrawsTheRgbHistogram) {
@@ -407,6 +521,27 @@ TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
   histogram.disableHistogram(false);
   EXPECT_EQ(drawn(), 0);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
+
+  // Disabled after a histogram was drawn, the panel draws the old data no
+  // more: a dim, a channel change or a refresh keeps the empty picture or
+  // the hint, until new data comes.
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) data[i].c[0] = data[i].c[1] = data[i].c[2] = 500;
+  for (bool hint : {false, true}) {
+    SCOPED_TRACE(hint);
+    histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+    ASSERT_GT(drawn(), 100);
+    histogram.disableHistogram(hint);
+    const int shown = drawn();
+    EXPECT_EQ(shown > 0, hint);
+    histogram.dimHistogram();
+    histogram.updateChannelMask(1);
+    histogram.refreshHistorgram();
+    EXPECT_EQ(drawn() > 0, hint);
+    if (!hint) {
+      EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
+    }
+  }
 }
 
 }  // namespace

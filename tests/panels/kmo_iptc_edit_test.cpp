@@ -43,7 +43,8 @@ TEST(IPTCEdit, LayoutFollowsTheCountAndTheSharedValues) {
     bool titleShown;
     bool descriptionShown;
   };
-  const row_t rows[] = {{0, 0, true, true}, {1, 0, false, false}, {1, 12, true, true}, {4, 4, true, false}};
+  const row_t rows[] = {{0, 0, true, true},   {1, 0, false, false}, {1, 12, true, true},
+                       {4, 4, true, false},  {2, 8, false, true},  {2, 0, false, false}};
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.count * 100 + r.sameFlags);
     KMO_IPTCEdit dialog(r.count, 3, shared(r.sameFlags, "Title", "Desc"), {}, 14, nullptr);
@@ -51,6 +52,8 @@ TEST(IPTCEdit, LayoutFollowsTheCountAndTheSharedValues) {
     EXPECT_EQ(dialog.setTitle != nullptr, batch);
     EXPECT_EQ(dialog.setDescription != nullptr, batch);
     EXPECT_EQ(labelTexts(dialog).contains("IPTC/XMP Title:"), !batch);
+    EXPECT_EQ(labelTexts(dialog).contains("IPTC/XMP Description:"), !batch);
+    EXPECT_EQ(labelTexts(dialog).contains(QStringLiteral("Set Title/Description for %1 files").arg(r.count)), batch);
     EXPECT_EQ(dialog.titleEdit->text(), r.titleShown ? "Title" : "");
     EXPECT_EQ(dialog.descriptionEdit->toPlainText(), r.descriptionShown ? "Desc" : "");
     if (!r.titleShown)

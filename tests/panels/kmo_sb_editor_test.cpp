@@ -1,9 +1,15 @@
 #include "panels/kmo_sb_editor.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QGridLayout>
+#include <QFrame>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "panels/base/status_bar_items.h"
@@ -51,6 +57,63 @@ TEST(SbEditor, BuildsOneRowOfThreeRadioButtonsPerItem) {
   EXPECT_EQ(behaviour->count(), 3);
   EXPECT_EQ(behaviour->currentText(), "Auto") << "no behaviour stored";
   EXPECT_EQ(editor.defaultsButton->text(), "Defaults");
+  // The item rows scroll inside the dialog behind thin scroll bars.
+  auto* scroll = editor.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->widgetResizable());
+  EXPECT_EQ(scroll->verticalScrollBar()->maximumWidth(), 15);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximumHeight(), 5);
+  ASSERT_NE(scroll->widget(), nullptr);
+  EXPECT_NE(scroll->widget()->findChild<QRadioButton*>("sb_zoom_1"), nullptr);
+}
+
+// The grid of the editor: the "Visibility" title over the three mode
+// columns, the column headings, a line, then one row per item with its
+// description and its buttons for always, if fits and hide, and a line
+// after each item that closes a group.
+TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
+  KMO_SB_Editor editor(statusBarDefaults(), nullptr);
+  auto* scroll = editor.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  auto* grid = qobject_cast<QGridLayout*>(scroll->widget()->layout());
+  ASSERT_NE(grid, nullptr);
+  const auto textAt = [grid](int row, int column) {
+    QLayoutItem* item = grid->itemAtPosition(row, column);
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(textAt(0, 1), "<b>Visibility</b>");
+  // The title spans exactly the three mode columns.
+  int titleRow = -1, titleColumn = -1, titleRows = 0, titleColumns = 0;
+  QLayoutItem* title = grid->itemAtPosition(0, 1);
+  ASSERT_NE(title, nullptr);
+  grid->getItemPosition(grid->indexOf(title->widget()), &titleRow, &titleColumn, &titleRows, &titleColumns);
+  EXPECT_EQ(QRect(titleColumn, titleRow, titleColumns, titleRows), QRect(1, 0, 3, 1));
+  const char* const headings[] = {"<b>Bottom bar item</b>", "<b>always</b>", "<b>if fits</b>", "<b>hide</b>"};
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(textAt(1, column), QLatin1String(headings[column])) << column;
+  const auto isLine = [grid](int row) {
+    QLayoutItem* item = grid->itemAtPosition(row, 0);
+    auto* frame = item ? qobject_cast<QFrame*>(item->widget()) : nullptr;
+    return frame && !qobject_cast<QLabel*>(frame) && frame->frameShape() == QFrame::HLine;
+  };
+  EXPECT_TRUE(isLine(2));
+  int row = 3;
+  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(textAt(row, 0), QLatin1String(item.description));
+    const int modes[3] = {KMO_SB_Always, KMO_SB_IfFits, KMO_SB_Hidden};
+    for (int column = 0; column < 3; ++column) {
+      QLayoutItem* cell = grid->itemAtPosition(row, column + 1);
+      ASSERT_NE(cell, nullptr) << column;
+      EXPECT_EQ(cell->widget()->objectName(), QStringLiteral("%1_%2").arg(item.name).arg(modes[column]));
+    }
+    ++row;
+    if (item.separatorAfter) {
+      EXPECT_TRUE(isLine(row));
+      ++row;
+    }
+  }
+  EXPECT_EQ(grid->rowCount(), row);
 }
 
 TEST(SbEditor, RunsEndInTheChosenSettings) {

@@ -5,9 +5,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/menu_dump.h"
 
 namespace {
@@ -156,6 +159,57 @@ TEST_F(StatsWindowTest, MergedBayerGivesThreeRowsWithBothGreens) {
   stats.alwaysCorrAction->setChecked(true);
   stats.outputStats();
   EXPECT_EQ(stats.statsModel.stats.columns, 3);
+}
+
+// Each update logs the over-exposure levels it was given (four, padded
+// with 0) and the codes it counted from, as shot and corrected.
+TEST_F(StatsWindowTest, EachUpdateLogsTheLevelsItCountedFrom) {
+  LogCapture log;
+  update(3, "RGBG", 1.0f);
+  const QStringList lines = LogCapture::lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OEVector 16383 15500 16383 15500"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OELevels 255 242 255 242"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("OEShifted %1 %2 %3 %4")
+                                 .arg(stats.oeShiftedCodes.value(0))
+                                 .arg(stats.oeShiftedCodes.value(1))
+                                 .arg(stats.oeShiftedCodes.value(2))
+                                 .arg(stats.oeShiftedCodes.value(3))));
+  LogCapture::clear();
+  stats.updateStats(data.constData(), 16383, 16383.0f, true, 3, "RGB", {16000, 15000}, 256, table.constData(), 0);
+  EXPECT_TRUE(LogCapture::lines().contains(QStringLiteral("OEVector 16000 15000 0 0")))
+      << LogCapture::lines().join('\n').toStdString();
+}
+
+// The panel keeps every figure the count gives for the statistics it shows:
+// the channels, their letters, the three thresholds' codes and the counts.
+TEST_F(StatsWindowTest, ThePanelKeepsEveryFigureOfTheCount) {
+  for (const auto& [channels, letters, shift] :
+       {std::tuple<int, const char*, float>{3, "RGBG", 1.0f}, {4, "GMCY", 0.0f}, {3, "RGB", -0.5f}}) {
+    SCOPED_TRACE(letters);
+    update(channels, letters, shift, channels == 3);
+    exposure_input_t in;
+    in.histogram = data.constData();
+    in.nominalRange = 16383;
+    in.saturation = 16383.0f;
+    in.bayer = channels == 3;
+    in.channels = channels;
+    in.letters = QString::fromLatin1(letters);
+    in.oeLevels = {16383, 15500, 16383, 15500};
+    in.ueLevel = 256;
+    in.codeTable = table.constData();
+    in.evShift = shift;
+    const exposure_counts_t counts = countExposure(in);
+    EXPECT_EQ(stats.channelCount, counts.channelCount);
+    EXPECT_EQ(stats.channelLetters, counts.letters);
+    EXPECT_EQ(stats.ueCodes, counts.ueCodes);
+    EXPECT_EQ(stats.oeCodes, counts.oeCodes);
+    EXPECT_EQ(stats.oeShiftedCodes, counts.oeShiftedCodes);
+    EXPECT_EQ(stats.ueCounts, counts.ueCounts);
+    EXPECT_EQ(stats.oeCounts, counts.oeCounts);
+    EXPECT_EQ(stats.oeCorrCounts, counts.oeCorrCounts);
+    EXPECT_EQ(stats.totalCounts, counts.totalCounts);
+    EXPECT_FALSE(counts.ueCodes.isEmpty());
+  }
 }
 
 TEST_F(StatsWindowTest, FourChannelsKeepTheirOwnThresholds) {
@@ -344,6 +398,14 @@ TEST(StatsTexts, FillerColumns) {
   record.names = QStringList{"R"};
   model._setStats(record);
   EXPECT_EQ(model.columnCount(), 6) << "at most six columns in all";
+  // A new width tells whether it changed the filler columns.
+  EXPECT_FALSE(model.setViewWidth(100000)) << "the same count";
+  EXPECT_TRUE(model.setViewWidth(0));
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_FALSE(model.setViewWidth(0));
+  EXPECT_FALSE(model.setViewWidth(1));
+  EXPECT_TRUE(model.setViewWidth(100000));
+  EXPECT_EQ(model.columnCount(), 6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QApplication>
@@ -167,6 +168,29 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   const int count = spy.count();
   dialog.page<KMO_PrefsPageInterface>()->comboInterfaceColor->setCurrentIndex(5);
   EXPECT_EQ(spy.count(), count);
+}
+
+// Each opening styles the dialog for the dialogs font stored, though the
+// font box itself loads without announcing its choice.
+TEST(PrefsDialog, EachOpeningTakesTheStoredDialogsFont) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  for (int font : {5, 2}) {
+    SCOPED_TRACE(font);
+    dialog.prefs.ints[pref_key::DialogsFont] = font;
+    QString sheet;
+    int index = -1, listWidth = -1;
+    execWith(dialog, [&] {
+      sheet = dialog.styleSheet();
+      index = dialog.dialogsFontIndex();
+      listWidth = dialog.sectionList->minimumWidth();
+      dialog.reject();
+    });
+    EXPECT_EQ(index, font);
+    EXPECT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet, dialog.dialogStyleFor(font));
+    EXPECT_EQ(listWidth, dialog.sectionListWidth());
+  }
+  EXPECT_NE(dialog.dialogStyleFor(5), dialog.dialogStyleFor(2));
 }
 
 TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
@@ -442,6 +466,61 @@ TEST(CleanRecentLists, OnlyTheCheckedListsAreEmptied) {
   EXPECT_EQ(top.value("recentMoveFolders").toStringList(), QStringList{});
   EXPECT_EQ(top.value("recentCopyFolders").toStringList(), QStringList{"/a"});
   EXPECT_EQ(top.value("RenameHistoryList").toStringList(), QStringList{"/a"});
+}
+
+// The dialog shows its hint, one box per list in order, each standing for
+// its own bit, and the OK and Cancel buttons, all laid out.
+TEST(CleanRecentLists, TheDialogLaysOutOneBoxPerListAndItsButtons) {
+  KMO_CleanRecentListDialog dialog(nullptr);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
+  EXPECT_EQ(dialog.windowTitle(), "Clean recently used files/folders lists");
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+  const char* const names[] = {"Recently opened files", "Recently visited folders", "Copy destinations",
+                               "Move destinations", "Rename history"};
+  ASSERT_EQ(dialog.boxes().size(), 5);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(dialog.boxes().at(k)->text(), QLatin1String(names[k]));
+    EXPECT_EQ(dialog.boxes().at(k)->property("cbid").toInt(), 1 << k);
+    for (QCheckBox* box : dialog.boxes()) box->setChecked(box == dialog.boxes().at(k));
+    EXPECT_EQ(dialog.status(), 1 << k);
+  }
+  for (QCheckBox* box : dialog.boxes()) box->setChecked(true);
+  EXPECT_EQ(dialog.status(), 31);
+  ASSERT_NE(dialog.buttons(), nullptr);
+  // The hint first, then the boxes in order, the buttons last.
+  const QLayout* layout = static_cast<QWidget&>(dialog).layout();
+  ASSERT_NE(layout, nullptr);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(layout->indexOf(dialog.boxes().at(k)), k + 1) << k;
+  EXPECT_EQ(layout->indexOf(dialog.buttons()), 6);
+  EXPECT_EQ(layout->count(), 7);
+  EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Ok), nullptr);
+  EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Cancel), nullptr);
+}
+
+// Every list chosen is emptied in the store and in the running program,
+// in order.
+TEST(CleanRecentLists, EveryChosenListIsEmptied) {
+  KMO_Settings top;
+  const QStringList keys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
+                            "RenameHistoryList"};
+  for (const QString& key : keys) top.setValue(key, QStringList{"/a"});
+  top.sync();
+  QList<int> cleared;
+  kmo_clean_recent_lists(31, [&](int bit) { cleared << bit; });
+  EXPECT_EQ(cleared, (QList<int>{1, 2, 4, 8, 16}));
+  top.sync();
+  for (const QString& key : keys) EXPECT_EQ(top.value(key).toStringList(), QStringList{}) << key.toStdString();
+  // One list alone: the last.
+  for (const QString& key : keys) top.setValue(key, QStringList{"/b"});
+  top.sync();
+  cleared.clear();
+  kmo_clean_recent_lists(16, [&](int bit) { cleared << bit; });
+  EXPECT_EQ(cleared, (QList<int>{16}));
+  top.sync();
+  EXPECT_EQ(top.value("RenameHistoryList").toStringList(), QStringList{});
+  EXPECT_EQ(top.value("recentFolderList").toStringList(), QStringList{"/b"});
 }
 
 TEST(CleanRecentLists, NothingCheckedLeavesTheSettingsFileUntouched) {

@@ -138,6 +138,21 @@ TEST(GpuProcessingPage, TheContextDecidesWhichControlsAreShown) {
   EXPECT_TRUE(t.d.page<KMO_PrefsPageGpuProcessing>()->comboGPUProcessing->isHidden());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageGpuProcessing>()->labelGPUProcessing->isHidden());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageGpuProcessing>()->cbGPUHalfBayer->isHidden());
+
+  // Every combination of the three features, one after another: each
+  // control shows by its own feature alone.
+  const auto* page = t.d.page<KMO_PrefsPageGpuProcessing>();
+  for (int bits = 0; bits < 8; ++bits) {
+    const bool binaries = bits & 1, desktop = bits & 2, floats = bits & 4;
+    SCOPED_TRACE(bits);
+    t.d.setGraphicsFeatures(binaries, desktop, floats);
+    EXPECT_EQ(page->cbSaveCompiledShaders->isHidden(), !binaries);
+    EXPECT_EQ(page->labelParallelUpload->isHidden(), !desktop);
+    EXPECT_EQ(page->comboParallelUpload->isHidden(), !desktop);
+    EXPECT_EQ(page->labelGPUProcessing->isHidden(), !floats);
+    EXPECT_EQ(page->comboGPUProcessing->isHidden(), !floats);
+    EXPECT_EQ(page->cbGPUHalfBayer->isHidden(), !floats);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -19,6 +20,8 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"
 #include "prefs/pages/page_zoom_grid_selection.h"
+#include "prefs/base/style_factory.h"
+#include "tests/support/menu_dump.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -280,6 +283,39 @@ TEST(InterfacePages, ThePreviewCarriesTheNineValuesInOrder) {
   EXPECT_EQ(all, (QList<int>{10, 11, 6, 2, 4, 7, 3, 0, 1}));
   EXPECT_EQ(gridFont, (QList<int>{10, 11, 6, 2, 4, 7, 3, 5, 1}));
   EXPECT_EQ(afterOthers, 0);
+}
+
+// A new menus font size shows the sample menu button with its menu in that
+// size; each opening of the dialog hides the button again.
+TEST(InterfacePages, TheMenusFontShowsASampleMenuInItsSize) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  auto* page = dialog.page<KMO_PrefsPageInterface>();
+  ASSERT_NE(page->sampleMenuButton, nullptr);
+  EXPECT_TRUE(page->sampleMenuButton->isHidden());
+  EXPECT_EQ(page->sampleMenuButton->menu(), page->sampleMenu);
+  EXPECT_EQ(kmo::test::menuText(page->sampleMenu), R"(Menu Item 1
+Menu Item 2
+-
+Menu Item 3
+Submenu
+  Submenu Item 1
+  Submenu Item 2
+  Submenu Item 3
+Menu Item 4)");
+  for (int index : {3, 5, 1}) {
+    SCOPED_TRACE(index);
+    page->comboMenusFont->setCurrentIndex(index);
+    EXPECT_FALSE(page->sampleMenuButton->isHidden());
+    EXPECT_EQ(page->sampleMenu->styleSheet(), makeMenuStyle(KMO_Prefs::menusFont(index)));
+  }
+  EXPECT_NE(makeMenuStyle(KMO_Prefs::menusFont(3)), makeMenuStyle(KMO_Prefs::menusFont(5)));
+  bool hiddenWhenOpen = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    hiddenWhenOpen = page->sampleMenuButton->isHidden();
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_TRUE(hiddenWhenOpen);
 }
 
 TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {

@@ -17,11 +17,17 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 #include <QRegularExpression>
 #include <QThread>
 
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_browse_modes_formats.h"
+#include "prefs/pages/page_colour_management.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/pages/page_zoom_grid_selection.h"
 #include "tests/support/layout_snapshot.h"
 #include "vocab/kmo_prefs.h"
 
@@ -382,6 +388,68 @@ TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
   }
   kmoFileDialogs() = previous;
   kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("page-buttons"));
+}
+
+// The sizes the pages give their controls, which the page files leave out:
+// each measured by a sample text in the font the control is shown with, or
+// by lines of it.
+TEST(PrefsPageLayouts, EverySizedControlTakesTheMeasureOfItsSample) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.setMachine(fixedMachine());
+  const QFontMetrics metrics = dialog.fontMetrics();
+  const auto labelOn = [&dialog](int section, const QString& start) -> QLabel* {
+    for (QLabel* label : dialog.pages.at(section)->findChildren<QLabel*>())
+      if (label->text().startsWith(start)) return label;
+    return nullptr;
+  };
+  const auto* perf = dialog.page<KMO_PrefsPagePerformance>();
+  const auto* display = dialog.page<KMO_PrefsPageImageDisplay>();
+  const auto* zoom = dialog.page<KMO_PrefsPageZoomGridSelection>();
+  const auto* browse = dialog.page<KMO_PrefsPageBrowseModesFormats>();
+  const int spinW = QFontMetrics(perf->sbRawCacheSize->font()).horizontalAdvance(QLatin1Char('W'));
+  const int diskWidth =
+      QFontMetrics(perf->sbThumbDatabaseSize->font()).horizontalAdvance(QStringLiteral("10000 MB |||"));
+  QLabel* minTime = labelOn(22, QStringLiteral("Save cached thumbnail"));
+  QLabel* limitLabel = labelOn(4, QStringLiteral("When opening folder in subfolder"));
+  ASSERT_NE(minTime, nullptr);
+  ASSERT_NE(limitLabel, nullptr);
+  const int threeAndAHalf = dialog.defaultMetrics.lineSpacing() * 7 / 2;
+  enum Measure { MinWidth, MaxWidth, MinHeight };
+  const std::tuple<const char*, const QWidget*, Measure, int> sized[] = {
+      {"colour profile path", dialog.page<KMO_PrefsPageColourManagement>()->leCMProfilePath, MinWidth, 120},
+      {"extend-to count", perf->sbAutoExtendTo, MinWidth, 4 * spinW},
+      {"extend-to count", perf->sbAutoExtendTo, MaxWidth, 4 * spinW},
+      {"disk cache size", perf->sbThumbDatabaseSize, MaxWidth, diskWidth},
+      {"disk cache time", perf->sbThumbDBMinProcTime, MaxWidth, diskWidth},
+      {"disk cache time label", minTime, MinHeight, 3 * minTime->fontMetrics().lineSpacing()},
+      {"layer opacity", display->dsbOeUeOpacity, MinWidth, metrics.horizontalAdvance(QStringLiteral("11.0 EV++"))},
+      {"underexposure level", display->dsbUELevel, MinWidth, metrics.horizontalAdvance(QStringLiteral("11.0 EV++"))},
+      {"level at ISO 200", display->dsbUELevel200, MinWidth, metrics.horizontalAdvance(QStringLiteral("11.0 EV++"))},
+      {"level at ISO 1600", display->dsbUELevel1600, MinWidth,
+       metrics.horizontalAdvance(QStringLiteral("11.0 EV++"))},
+      {"level at high ISO", display->dsbUELevelHigh, MinWidth, metrics.horizontalAdvance(QStringLiteral("11.0 EV++"))},
+      {"zoom and drag custom", zoom->sbZoomAndDragCustom, MaxWidth,
+       metrics.horizontalAdvance(QStringLiteral("1000 %    "))},
+      {"zoom and pan custom", zoom->sbZoomAndPanCustom, MaxWidth,
+       metrics.horizontalAdvance(QStringLiteral("1000 %    "))},
+      {"toggle zoom custom", zoom->sbToggleZoomCustom, MaxWidth,
+       metrics.horizontalAdvance(QStringLiteral("1000 %    "))},
+      {"single-file batch label", zoom->labelSingleFileBatchMode, MinHeight, 4 * metrics.lineSpacing()},
+      {"subfolder drop label", browse->labelSubFolderDrop, MinHeight, threeAndAHalf},
+      {"hotfolder drop label", browse->labelHotFolderDrop, MinHeight, threeAndAHalf},
+      {"subfolder limit label", limitLabel, MinHeight, 0},
+  };
+  for (const auto& [name, control, measure, expected] : sized) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(control, nullptr);
+    const int got = measure == MinWidth    ? control->minimumWidth()
+                    : measure == MaxWidth ? control->maximumWidth()
+                                          : control->minimumHeight();
+    EXPECT_EQ(got, expected);
+  }
+  ASSERT_FALSE(display->indexedByteSpins.isEmpty());
+  for (const QSpinBox* spin : display->indexedByteSpins)
+    EXPECT_EQ(spin->maximumWidth(), metrics.horizontalAdvance(QStringLiteral("1x2x3")));
 }
 
 }  // namespace
