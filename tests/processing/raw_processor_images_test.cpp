@@ -188,7 +188,9 @@ TEST_F(ImageReaderTest, APngIsDecodedIntoImage1) {
                                                              std::streamsize(bytes.size()));
   JpegItem item;
   item.fileName = path;
+  ASSERT_EQ(p.roadTimes.decoded, -1.0f);
   ASSERT_EQ(p.readPNGorHEICData(false, &item, 1, size, path, false), 0);
+  EXPECT_GE(p.roadTimes.decoded, 0.0f);
   EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
   EXPECT_EQ(size, QSize(9, 5));
 }
@@ -387,7 +389,9 @@ TEST_F(ImageReaderTest, ATiffNotDecodedAheadIsReadFromItsPathTwice) {
     item.fileName = path;
     QSize read(-1, -1);
     int orientation = 0;
+    p.roadTimes.decoded = -1;
     ASSERT_EQ(p.readTIFFData(&item, 1, read, path, orientation), 0) << pass;
+    EXPECT_GE(p.roadTimes.decoded, 0.0f) << pass;
     EXPECT_EQ(read, QSize(4, 4)) << pass;
     EXPECT_EQ(p.imageMeta[1].xmp, xmp) << pass;
   }
