@@ -292,7 +292,89 @@ TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
     c.convert(k.grid, k.profile, 0x80);
     EXPECT_FALSE(c.view.valid());
     EXPECT_EQ(c.view.data, nullptr);
+    EXPECT_EQ(c.view.width, 0);
+    EXPECT_EQ(c.view.height, 0);
+    EXPECT_EQ(c.view.pitch, 0);
   }
+}
+
+// The planes of a picture as a decoder hands them over.
+kmo_h265_picture_view viewOf(const kmo_h265_picture& p) {
+  kmo_h265_picture_view v;
+  v.userData = p.userData;
+  v.chromaFormat = p.chromaFormat;
+  for (int c = 0; c < 3; ++c) {
+    v.width[c] = p.width[c];
+    v.height[c] = p.height[c];
+    v.bits[c] = p.bits[c];
+    v.stride[c] = p.stride[c];
+    v.plane[c] = p.plane[c].empty() ? nullptr : p.plane[c].data();
+    v.planeBytes[c] = p.plane[c].size();
+  }
+  return v;
+}
+
+// Tiles handed to a sink land in their cells as they come, each cell once;
+// a tile of another size marks the grid mismatched, and one that cannot be
+// converted or names no cell is refused. Once closed, the sink refuses every
+// tile and touches the bitmap no more.
+TEST(HeifTileAssembly, ATileSinkPlacesEachCellOnceUntilItIsClosed) {
+  // Three columns and two rows of tiles 16 wide and 8 high.
+  const HEIF::Grid g = grid(3, 2, 48, 16);
+  unaligned_data_t bitmap;
+  ASSERT_TRUE(prepare_grid_bitmap(g, 8, HEIF_DECODE_RGBA, bitmap));
+  std::memset(bitmap.data, 0x33, size_t(bitmap.pitch) * 16);
+  const auto red = [&](int x, int y) { return int(bitmap.data[y * bitmap.pitch + 4 * x]); };
+  std::atomic<int> run{1};
+  heif_tile_sink_t sink(g, 16, 8, bitmap, nclx(1, true),
+                        HEIF_DECODE_RGBA | HEIF_DECODE_PARALLEL_TILES | HEIF_DECODE_PARALLEL_ROWS, run);
+  const auto take = [&](kmo_h265_picture* p) {
+    const bool taken = sink.take(viewOf(*p));
+    delete p;
+    return taken;
+  };
+  EXPECT_TRUE(take(flatPicture(16, 8, 8, 1, 40, 128, 128, 0)));
+  EXPECT_EQ(sink.converted(), 1);
+  EXPECT_FALSE(sink.mismatched());
+  EXPECT_EQ(red(0, 0), 40);
+  EXPECT_EQ(red(15, 7), 40);
+  EXPECT_EQ(red(16, 0), 0x33);
+  EXPECT_EQ(red(0, 8), 0x33);
+
+  const struct {
+    const char* what;
+    kmo_h265_picture* picture;
+    bool mismatched;
+  } refused[] = {
+      {"a second tile for a cell", flatPicture(16, 8, 8, 1, 90, 128, 128, 0), false},
+      {"a cell past the grid", flatPicture(16, 8, 8, 1, 90, 128, 128, 6), false},
+      {"a tile that cannot be converted", flatPicture(16, 8, 8, 0, 90, 0, 0, 2), false},
+      {"a tile of another width", flatPicture(24, 8, 8, 1, 90, 128, 128, 1), true},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(take(c.picture));
+    EXPECT_EQ(sink.converted(), 1);
+    EXPECT_EQ(sink.mismatched(), c.mismatched);
+    EXPECT_EQ(red(0, 0), 40);
+    EXPECT_EQ(red(16, 0), 0x33);
+  }
+  // The cells the refused tiles named last are still free.
+  EXPECT_TRUE(take(flatPicture(16, 8, 8, 1, 190, 128, 128, 4)));
+  EXPECT_EQ(red(16, 8), 190);
+  EXPECT_EQ(red(31, 15), 190);
+  EXPECT_EQ(red(16, 7), 0x33);
+  EXPECT_EQ(red(32, 8), 0x33);
+  EXPECT_TRUE(take(flatPicture(16, 8, 8, 1, 140, 128, 128, 1)));
+  EXPECT_EQ(red(16, 0), 140);
+  EXPECT_EQ(red(31, 7), 140);
+  EXPECT_EQ(sink.converted(), 3);
+
+  sink.close();
+  EXPECT_FALSE(take(flatPicture(16, 8, 8, 1, 240, 128, 128, 5)));
+  EXPECT_EQ(sink.converted(), 3);
+  EXPECT_EQ(red(32, 8), 0x33);
+  EXPECT_EQ(red(47, 15), 0x33);
 }
 
 TEST(HeifTileAssembly, ADroppedCancelFlagGivesTheEmptyView) {

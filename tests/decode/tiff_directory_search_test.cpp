@@ -57,6 +57,17 @@ TEST(TiffDirectorySearch, FitRuleAndFirstOfEqualCandidates) {
   doFit({100, 100}, {0, 50}, 0, best, 44, 0);
   EXPECT_EQ(best.size, QSize(200, 150));
   EXPECT_EQ(best.subIFDOffset, 11u);
+
+  // A directory without an area is never taken, not even as the first.
+  for (const QSize empty : {QSize(0, 50), QSize(50, 0), QSize(-3, 40), QSize(0, 0)}) {
+    SCOPED_TRACE(testing::Message() << empty.width() << "x" << empty.height());
+    for (const QSize target : {QSize(100, 100), QSize(0, 0)}) {
+      IFDData_fit none;
+      doFit(target, empty, 4, none, 55, 2);
+      EXPECT_EQ(none.directory, -1);
+      EXPECT_EQ(none.subIFDOffset, 0u);
+    }
+  }
 }
 
 TEST(TiffDirectorySearch, AMaskFirstDirectoryLeavesTheImageInTheNext) {

@@ -404,6 +404,8 @@ TEST(ThumbsDatabase, UnusableFoldersAndReadersGiveNoDatabase) {
   EXPECT_TRUE(writer.reopenDB(folder.dbFolder() + QStringLiteral("/missing")).isEmpty());
   EXPECT_TRUE(writer.reopenDB(folder.addFile(QStringLiteral("plain"))).isEmpty());
   EXPECT_FALSE(writer.isOpen());
+  // Without a database nothing can be cleaned up, and the cleanup says so.
+  EXPECT_FALSE(writer.cacheCleanup(100, 10, true));
 
   ASSERT_TRUE(QFile::setPermissions(folder.dbFolder(), QFile::ReadOwner | QFile::ExeOwner));
   QString readOnlyPath = QStringLiteral("not run");

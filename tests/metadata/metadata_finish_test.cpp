@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_thumb_color_transform.h"
@@ -103,6 +104,61 @@ TEST(ThumbColorTransform, APQThumbnailWithoutADestinationBecomesSRGB) {
   EXPECT_TRUE(t.transformPQ(pixels, pixels, 2));
   EXPECT_EQ(pixels[3], 255);
   EXPECT_GT(pixels[4], pixels[0]);
+}
+
+// A clear drops the transforms and both profiles: a PQ thumbnail then goes
+// into sRGB again, as in a reader that never had a display profile, not
+// into the display profile of before; the intent is forgotten, and the same
+// request as before the clear builds its transform again.
+TEST(ThumbColorTransform, AClearDropsTheTransformsAndThePQDestination) {
+  QByteArray wide = iccResource(":/icc/ProPhoto22D65.icc");
+  ASSERT_GT(wide.size(), 68);
+  wide[67] = 1;  // relative colorimetric in the header
+  const uchar source[8] = {40, 200, 90, 255, 180, 60, 30, 255};
+  const auto pq = [&](KMO_ThumbColorTransform& t) {
+    std::vector<uchar> out(8, 0);
+    EXPECT_TRUE(t.transformPQ(source, out.data(), 2));
+    return out;
+  };
+  KMO_ThumbColorTransform fresh;
+  const std::vector<uchar> intoSrgb = pq(fresh);
+
+  KMO_ThumbColorTransform t;
+  t.createTransform(1, 0, QByteArray(), wide);
+  ASSERT_NE(t.transform, nullptr);
+  EXPECT_EQ(t.intent, 1);
+  const std::vector<uchar> intoWide = pq(t);
+  EXPECT_NE(intoWide, intoSrgb);
+
+  t.clear(false);
+  EXPECT_EQ(t.transform, nullptr);
+  EXPECT_EQ(t.pqTransform, nullptr);
+  EXPECT_EQ(t.sourceProfile, nullptr);
+  EXPECT_EQ(t.destinationProfile, nullptr);
+  EXPECT_EQ(t.kind, -1);
+  EXPECT_EQ(t.intent, 0);
+  EXPECT_NE(t.pqProfile, nullptr);
+  EXPECT_EQ(pq(t), intoSrgb);
+
+  t.createTransform(2, 0, QByteArray(), wide);
+  ASSERT_NE(t.transform, nullptr);
+  EXPECT_EQ(t.kind, 0);
+  EXPECT_EQ(t.intent, 1);
+  // Its PQ transform was made for sRGB: a new transform drops it, and PQ
+  // goes into the display profile again.
+  EXPECT_EQ(t.pqTransform, nullptr);
+  EXPECT_EQ(pq(t), intoWide);
+
+  // No transform asked: the profiles and the keys go, and PQ goes into
+  // sRGB again.
+  t.createTransform(3, -1, QByteArray(), wide);
+  EXPECT_EQ(t.transform, nullptr);
+  EXPECT_EQ(t.pqTransform, nullptr);
+  EXPECT_EQ(t.destinationProfile, nullptr);
+  EXPECT_EQ(t.intent, 0);
+  EXPECT_TRUE(t.sourceKey.isEmpty());
+  EXPECT_TRUE(t.destinationKey.isEmpty());
+  EXPECT_EQ(pq(t), intoSrgb);
 }
 
 class ThumbFinishing : public ::testing::Test {

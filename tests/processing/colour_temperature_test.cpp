@@ -203,5 +203,47 @@ TEST_F(ColourTemperatureTest, AppliedWhiteBalanceIsMultipliedBackAndDividedOutAg
   EXPECT_NEAR(rendered(onData).first, 4500, 10);
 }
 
+// The white balance applied to the data counts only as three usable
+// multipliers: fewer values (whatever lies past them), a red or green of
+// 0.001 or less, or a blue of 0 or less leave the temperature and the
+// multipliers as without one.
+TEST_F(ColourTemperatureTest, AnAppliedWhiteBalanceCountsOnlyAsThreeUsableMultipliers) {
+  const double matrix[9] = {0.7866, -0.2108, -0.0555, -0.4869, 1.2483, 0.2681, -0.1176, 0.2069, 0.7501};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) p->colorData.camera_from_xyz[i][j] = static_cast<float>(matrix[i * 3 + j]);
+  p->calibTemp2 = 6508;
+  p->calibMatrix2 = daylightMatrix;
+  const wb_calibration_t rec = processorWBData(p.get());
+  const QVector<float> m = calcWBFromWBData(rec, 5000, 0, {});
+  ASSERT_EQ(m.size(), 3);
+  p->wbCalibCCT.clear();
+  const std::pair<int, int> plain = rendered(m);
+  ASSERT_NEAR(plain.first, 5000, 10);
+  QVector<float> two = {0.5f, 1.0f, 0.8f, 1.0f};
+  two.removeLast();
+  two.removeLast();  // a third value lies past the two, in their memory
+  const struct {
+    const char* what;
+    QVector<float> applied;
+    bool counts;
+  } cases[] = {
+      {"three multipliers", {0.5f, 1.0f, 0.8f}, true},
+      {"two", two, false},
+      {"red at 0.001", {0.001f, 1.0f, 0.8f}, false},
+      {"red just above", {0.0012f, 1.0f, 0.8f}, true},
+      {"green at 0.001", {0.5f, 0.001f, 0.8f}, false},
+      {"green just above", {0.5f, 0.0012f, 0.8f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->wbCalibCCT = c.applied;
+    EXPECT_EQ(rendered(m) != plain, c.counts);
+    EXPECT_EQ(calcWBFromWBData(rec, 5000, 0, c.applied) != m, c.counts);
+  }
+  // Blue only needs to be above 0 for the multipliers.
+  EXPECT_EQ(calcWBFromWBData(rec, 5000, 0, {0.5f, 1.0f, 0.0f}), m);
+  EXPECT_NE(calcWBFromWBData(rec, 5000, 0, {0.5f, 1.0f, 0.0001f}), m);
+}
+
 }  // namespace
 }  // namespace processing_colour_temperature_test

@@ -111,25 +111,37 @@ TEST_F(ImageReaderTest, AHeifOnDemandWithBytesIsHeldAndUnpackedFromThem) {
   EXPECT_EQ(p.images[2].flags & (SUBIMAGE_DECODED | SUBIMAGE_ON_DEMAND), 0u);
 }
 
+// Read here or decoded ahead by the cache, the image's EXIF comes with it,
+// and its container's orientation unless the EXIF has one that is preferred.
 TEST_F(ImageReaderTest, ContainerOrientationYieldsToExifWhenPreferred) {
-  for (int prefer : {1, 0}) {
-    SCOPED_TRACE(prefer);
-    prefs.ints[pref_key::HEICOrientationPreferEXIF] = prefer;
-    JpegItem item;
-    item.fileName = QStringLiteral("/x/a.heic");
-    // An EXIF block that carries Orientation 1.
-    static const uchar exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
-                          1,   0,   0,   0,   1, 0, 0,   0,   0,  0, 0, 0};
-    FakeHeif::answer = 0;
-    p.heifCalls.fromPath = [](K265_prio_t, const QString&, std::atomic<int>&, unaligned_data_t& b, quint32 o,
-                              rgb_color_info_t& c, QByteArray&, qint64, int) {
-      const int r = FakeHeif::decode(o, b, c);
-      c.exifBlock = QByteArray(reinterpret_cast<const char*>(exif), sizeof exif);
-      return r;
-    };
-    ASSERT_EQ(p.readPNGorHEICData(true, &item, 1, size, item.fileName, false), 0);
-    EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), prefer ? 1 : 6);
-    EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
+  // An EXIF block that carries Orientation 1.
+  static const uchar exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                               1,   0,   0,   0,   1, 0, 0,   0,   0,  0, 0, 0};
+  for (const bool ahead : {false, true}) {
+    for (int prefer : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << (ahead ? "decoded ahead" : "read here") << ", prefer " << prefer);
+      prefs.ints[pref_key::HEICOrientationPreferEXIF] = prefer;
+      p.images[1].flags = 0;
+      p.imageMeta[1].clear();
+      JpegItem item;
+      item.fileName = QStringLiteral("/x/a.heic");
+      FakeHeif::answer = 0;
+      p.heifCalls.fromPath = [](K265_prio_t, const QString&, std::atomic<int>&, unaligned_data_t& b, quint32 o,
+                                rgb_color_info_t& c, QByteArray&, qint64, int) {
+        const int r = FakeHeif::decode(o, b, c);
+        c.exifBlock = QByteArray(reinterpret_cast<const char*>(exif), sizeof exif);
+        return r;
+      };
+      if (ahead) {
+        ASSERT_EQ(FakeHeif::decode(0, item.image.bitmap, item.image.color), 0);
+        item.image.color.exifBlock = QByteArray(reinterpret_cast<const char*>(exif), sizeof exif);
+      }
+      FakeHeif::calls = 0;
+      ASSERT_EQ(p.readPNGorHEICData(true, &item, 1, size, item.fileName, false), 0);
+      EXPECT_EQ(FakeHeif::calls, ahead ? 0 : 1);
+      EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), prefer ? 1 : 6);
+      EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
+    }
   }
 }
 
@@ -188,7 +200,9 @@ TEST_F(ImageReaderTest, APngIsDecodedIntoImage1) {
                                                              std::streamsize(bytes.size()));
   JpegItem item;
   item.fileName = path;
+  ASSERT_EQ(p.roadTimes.decoded, -1.0f);
   ASSERT_EQ(p.readPNGorHEICData(false, &item, 1, size, path, false), 0);
+  EXPECT_GE(p.roadTimes.decoded, 0.0f);
   EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
   EXPECT_EQ(size, QSize(9, 5));
 }
@@ -387,7 +401,9 @@ TEST_F(ImageReaderTest, ATiffNotDecodedAheadIsReadFromItsPathTwice) {
     item.fileName = path;
     QSize read(-1, -1);
     int orientation = 0;
+    p.roadTimes.decoded = -1;
     ASSERT_EQ(p.readTIFFData(&item, 1, read, path, orientation), 0) << pass;
+    EXPECT_GE(p.roadTimes.decoded, 0.0f) << pass;
     EXPECT_EQ(read, QSize(4, 4)) << pass;
     EXPECT_EQ(p.imageMeta[1].xmp, xmp) << pass;
   }

@@ -129,7 +129,9 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
 TEST_F(JpegReaderTest, DecodesAtOnceIntoSlicesWithTheFileSize) {
   JpegItem item;
   fillItem(item, makeJpeg({40, 30, 3, {}, {}}), QStringLiteral("/x/a.jpg"));
+  ASSERT_EQ(p.roadTimes.decoded, -1.0f);
   p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_GE(p.roadTimes.decoded, 0.0f);  // decoded here
   EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
   EXPECT_FALSE(p.images[1].flags & SUBIMAGE_ON_DEMAND);
   EXPECT_EQ(size, QSize(40, 30));
@@ -234,6 +236,7 @@ TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
   JpegItem item;
   ASSERT_TRUE(fillPrefetched(item));
   p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.roadTimes.decoded, -1.0f);  // the cache decoded it
   EXPECT_EQ(p.images[1].flags, 0x043u | SUBIMAGE_FILE_INFO | SUBIMAGE_METADATA);
   EXPECT_EQ(size, QSize(40, 100));
   EXPECT_EQ(slicedSize(1), QSize(20, 50));
@@ -356,7 +359,9 @@ TEST_F(JpegReaderTest, SlicesTheRowsOfADecodeThatRunsOnAnotherThreadLikeTheWhole
     RowFeeder feeder(bytes, -1);
     size = QSize(-1, -1);
     p.images[1].flags = 0;
+    p.roadTimes.decoded = -1;
     p.readJpegData(&feeder.item, 1, feeder.item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+    EXPECT_GE(p.roadTimes.decoded, 0.0f);
     EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
     ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
     EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);

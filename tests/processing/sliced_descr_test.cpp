@@ -84,13 +84,24 @@ TEST(SlicedDescr, TrimmingAndTheRotatedLayout) {
   EXPECT_EQ(rotated.viewX, -dw / 2.0);
 }
 
-// Every pixel lies in exactly one inner rectangle, for any size and tile.
+// Every pixel lies in exactly one inner rectangle, for any size and tile:
+// sides that end exactly on a tile's last column or row and one past it
+// (T, T + 1, 2T - 16, 2T - 15), then random ones.
 TEST(SlicedDescr, InnerRectanglesCoverEveryPixelOnce) {
+  struct Size {
+    int tile, W, H;
+  };
+  std::vector<Size> sizes = {{64, 64, 64},   {64, 65, 64},   {64, 64, 65},   {64, 112, 112}, {64, 113, 112},
+                             {64, 112, 113}, {64, 160, 161}, {64, 161, 160}, {1024, 1024, 2032},
+                             {1024, 2032, 1024}, {1024, 2033, 1025}, {1024, 1025, 3040}, {1024, 3040, 3041}};
   std::mt19937 rng(2024);
   for (int round = 0; round < 50; ++round) {
     const int tile = round % 5 == 0 ? 64 : 1024;
-    std::uniform_int_distribution<int> sizes(1, tile == 64 ? 700 : 3100);
-    const int W = sizes(rng), H = sizes(rng);
+    std::uniform_int_distribution<int> side(1, tile == 64 ? 700 : 3100);
+    sizes.push_back({tile, side(rng), side(rng)});
+  }
+  for (const Size& size : sizes) {
+    const int tile = size.tile, W = size.W, H = size.H;
     SCOPED_TRACE(testing::Message() << W << "x" << H << " tile " << tile);
     const sliced_descr_t d(tile, W, H, 1.0f);
     std::vector<quint8> seen(static_cast<size_t>(W) * H, 0);

@@ -30,6 +30,39 @@ TEST(ExtFileListInfo, CopyRebuildsTheSetsAssignmentCopiesThem) {
   EXPECT_EQ(assigned.rawExt, QSet<QString>({"STALE"}));
 }
 
+// Every list has its own set, in upper case; the browsable four make the
+// listing's masks in their order and the lower-case set, the list files'
+// masks neither; reindex() and rebuildCaches() make the same of a record
+// filled by hand.
+TEST(ExtFileListInfo, EachListHasItsSetAndTheBrowsableOnesMakeTheCaches) {
+  extFileListInfo_t filled;
+  filled.rawMasks << "*.cr2" << "*.nef";
+  filled.pairingJpegMasks << "*.jpg";
+  filled.heifMasks << "*.heic";
+  filled.standaloneMasks << "*.png" << "*.tif";
+  filled.fileListMasks << "*.txt";
+  const auto expectIndexed = [](const extFileListInfo_t& t) {
+    EXPECT_EQ(t.rawExt, QSet<QString>({"CR2", "NEF"}));
+    EXPECT_EQ(t.pairingJpegExt, QSet<QString>({"JPG"}));
+    EXPECT_EQ(t.heifExt, QSet<QString>({"HEIC"}));
+    EXPECT_EQ(t.standaloneExt, QSet<QString>({"PNG", "TIF"}));
+    EXPECT_EQ(t.fileListExt, QSet<QString>({"TXT"}));
+    EXPECT_EQ(t.allMasks, QStringList({"*.cr2", "*.nef", "*.jpg", "*.heic", "*.png", "*.tif"}));
+    EXPECT_EQ(t.allExtLower, QSet<QString>({"cr2", "nef", "jpg", "heic", "png", "tif"}));
+    EXPECT_EQ(t.fullSetLower(), t.allExtLower);
+  };
+  {
+    SCOPED_TRACE("copied");
+    expectIndexed(extFileListInfo_t(filled));
+  }
+  {
+    SCOPED_TRACE("reindexed in place");
+    filled.reindex();
+    filled.rebuildCaches();
+    expectIndexed(filled);
+  }
+}
+
 TEST(ExtFileListInfo, TextFileFilterListsEachMaskThenAllFiles) {
   extFileListInfo_t t;
   EXPECT_EQ(t.textfilefilter(), "All files(*.*)");

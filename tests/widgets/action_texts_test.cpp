@@ -100,4 +100,27 @@ TEST(ActionTexts, OverlayGridMenuShowsTheOfferedGrids) {
   EXPECT_TRUE(built.action("Overlay4")->isVisible());  // items left alone
 }
 
+// A menu record made empty hides the submenu and leaves the items; an entry
+// made empty is row 0, hidden and disabled.
+TEST(ActionTexts, EmptyOverlayGridRecordsHideTheirMenuAndRow) {
+  BuiltMenus built;
+  KMO_Prefs prefs;
+  prefs.ints[pref_key::OverlayGridBitMask] = 63;
+  main_actions::patchGridOverlayMenus(built.keyact, overlayGridMenu(prefs));
+  ASSERT_TRUE(built.keyact.submenu_actions[221]->isVisible());
+  ASSERT_TRUE(built.action("Overlay0")->isVisible());
+  main_actions::patchGridOverlayMenus(built.keyact, OverlayGridMenu());
+  EXPECT_FALSE(built.keyact.submenu_actions[221]->isVisible());
+  EXPECT_TRUE(built.action("Overlay0")->isVisible());
+
+  OverlayGridMenu oneRow;
+  oneRow.visible = true;
+  oneRow.entries.append(OverlayGridMenuEntry());
+  main_actions::patchGridOverlayMenus(built.keyact, oneRow);
+  EXPECT_TRUE(built.keyact.submenu_actions[221]->isVisible());
+  EXPECT_FALSE(built.action("Overlay0")->isVisible());
+  EXPECT_FALSE(built.action("Overlay0")->isEnabled());
+  EXPECT_TRUE(built.action("Overlay1")->isVisible());
+}
+
 }  // namespace

@@ -162,7 +162,9 @@ TEST(JpegSegments, StandaloneMarkersAndFilesWithoutAScanAreTakenApartWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QList<jpeg_segment_t> segments;
+    // A list used for another file before: it holds this file's segments
+    // alone.
+    QList<jpeg_segment_t> segments = {{0xE5, QByteArray::fromHex("ffe50004aabb")}};
     ASSERT_EQ(jpeg_segments(c.bytes, segments), c.ok);
     if (!c.ok) continue;
     QByteArray joined;

@@ -78,6 +78,7 @@ TEST(SidecarNaming, OwnershipByTheDeclaredExtension) {
       {declaring(""), false, {"IMG_1.CR2"}},
       {"<not xmp at all>", false, {"IMG_1.CR2"}},
       {"123456789", false, {}},  // 9 bytes cannot hold XMP
+      {"1234567890", false, {"IMG_1.CR2"}},  // 10 bytes are read, and are no XMP
       // A declared extension that would name a file elsewhere names none.
       {declaring("../../etc/passwd"), true, {"IMG_1.CR2"}},
       {declaring("x/NEF"), true, {"IMG_1.CR2"}},
@@ -96,6 +97,23 @@ TEST(SidecarNaming, OwnershipByTheDeclaredExtension) {
     for (const QString& name : r.declared) expected << dir.path(name);
     EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), expected);
   }
+}
+
+// An image named only by its extension, in the current folder, has the
+// shortest sidecar name there is: ".xmp".
+TEST(SidecarNaming, AnImageWithoutABaseNameInTheCurrentFolderFindsItsSidecar) {
+  TempImageFolder dir;
+  dir.add(".CR2");
+  dir.add(".xmp", declaring("CR2"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  QString extension;
+  const QString found = _getXMPFileForRaw(".CR2", XMPW_NAME_BASE_LOWER, &extension);
+  const QStringList declared = _getRawFileForXMPFileForRaw(".CR2", XMPW_NAME_BASE_LOWER);
+  QDir::setCurrent(before);
+  EXPECT_EQ(found, ".xmp");
+  EXPECT_EQ(extension, "xmp");
+  EXPECT_EQ(declared, (QStringList{".CR2", ".cr2"}));
 }
 
 TEST(SidecarNaming, NoSidecarOrOneThatCannotBeOpened) {

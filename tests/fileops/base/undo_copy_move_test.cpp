@@ -10,6 +10,7 @@
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "tests/support/qt_gtest_printers.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
 #include "vocab/kmo_undo_record.h"
 
@@ -195,6 +196,91 @@ TEST(UndoMove, StopMakesTheRemainingReplacesFinal) {
   f.host.answers = QStringList({"stop"});
   EXPECT_TRUE(runUndoMove(f.host, record, false));
   EXPECT_EQ(tableOf(f.dst.path()), (QMap<QString, QByteArray>{{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_2.CR2", "IMG_2.CR2"}}));
+}
+
+// A host that writes down the progress dialog, the event passes, the
+// monitor and the end of the run in order.
+class JournalUndoHost : public KMO_FolderCopyMoveHost {
+ public:
+  QStringList journal;
+  void progressOpen(const QString& label, int maximum) override {
+    KMO_FolderCopyMoveHost::progressOpen(label, maximum);
+    journal << QStringLiteral("open %1 /%2").arg(label).arg(maximum);
+  }
+  void progressValue(int value) override { journal << QStringLiteral("value %1").arg(value); }
+  void processEvents(bool shown) override { journal << QStringLiteral("events %1").arg(shown); }
+  void progressVisible(bool visible) override {
+    KMO_FolderCopyMoveHost::progressVisible(visible);
+    journal << QStringLiteral("visible %1").arg(visible);
+  }
+  void progressClose() override {
+    KMO_FolderCopyMoveHost::progressClose();
+    journal << QStringLiteral("close");
+  }
+  void folderMonitorPaused(bool paused) override { journal << QStringLiteral("monitor %1").arg(paused); }
+  void moveUndoRunning(bool running) override { journal << QStringLiteral("undo running %1").arg(running); }
+  void setUndoneRecord(const KMO_Undo_record& record) override {
+    journal << QStringLiteral("undone %1 items").arg(record.items.size());
+  }
+  void afterMoveUndone() override { journal << QStringLiteral("after"); }
+  void refreshFolder(const QString& folder, unsigned flags) override {
+    KMO_FolderCopyMoveHost::refreshFolder(folder, flags);
+    journal << QStringLiteral("refresh %1 0x%2").arg(folder.isEmpty() ? "-" : "folder").arg(flags, 0, 16);
+  }
+};
+
+// Every clock reading moves 700 ms on: the progress dialog opens once the
+// undo has lasted past 2 s, naming what it does and where, and the events
+// are passed at once and then at most every 100 ms, with the dialog's
+// state; a failure hides the dialog for its question and shows it again;
+// the dialog closes after the monitor runs again, and the run ends by its
+// kind.
+TEST(UndoCopyMove, ALongUndoOpensItsProgressLateAndPassesEventsBetweenGroups) {
+  const struct {
+    const char* what;
+    unsigned mode;
+    bool rejected;
+    bool failure;
+    QStringList journal;
+  } cases[] = {
+      {"move", kmo_cm_move, false, false,
+       {"undo running 1", "monitor 1", "events 0", "open Moving 4 files back from DST /4", "value 1", "events 1", "events 1",
+        "value 2", "events 1", "value 3", "events 1", "monitor 0", "close", "undone 4 items", "undo running 0",
+        "after", "refresh - 0x4000"}},
+      {"reject", kmo_cm_move, true, false,
+       {"undo running 1", "monitor 1", "events 0", "open Moving 4 files back from Rejected /4", "value 1", "events 1", "events 1",
+        "value 2", "events 1", "value 3", "events 1", "monitor 0", "close", "undone 4 items", "undo running 0",
+        "after", "refresh - 0x4000"}},
+      {"copy", 0, false, false,
+       {"monitor 1", "events 0", "open Removing 4 copied files from DST /4", "value 1", "events 1", "events 1",
+        "value 2", "events 1", "value 3", "events 1", "monitor 0", "close", "undone 4 items",
+        "refresh folder 0x0"}},
+      {"move with a failure", kmo_cm_move, false, true,
+       {"undo running 1", "monitor 1", "events 0", "open Moving 4 files back from DST /4", "value 1", "events 1", "events 1",
+        "value 2", "visible 0", "visible 1", "events 1", "value 3", "events 1", "monitor 0", "close",
+        "undone 4 items", "undo running 0", "after", "refresh - 0x4000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempImageFolder src, dst;
+    JournalUndoHost host;
+    for (int i = 1; i <= 4; ++i) {
+      const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
+      host.rows << src.add(name, name.toUtf8());
+      host.checked << host.rows.last();
+    }
+    runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), c.mode | kmo_cm_no_confirm);
+    ASSERT_EQ(host.stored.size(), 1);
+    const KMO_Undo_record record = host.stored.takeLast();
+    if (c.failure) src.add("IMG_3.CR2", "taken meanwhile");
+    host.journal.clear();
+    host.clockStepMs = 700;
+    EXPECT_TRUE(c.mode ? runUndoMove(host, record, c.rejected) : runUndoCopy(host, record));
+    QStringList expected = c.journal;
+    expected.replaceInStrings("DST", QDir::toNativeSeparators(QDir(dst.path()).canonicalPath()));
+    EXPECT_EQ(host.journal, expected) << host.journal.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(host.progressShownNow);
+  }
 }
 
 TEST(UndoCopyMove, BusyLockAndEmptyRecord) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
+#include "prefs/base/info_theme.h"
 #include "prefs/base/style_factory.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -48,6 +49,23 @@ TEST(InformationStyles, InterfaceColourIndexIsBoundedAndChoosesTheVariants) {
     // The title bars of the panels take the interface grey.
     EXPECT_TRUE(t["buttonStyleHz"].contains("background-color: " + base + ";}"));
   }
+}
+
+// A theme record left as made is interface colour 0 on black: the panels
+// take the grey tree branches and the light line edit of the darkest
+// interface.
+TEST(InformationStyles, AThemeLeftAsMadeIsTheDarkestInterface) {
+  kmo_fontinfo_t fonts;
+  fonts.update(16, 14, 64);
+  info_theme_t theme;
+  theme.base = QStringLiteral("#123456");
+  QHash<QString, QString> table;
+  setupInformationPanels(table, theme, fonts);
+  const QString folders = table["folderViewStyleBasic"];
+  EXPECT_TRUE(folders.contains("tr-close-gray.png"));
+  EXPECT_FALSE(folders.contains("tr-open-white.png"));
+  EXPECT_TRUE(folders.contains("QLineEdit { background: white; color: black;}"));
+  EXPECT_TRUE(folders.contains("QTreeView::branch { background: #123456;}"));
 }
 
 TEST(InformationStyles, ScrollBarSizesAreBounded) {
