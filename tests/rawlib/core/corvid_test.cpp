@@ -38,6 +38,21 @@ TEST(CorvidObject, ConstructorSetsOptionAndOutputDefaults) {
   EXPECT_EQ(p.output_bps, 8);
   EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.baseline_exposure, -999.f);
   EXPECT_EQ(c.imgdata.parent, &c);
+  // The remaining output defaults: whole-frame boxes, unit scales, the
+  // not-set user values.
+  EXPECT_EQ(p.greybox[2], 0xFFFFFFFFu);
+  EXPECT_EQ(p.greybox[3], 0xFFFFFFFFu);
+  EXPECT_EQ(p.cropbox[3], 0xFFFFFFFFu);
+  for (double a : p.aberration) EXPECT_DOUBLE_EQ(a, 1.0);
+  EXPECT_FLOAT_EQ(p.brightness, 1.0f);
+  EXPECT_EQ(p.output_color, 1);
+  EXPECT_EQ(p.user_flip, -1);
+  EXPECT_EQ(p.user_qual, -1);
+  EXPECT_EQ(p.user_sat, -1);
+  for (int b : p.user_cblack) EXPECT_EQ(b, -1000001);
+  EXPECT_FLOAT_EQ(p.auto_bright_thr, 0.01f);
+  EXPECT_FLOAT_EQ(p.exp_shift, 1.0f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.linear_response_limit, 1.0f);
 }
 
 TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
@@ -50,7 +65,13 @@ TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
   c.imgdata.progress_flags = 15;
   c.imgdata.sizes.raw_width = 100;
   c.load_raw = &Corvid::nikon_load_raw;
+  c.shot_loader = &Corvid::nikon_load_raw;
+  c.write_fun = &Corvid::write_ppm_tiff;
+  c.write_thumb = &Corvid::write_ppm_tiff;
   c.recycle();
+  EXPECT_EQ(c.shot_loader, nullptr);
+  EXPECT_EQ(c.write_fun, nullptr);
+  EXPECT_EQ(c.write_thumb, nullptr);
   EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
   EXPECT_EQ(c.imgdata.thumbnail.format, 0);
   EXPECT_EQ(c.imgdata.sizes.raw_width, 0);
