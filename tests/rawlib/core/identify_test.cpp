@@ -636,6 +636,9 @@ TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
     s.place(0, {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0});
     Corvid c(2);
     c.internal_data.input = &s;
+    // An earlier file's RAF block is forgotten once the header is read.
+    c.imgdata.makernotes.fuji.raf_offset = 99;
+    c.imgdata.makernotes.fuji.raf_length = 77;
     corvid_clear_failure();
     char head[64] = {};
     long long fsize = -1;
@@ -657,6 +660,8 @@ TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
     EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
     EXPECT_EQ(head[2], 0x2A);
     EXPECT_EQ(head[63], 0x4D);
+    EXPECT_EQ(c.imgdata.makernotes.fuji.raf_offset, 0);
+    EXPECT_EQ(c.imgdata.makernotes.fuji.raf_length, 0u);
   }
 }
 
