@@ -211,3 +211,40 @@ TEST(TiffChoose, LargestScoringDirectoryBecomesTheThumbnail) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Sony directory of one sample whose bits per sample are past any real
+// depth takes its depth from the white level: the white level's bit length,
+// 14 bits for none and for 32768 and above, none for a negative one. Other
+// makers, other sample counts and depths up to 33 bits keep what the
+// directory says.
+TEST(TiffChoose, SonyDepthPastAnyRealOneComesFromTheWhiteLevel) {
+  const struct {
+    const char* make;
+    int bits, samples;
+    int64_t white;  // -2: no white level
+    int want;
+  } cases[] = {
+      {"SONY", 34, 1, -2, 14},     {"SONY", 34, 1, 1, 1},       {"SONY", 34, 1, 3, 2},
+      {"SONY", 34, 1, 4095, 12},   {"SONY", 34, 1, 4096, 13},   {"SONY", 34, 1, 16383, 14},
+      {"SONY", 34, 1, 16384, 15},  {"SONY", 34, 1, 32767, 15},  {"SONY", 34, 1, 32768, 14},
+      {"SONY", 34, 1, 65535, 14},  {"SONY", 34, 1, 0xFFFFFFFF, 0}, {"Sony", 40, 1, 1023, 10},
+      {"SONY", 33, 1, 1023, 33},   {"SONY", 34, 2, 1023, 34},   {"NIKON", 34, 1, 1023, 34},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.make) + " " + std::to_string(k.bits) + " bits, " + std::to_string(k.samples) +
+                 " samples, white " + std::to_string(k.white));
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    describe(d, {64, 48, k.bits, k.samples, 1, kCfa, 64 * 48 * 3});
+    d.addText(271, k.make);
+    if (k.white != -2) d.add(0xC61D, TiffBuilder::LONG, {k.white});
+    ParsedTiff p(tb.build(), {}, true);
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p.ifd(0).bits, k.want);
+    if (k.want >= 1 && k.want <= 32) EXPECT_EQ(p->unpacker_data.sample_bits, k.want);
+  }
+}
+
+}  // namespace
