@@ -195,6 +195,41 @@ TEST(TiffChoose, RawTestRejectsRenderedImages) {
   }
 }
 
+// The thumbnail is taken among the directories of as many samples as the
+// richest one (three at most; a DNG's two-sample raw data counts as one),
+// and among single-sample JPEG ones whatever the count.
+TEST(TiffChoose, TheThumbnailHasTheSamplesOfTheRichestDirectory) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000};
+  const Dir raw2{1280, 960, 16, 2, 1, kCfa, 100000};
+  const Dir grey{640, 480, 8, 1, 1, 1, 307200, 1};
+  const Dir rgb{320, 240, 8, 3, 1, 2, 230400, 1};
+  const Dir four{400, 300, 8, 4, 1, 5, 480000, 1};
+  const Dir jpeg{800, 600, 8, 1, 7, 6, 50000, 1};
+  const struct {
+    const char* name;
+    std::vector<Dir> dirs;
+    bool dng;
+    unsigned width, samples;
+  } cases[] = {
+      {"grey beside the raw data", {raw, grey}, false, 640, 1},
+      {"colour over a larger grey", {raw, grey, rgb}, false, 320, 3},
+      {"four samples count as three", {raw, four, rgb}, false, 320, 3},
+      {"JPEG of one sample whatever the count", {raw, rgb, jpeg}, false, 800, 1},
+      {"DNG: grey beside two-sample raw data", {raw2, grey}, true, 640, 1},
+      {"DNG: colour over a larger grey", {raw, grey, rgb}, true, 320, 3},
+      {"DNG: four samples count as three", {raw, four, rgb}, true, 320, 3},
+      {"DNG: grey beside one-sample raw data", {raw, grey}, true, 640, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p = choose(k.dirs, "Kelmora", k.dng);
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, 1280);
+    EXPECT_EQ(p->unpacker_data.thumb_width, k.width);
+    EXPECT_EQ(p->unpacker_data.thumb_misc >> 5, k.samples);
+  }
+}
+
 TEST(TiffChoose, LargestScoringDirectoryBecomesTheThumbnail) {
   ParsedTiff p = choose({{640, 480, 16, 3, 1, 2, 1843200},
                          {160, 120, 8, 3, 1, 2, 57600},
