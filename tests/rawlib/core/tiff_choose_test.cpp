@@ -230,6 +230,40 @@ TEST(TiffChoose, TheThumbnailHasTheSamplesOfTheRichestDirectory) {
   }
 }
 
+// Directories that are never the thumbnail, however large: depths outside
+// 1..32 bits, raw and linear raw data, lossy raw compression, sides past
+// 65535, and JPEG XL data unless the options take it. The next best one is.
+TEST(TiffChoose, DirectoriesThatAreNeverTheThumbnail) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000};
+  const Dir rgb{160, 120, 8, 3, 1, 2, 57600, 1};
+  const struct {
+    const char* name;
+    Dir candidate;
+    unsigned options;
+    unsigned width;
+  } cases[] = {
+      {"a plain one", {640, 480, 8, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of 1 bit", {640, 480, 1, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of 32 bits", {640, 480, 32, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of no bits", {640, 480, 0, 3, 1, 2, 921600, 1}, 0, 160},
+      {"of 33 bits", {640, 480, 33, 3, 1, 2, 921600, 1}, 0, 160},
+      {"raw data", {640, 480, 8, 3, 1, kCfa, 921600, 1}, 0, 160},
+      {"linear raw data", {640, 480, 8, 3, 1, 34892, 921600, 1}, 0, 160},
+      {"lossy raw compression", {640, 480, 8, 3, 34892, 2, 921600, 1}, 0, 160},
+      {"65535 wide", {65535, 4, 8, 3, 1, 2, 921600, 1}, 0, 65535},
+      {"65536 wide", {65536, 4, 8, 3, 1, 2, 921600, 1}, 0, 160},
+      {"65536 high", {4, 65536, 8, 3, 1, 2, 921600, 1}, 0, 160},
+      {"JPEG XL", {640, 480, 8, 3, 52546, 2, 921600, 1}, 0, 160},
+      {"JPEG XL when taken", {640, 480, 8, 3, 52546, 2, 921600, 1}, 0x1000000, 640},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p = choose({raw, k.candidate, rgb}, "Kelmora", false, 0, k.options);
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->unpacker_data.thumb_width, k.width);
+  }
+}
+
 TEST(TiffChoose, LargestScoringDirectoryBecomesTheThumbnail) {
   ParsedTiff p = choose({{640, 480, 16, 3, 1, 2, 1843200},
                          {160, 120, 8, 3, 1, 2, 57600},
