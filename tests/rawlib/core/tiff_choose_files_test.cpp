@@ -229,5 +229,34 @@ TEST(TiffChooseFiles, ThumbnailListAndItsLimits) {
   EXPECT_EQ(p->unpacker_data.thumb_format, 7);
 }
 
+// The list holds eight thumbnails, those of data only; under the file's
+// end as the limit, data that ends exactly there is inside and one byte
+// more is not.
+TEST(TiffChooseFiles, ThumbnailListHoldsEightOfDataAndTheFilesEndIsInside) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000, 8};
+  std::vector<Dir> dirs = {raw};
+  for (int i = 0; i < 9; i++) dirs.push_back(Dir{uint32_t(100 + i), 80, 8, 3, 1, 2, 10, 8 + 10 * i});
+  ParsedTiff many = choose(dirs, "Kelmora");
+  ASSERT_EQ(many.error, 0);
+  ASSERT_EQ(many.count(), 10);
+  EXPECT_EQ(many->imgdata.thumbnail_list.count, 8);
+  EXPECT_EQ(many->imgdata.thumbnail_list.items[7].width, 107);
+  EXPECT_EQ(many->unpacker_data.thumb_width, 108);  // the best, though not listed
+
+  ParsedTiff empty = choose({raw, Dir{320, 240, 8, 3, 1, 2, 0, 8}}, "Kelmora");
+  EXPECT_EQ(empty->imgdata.thumbnail_list.count, 0);
+  EXPECT_EQ(empty->unpacker_data.thumb_width, 320);
+
+  const long long size = (long long)choose({raw, Dir{320, 240, 8, 3, 1, 2, 100, 8}}, "Kelmora").bytes.size();
+  for (long long bytes : {100LL, 101LL}) {
+    SCOPED_TRACE(bytes);
+    ParsedTiff p = choose({raw, Dir{320, 240, 8, 3, 1, 2, bytes, size - 100}}, "Kelmora",
+                          [](Corvid& c) { c.imgdata.options.options = 0x80000; });
+    ASSERT_EQ((long long)p.bytes.size(), size);
+    EXPECT_EQ(p->imgdata.thumbnail_list.count, bytes == 100 ? 1 : 0);
+    EXPECT_EQ(p->unpacker_data.thumb_width, bytes == 100 ? 320 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_tiff_choose_files_test
