@@ -40,6 +40,29 @@ void Corvid::fix_after_rawspeed() {
     imgdata.color.maximum = 0x3FF0;
 }
 
+// Whether the raw directory's uncompressed strips lie inside the file
+// (every strip of a strip table, else the one strip); data of other kinds,
+// and files without a directory of their raw data, count as inside. The old
+// generation decodes an uncompressed strip cut short by the end of the file
+// as if it were whole and leaves the rows it could not read as whatever its
+// memory held. (Compressed strips declare byte counts of their own kind,
+// and the decoders of tiles and compressed data check what they read.)
+bool Corvid::raw_strips_inside_file() {
+  const int k = find_ifd_by_offset(unpacker_data.data_offset);
+  if (k < 0 || k >= 10) return true;
+  const tiff_ifd_t& d = ifds[k];
+  if (d.compression != 1 || (d.tile_width > 0 && d.tile_length > 0)) return true;
+  const long long size = internal_data.input->size();
+  if (d.strip_offsets && d.strip_byte_counts) {
+    const int n = std::min(d.strip_offsets_count, d.strip_byte_counts_count);
+    for (int i = 0; i < n; i++)
+      if (d.strip_offsets[i] < 0 || d.strip_byte_counts[i] < 0 || d.strip_offsets[i] + d.strip_byte_counts[i] > size)
+        return false;
+    return true;
+  }
+  return d.bytes <= 0 || d.offset + d.bytes <= size;
+}
+
 #ifdef KMO_WITH_RAWSPEED
 
 bool Corvid::rawspeed_available() {
@@ -135,29 +158,6 @@ void Corvid::try_rawspeed3() {
     R.color4_image = nullptr;
     warnings |= kCurrentException;
   }
-}
-
-// Whether the raw directory's uncompressed strips lie inside the file
-// (every strip of a strip table, else the one strip); data of other kinds,
-// and files without a directory of their raw data, count as inside. The old
-// generation decodes an uncompressed strip cut short by the end of the file
-// as if it were whole and leaves the rows it could not read as whatever its
-// memory held. (Compressed strips declare byte counts of their own kind,
-// and the decoders of tiles and compressed data check what they read.)
-bool Corvid::raw_strips_inside_file() {
-  const int k = find_ifd_by_offset(unpacker_data.data_offset);
-  if (k < 0 || k >= 10) return true;
-  const tiff_ifd_t& d = ifds[k];
-  if (d.compression != 1 || (d.tile_width > 0 && d.tile_length > 0)) return true;
-  const long long size = internal_data.input->size();
-  if (d.strip_offsets && d.strip_byte_counts) {
-    const int n = std::min(d.strip_offsets_count, d.strip_byte_counts_count);
-    for (int i = 0; i < n; i++)
-      if (d.strip_offsets[i] < 0 || d.strip_byte_counts[i] < 0 || d.strip_offsets[i] + d.strip_byte_counts[i] > size)
-        return false;
-    return true;
-  }
-  return d.bytes <= 0 || d.offset + d.bytes <= size;
 }
 
 int Corvid::try_rawspeed() {

@@ -31,6 +31,7 @@
 #include "rawlib/corvid.h"
 #include "tests/rawlib/core/table_cameras.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/state_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
 
 namespace rawlib_camera_sweep_test {
@@ -140,6 +141,11 @@ struct Sweep {
     d.of(U.pana_encoding), d.of(U.pana_bits);
     d.of(k.internal_output_params.fuji_width), d.of(k.internal_output_params.zero_is_bad);
     d.of(k.loader_id());
+    // And the rest of the state the rules leave: every record, the
+    // directories and the internals.
+    kmo::test::digestCorvidState(d, k);
+    kmo::test::digestCorvidInternals(d, k);
+    d.of(k.shot_loader == nullptr);
   }
 };
 

@@ -659,6 +659,9 @@ TEST(CiffSamples, IdentifyWithReferenceValues) {
     EXPECT_EQ(c.imgdata.exposure.timestamp, r.time) << r.file;
     EXPECT_EQ(c.imgdata.sizes.raw_width, r.raw_width) << r.file;
     EXPECT_EQ(c.imgdata.sizes.raw_height, r.raw_height) << r.file;
+    // The raw data follows the header, whose length the file's first
+    // words give.
+    EXPECT_EQ(c.unpacker_data.data_offset, 26) << r.file;
   }
 }
 

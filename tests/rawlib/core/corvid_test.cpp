@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/soiled_records.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
@@ -37,6 +38,21 @@ TEST(CorvidObject, ConstructorSetsOptionAndOutputDefaults) {
   EXPECT_EQ(p.output_bps, 8);
   EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.baseline_exposure, -999.f);
   EXPECT_EQ(c.imgdata.parent, &c);
+  // The remaining output defaults: whole-frame boxes, unit scales, the
+  // not-set user values.
+  EXPECT_EQ(p.greybox[2], 0xFFFFFFFFu);
+  EXPECT_EQ(p.greybox[3], 0xFFFFFFFFu);
+  EXPECT_EQ(p.cropbox[3], 0xFFFFFFFFu);
+  for (double a : p.aberration) EXPECT_DOUBLE_EQ(a, 1.0);
+  EXPECT_FLOAT_EQ(p.brightness, 1.0f);
+  EXPECT_EQ(p.output_color, 1);
+  EXPECT_EQ(p.user_flip, -1);
+  EXPECT_EQ(p.user_qual, -1);
+  EXPECT_EQ(p.user_sat, -1);
+  for (int b : p.user_cblack) EXPECT_EQ(b, -1000001);
+  EXPECT_FLOAT_EQ(p.auto_bright_thr, 0.01f);
+  EXPECT_FLOAT_EQ(p.exp_shift, 1.0f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.linear_response_limit, 1.0f);
 }
 
 TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
@@ -49,7 +65,13 @@ TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
   c.imgdata.progress_flags = 15;
   c.imgdata.sizes.raw_width = 100;
   c.load_raw = &Corvid::nikon_load_raw;
+  c.shot_loader = &Corvid::nikon_load_raw;
+  c.write_fun = &Corvid::write_ppm_tiff;
+  c.write_thumb = &Corvid::write_ppm_tiff;
   c.recycle();
+  EXPECT_EQ(c.shot_loader, nullptr);
+  EXPECT_EQ(c.write_fun, nullptr);
+  EXPECT_EQ(c.write_thumb, nullptr);
   EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
   EXPECT_EQ(c.imgdata.thumbnail.format, 0);
   EXPECT_EQ(c.imgdata.sizes.raw_width, 0);
@@ -138,6 +160,78 @@ TEST(CorvidObject, InitdataPreparesIdentification) {
   EXPECT_FLOAT_EQ(c.ifds[0].dng_levels.analog_balance[2], 1.0f);
   c.imgdata.color.curve[65535] = 1;
   EXPECT_FALSE(c.is_curve_linear());
+}
+
+// Identification starts from initdata on an object a file used: every
+// field it names takes its start value whatever the last file left there.
+TEST(CorvidObject, InitdataSetsEveryFieldItNamesWhateverItHeld) {
+  Corvid c(2);
+  kmo::test::soilPerFileRecords(c, 0xA5);
+  c.initdata();
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const corvid_identity_t& I = c.imgdata.identity;
+  const corvid_colordata_t& C = c.imgdata.color;
+  const corvid_exposure_info_t& E = c.imgdata.exposure;
+  const unpacker_data_t& U = c.unpacker_data;
+  EXPECT_EQ(I.filters, 0xFFFFFFFFu);
+  EXPECT_EQ(S.flip, -1);
+  EXPECT_EQ(S.raw_height, 0);
+  EXPECT_EQ(S.raw_width, 0);
+  EXPECT_EQ(S.height, 0);
+  EXPECT_EQ(S.width, 0);
+  EXPECT_EQ(S.top_margin, 0);
+  EXPECT_EQ(S.left_margin, 0);
+  for (int m = 0; m < 8; m++)
+    for (int k = 0; k < 4; k++) EXPECT_EQ(S.masked_areas[m][k], 0) << m << " " << k;
+  EXPECT_EQ(C.maximum, 0u);
+  EXPECT_EQ(I.make[0], 0);
+  EXPECT_EQ(I.model[0], 0);
+  EXPECT_EQ(I.normalized_make[0], 0);
+  EXPECT_EQ(I.normalized_model[0], 0);
+  EXPECT_EQ(I.color_desc[0], 0);
+  EXPECT_EQ(E.description[0], 0);
+  EXPECT_EQ(E.artist[0], 0);
+  EXPECT_EQ(E.iso_speed, 0.f);
+  EXPECT_EQ(E.shutter, 0.f);
+  EXPECT_EQ(E.aperture, 0.f);
+  EXPECT_EQ(E.focal_length, 0.f);
+  for (unsigned w : E.gps_words) EXPECT_EQ(w, 0u);
+  // Each directory cleared but for its not-set illuminants and unit balance.
+  tiff_ifd_t fresh;
+  memset(&fresh, 0, sizeof fresh);
+  fresh.dng_color[0].illuminant = fresh.dng_color[1].illuminant = 0xFFFF;
+  for (float& b : fresh.dng_levels.analog_balance) b = 1.0f;
+  for (int i = 0; i < 10; i++) EXPECT_EQ(memcmp(&c.ifds[i], &fresh, sizeof fresh), 0) << "directory " << i;
+  EXPECT_TRUE(c.is_curve_linear());
+  for (unsigned b : C.black_table) ASSERT_EQ(b, 0u);
+  for (int r = 0; r < 8; r++)
+    for (int k = 0; k < 8; k++) EXPECT_EQ(C.white[r][k], 0) << r << " " << k;
+  EXPECT_EQ(I.raw_count, 1u);
+  EXPECT_DOUBLE_EQ(S.pixel_aspect, 1.0);
+  EXPECT_EQ(c.load_raw, nullptr);
+  EXPECT_EQ(U.thumb_format, 4);
+  EXPECT_EQ(U.thumb_offset, 0);
+  EXPECT_EQ(U.thumb_length, 0u);
+  EXPECT_EQ(U.thumb_misc, 0u);
+  EXPECT_EQ(U.data_offset, 0);
+  EXPECT_EQ(U.data_size, 0);
+  EXPECT_EQ(U.meta_offset, 0);
+  EXPECT_EQ(U.meta_length, 0u);
+  EXPECT_EQ(U.load_flags, 0u);
+  EXPECT_EQ(U.ifd_count, 0);
+  EXPECT_EQ(U.tile_width, 0);
+  EXPECT_EQ(U.tile_length, 0);
+  EXPECT_EQ(U.data_error_count, 0);
+  EXPECT_EQ(c.data_error_log.kept, 0);
+  EXPECT_EQ(c.internal_data.profile_offset, 0);
+  EXPECT_EQ(c.internal_data.toffset, 0);
+  EXPECT_EQ(C.profile_length, 0u);
+  EXPECT_EQ(c.internal_output_params.mix_green, 0u);
+  EXPECT_EQ(c.internal_output_params.zero_is_bad, 0u);
+  EXPECT_EQ(c.internal_output_params.fuji_width, 0);
+  // What initdata does not name keeps the value.
+  EXPECT_EQ(S.raw_pitch, 0xA5A5A5A5u);
+  kmo::test::cleanPerFileRecords(c);
 }
 
 TEST(CorvidObject, OneCancelRequestCancelsOneCheck) {

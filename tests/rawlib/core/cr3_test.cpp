@@ -891,6 +891,59 @@ TEST(Cr3Ctmd, MultiShotRecordOfTheTimedMetadataEvensTheMultipliers) {
   }
 }
 
+// A CR3 file's tracks belong to it: freeing them empties every track that
+// had tables (no count left beside a freed table), and the reset before
+// the next file leaves no track chosen, no metadata lengths and no timed
+// metadata read, as on a new object.
+TEST(Cr3Select, TheTracksAndMetadataOfAFileGoWithIt) {
+  using kmo::test::TiffBuilder;
+  TiffBuilder cmt1;
+  cmt1.addIfd().addText(0x010F, "Canon").addText(0x0110, "Canon EOS R6");
+  const Bytes stream = ctmdNoteRecord(7, canonNote(0x00A4, TiffBuilder::SHORT, {500, 1024, 700}));
+  CrxHeader h;
+  auto fileWith = [&](uint64_t at) {
+    Bytes moov = cat({canonUuid(box("CMT1", cmt1.build())), rawTrack(h, oneSample(1000, 10)),
+                      track("meta", stsd("CTMD"), oneSample(at, uint32_t(stream.size())))});
+    return cat({ftyp(), box("moov", moov), box("mdat", cat({stream, Bytes(8192, 0)}))});
+  };
+  const uint64_t at = fileWith(0).size() - 8192 - stream.size();
+  auto unused = [](const Corvid& c) {
+    EXPECT_EQ(c.crx_track_selected, -1);
+    EXPECT_EQ(c.crx_track_last, -1);
+    EXPECT_EQ(c.cr3_cmt1_length, 0);
+    EXPECT_EQ(c.cr3_cmt2_length, 0);
+    EXPECT_EQ(c.cr3_ctmd_parsed, 0);
+    for (int i = 0; i < CORVID_CRX_TRACKS; i++) EXPECT_EQ(c.crx_header[i].media_type, 0u) << i;
+  };
+  unused(Corvid(2));
+
+  Identified id(fileWith(at));
+  ASSERT_EQ(id.error, 0);
+  Corvid& c = *id;
+  ASSERT_EQ(c.crx_track_selected, 0);
+  ASSERT_EQ(c.crx_track_last, 1);
+  ASSERT_GT(c.cr3_cmt1_length, 0);
+  ASSERT_EQ(c.cr3_ctmd_parsed, 1);
+  const int held = c.tracked_allocation_count();
+  c.parseCR3_Free();
+  EXPECT_EQ(c.crx_track_last, -1);
+  EXPECT_LE(c.tracked_allocation_count(), held - 4);  // both tracks' offsets and sizes
+  for (int i = 0; i < 2; i++) {
+    SCOPED_TRACE(i);
+    const crx_data_header_t& t = c.crx_header[i];
+    EXPECT_EQ(t.sample_to_chunk, nullptr);
+    EXPECT_EQ(t.chunk_offsets, nullptr);
+    EXPECT_EQ(t.sample_sizes, nullptr);
+    EXPECT_EQ(t.sample_to_chunk_count, 0u);
+    EXPECT_EQ(t.sample_count, 0u);
+    EXPECT_EQ(t.uniform_sample_size, 0u);
+    EXPECT_EQ(t.chunk_count, 0u);
+  }
+  c.crx_track_last = 1;
+  c.recycle();
+  unused(c);
+}
+
 // Real CR3 files: reference values read with a metadata tool (capture times
 // as UTC seconds).
 TEST(Cr3Samples, IdentifyWithReferenceValues) {

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -325,6 +326,41 @@ TEST(Datastreams, ReadsBesideThePositionLeaveItWhereItWas) {
   remove(path.c_str());
   Corvid_bigfile_datastream closed("");
   EXPECT_EQ(closed.read_positioned(0, out, sizeof out), 0);
+}
+
+// A file stream gives its read buffer back when it goes: opening and
+// reading a file many times over leaves the heap as it was.
+TEST(BigfileDatastream, AStreamGivesItsReadBufferBackWhenItGoes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitiser's allocator holds the memory, and finds a leak itself";
+#else
+  const std::string path = testing::TempDir() + "corvid_stream_buffer_test.bin";
+  {
+    std::vector<unsigned char> bytes(1 << 20);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)(i * 13);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    fclose(f);
+  }
+  auto held = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  auto readAll = [&] {
+    Corvid_bigfile_datastream s(path.c_str());
+    ASSERT_TRUE(s.valid());
+    unsigned char buf[1000];
+    long long total = 0;
+    for (int n; (n = s.read(buf, 1, sizeof buf)) > 0;) total += n;
+    EXPECT_EQ(total, 1 << 20);
+  };
+  readAll();
+  const size_t before = held();
+  for (int i = 0; i < 32; i++) readAll();
+  EXPECT_LT(held(), before + (1u << 20));
+  remove(path.c_str());
+#endif
 }
 
 TEST(BigfileDatastream, ReadsBeyondFourGigabytes) {

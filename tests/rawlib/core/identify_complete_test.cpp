@@ -190,6 +190,34 @@ TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
   EXPECT_EQ(c.imgdata.color.camera_multipliers[1], 1.0f);
 }
 
+// The colour defaults end with the standard illuminants' presets taken
+// from the tungsten and daylight ones the maker notes gave, for a named
+// body of a known maker only.
+TEST(IdentifyComplete, StandardIlluminantPresetsComeFromTheCamerasOwnForANamedBody) {
+  const int tungsten[4] = {300, 512, 900, 512}, daylight[4] = {700, 512, 400, 512};
+  const struct {
+    unsigned maker;
+    const char* model;
+    bool filled;
+  } cases[] = {{43, "D850", true}, {0, "D850", false}, {43, "", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.maker) + " " + k.model);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.identity.colors = 3;
+    c.imgdata.identity.maker_index = k.maker;
+    snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s", k.model);
+    memcpy(c.imgdata.color.wb_presets[3], tungsten, sizeof tungsten);
+    memcpy(c.imgdata.color.wb_presets[13], daylight, sizeof daylight);
+    c.identify_colour_defaults();
+    const int(&wb)[256][4] = c.imgdata.color.wb_presets;
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(wb[17][i], k.filled ? tungsten[i] : 0) << i;
+      EXPECT_EQ(wb[21][i], k.filled ? daylight[i] : 0) << i;
+    }
+  }
+}
+
 std::vector<uint8_t> deflateDng(int bits) {
   TiffBuilder tb(true);
   auto& ifd = tb.addIfd();

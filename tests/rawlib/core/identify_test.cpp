@@ -17,6 +17,7 @@
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
+#include "tests/support/rawlib/soiled_records.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -326,6 +327,71 @@ TEST(IdentifyErrors, ResetLeavesTheRecordedStartValuesAfterAFile) {
   for (int i = 0; i < 7; i++) EXPECT_EQ(now[i], recorded[i]) << names[i];
 }
 
+// The reset names more than the start values a used object shows: each of
+// its fields takes its not-set value whatever was there, the unit colour
+// transforms and balance among them, and the fields it leaves alone keep
+// theirs.
+TEST(IdentifyErrors, ResetSetsEveryFieldItNamesWhateverItHeld) {
+  Corvid c(2);
+  kmo::test::soilPerFileRecords(c, 0x5A);
+  corvid_makernote_data_t& M = c.imgdata.makernotes;
+  M.unique_camera_id = 12345;
+  float* temperatures[] = {&M.common.camera_temperature,  &M.common.sensor_temperature,
+                           &M.common.sensor_temperature2, &M.common.lens_temperature,
+                           &M.common.ambient_temperature, &M.common.battery_temperature,
+                           &M.common.exif_ambient_temperature};
+  for (float* t : temperatures) *t = 21.5f;
+  c.identify_reset();
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const corvid_identity_t& I = c.imgdata.identity;
+  const corvid_colordata_t& C = c.imgdata.color;
+  const corvid_exposure_info_t& E = c.imgdata.exposure;
+  const unpacker_data_t& U = c.unpacker_data;
+  EXPECT_EQ(S.flip, -1);
+  EXPECT_EQ(I.filters, 0xFFFFFFFFu);
+  EXPECT_EQ(I.maker_index, 0u);
+  EXPECT_EQ(I.dng_version, 0u);
+  EXPECT_EQ(I.is_foveon, 0u);
+  EXPECT_EQ(I.software[0], 0);
+  EXPECT_EQ(C.model_extra[0], 0);
+  EXPECT_EQ(M.unique_camera_id, 0u);
+  EXPECT_EQ(c.internal_output_params.fuji_width, 0);
+  EXPECT_EQ(c.internal_output_params.zero_is_bad, 0u);
+  EXPECT_EQ(c.internal_output_params.raw_color, 1u);
+  EXPECT_EQ(U.fuji_layout, 0);
+  EXPECT_EQ(U.thumb_width, 0);
+  EXPECT_EQ(U.thumb_height, 0);
+  EXPECT_EQ(U.sample_bits, 0);
+  EXPECT_EQ(U.raw_samples, 0);
+  EXPECT_EQ(U.compression, 0);
+  EXPECT_EQ(U.camera_matrix_found, 0);
+  EXPECT_EQ(E.timestamp, 0);
+  EXPECT_EQ(E.shot_order, 0u);
+  corvid_gps_info_t no_gps;
+  memset(&no_gps, 0, sizeof no_gps);
+  EXPECT_EQ(memcmp(&E.parsed_gps, &no_gps, sizeof no_gps), 0);
+  EXPECT_EQ(C.black, 0u);
+  EXPECT_EQ(I.raw_count, 1u);
+  EXPECT_DOUBLE_EQ(S.pixel_aspect, 1.0);
+  EXPECT_EQ(I.colors, 3);
+  const float camera[4] = {0, 1, 0, 0}, pre[4] = {1, 1, 1, 0};
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(C.camera_multipliers[k], camera[k]) << k;
+    EXPECT_EQ(C.pre_multipliers[k], pre[k]) << k;
+  }
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 4; j++) {
+      EXPECT_EQ(C.camera_matrix[i][j], 0.f) << i << " " << j;
+      EXPECT_EQ(C.rgb_from_camera[i][j], i == j ? 1.f : 0.f) << i << " " << j;
+    }
+  for (const float* t : temperatures) EXPECT_EQ(*t, -1000.f);
+  // The reset starts from initdata's values, and names no more.
+  EXPECT_EQ(U.thumb_format, 4);
+  EXPECT_EQ(S.raw_width, 0);
+  EXPECT_EQ(U.pana_bits, 0x5A5A5A5Au);
+  kmo::test::cleanPerFileRecords(c);
+}
+
 // Every Sigma body and raw size of the X3F size table, taken from the
 // committed reference (and from the table, so a new row needs its line):
 // the margins, visible size and white level it gives are held against
@@ -570,6 +636,9 @@ TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
     s.place(0, {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0});
     Corvid c(2);
     c.internal_data.input = &s;
+    // An earlier file's RAF block is forgotten once the header is read.
+    c.imgdata.makernotes.fuji.raf_offset = 99;
+    c.imgdata.makernotes.fuji.raf_length = 77;
     corvid_clear_failure();
     char head[64] = {};
     long long fsize = -1;
@@ -591,6 +660,8 @@ TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
     EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
     EXPECT_EQ(head[2], 0x2A);
     EXPECT_EQ(head[63], 0x4D);
+    EXPECT_EQ(c.imgdata.makernotes.fuji.raf_offset, 0);
+    EXPECT_EQ(c.imgdata.makernotes.fuji.raf_length, 0u);
   }
 }
 

@@ -99,6 +99,7 @@ struct Opened {
     }
     kmo::test::OutcomeDigest d;
     kmo::test::digestCorvidState(d, c);
+    kmo::test::digestCorvidInternals(d, c);
     d.of(c.loader_id());
     d.of(c.internal_output_params.mix_green), d.of(c.internal_output_params.zero_is_bad);
     d.of(c.shot_loader == nullptr);

@@ -87,6 +87,7 @@ Opened openOn(Corvid& c, const Bytes& b) {
   o.result = c.open_buffer(b.data(), b.size());
   kmo::test::OutcomeDigest d;
   kmo::test::digestCorvidState(d, c);
+  kmo::test::digestCorvidInternals(d, c);
   o.state = d.h;
   return o;
 }

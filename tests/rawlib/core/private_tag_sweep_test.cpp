@@ -90,6 +90,10 @@ std::string outcomeOf(const std::vector<uint8_t>& file, const std::function<void
   d.of(U.sample_bits), d.of(U.compression), d.of(U.tile_width), d.of(U.tile_length);
   d.of(U.pana8);
   d.of(c.loader_id()), d.of(c.internal_output_params.raw_color);
+  // And the rest of the parsed state: the tone curve, the other makers'
+  // records, the directories, the internal offsets.
+  kmo::test::digestCorvidState(d, c);
+  kmo::test::digestCorvidInternals(d, c);
   return d.hex();
 }
 

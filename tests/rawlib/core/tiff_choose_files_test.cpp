@@ -94,27 +94,33 @@ TEST(TiffChooseFiles, NikonScannerTransferByDepthAndSize) {
   }
 }
 
-// Sony directories whose bits entry is beyond the data types take their
-// depth from the white level: its bit length, 14 for none and from 32768.
+// Sony directories of one sample whose bits entry is beyond the data types
+// (past 33) take their depth from the white level: its bit length, 14 for
+// none and from 32768, none for a negative one. Other makers, other sample
+// counts and entries up to 33 keep the entry, and their directory is then
+// not a raw one.
 TEST(TiffChooseFiles, SonyBitsBeyondTheTypesComeFromTheWhiteLevel) {
   struct Case {
+    const char* make;
+    int bits, samples;
     int64_t white;
     int want;
-  } const cases[] = {{0, 14}, {4095, 12}, {4096, 13}, {16383, 14}, {1023, 10}, {1, 1}, {32767, 15}, {32768, 14},
-                     {65535, 14}};
+  } const cases[] = {{"SONY", 40, 1, 0, 14},        {"SONY", 40, 1, 4095, 12},  {"SONY", 40, 1, 4096, 13},
+                     {"SONY", 40, 1, 16383, 14},    {"SONY", 40, 1, 16384, 15}, {"SONY", 40, 1, 1023, 10},
+                     {"SONY", 40, 1, 1, 1},         {"SONY", 40, 1, 3, 2},      {"SONY", 40, 1, 32767, 15},
+                     {"SONY", 40, 1, 32768, 14},    {"SONY", 40, 1, 65535, 14}, {"SONY", 40, 1, 0xFFFFFFFF, 0},
+                     {"Sony", 34, 1, 1023, 10},     {"SONY", 33, 1, 1023, 33},  {"SONY", 40, 2, 1023, 40},
+                     {"Kelmora", 40, 1, 4095, 40}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.white);
-    Dir d{64, 48, 40, 1, 32767, kCfa, 64 * 48 * 2};
+    SCOPED_TRACE(std::string(k.make) + " " + std::to_string(k.bits) + " bits, " + std::to_string(k.samples) +
+                 " samples, white " + std::to_string(k.white));
+    Dir d{64, 48, k.bits, k.samples, 32767, kCfa, 64 * 48 * 2};
     d.white = k.white;
-    ParsedTiff p = choose({d}, "SONY");
+    ParsedTiff p = choose({d}, k.make);
     ASSERT_EQ(p.error, 0);
     EXPECT_EQ(p.ifd(0).bits, k.want);
-    EXPECT_EQ(p->imgdata.sizes.raw_width, 64);
+    if (k.want >= 1 && k.want <= 32) EXPECT_EQ(p->imgdata.sizes.raw_width, 64);
   }
-  // Other makers keep the entry, and their directory is not a raw one.
-  Dir other{64, 48, 40, 1, 32767, kCfa, 64 * 48 * 2};
-  other.white = 4095;
-  EXPECT_EQ(choose({other}, "Kelmora").ifd(0).bits, 40);
 }
 
 // The shutter of a directory without one is the next one's; the first
@@ -221,6 +227,35 @@ TEST(TiffChooseFiles, ThumbnailListAndItsLimits) {
   EXPECT_EQ(p->unpacker_data.thumb_length, 921600u);
   EXPECT_EQ(p->unpacker_data.thumb_misc, 8u | 3u << 5);
   EXPECT_EQ(p->unpacker_data.thumb_format, 7);
+}
+
+// The list holds eight thumbnails, those of data only; under the file's
+// end as the limit, data that ends exactly there is inside and one byte
+// more is not.
+TEST(TiffChooseFiles, ThumbnailListHoldsEightOfDataAndTheFilesEndIsInside) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000, 8};
+  std::vector<Dir> dirs = {raw};
+  for (int i = 0; i < 9; i++) dirs.push_back(Dir{uint32_t(100 + i), 80, 8, 3, 1, 2, 10, 8 + 10 * i});
+  ParsedTiff many = choose(dirs, "Kelmora");
+  ASSERT_EQ(many.error, 0);
+  ASSERT_EQ(many.count(), 10);
+  EXPECT_EQ(many->imgdata.thumbnail_list.count, 8);
+  EXPECT_EQ(many->imgdata.thumbnail_list.items[7].width, 107);
+  EXPECT_EQ(many->unpacker_data.thumb_width, 108);  // the best, though not listed
+
+  ParsedTiff empty = choose({raw, Dir{320, 240, 8, 3, 1, 2, 0, 8}}, "Kelmora");
+  EXPECT_EQ(empty->imgdata.thumbnail_list.count, 0);
+  EXPECT_EQ(empty->unpacker_data.thumb_width, 320);
+
+  const long long size = (long long)choose({raw, Dir{320, 240, 8, 3, 1, 2, 100, 8}}, "Kelmora").bytes.size();
+  for (long long bytes : {100LL, 101LL}) {
+    SCOPED_TRACE(bytes);
+    ParsedTiff p = choose({raw, Dir{320, 240, 8, 3, 1, 2, bytes, size - 100}}, "Kelmora",
+                          [](Corvid& c) { c.imgdata.options.options = 0x80000; });
+    ASSERT_EQ((long long)p.bytes.size(), size);
+    EXPECT_EQ(p->imgdata.thumbnail_list.count, bytes == 100 ? 1 : 0);
+    EXPECT_EQ(p->unpacker_data.thumb_width, bytes == 100 ? 320 : 0);
+  }
 }
 
 }  // namespace

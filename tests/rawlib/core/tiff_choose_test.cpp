@@ -195,6 +195,75 @@ TEST(TiffChoose, RawTestRejectsRenderedImages) {
   }
 }
 
+// The thumbnail is taken among the directories of as many samples as the
+// richest one (three at most; a DNG's two-sample raw data counts as one),
+// and among single-sample JPEG ones whatever the count.
+TEST(TiffChoose, TheThumbnailHasTheSamplesOfTheRichestDirectory) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000};
+  const Dir raw2{1280, 960, 16, 2, 1, kCfa, 100000};
+  const Dir grey{640, 480, 8, 1, 1, 1, 307200, 1};
+  const Dir rgb{320, 240, 8, 3, 1, 2, 230400, 1};
+  const Dir four{400, 300, 8, 4, 1, 5, 480000, 1};
+  const Dir jpeg{800, 600, 8, 1, 7, 6, 50000, 1};
+  const struct {
+    const char* name;
+    std::vector<Dir> dirs;
+    bool dng;
+    unsigned width, samples;
+  } cases[] = {
+      {"grey beside the raw data", {raw, grey}, false, 640, 1},
+      {"colour over a larger grey", {raw, grey, rgb}, false, 320, 3},
+      {"four samples count as three", {raw, four, rgb}, false, 320, 3},
+      {"JPEG of one sample whatever the count", {raw, rgb, jpeg}, false, 800, 1},
+      {"DNG: grey beside two-sample raw data", {raw2, grey}, true, 640, 1},
+      {"DNG: colour over a larger grey", {raw, grey, rgb}, true, 320, 3},
+      {"DNG: four samples count as three", {raw, four, rgb}, true, 320, 3},
+      {"DNG: grey beside one-sample raw data", {raw, grey}, true, 640, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p = choose(k.dirs, "Kelmora", k.dng);
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, 1280);
+    EXPECT_EQ(p->unpacker_data.thumb_width, k.width);
+    EXPECT_EQ(p->unpacker_data.thumb_misc >> 5, k.samples);
+  }
+}
+
+// Directories that are never the thumbnail, however large: depths outside
+// 1..32 bits, raw and linear raw data, lossy raw compression, sides past
+// 65535, and JPEG XL data unless the options take it. The next best one is.
+TEST(TiffChoose, DirectoriesThatAreNeverTheThumbnail) {
+  const Dir raw{1280, 960, 14, 1, 32770, kCfa, 100000};
+  const Dir rgb{160, 120, 8, 3, 1, 2, 57600, 1};
+  const struct {
+    const char* name;
+    Dir candidate;
+    unsigned options;
+    unsigned width;
+  } cases[] = {
+      {"a plain one", {640, 480, 8, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of 1 bit", {640, 480, 1, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of 32 bits", {640, 480, 32, 3, 1, 2, 921600, 1}, 0, 640},
+      {"of no bits", {640, 480, 0, 3, 1, 2, 921600, 1}, 0, 160},
+      {"of 33 bits", {640, 480, 33, 3, 1, 2, 921600, 1}, 0, 160},
+      {"raw data", {640, 480, 8, 3, 1, kCfa, 921600, 1}, 0, 160},
+      {"linear raw data", {640, 480, 8, 3, 1, 34892, 921600, 1}, 0, 160},
+      {"lossy raw compression", {640, 480, 8, 3, 34892, 2, 921600, 1}, 0, 160},
+      {"65535 wide", {65535, 4, 8, 3, 1, 2, 921600, 1}, 0, 65535},
+      {"65536 wide", {65536, 4, 8, 3, 1, 2, 921600, 1}, 0, 160},
+      {"65536 high", {4, 65536, 8, 3, 1, 2, 921600, 1}, 0, 160},
+      {"JPEG XL", {640, 480, 8, 3, 52546, 2, 921600, 1}, 0, 160},
+      {"JPEG XL when taken", {640, 480, 8, 3, 52546, 2, 921600, 1}, 0x1000000, 640},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p = choose({raw, k.candidate, rgb}, "Kelmora", false, 0, k.options);
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->unpacker_data.thumb_width, k.width);
+  }
+}
+
 TEST(TiffChoose, LargestScoringDirectoryBecomesTheThumbnail) {
   ParsedTiff p = choose({{640, 480, 16, 3, 1, 2, 1843200},
                          {160, 120, 8, 3, 1, 2, 57600},

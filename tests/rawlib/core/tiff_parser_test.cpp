@@ -392,4 +392,22 @@ TEST(TiffParser, HasselbladKeepsItsFirstModelAndReadsTheSecondSubDirectory) {
   }
 }
 
+// An embedded colour profile, under either of its tags, is read from
+// where its entry's value lies, its length from the entry's count.
+TEST(TiffParser, ColourProfileIsReadFromItsEntry) {
+  std::vector<uint8_t> profile(40);
+  for (size_t i = 0; i < profile.size(); i++) profile[i] = uint8_t(0xA0 + i);
+  for (uint16_t tag : {uint16_t(0x8773), uint16_t(0xC68F)}) {
+    SCOPED_TRACE(tag);
+    TiffBuilder tb;
+    tb.addIfd().addText(0x010F, "Kelmora").addBytes(tag, TiffBuilder::UNDEFINED, profile);
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    ASSERT_EQ(p->imgdata.color.profile_length, 40u);
+    p->open_read_profile();
+    ASSERT_NE(p->imgdata.color.profile, nullptr);
+    EXPECT_EQ(memcmp(p->imgdata.color.profile, profile.data(), profile.size()), 0);
+  }
+}
+
 }  // namespace

@@ -118,6 +118,7 @@ std::string outcomeOf(const Context& k, const std::vector<uint8_t>& file) {
   kmo::test::OutcomeDigest d;
   d.of(p.result), d.of(p.error);
   kmo::test::digestCorvidState(d, *p.c);
+  kmo::test::digestCorvidInternals(d, *p.c);
   d.of(p.c->loader_id());
   return d.hex();
 }

@@ -71,4 +71,31 @@ inline void digestCorvidState(OutcomeDigest& d, const Corvid& c) {
   d.of(c.tracked_allocation_count());
 }
 
+// What parsing leaves beside the public record: the profile and preview
+// offsets and black levels of the internal data, the output internals and
+// the rest of each parsed directory (its tiles, strip tables, pattern,
+// visible area, tables and colour levels). Pointers are left out; the strip
+// tables are digested by content.
+inline void digestCorvidInternals(OutcomeDigest& d, const Corvid& c) {
+  d.of(c.internal_data.profile_offset), d.of(c.internal_data.toffset);
+  d.add(c.internal_data.pana_black, sizeof c.internal_data.pana_black);
+  const corvid_internal_output_params_t& o = c.internal_output_params;
+  d.of(o.mix_green), d.of(o.raw_color), d.of(o.zero_is_bad), d.of(o.shrink), d.of(o.fuji_width);
+  d.of(c.imgdata.options.coolscan_nef_gamma);
+  for (int i = 0; i < c.unpacker_data.ifd_count && i < 10; ++i) {
+    const tiff_ifd_t& f = c.ifds[i];
+    d.of(f.extra_samples), d.of(f.tile_width), d.of(f.tile_length), d.of(f.sample_format), d.of(f.predictor);
+    d.of(f.rows_per_strip), d.of(f.filters), d.of(f.visible_width), d.of(f.visible_height);
+    d.of(f.left_margin), d.of(f.top_margin), d.of(f.fuji_width), d.of(f.opcode2_offset);
+    d.of(f.linear_table_offset), d.of(f.linear_table_length);
+    d.add(f.dng_color, sizeof f.dng_color);
+    d.add(&f.dng_levels, sizeof f.dng_levels);
+    d.of(f.strip_offsets_count), d.of(f.strip_byte_counts_count);
+    if (f.strip_offsets && f.strip_offsets_count > 0)
+      d.add(f.strip_offsets, sizeof(long long) * (size_t)f.strip_offsets_count);
+    if (f.strip_byte_counts && f.strip_byte_counts_count > 0)
+      d.add(f.strip_byte_counts, sizeof(long long) * (size_t)f.strip_byte_counts_count);
+  }
+}
+
 }  // namespace kmo::test
