@@ -201,8 +201,7 @@ struct Placement {
 
 }  // namespace
 
-int convert_tile(const kmo_h265_picture& picture, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
-                 int y, const heif_colorprofile_t& profile, int flags) {
+kmo_h265_picture_view h265_view_of(const kmo_h265_picture& picture) {
   kmo_h265_picture_view view;
   view.userData = picture.userData;
   view.chromaFormat = picture.chromaFormat;
@@ -214,7 +213,12 @@ int convert_tile(const kmo_h265_picture& picture, const std::atomic<int>& cancel
     view.plane[c] = picture.plane[c].empty() ? nullptr : picture.plane[c].data();
     view.planeBytes[c] = picture.plane[c].size();
   }
-  return convert_tile(view, cancel, bitmap, x, y, profile, flags);
+  return view;
+}
+
+int convert_tile(const kmo_h265_picture& picture, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
+                 int y, const heif_colorprofile_t& profile, int flags) {
+  return convert_tile(h265_view_of(picture), cancel, bitmap, x, y, profile, flags);
 }
 
 int convert_tile(const kmo_h265_picture_view& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,

@@ -26,6 +26,9 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
                                             const HEIF::Grid& grid, unaligned_data_t& bitmap,
                                             const heif_colorprofile_t& profile, int decodeFlags, int threads);
 
+// A view of a held picture's planes, valid while the picture lives.
+kmo_h265_picture_view h265_view_of(const kmo_h265_picture& picture);
+
 // One tile into the bitmap at (x, y): 1 when every row was written, 0 when
 // the tile cannot be converted (monochrome, mixed depths, coefficients that
 // cannot be computed) or the cancel flag dropped.

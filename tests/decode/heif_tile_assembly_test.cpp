@@ -298,22 +298,6 @@ TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   }
 }
 
-// The planes of a picture as a decoder hands them over.
-kmo_h265_picture_view viewOf(const kmo_h265_picture& p) {
-  kmo_h265_picture_view v;
-  v.userData = p.userData;
-  v.chromaFormat = p.chromaFormat;
-  for (int c = 0; c < 3; ++c) {
-    v.width[c] = p.width[c];
-    v.height[c] = p.height[c];
-    v.bits[c] = p.bits[c];
-    v.stride[c] = p.stride[c];
-    v.plane[c] = p.plane[c].empty() ? nullptr : p.plane[c].data();
-    v.planeBytes[c] = p.plane[c].size();
-  }
-  return v;
-}
-
 // Tiles handed to a sink land in their cells as they come, each cell once;
 // a tile of another size marks the grid mismatched, and one that cannot be
 // converted or names no cell is refused. Once closed, the sink refuses every
@@ -329,7 +313,7 @@ TEST(HeifTileAssembly, ATileSinkPlacesEachCellOnceUntilItIsClosed) {
   heif_tile_sink_t sink(g, 16, 8, bitmap, nclx(1, true),
                         HEIF_DECODE_RGBA | HEIF_DECODE_PARALLEL_TILES | HEIF_DECODE_PARALLEL_ROWS, run);
   const auto take = [&](kmo_h265_picture* p) {
-    const bool taken = sink.take(viewOf(*p));
+    const bool taken = sink.take(h265_view_of(*p));
     delete p;
     return taken;
   };

@@ -443,6 +443,16 @@ TEST(PrefsDialog, TheXMPWriteWarningAnsweredCancelReturnsCancel) {
   EXPECT_EQ(dialog.JPEGWarnMesssage(), QMessageBox::Cancel);
 }
 
+// The five recent lists' keys, in the dialog's order.
+const QStringList kRecentListKeys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
+                                     "RenameHistoryList"};
+
+// The five recent lists in the store, each holding one folder.
+void storeEveryRecentList(KMO_Settings& top) {
+  for (const QString& key : kRecentListKeys) top.setValue(key, QStringList{"/a"});
+  top.sync();
+}
+
 TEST(CleanRecentLists, OnlyTheCheckedListsAreEmptied) {
   KMO_CleanRecentListDialog dialog(nullptr);
   ASSERT_EQ(dialog.boxes().size(), 5);
@@ -454,10 +464,7 @@ TEST(CleanRecentLists, OnlyTheCheckedListsAreEmptied) {
   EXPECT_EQ(dialog.status(), 9);
 
   KMO_Settings top;
-  const QStringList keys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
-                            "RenameHistoryList"};
-  for (const QString& key : keys) top.setValue(key, QStringList{"/a"});
-  top.sync();
+  storeEveryRecentList(top);
   QList<int> cleared;
   kmo_clean_recent_lists(dialog.status(), [&](int bit) { cleared << bit; });
   EXPECT_EQ(cleared, (QList<int>{1, 8}));
@@ -503,17 +510,15 @@ TEST(CleanRecentLists, TheDialogLaysOutOneBoxPerListAndItsButtons) {
 // in order.
 TEST(CleanRecentLists, EveryChosenListIsEmptied) {
   KMO_Settings top;
-  const QStringList keys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
-                            "RenameHistoryList"};
-  for (const QString& key : keys) top.setValue(key, QStringList{"/a"});
-  top.sync();
+  storeEveryRecentList(top);
   QList<int> cleared;
   kmo_clean_recent_lists(31, [&](int bit) { cleared << bit; });
   EXPECT_EQ(cleared, (QList<int>{1, 2, 4, 8, 16}));
   top.sync();
-  for (const QString& key : keys) EXPECT_EQ(top.value(key).toStringList(), QStringList{}) << key.toStdString();
+  for (const QString& key : kRecentListKeys)
+    EXPECT_EQ(top.value(key).toStringList(), QStringList{}) << key.toStdString();
   // One list alone: the last.
-  for (const QString& key : keys) top.setValue(key, QStringList{"/b"});
+  for (const QString& key : kRecentListKeys) top.setValue(key, QStringList{"/b"});
   top.sync();
   cleared.clear();
   kmo_clean_recent_lists(16, [&](int bit) { cleared << bit; });

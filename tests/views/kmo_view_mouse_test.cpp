@@ -16,17 +16,24 @@ using kmo::test::ViewFixture;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 
 // A picture larger than the 400 x 300 viewport at the fixture's scale 1/10.
-struct QuickZoomFixture : ViewFixture {
-  QuickZoomFixture() : ViewFixture(3000, 2000) { view.zoom(0.1); }
-  QPoint imageCentre() const { return onViewport(QPointF(0, 0)); }
-};
-
 struct quick_case_t {
   const char* valueKey;
   const char* customKey;
   int value, custom;
   Qt::MouseButton button;
   double expected;  // view scale at image scale 2, pixel ratio 1
+};
+
+struct QuickZoomFixture : ViewFixture {
+  QuickZoomFixture() : ViewFixture(3000, 2000) { view.zoom(0.1); }
+  // A view at image scale 2 whose quick zoom of the case's button goes to
+  // the case's preset.
+  explicit QuickZoomFixture(const quick_case_t& c) : QuickZoomFixture() {
+    view.imageScaleFactor = 2;
+    prefs.ints[QLatin1String(c.valueKey)] = c.value;
+    prefs.ints[QLatin1String(c.customKey)] = c.custom;
+  }
+  QPoint imageCentre() const { return onViewport(QPointF(0, 0)); }
 };
 
 // Shift+LClick is "QuickZoomDrag", Shift+RClick "QuickZoomPan" by default.
@@ -42,10 +49,7 @@ const quick_case_t quickCases[] = {
 TEST(KMO_View_Mouse, QuickZoomGoesToThePresetWhileHeldAndBackOnRelease) {
   for (const quick_case_t& c : quickCases) {
     SCOPED_TRACE(std::string(c.valueKey) + " " + std::to_string(c.value));
-    QuickZoomFixture f;
-    f.view.imageScaleFactor = 2;
-    f.prefs.ints[QLatin1String(c.valueKey)] = c.value;
-    f.prefs.ints[QLatin1String(c.customKey)] = c.custom;
+    QuickZoomFixture f(c);
     QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
     QTest::mousePress(f.view.viewport(), c.button, Shift, f.imageCentre());
     EXPECT_NEAR(f.view.currentZoom(), c.expected, 1e-6);
@@ -74,10 +78,7 @@ TEST(KMO_View_Mouse, QuickZoomAtOrAboveThePresetNeitherZoomsNorRestores) {
 TEST(KMO_View_Mouse, AViewExactlyAtTheQuickZoomPresetStaysWhereItIs) {
   for (const quick_case_t& c : quickCases) {
     SCOPED_TRACE(std::string(c.valueKey) + " " + std::to_string(c.value));
-    QuickZoomFixture f;
-    f.view.imageScaleFactor = 2;
-    f.prefs.ints[QLatin1String(c.valueKey)] = c.value;
-    f.prefs.ints[QLatin1String(c.customKey)] = c.custom;
+    QuickZoomFixture f(c);
     f.view.zoom(c.expected);
     const QPointF centre = f.viewportCentreOnScene();
     const QPoint pressed = f.onViewport(centre + QPointF(40, 25) / c.expected);

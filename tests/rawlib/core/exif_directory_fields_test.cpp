@@ -17,6 +17,16 @@ namespace {
 
 using T = kmo::test::TiffBuilder;
 
+// A case: the entries written, the maker named, what is set up before the
+// parse and what the parse must leave.
+struct Row {
+  const char* what;
+  const char* make;
+  std::function<void(T::Ifd&)> entries;
+  std::function<void(Corvid&)> setup;
+  std::function<void(const Corvid&)> check;
+};
+
 struct ExifRun {
   std::vector<uint8_t> bytes;
   Corvid_buffer_datastream* stream = nullptr;
@@ -40,13 +50,6 @@ struct ExifRun {
 
 TEST(ExifDirectoryFields, MakerAndBodyDependentEntries) {
   auto iso65535 = [](Corvid& c) { c.imgdata.exposure.iso_speed = 65535; };
-  struct Row {
-    const char* what;
-    const char* make;
-    std::function<void(T::Ifd&)> entries;
-    std::function<void(Corvid&)> setup;
-    std::function<void(const Corvid&)> check;
-  };
   const Row rows[] = {
       {"Fujifilm's standard output sensitivity", "FUJIFILM", [](T::Ifd& d) { d.add(0x8831, T::LONG, {12800}); },
        iso65535, [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 12800.f); }},
@@ -102,13 +105,6 @@ TEST(ExifDirectoryFields, EachEntryFillsOnlyItsOwnFields) {
   const long long digitized = digitized_only.c.imgdata.exposure.timestamp;
   ASSERT_GT(digitized, 0);
   auto iso65535 = [](Corvid& c) { c.imgdata.exposure.iso_speed = 65535; };
-  struct Row {
-    const char* what;
-    const char* make;
-    std::function<void(T::Ifd&)> entries;
-    std::function<void(Corvid&)> setup;
-    std::function<void(const Corvid&)> check;
-  };
   const Row rows[] = {
       {"an exposure time leaves the f-number", "Maker",
        [](T::Ifd& d) { d.add(0x829A, T::RATIONAL, {1, 250}).add(0x920A, T::RATIONAL, {50, 1}); }, {},
