@@ -98,6 +98,13 @@ TEST(SubfolderSelectionDialog, CancelAndEscapeReject) {
   EXPECT_EQ(d.exec(), int(QDialog::Rejected));
   QTimer::singleShot(0, &d, [&d] { d.buttonBox->button(QDialogButtonBox::Ok)->click(); });
   EXPECT_EQ(d.exec(), int(QDialog::Accepted));
+  // Cancel closes the dialog by itself; a dialog left open is ended by the
+  // test with an answer of its own.
+  QTimer::singleShot(0, &d, [&d] {
+    d.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    if (d.isVisible()) d.done(99);
+  });
+  EXPECT_EQ(d.exec(), int(QDialog::Rejected));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/filelist/temp_image_folder.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "xmp/kmo_xmpw_config.h"
+#include "xmp/xmp_complaints.h"
 
 namespace {
 
@@ -123,6 +125,26 @@ TEST(SidecarNaming, NoSidecarOrOneThatCannotBeOpened) {
   EXPECT_EQ(_getXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QString());
   QDir(dir.path()).mkdir("IMG_1.xmp");
   EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QStringList{image});
+}
+
+// A sidecar that is no XMP is told in the log by whichever lookup reads it
+// first, each lookup alone: the raw file's owner and the image's sidecar.
+TEST(SidecarNaming, AnUnreadableSidecarIsToldByEitherLookup) {
+  for (int lookup = 0; lookup < 2; ++lookup) {
+    SCOPED_TRACE(lookup);
+    TempImageFolder dir;
+    const QString image = dir.add("IMG_1.CR2");
+    dir.add("IMG_1.xmp", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>");
+    kmo_forget_unreadable_xmp_reports();
+    LogCapture log;
+    LogCapture::clear();
+    if (lookup == 0)
+      EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QStringList{image});
+    else
+      EXPECT_EQ(_getXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QString());
+    EXPECT_EQ(LogCapture::count(QStringLiteral("Unreadable XMP in %1: ").arg(dir.path("IMG_1.xmp"))), 1)
+        << qPrintable(LogCapture::lines().join('\n'));
+  }
 }
 
 }  // namespace
