@@ -129,48 +129,48 @@ TEST_F(BrowseModesWindow, AFixedListHandedOverListsItsFilesInListMode) {
 TEST_F(BrowseModesWindow, TheListPartsAnswerFromTheWindow) {
   watchdog.stop();
   KMO_BrowseModesController& controller = *window.browseModesController();
-  KMO_WindowBrowseLists parts(controller);
-  parts.storeLastUsed(QStringLiteral("ListPartsProbe"), 41);
-  EXPECT_EQ(parts.lastUsedValue(QStringLiteral("ListPartsProbe"), 0).toInt(), 41);
-  EXPECT_EQ(parts.lastUsedValue(QStringLiteral("ListPartsProbeUnset"), 7).toInt(), 7);
-  parts.storeLastUsed(QStringLiteral("ListPartsProbe"), QVariant());
+  KMO_WindowBrowseLists lists(controller);
+  lists.storeLastUsed(QStringLiteral("ListPartsProbe"), 41);
+  EXPECT_EQ(lists.lastUsedValue(QStringLiteral("ListPartsProbe"), 0).toInt(), 41);
+  EXPECT_EQ(lists.lastUsedValue(QStringLiteral("ListPartsProbeUnset"), 7).toInt(), 7);
+  lists.storeLastUsed(QStringLiteral("ListPartsProbe"), QVariant());
 
   kmo_window_state_t state = window.stateForTest();
   state.style.dialogStyle = QStringLiteral("QDialog { margin: 3px; }");
   for (const int font : {0, 1}) {
     state.prefs.ints[pref_key::DialogsFont] = font;
-    EXPECT_EQ(parts.dialogStyleSheet(), font > 0 ? state.style.dialogStyle : QString()) << font;
+    EXPECT_EQ(lists.dialogStyleSheet(), font > 0 ? state.style.dialogStyle : QString()) << font;
   }
 
   KMO_OpeningRoad& road = *window.openingRoad();
   road.state().openedFolder = base + "/y";
   road.state().currentFolder = base + "/x";
-  EXPECT_EQ(parts.openedFolder(), base + "/y");
-  EXPECT_EQ(parts.currentFolder(), base + "/x");
+  EXPECT_EQ(lists.openedFolder(), base + "/y");
+  EXPECT_EQ(lists.currentFolder(), base + "/x");
 
   window.thumbnailData()->queueFile(base + "/x/a.dng", true);
-  parts.clearThumbnailRequests();
+  lists.clearThumbnailRequests();
   EXPECT_TRUE(window.thumbnailData()->thumbq.isEmpty());
   window.thumbnailData()->startThumbQueue();
 
   road.state().somethingOpened = false;
-  parts.setSomethingOpened();
+  lists.setSomethingOpened();
   EXPECT_TRUE(road.state().somethingOpened);
-  EXPECT_EQ(&parts.browsing(), &road.browsing());
+  EXPECT_EQ(&lists.browsing(), &road.browsing());
 
   QSignalSpy remembered(&controller, &KMO_BrowseModesController::wantRememberFolder);
-  parts.rememberFolder(base + "/x");
+  lists.rememberFolder(base + "/x");
   ASSERT_EQ(remembered.count(), 1);
   EXPECT_EQ(remembered[0][0].toString(), base + "/x");
 
   QAction* selectAll = window.keyact().action_map.value(QStringLiteral("SelectAll"));
   ASSERT_NE(selectAll, nullptr);
   for (const bool on : {true, false}) {
-    parts.setActionEnabled(QStringLiteral("SelectAll"), on);
+    lists.setActionEnabled(QStringLiteral("SelectAll"), on);
     EXPECT_EQ(selectAll->isEnabled(), on);
-    EXPECT_EQ(parts.actionEnabled(QStringLiteral("SelectAll")), on);
+    EXPECT_EQ(lists.actionEnabled(QStringLiteral("SelectAll")), on);
   }
-  EXPECT_FALSE(parts.actionEnabled(QStringLiteral("NoSuchCommand")));
+  EXPECT_FALSE(lists.actionEnabled(QStringLiteral("NoSuchCommand")));
 }
 
 // The window's browse lists hand a fixed list over to the file-name cache
@@ -178,10 +178,10 @@ TEST_F(BrowseModesWindow, TheListPartsAnswerFromTheWindow) {
 // start the caches again.
 TEST_F(BrowseModesWindow, TheListPartsHandAListOverDropTheTreeWatchesAndStartTheCaches) {
   watchdog.stop();
-  KMO_WindowBrowseLists parts(*window.browseModesController());
+  KMO_WindowBrowseLists lists(*window.browseModesController());
   QSignalSpy handed(&window, &KMO_Window::filecache_openFixedList);
   const QFileInfoList files = {QFileInfo(base + "/x/a.dng"), QFileInfo(base + "/y/b.dng")};
-  parts.openFixedList(files, base + "/list.txt", BrowseFixedList, 5);
+  lists.openFixedList(files, base + "/list.txt", BrowseFixedList, 5);
   ASSERT_EQ(handed.count(), 1);
   EXPECT_EQ(handed[0][0].value<QFileInfoList>(), files);
   EXPECT_EQ(handed[0][1].toString(), base + "/list.txt");
@@ -193,13 +193,13 @@ TEST_F(BrowseModesWindow, TheListPartsHandAListOverDropTheTreeWatchesAndStartThe
   KMO_FileWatcher& watches = *window.foldersData()->tree->folderMonitor;
   watches.addPath(base + "/x");
   ASSERT_FALSE(watches.directories().isEmpty());
-  parts.clearFolderTreeWatcher();
+  lists.clearFolderTreeWatcher();
   EXPECT_TRUE(watches.directories().isEmpty());
 
   KMO_OpeningState& state = window.openingRoad()->state();
   window.caches().stopAllCaches();
   ASSERT_FALSE(state.cachesRunning);
-  parts.startAllCaches();
+  lists.startAllCaches();
   EXPECT_TRUE(state.cachesRunning);
 }
 

@@ -106,7 +106,7 @@ TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
   for (std::size_t i = 1; i < kControllerCount; ++i)
     EXPECT_NE(window.commandTarget(kmo_controller_t(i)), &stranger) << controllerName(kmo_controller_t(i));
-  // The window's parts that lie beside the targets are still whole.
+  // The window's other pieces, beside the targets, are still whole.
   window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }

@@ -419,7 +419,7 @@ TEST_F(GiXmpWindowTest, LineCountsBeyondTheMenusTakeTheirEnds) {
   }
 }
 
-// The panel's parts are sized from the panel font: every button a square of
+// The panel's pieces are sized from the panel font: every button a square of
 // two and a half character widths, the button area and both lines held
 // between limits set by the width of a worst-case EXIF summary, and the
 // heights of the lines and of the whole panel by the line counts shown.

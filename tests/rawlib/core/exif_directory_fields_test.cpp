@@ -139,7 +139,7 @@ TEST(ExifDirectoryFields, EachEntryFillsOnlyItsOwnFields) {
          EXPECT_FLOAT_EQ(c.imgdata.color.flash_used, 16.f);
          EXPECT_EQ(c.imgdata.exposure.focal_length, 0.f);
        }},
-      {"a lens specification leaves the lens make", "Maker",
+      {"a lens focal and aperture range leaves the lens make", "Maker",
        [](T::Ifd& d) { d.add(0xA432, T::RATIONAL, {24, 1, 70, 1, 28, 10, 4, 1}).addText(0xA434, "Zoom lens"); }, {},
        [](const Corvid& c) {
          EXPECT_FLOAT_EQ(c.imgdata.lens.max_focal, 70.f);
