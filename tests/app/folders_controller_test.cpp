@@ -415,8 +415,21 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
                                   &KMO_FoldersController::foldersFilteringReset));
   EXPECT_FALSE(QObject::disconnect(panel, &KMO_Folders::folderFilterClear, folders,
                                    &KMO_FoldersController::foldersFilteringReset));
+  EXPECT_TRUE(QObject::disconnect(panel, &KMO_Folders::madeVisible, folders, &KMO_FoldersController::foldersOpened));
+  EXPECT_TRUE(QObject::disconnect(panel, &KMO_Folders::folderFilterUp, folders,
+                                  &KMO_FoldersController::foldersFilteringLevelUp));
+  EXPECT_FALSE(QObject::disconnect(panel, &KMO_Folders::folderFilterUp, folders,
+                                   &KMO_FoldersController::foldersFilteringLevelUp));
+  EXPECT_TRUE(QObject::disconnect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, folders,
+                                  &KMO_FoldersController::addCurrentFolderToFavorites));
   EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, folders,
                                   &KMO_FoldersController::drivesMounted));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesUnmounted, folders,
+                                  &KMO_FoldersController::drivesUnmounted));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountRequested, folders,
+                                  &KMO_FoldersController::doUnmount));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::addToFavoritesRequested, folders,
+                                  &KMO_FoldersController::addFolderToFavorites));
   EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, folders,
                                   &KMO_FoldersController::unmountErrorHandler));
   // The window no longer answers them itself.

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumb_params.h"
@@ -423,6 +424,29 @@ TEST_F(ThumbViewTest, ContextMenuReportsTheItemUnderTheMouse) {
   ASSERT_EQ(requests.count(), 1);
   EXPECT_EQ(requests[0][0].value<QModelIndex>(), row(7));
   EXPECT_EQ(requests[0][1].toPoint(), QPoint(500, 600));
+}
+
+// A press bound to a command (a middle click here) sends the command and
+// moves nothing; a press of another button bound to nothing goes on to the
+// list, which makes the item under it the current one.
+TEST_F(ThumbViewTest, ABoundPressSendsItsCommandAndAnUnboundOneReachesTheList) {
+  KMO_Shortcuts shortcuts;
+  shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("NextFile");
+  view->shortcuts = &shortcuts;
+  QSignalSpy commands(view.get(), &KMO_ThumbView::ev_mouseclick);
+  view->setCurrentIndex(row(1));
+
+  mouse(QEvent::MouseButtonPress, centre(3), Qt::NoModifier, Qt::MiddleButton);
+  mouse(QEvent::MouseButtonRelease, centre(3), Qt::NoModifier, Qt::MiddleButton);
+  ASSERT_EQ(commands.count(), 1);
+  EXPECT_EQ(commands[0][0].toString(), QStringLiteral("NextFile"));
+  EXPECT_EQ(view->currentIndex(), row(1)) << "a bound press moves nothing";
+
+  mouse(QEvent::MouseButtonPress, centre(6), Qt::NoModifier, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, centre(6), Qt::NoModifier, Qt::RightButton);
+  EXPECT_EQ(commands.count(), 1);
+  EXPECT_EQ(view->currentIndex(), row(6)) << "an unbound press is the list's own";
+  view->shortcuts = nullptr;
 }
 
 // A new thumbnail size narrows a wide cell margin and asks for a new layout.

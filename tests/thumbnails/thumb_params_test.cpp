@@ -272,6 +272,26 @@ TEST(ThumbParams, OptionsComeFromTheLastUsedGroup) {
   for (QAction* action : grid.sizeActions) EXPECT_FALSE(action->isChecked());
 }
 
+// The caption font follows the width read from the settings: at 75 pixels
+// the automatic size is down to its smallest, with the line height and the
+// badges made for it.
+TEST(ThumbParams, TheCaptionFontFollowsTheStoredWidth) {
+  {
+    KMO_Settings settings("LastUsed");
+    settings.setValue("StripThumbnailWidth", 75);
+  }
+  KMO_Settings settings;
+  thumb_params_t strip(false, false, 3, 3);
+  ASSERT_TRUE(strip.autoFontSize);
+  const int before = strip.font.pointSize();
+  strip.initFromSettings(settings, 200, "Strip", 0, 0);
+  EXPECT_EQ(strip.thumbnailWidth, 75);
+  EXPECT_EQ(strip.font.pointSize(), 7);
+  EXPECT_NE(strip.font.pointSize(), before);
+  EXPECT_EQ(strip.lineHeight, QFontMetrics(strip.font).height());
+  EXPECT_EQ(strip.loadingPixmap.size(), strip.thumbnailBox);
+}
+
 TEST(ThumbParams, StyleSetsTheColoursAndTheCaptionSize) {
   const QHash<QString, QString> theme = {{"filmstripForeground", "#c0c0c0"},
                                          {"filmgridSelectedForeground", "#ffffff"},

@@ -185,6 +185,40 @@ TEST(ViewGrid, ShowsTheAskedWindowsAndKeepsTheFilesOfHiddenOnes) {
   EXPECT_EQ(cleared.size(), 3);
 }
 
+// Each window's box asks for its share of the grid: the whole of it alone,
+// half its width beside one or two others, a quarter with all four shown.
+// A resize by more than a pixel asks again; a pixel's change keeps the ask.
+TEST(ViewGrid, EachWindowAsksForItsShareOfTheGrid) {
+  GridFixture f;
+  const auto hints = [&f] {
+    QString out;
+    for (int w = -1; w < 3; ++w) {
+      const QSize hint = f.grid->container(w)->sizeHint();
+      out += QStringLiteral("%1x%2 ").arg(hint.width()).arg(hint.height());
+    }
+    return out.trimmed();
+  };
+  const struct {
+    unsigned count;
+    const char* wanted;
+  } steps[] = {
+      {3, "596x398 596x398 596x398 596x398"},
+      {2, "596x798 596x798 596x798 596x798"},
+      {1, "596x798 596x798 596x798 596x798"},
+      {0, "1198x798 1198x798 1198x798 1198x798"},
+      {3, "596x398 596x398 596x398 596x398"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.count);
+    f.grid->setMultiWindowState(step.count, false, false, false);
+    EXPECT_EQ(hints(), QString::fromLatin1(step.wanted));
+  }
+  f.grid->resize(1001, 601);
+  EXPECT_EQ(hints(), QStringLiteral("496x298 496x298 496x298 496x298"));
+  f.grid->resize(1002, 602);
+  EXPECT_EQ(hints(), QStringLiteral("496x298 496x298 496x298 496x298")) << "a pixel's change keeps the ask";
+}
+
 TEST(ViewGrid, InitialLockPreferenceLocksUnlocksOrKeepsTheNewWindows) {
   const struct {
     int preference;

@@ -2,7 +2,8 @@
 // colour-bar DNGs opens at 01.dng, the four-window layout is chosen, and
 // 02.dng is sent to the first secondary window from its thumbnail's context
 // menu ("Open in window", "Secondary window #1"). The window decodes and
-// shows 02.dng's bars while the primary window keeps 01.dng's. The screens
+// shows 02.dng's bars while the primary window keeps 01.dng's, and the
+// commands on that window's file (copy from, swap, clear) turn usable. The screens
 // are kept in the test's build folder as secondary-before.png and
 // secondary-02.png.
 #include <gtest/gtest.h>
@@ -87,6 +88,21 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   EXPECT_TRUE(shownBefore.contains(QStringLiteral("rgb"))) << qPrintable(QStringList(shownBefore.values()).join(' '));
   EXPECT_FALSE(shownBefore.contains(QStringLiteral("byr")));
 
+  // With four windows and no file in the secondary ones, the commands
+  // that take a secondary window's file are greyed.
+  const auto windowCommands = [&run](int window) {
+    QString out;
+    for (const char* prefix : {"Window_CopyFrom", "Window_Swap", "Window_ClearWindow"})
+      out += run.actionState(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(window).toLatin1().constData())
+                 .left(9) +
+             QLatin1Char(' ');
+    return out.trimmed();
+  };
+  const QString greyed = QStringLiteral("enabled=0 enabled=0 enabled=0");
+  EXPECT_EQ(windowCommands(0), greyed);
+  EXPECT_TRUE(run.actionState("Window_Copy1").startsWith(QLatin1String("enabled=1")))
+      << qPrintable(run.actionState("Window_Copy1"));
+
   const QPoint thumbnail = secondThumbnail(window);
   // The context menu's first entry is "Open in window"; its first child
   // "Secondary window #1".
@@ -103,6 +119,12 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   run.saveScreen(QDir::current().filePath("secondary-02.png"));
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("byr"))) << qPrintable(QStringList(shownAfter.values()).join(' '));
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("rgb"))) << "the primary window no longer shows 01.dng";
+  // The first secondary window's file can now be copied, swapped and
+  // cleared; the second's commands stay greyed.
+  const QString usable = QStringLiteral("enabled=1 enabled=1 enabled=1");
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return windowCommands(0) == usable; }, kDisplayMs))
+      << qPrintable(windowCommands(0));
+  EXPECT_EQ(windowCommands(1), greyed);
   // The primary window still names 01.dng.
   EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kDisplayMs), 0ul);
   EXPECT_TRUE(run.closePolitely());
