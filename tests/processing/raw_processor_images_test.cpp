@@ -409,5 +409,38 @@ TEST_F(ImageReaderTest, ATiffNotDecodedAheadIsReadFromItsPathTwice) {
   }
 }
 
+// A TIFF the raw decoder opens as well (a 16-bit grey one) gives its tags
+// through that decoder: the image is marked as having metadata and carries
+// them, without the colour tags the processor describes itself. A TIFF the
+// decoder does not open has none of them.
+TEST_F(ImageReaderTest, TheTagsOfATiffTheRawDecoderOpensBecomeTheImagesMetadata) {
+  const struct {
+    int bits;
+    bool tagged;
+  } cases[] = {{16, true}, {8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    kmo::test::TiffBuilder b;
+    b.addIfd()
+        .setImage(64, 64, c.bits, 1, 1, std::vector<uint8_t>(size_t(64 * 64 * c.bits / 8), 90))
+        .addText(315, "Ann Example")
+        .add(318, kmo::test::TiffBuilder::RATIONAL, {313, 1000, 329, 1000});
+    const QString path = kmo::test::writeBytes(dir.filePath(QStringLiteral("grey.tif")), b.build());
+    JpegItem item;
+    item.fileName = path;
+    QSize read(-1, -1);
+    int orientation = 0;
+    p.images[1].flags = 0;
+    ASSERT_EQ(p.readTIFFData(&item, 1, read, path, orientation), 0);
+    EXPECT_EQ(read, QSize(64, 64));
+    EXPECT_TRUE(p.images[1].flags & SUBIMAGE_PRESENT);
+    const EXIF_Table& tags = p.imageMeta[1].exif.tags;
+    EXPECT_EQ(bool(p.images[1].flags & SUBIMAGE_METADATA), c.tagged);
+    EXPECT_EQ(tags.contains(315), c.tagged);
+    if (c.tagged) EXPECT_EQ(exif_item_string(tags, 315), QStringLiteral("Ann Example"));
+    EXPECT_FALSE(tags.contains(318));
+  }
+}
+
 }  // namespace
 }  // namespace processing_raw_processor_images_test
