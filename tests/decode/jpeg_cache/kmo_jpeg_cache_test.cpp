@@ -322,6 +322,35 @@ TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
   EXPECT_EQ(logCount("JPEG/PNG prefetch, no free slots for file"), 1);
 }
 
+// With every slot holding a file, a new file is decoded into the slot of
+// the file shown longest ago; showing a held file again makes it recent.
+TEST_F(JpegCache, ANewFileTakesTheSlotOfTheFileShownLongestAgo) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 3));
+  AnswerLog answers(*cache);
+  const auto show = [&](const QString& file) {
+    const int before = int(answers.answers.size());
+    cache->openJpegFile("main.cr2", file, nullptr, 1, 10, 0);
+    settle();
+    if (int(answers.answers.size()) != before + 1) return static_cast<JpegItem*>(nullptr);
+    JpegItem* item = answers.answers.back().item;
+    if (item) cache->unlockCacheEntry(item);
+    return item;
+  };
+  JpegItem* a = show("/p/a.jpg");
+  JpegItem* b = show("/p/b.jpg");
+  JpegItem* c = show("/p/c.jpg");
+  ASSERT_TRUE(a && b && c);
+  ASSERT_TRUE(a != b && b != c && a != c);
+  EXPECT_EQ(show("/p/a.jpg"), a) << "served from its slot";
+  EXPECT_EQ(script.started().size(), 3u);
+  EXPECT_EQ(show("/p/d.jpg"), b) << "b was shown longest ago";
+  EXPECT_EQ(show("/p/e.jpg"), c);
+  EXPECT_EQ(show("/p/f.jpg"), a);
+  EXPECT_EQ(script.started().size(), 6u);
+  EXPECT_EQ(Peer::name(*cache, 0) + Peer::name(*cache, 1) + Peer::name(*cache, 2),
+            QStringLiteral("/p/f.jpg/p/d.jpg/p/e.jpg"));
+}
+
 TEST_F(JpegCache, ADisplayRequestNeverDecodesIntoAHeldSlot) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 2));
   AnswerLog answers(*cache);
