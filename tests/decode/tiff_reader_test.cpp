@@ -367,6 +367,43 @@ TEST_F(TiffReader, FormatCheckWithoutPhotometric) {
   }
 }
 
+// A directory that leaves out the sample count, the planar layout and the
+// sample format has one sample a pixel, stored contiguously, of unsigned
+// integers: an 8-bit grey one reads as its grey levels, with or without the
+// photometric tag.
+TEST_F(TiffReader, OmittedSampleTagsTakeTheirDefaults) {
+  for (bool photometric : {true, false}) {
+    SCOPED_TRACE(photometric);
+    TiffBuilder b;
+    Ifd& ifd = b.addIfd()
+                   .add(256, TiffBuilder::LONG, {3})
+                   .add(257, TiffBuilder::LONG, {1})
+                   .add(258, TiffBuilder::SHORT, {8})
+                   .add(259, TiffBuilder::SHORT, {1})
+                   .add(278, TiffBuilder::LONG, {1});
+    if (photometric) ifd.add(262, TiffBuilder::SHORT, {1});
+    ifd.setStrips({{12, 140, 250}});
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    ASSERT_TRUE(checkTIFFFormat(file.tif, format, 0));
+    EXPECT_EQ(format.samplesPerPixel, 1);
+    EXPECT_EQ(format.planarConfig, PLANARCONFIG_CONTIG);
+    EXPECT_EQ(format.sampleFormat, SAMPLEFORMAT_UINT);
+    EXPECT_EQ(format.bitsPerSample, 8);
+    EXPECT_EQ(format.firstExtraSample, 0);
+    EXPECT_EQ(format.photometric, PHOTOMETRIC_MINISBLACK);
+    EXPECT_EQ(format.valid, 1);
+    TIFFClose(file.tif);
+    const Decoded d = read(b);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{12, 12, 12, 255}));
+    EXPECT_EQ(d.pixel(2, 0), (std::vector<int>{250, 250, 250, 255}));
+    EXPECT_TRUE(d.color.flags & RGBCI_GRAY);
+  }
+}
+
 TEST_F(TiffReader, PaletteGoesThroughLibtiffsReaderWithAPlainPitch) {
   TiffBuilder b;
   std::vector<int64_t> map(3 * 256, 0);
