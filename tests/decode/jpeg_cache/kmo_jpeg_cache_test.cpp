@@ -402,6 +402,23 @@ TEST_F(JpegCache, AStoppedCacheCancels) {
   settle();
   EXPECT_EQ(answers.answers.back().signal, "cancelledJpegFile");
   EXPECT_EQ(answers.answers.size(), 2u);
+
+  // A file a slot holds is not lent while stopped: the slot stays idle.
+  Peer::set(*cache, 0, 0, 5, "/p/c.jpg");
+  cache->openJpegFile("m3.cr2", "/p/c.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.answers.size(), 3u);
+  EXPECT_EQ(answers.answers.back().signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers.back().file, "m3.cr2");
+  EXPECT_EQ(Peer::state(*cache, 0), 0);
+  // Started again, the same request is served from the slot.
+  cache->startProcessing();
+  cache->openJpegFile("m4.cr2", "/p/c.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.answers.size(), 4u);
+  EXPECT_EQ(answers.answers.back().signal, "processedJpegFile");
+  EXPECT_EQ(answers.answers.back().item, &Peer::slot(*cache, 0));
+  EXPECT_EQ(Peer::state(*cache, 0), 1);
 }
 
 // One cache at a time: the result queue is process-wide, and each cache's
