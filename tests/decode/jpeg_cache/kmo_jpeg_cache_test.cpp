@@ -208,6 +208,35 @@ TEST_F(JpegCache, ALoneImageTakesTheSlotWhileItsRowsDecode) {
   }
 }
 
+// A paired request waits for the decode's end; a lone request for the same
+// file that takes the slot while its rows decode calls the waiting one off,
+// which then gets no second answer when the decode ends.
+TEST_F(JpegCache, ALoneRequestTakingTheSlotCallsOffTheWaitingPairedOneOnce) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+  script.streamRows(true);
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/s.jpg", 0, 10, true));
+  ASSERT_TRUE(rowsArrive(*cache));
+  cache->openJpegFile("/p/raw.cr2", "/p/s.jpg", nullptr, 1, 10, 0);
+  settle();
+  EXPECT_TRUE(answers.answers.empty());
+  cache->openJpegFile("/p/s.jpg", "/p/s.jpg", nullptr, 1, 10, 0);
+  ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 2; }));
+  EXPECT_EQ(answers.answers[0].signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers[0].file, "/p/raw.cr2");
+  EXPECT_EQ(answers.answers[1].file, "/p/s.jpg");
+  JpegItem* item = answers.answers[1].item;
+  ASSERT_EQ(item, &Peer::slot(*cache, 0));
+  script.releaseRows();
+  ASSERT_TRUE(item->progress->waitForEnd());
+  ASSERT_TRUE(waitFor([&] { return Peer::state(*cache, 0) != 2; }));
+  settle();
+  EXPECT_EQ(answers.answers.size(), 2u);
+  EXPECT_EQ(answers.count("/p/raw.cr2"), 1);
+  cache->unlockCacheEntry(item);
+  EXPECT_EQ(Peer::state(*cache, 0), 0);
+}
+
 TEST_F(JpegCache, ASlotTakenWhileDecodingIsEmptiedWhenItsDecodeFails) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
   AnswerLog answers(*cache);
