@@ -110,6 +110,78 @@ TEST_F(ColorProfileTest, ForwardMatrixIsChosenByTheLightSourceOfRecordZero) {
   EXPECT_NEAR(p->rgbCam[0][0], 0.9857398 * (X00 * 0.8 + X01 * 0.01 + X02 * 0.01), 1e-5);
 }
 
+// Which matrix a file's own records give: a forward matrix needs its
+// preference and a DNG, the digital back's ROMM matrix its preference and a
+// digital back, the camera matrix only a first value above 0.25; every one
+// needs the camera kind allowed (or a DNG made from RGB). Otherwise the
+// decoder's matrix stays (this camera has no table row).
+TEST_F(ColorProfileTest, EachOwnMatrixNeedsItsPreferenceKindAndAUsableFirstValue) {
+  const double X00 = 3.2404542, X01 = -1.5371385, X02 = -0.4985314;
+  const float forward0 = float(0.9857398 * (X00 * 0.5 + X01 * 0.01 + X02 * 0.01));
+  const float forward1 = float(0.9857398 * (X00 * 0.8 + X01 * 0.01 + X02 * 0.01));
+  const float romm = 2.034193f, decoder = 0.5f;
+  const float B[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    int kind, allowed;
+    bool fromRgb;
+    int forwardPref, backPref;
+    float forward0, forward1, rommFirst, cameraFirst;
+    unsigned short light;
+    float expected;
+  } cases[] = {
+      {"second forward matrix unusable", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0,
+       0.5f, 0.05f, 0, 0, 17, forward0},
+      {"only the second forward matrix", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0,
+       0.05f, 0.8f, 0, 0, 21, forward1},
+      {"forward matrices without their preference", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG,
+       false, 0, 0, 0.5f, 0.8f, 0, 0.9f, 21, 0.9f},
+      {"no usable forward matrix", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0, 0.05f,
+       0.05f, 0, 0.9f, 21, 0.9f},
+      {"a DNG made from RGB needs no allowed kind", KMO_RawProcessor::CAMERA_DNG, 0, true, 1, 0, 0.5f, 0.8f, 0, 0,
+       21, forward0},
+      {"a DNG of a kind not allowed", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_OTHER, false, 1, 0, 0.5f,
+       0.8f, 0, 0.9f, 21, decoder},
+      {"ROMM matrix without its preference", KMO_RawProcessor::CAMERA_DIGITAL_BACK,
+       KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 0, 0, 0, 1, 0, 21, decoder},
+      {"ROMM matrix at the least first value", KMO_RawProcessor::CAMERA_DIGITAL_BACK,
+       KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 1, 0, 0, 0.25f, 0, 21, decoder},
+      {"ROMM matrix of a DNG", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 0, 1, 0, 0, 1, 0,
+       21, decoder},
+      {"ROMM matrix", KMO_RawProcessor::CAMERA_DIGITAL_BACK, KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 1, 0, 0,
+       1, 0, 21, romm},
+      {"camera matrix at the least first value", KMO_RawProcessor::CAMERA_OTHER, KMO_RawProcessor::CAMERA_OTHER,
+       false, 0, 0, 0, 0, 0, 0.25f, 21, decoder},
+      {"camera matrix just above it", KMO_RawProcessor::CAMERA_OTHER, KMO_RawProcessor::CAMERA_OTHER, false, 0, 0, 0,
+       0, 0, 0.26f, 21, 0.26f},
+  };
+  camera(8, "EOS 5D Mark IV X");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->cameraKind = c.kind;
+    p->altMatrixMask = c.allowed;
+    p->dngFromRgb = c.fromRgb;
+    prefs.ints[pref_key::UseDNGForwardColorMatrix] = c.forwardPref;
+    prefs.ints[pref_key::UseDigiBackColorMatrix2] = c.backPref;
+    fill(p->colorData.dng_color[0].forward_matrix, c.forward0);
+    fill(p->colorData.dng_color[1].forward_matrix, c.forward1);
+    p->colorData.dng_color[0].illuminant = c.light;
+    std::memcpy(p->colorData.phase_one_colors[1].romm_cam, B, sizeof B);
+    p->colorData.phase_one_colors[1].romm_cam[0] = c.rommFirst;
+    fill(p->colorData.camera_matrix, c.cameraFirst);
+    p->setColorProfile(QStringLiteral("a"));
+    EXPECT_NEAR(p->rgbCam[0][0], c.expected, 1e-5);
+    EXPECT_EQ(p->skipCameraProfile, c.expected != decoder);
+  }
+  // Four colours take the fourth column of the forward matrix as well.
+  p->identity.colors = 4;
+  p->cameraKind = p->altMatrixMask = KMO_RawProcessor::CAMERA_DNG;
+  prefs.ints[pref_key::UseDNGForwardColorMatrix] = 1;
+  fill(p->colorData.dng_color[0].forward_matrix, 0.5f);
+  p->setColorProfile(QStringLiteral("a.dng"));
+  EXPECT_NEAR(p->rgbCam[0][3], 0.9857398 * (X00 + X01 + X02) * 0.01, 1e-5);
+}
+
 TEST_F(ColorProfileTest, DigitalBackMatrixIsTurnedFromRommIntoSrgb) {
   prefs.ints[pref_key::UseDigiBackColorMatrix2] = 1;
   p->cameraKind = KMO_RawProcessor::CAMERA_DIGITAL_BACK;
