@@ -236,6 +236,26 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
          setReals(m.exif, 42240, {1.8});
        },
        chromaticityMd5({0.3127, 0.329, 0.64, 0.33, 0.2, 0.75, 0.15, 0.06}), true},
+      {"sRGB chromaticities within the tolerance",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127 + 0.014, 0.329 - 0.014});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15, 0.06});
+       },
+       "srgb", false},
+      {"white point past the tolerance",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127 + 0.016, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15, 0.06});
+       },
+       chromaticityMd5({0.3127 + 0.016, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06}), true},
+      {"primaries of five values are no primaries",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15});
+       },
+       "untagged", false},
+      {"a short EXIF ICC block falls through", [&](JPEG_Meta_data& m) { setBytes(m.exif, 34675, icc.left(10)); },
+       "untagged", false},
       {"R98 interoperability", [&](JPEG_Meta_data& m) { setText(m.exif, 65537, QStringLiteral("R98")); }, "srgb",
        false},
       {"ColorSpace 1", [&](JPEG_Meta_data& m) { setInts(m.exif, 40961, {1}); }, "srgb", false},
@@ -253,6 +273,30 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
   }
   p->combineColorProfileData(3);  // outside the images: nothing happens
   p->combineColorProfileData(-1);
+}
+
+// A profile built from chromaticities takes the file's gamma, 2.2 when it
+// gives none.
+TEST_F(ColorProfileTest, ABuiltProfileTakesTheFilesGammaOrTwoPointTwo) {
+  const auto built = [&](std::initializer_list<double> gamma) {
+    JPEG_Meta_data& meta = p->imageMeta[2];
+    meta.clear();
+    setReals(meta.exif, 318, {0.3127, 0.329});
+    setReals(meta.exif, 319, {0.64, 0.33, 0.2, 0.75, 0.15, 0.06});
+    if (gamma.size()) setReals(meta.exif, 42240, gamma);
+    p->combineColorProfileData(2);
+    // Without the header's creation time and the profile ID made over it.
+    QByteArray bytes = meta.block;
+    if (bytes.size() >= 100) {
+      bytes.replace(24, 12, QByteArray(12, '\0'));
+      bytes.replace(84, 16, QByteArray(16, '\0'));
+    }
+    return bytes;
+  };
+  const QByteArray none = built({}), twoPointTwo = built({2.2}), oneEight = built({1.8});
+  ASSERT_GT(none.size(), 10);
+  EXPECT_EQ(none, twoPointTwo);
+  EXPECT_NE(none, oneEight);
 }
 
 }  // namespace
