@@ -165,6 +165,35 @@ TEST_F(ExposureLevelsTest, CameraTableRowsAndLinearityLimits) {
   EXPECT_EQ(p->oeLimits, QVector<qint32>(4, 15000 - 512));
 }
 
+// A manual limit counts from 101 on; the camera's linearity limits replace
+// the clipping limits only when their first one lies more than a third of
+// the data maximum above the black level.
+TEST_F(ExposureLevelsTest, ManualAndLinearityLimitsAtTheirThresholds) {
+  p->images[0].histogram.reset();
+  const struct {
+    int manual;
+    float dataMax;
+    bool linearity;
+    unsigned linear;
+    qint32 first;
+  } cases[] = {
+      {101, 140, false, 0, 101},
+      {100, 140, false, 0, 141},  // no manual limit, no spike: the data maximum plus one
+      {16383, 15000, true, 500 + 5001, 5001},
+      {16383, 15000, true, 500 + 5000, 16383},
+      {16383, 15000, false, 500 + 9000, 16383},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.manual << " " << c.linearity << " " << c.linear);
+    method(2, c.manual);
+    prefs.ints[pref_key::OEUseLinearityLimit] = c.linearity ? 1 : 0;
+    for (unsigned& m : p->colorData.linear_maximum) m = c.linear;
+    p->procData.whiteLevel = c.dataMax;
+    p->calcOELevels(true, nullptr, 500);
+    EXPECT_EQ(p->oeLimits[0], c.first);
+  }
+}
+
 TEST_F(ExposureLevelsTest, DataMaximumFromTheCodeHistogram) {
   EXPECT_EQ(p->histogram2max(), 1.0f);  // empty
   spike(200, 10, 0);
