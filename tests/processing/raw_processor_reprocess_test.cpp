@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <memory>
 
@@ -110,6 +112,22 @@ TEST_F(ReprocessTest, WhitePointFollowsExposureBaselineAndBoostSettings) {
     const float expectedR = c.uniWB ? 1.0f : 2.0f;
     EXPECT_EQ(p->procData.wb[0], expectedR);
   }
+}
+
+// Exposing to the right: the shift that brings the brightest values to the
+// white point (an empty histogram's brightest level is 33), then its limit.
+TEST_F(ReprocessTest, ExposingToTheRightShiftsToTheBrightestValuesWithinItsLimit) {
+  prefs.ints[pref_key::AEMode] = 1;
+  p->exposureCorrection = true;
+  p->manualExposure = -20;
+  prefs.ints[pref_key::ETTRLimitMode] = 0;
+  EXPECT_EQ(p->reprocessFile_internal(), 0);
+  EXPECT_NEAR(p->exposureShift, std::log2(8192.0 / 34.0), 1e-5);
+  prefs.ints[pref_key::ETTRLimitMode] = 1;
+  prefs.floats[pref_key::AutoExposureMaxShift] = 1.0f;
+  EXPECT_EQ(p->reprocessFile_internal(), 0);
+  EXPECT_FLOAT_EQ(p->exposureShift, 1.0f);
+  EXPECT_TRUE(toneTableOf(4096, 0.0f, 0));
 }
 
 TEST_F(ReprocessTest, UnusableWhiteBalanceEntriesFallBackToAsShotThenAuto) {
