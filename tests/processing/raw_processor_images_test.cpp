@@ -230,18 +230,24 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   struct Case {
     int colors, tw, th, rawFlip, matchMode;
     QSize sliced;
+    QPoint corner;  // where the thumbnail's first pixel is shown
   } cases[] = {
-      {3, 12, 8, 0, 0, QSize(12, 8)},
-      {1, 12, 8, 0, 0, QSize(12, 8)},
-      {3, 8, 12, 6, 0, QSize(12, 8)},  // portrait thumbnail of a landscape sensor turned on its side
-      {3, 8, 12, 6, 1, QSize(12, 8)},
-      {3, 12, 8, 6, 0, QSize(12, 8)},
+      {3, 12, 8, 0, 0, QSize(12, 8), {0, 0}},
+      {1, 12, 8, 0, 0, QSize(12, 8), {0, 0}},
+      // A portrait thumbnail of a landscape sensor turned on its side is
+      // turned back the other way: a quarter turn, or three.
+      {3, 8, 12, 6, 0, QSize(12, 8), {0, 7}},
+      {3, 8, 12, 6, 1, QSize(12, 8), {0, 7}},
+      {3, 8, 12, 5, 0, QSize(12, 8), {11, 0}},
+      {3, 8, 12, 5, 1, QSize(12, 8), {11, 0}},
+      {3, 12, 8, 6, 0, QSize(12, 8), {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colors * 100 + c.rawFlip * 10 + c.matchMode);
     prefs.ints[pref_key::JpegRawOrientationMatchMode] = c.matchMode;
     ThumbDecoder raw;
     std::vector<char> pixels(size_t(c.tw) * c.th * c.colors, 0x40);
+    for (int k = 0; k < c.colors; ++k) pixels[size_t(k)] = char(200);
     corvid_thumbnail_t& t = raw.imgdata.thumbnail;
     t.format = CORVID_THUMBNAIL_BITMAP;
     t.width = ushort(c.tw);
@@ -257,7 +263,11 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
     EXPECT_EQ(p.images[1].flags, 0x043u);
     const sliced_descr_t& d = p.images[1].sliced.descr;
     EXPECT_EQ(QSize(int(d.width), int(d.height)), c.sliced);
-    EXPECT_EQ(p.images[1].histogram.bins[0x40].c[1], quint32(c.tw * c.th));
+    EXPECT_EQ(p.images[1].histogram.bins[0x40].c[1], quint32(c.tw * c.th - 1));
+    ASSERT_EQ(d.tileCount(), 1);
+    const uchar* shown = p.images[1].sliced.planes[PLANE_RGBA].slices[0].row<const uchar>(c.corner.y()) +
+                         4 * c.corner.x();
+    EXPECT_EQ(shown[1], 200);
   }
 }
 
