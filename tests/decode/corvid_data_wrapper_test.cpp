@@ -376,18 +376,3 @@ TEST(CorvidDataWrapperSamples, PreviewOnlyAndBrokenFilesKeepTheirPreview) {
 }
 
 }  // namespace
-namespace scratch_lowa {
-TEST(ScratchLowa, P1) {
-  const QString path = QString::fromStdString(kmo::test::samplePath("phaseone/PhaseOne.iiq"));
-  auto w = makeWrapper();
-  w->corvidProcessFile(path, 1);
-  printf("rc %d ps %d sl %d comp %d black %u raw %p\n", w->resultCode, w->processState, w->supportLevel, w->is_phaseone_compressed(), w->imgdata.color.black, (void*)w->imgdata.raw.raw_image);
-  auto v = makeWrapper();
-  printf("open %d\n", v->open_qfile(path));
-  printf("unpack %d black %u comp %d\n", v->unpack(), v->imgdata.color.black, v->is_phaseone_compressed());
-  const auto& S = w->imgdata.sizes;
-  double a = 0, b = 0; long n = 0;
-  for (int y = 100; y < S.raw_height; y += 97) for (int x = 100; x < S.raw_width; x += 89) { a += w->imgdata.raw.raw_image[y * S.raw_pitch / 2 + x]; b += v->imgdata.raw.raw_image[y * S.raw_pitch / 2 + x]; ++n; }
-  printf("means %f %f n %ld p1corr %d\n", a / n, b / n, n, w->imgdata.output.use_p1_correction);
-}
-}
