@@ -226,9 +226,12 @@ void KMO_JPEG_Reader::collectTiffMetadata(JpegItem* item, const QString& path, c
       meta.xmp = QByteArray(id.xmp_data, int(qMin<quint32>(id.xmp_length, 0x7FFFFFFF)));
     else
       meta.xmp = xmpOut;
-  } else if (!item->image.color.exif.tags.isEmpty()) {
-    exif_copy_tags(meta.exif, item->image.color.exif);
-    exif_remove_color_tags(meta);
+  } else {
+    if (!item->image.color.exif.tags.isEmpty()) {
+      exif_copy_tags(meta.exif, item->image.color.exif);
+      exif_remove_color_tags(meta);
+    }
+    // The TIFF reader's packet, also of a file with no tags found at all.
     meta.xmp = xmpOut;
   }
   rawReader.recycle();

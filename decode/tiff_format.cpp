@@ -46,6 +46,12 @@ bool tiffReadsRawData(TIFF* tif) {
   return compression != COMPRESSION_OJPEG;
 }
 
+bool tiffYcbcrReadsAsRgb(TIFF* tif) {
+  quint16 compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  return compression == COMPRESSION_JPEG;
+}
+
 void tiffData_t::openTiff(const QString& path) {
   tif = nullptr;
   if (path.isEmpty()) return;
@@ -87,7 +93,7 @@ bool checkTIFFFormat(TIFF* tif, TIFF_Format_Info_t& info, quint32 flags) {
       break;
     }
     case PHOTOMETRIC_YCBCR:
-      if (!intLayout(f, false)) {
+      if (!intLayout(f, false) || !tiffYcbcrReadsAsRgb(tif)) {
         if (!rgbaOK(tif)) return false;
         f.rgbaCapable = 1;
       }

@@ -25,6 +25,11 @@ struct tiffData_t {
 // JPEG): libtiff has no raw strips and no raw read buffer for it.
 bool tiffReadsRawData(TIFF* tif);
 
+// Whether libtiff hands the YCbCr samples of the current directory over as
+// RGB: only its JPEG codec converts them. Other YCbCr directories are read
+// through libtiff's RGBA reader.
+bool tiffYcbcrReadsAsRgb(TIFF* tif);
+
 // The sample layout of one directory.
 struct TIFF_Format_Info_t {
   quint16 photometric = 2;

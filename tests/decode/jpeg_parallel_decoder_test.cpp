@@ -351,6 +351,13 @@ TEST(JpegParallelDecoder, IrregularRestartMarkersAreDeclinedOrGiveLibjpegsRows) 
       {"the marker twice", edited(rst, rst, {0xFF, number}), Outcome::Declined},
       {"the end of the image instead", edited(rst, rst + 2, {0xFF, 0xD9}), Outcome::Declined},
       {"fill bytes and a zero", edited(rst, rst, {0xFF, 0xFF, 0x00}), Outcome::Declined},
+      // More markers than intervals after the last one's data: its interval
+      // ends at the first of them, and libjpeg reads no data after it.
+      {"restart markers after the last interval",
+       edited(good.size() - 2, good.size() - 2,
+              {0xFF, 0xD0, 0xFF, 0xD1, 0xFF, 0xD2, 0xFF, 0xD3, 0xFF, 0xD4, 0xFF, 0xD5, 0xFF, 0xD6, 0xFF, 0xD7, 0xFF,
+               0xD0, 0xFF, 0xD1, 0xFF, 0xD2, 0xFF, 0xD3, 0xFF, 0xD4, 0xFF, 0xD5, 0xFF, 0xD6, 0xFF, 0xD7}),
+       Outcome::Decoded},
   };
   for (const auto& c : cases) {
     for (const Options& o : {Options{1, 0, 0}, Options{3, 5, 1}}) {

@@ -376,6 +376,55 @@ TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
 
 namespace {
 
+// A running thread that meets a quit request of another engine, or a
+// request of a kind it does not know, lets go of it and serves the next
+// request; its own engine's quit request ends it.
+TEST(H265Engine, ARunningThreadDropsForeignQuitsAndUnknownKindsAndLeavesAtItsOwnQuit) {
+  static const int otherEngine = 0;
+  KMO_H265_Engine engine(1, 1, 1, 1, 1);
+  kmo_de265_request_t* first = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(first);
+  KMO_H265_Engine_Thread* thread = engine.slot(0).thread.load();
+  ASSERT_NE(thread, nullptr);
+
+  auto* foreignQuit = new kmo_de265_request_t;
+  foreignQuit->kind = K265_KIND_QUIT;
+  foreignQuit->owner = reinterpret_cast<const KMO_H265_Engine*>(&otherEngine);
+  auto* unknown = new kmo_de265_request_t;
+  unknown->kind = 7;
+  for (kmo_de265_request_t* r : {foreignQuit, unknown}) {
+    kmo265_request_retain(r);  // kept here to look at afterwards
+    requests_queue()[0].push(r);
+  }
+  // Both are let go in turn, the thread still there after them.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (unknown->refs.load() > 1 && !thread->hasEnded() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(thread->hasEnded());
+  kmo_de265_request_t* next = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_1"), 30000);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->status, K265_STATUS_DECODED);
+  EXPECT_EQ(next->pictures.size(), 1);
+  kmo265_clear_result_array_and_request(next);
+  for (kmo_de265_request_t* r : {foreignQuit, unknown}) {
+    EXPECT_EQ(r->refs.load(), 1);
+    EXPECT_FALSE(r->done);
+    kmo265_request_release(r);
+  }
+  EXPECT_FALSE(thread->hasEnded());
+
+  auto* ownQuit = new kmo_de265_request_t;
+  ownQuit->kind = K265_KIND_QUIT;
+  ownQuit->owner = &engine;
+  requests_queue()[0].push(ownQuit);
+  const auto quitLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!thread->hasEnded() && std::chrono::steady_clock::now() < quitLimit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(thread->hasEnded());
+}
+
 TEST(H265Engine, AThreadWithoutDecoderThreadsAnswersThatItHasNoDecoder) {
   KMO_H265_Engine engine(0, 0, 0, 0, 1);
   kmo_de265_request_t* request = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);

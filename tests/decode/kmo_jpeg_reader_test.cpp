@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "decode/kmo_jpeg_reader.h"
+#include <tiffio.h>
 #include "decode/kmo_jpeg_reader_result.h"
 #include "exif/exif_pseudo_keys.h"
 #include "tests/support/decode/file_bytes.h"
@@ -348,6 +349,41 @@ TEST_F(JpegReader, ATiffDecodedAheadKeepsItsXmpPacket) {
   EXPECT_EQ(item.image.bitmap.width, 12);
   EXPECT_TRUE(item.image.meta.xmp.startsWith(QByteArray::fromStdString(packet)))
       << item.image.meta.xmp.toStdString();
+}
+
+// A TIFF's XMP packet stays with its decoded image whoever reads its tags:
+// the raw decoder for a classic TIFF (its tags come along), the TIFF reader
+// alone for a BigTIFF, which the raw decoder does not read.
+TEST_F(JpegReader, ATiffKeepsItsXmpPacketWhetherOrNotTheRawDecoderReadsItsTags) {
+  const char packet[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+  const struct {
+    const char* name;
+    const char* mode;
+    bool tagsRead;
+  } cases[] = {{"classic.tif", "w", true}, {"big.tif", "w8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), c.mode);
+    ASSERT_TRUE(t);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 8);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 4);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
+    TIFFSetField(t, TIFFTAG_ARTIST, "Ann Example");
+    TIFFSetField(t, TIFFTAG_XMLPACKET, uint32_t(sizeof packet - 1), packet);
+    std::vector<uint8_t> row(8, 90);
+    for (uint32_t y = 0; y < 4; ++y) ASSERT_EQ(TIFFWriteScanline(t, row.data(), y, 0), 1);
+    TIFFClose(t);
+    JpegItem decoded;
+    ASSERT_EQ(reader.fileReaderProc(path, &decoded, 100, true), 0);
+    EXPECT_EQ(decoded.image.decodeResult, 0);
+    EXPECT_EQ(decoded.image.bitmap.width, 8);
+    EXPECT_TRUE(decoded.image.meta.xmp.startsWith(QByteArray(packet))) << decoded.image.meta.xmp.toStdString();
+    EXPECT_EQ(decoded.image.meta.exif.tags.value(315).text == QStringLiteral("Ann Example"), c.tagsRead);
+  }
 }
 
 TEST(JpegCmykRows, InkBecomesLightThroughTheBlackEitherWayItIsStored) {

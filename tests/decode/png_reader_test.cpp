@@ -222,7 +222,9 @@ void expectSameRows(const unaligned_data_t& got, const unaligned_data_t& want) {
 
 // The one-pass road alone, started as the reader starts it (libpng's header
 // read first): true when the road took the file through to its pixels.
-bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap) {
+// With `exif` the road reads the chunks after the image data too, and
+// `exif` receives the EXIF chunk it kept.
+bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap, QByteArray* exif = nullptr) {
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!file) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -235,7 +237,7 @@ bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap) {
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    const PngDirectImage image{width, height, bitDepth, colorType, bgr, false};
+    const PngDirectImage image{width, height, bitDepth, colorType, bgr, exif != nullptr};
     bool tooLarge = false;
     taken = pngDirectApplies(image, interlace != PNG_INTERLACE_NONE, png_get_valid(png, info, PNG_INFO_tRNS),
                              png_get_valid(png, info, PNG_INFO_bKGD)) &&
@@ -243,6 +245,7 @@ bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap) {
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
+  if (exif) *exif = trailing;
   return taken;
 }
 
@@ -434,6 +437,46 @@ TEST_F(PngRoads, DamagedAndUnusualFilesAsTheRowReaderJudgesThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     expectSameAsRowReader(c.bytes, c.flags, c.result);
+  }
+}
+
+// The chunks after the image data that the one-pass road reads itself when
+// asked for a trailing EXIF chunk: an ancillary chunk up to 999999 bytes,
+// text, and one EXIF chunk of at least two bytes in either byte order, which
+// it keeps. A longer chunk, a second or malformed EXIF chunk, a badly named
+// or a critical chunk leave the file to the row reader, with nothing kept.
+TEST_F(PngRoads, TheOnePassRoadReadsTrailingChunksWithinItsLimits) {
+  WrittenPng w{9, 5, 8, 2, PNG_ALL_FILTERS, {}};
+  w.samples = photoLikeSamples(9 * 5 * 3, 3);
+  const PngChunk exif{"eXIf", {'M', 'M', 0, 42}};
+  const struct {
+    const char* name;
+    std::vector<PngChunk> chunks;
+    bool taken;
+    QByteArray kept;
+  } cases[] = {
+      {"nothing", {}, true, {}},
+      {"a chunk at the limit", {{"zzZz", std::vector<uint8_t>(999999, 7)}}, true, {}},
+      {"a chunk past the limit", {{"zzZz", std::vector<uint8_t>(1000000, 7)}}, false, {}},
+      {"text", {kmo::test::pngText("Comment", "x", false)}, true, {}},
+      {"EXIF of two bytes", {{"eXIf", {'I', 'I'}}}, true, QByteArray("II")},
+      {"EXIF big-endian", {exif}, true, QByteArray("MM\0*", 4)},
+      {"EXIF of one byte", {{"eXIf", {'I'}}}, false, {}},
+      {"EXIF of mixed order", {{"eXIf", {'M', 'I', 0, 0}}}, false, {}},
+      {"EXIF twice", {exif, exif}, false, {}},
+      {"a critical chunk", {{"CRIT", {1}}}, false, {}},
+      {"a badly named chunk", {{"zz1z", {1}}}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = kmo::test::writeBytes(dir.filePath("t.png"), writePng(w, c.chunks));
+    unaligned_data_t bitmap;
+    QByteArray kept;
+    EXPECT_EQ(readDirectly(path, false, bitmap, &kept), c.taken);
+    EXPECT_EQ(kept, c.kept);
+    // Not asked to read them, the road stops at the end of the image data.
+    unaligned_data_t imageOnly;
+    EXPECT_TRUE(readDirectly(path, false, imageOnly));
   }
 }
 

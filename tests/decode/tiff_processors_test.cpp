@@ -211,5 +211,54 @@ TEST(TiffProcessors, LabRowsOfBothDepthsGiveWhiteAndBlackPerPixel) {
     }
 }
 
+// Lab pixels between black and white, of both depths and layouts: greys
+// brighten with L*, the darkest ones (on the linear part of the curve) too,
+// and stay near neutral; a* moves red against green and b* yellow against
+// blue.
+TEST(TiffProcessors, LabLightnessAndBothColourAxesGiveTheirColours) {
+  const LAB2RGB_data_t c = LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false);
+  struct Lab {
+    float L, a, b;
+  };
+  const Lab greys[5] = {{5, 0, 0}, {10, 0, 0}, {20, 0, 0}, {50, 0, 0}, {90, 0, 0}};
+  const Lab colours[5] = {{50, 40, 0}, {50, -40, 0}, {50, 0, 40}, {50, 0, -40}, {50, 0, 0}};
+  for (bool rgb32Layout : {false, true})
+    for (int bits : {8, 16}) {
+      SCOPED_TRACE(testing::Message() << bits << " " << rgb32Layout);
+      std::vector<quint8> eight;
+      std::vector<quint16> sixteen;
+      for (const Lab* row : {greys, colours})
+        for (int i = 0; i < 5; ++i) {
+          eight.insert(eight.end(), {quint8(std::lround(row[i].L * 2.55f)), quint8(qint8(row[i].a)),
+                                     quint8(qint8(row[i].b))});
+          sixteen.insert(sixteen.end(), {quint16(std::lround(row[i].L * 655.35f)), quint16(qint16(row[i].a * 256)),
+                                         quint16(qint16(row[i].b * 256))});
+        }
+      Bitmap bm;
+      const void* src = bits == 8 ? static_cast<const void*>(eight.data()) : sixteen.data();
+      ASSERT_NE(lab_tiff_processor(src, format(bits, 1, 3), nullptr, c, rgb32Layout, bm.b, 0, 0, 5, 2, 15), 0);
+      const auto channels = [&](int x, int y) {
+        const quint32 v = bm.at(x, y);
+        const int low = int(v & 0xFF), mid = int(v >> 8 & 0xFF), high = int(v >> 16 & 0xFF);
+        return rgb32Layout ? std::array<int, 3>{high, mid, low} : std::array<int, 3>{low, mid, high};
+      };
+      for (int x = 0; x < 5; ++x) {
+        SCOPED_TRACE(x);
+        const std::array<int, 3> px = channels(x, 0);
+        EXPECT_GT(px[1], x == 0 ? 0 : channels(x - 1, 0)[1]);
+        EXPECT_NEAR(px[0], px[1], 3);
+        EXPECT_NEAR(px[2], px[1], 3);
+      }
+      const std::array<int, 3> reddish = channels(0, 1), greenish = channels(1, 1), yellowish = channels(2, 1),
+                               bluish = channels(3, 1), grey = channels(4, 1);
+      EXPECT_GT(reddish[0], reddish[1] + 20);
+      EXPECT_GT(greenish[1], greenish[0] + 20);
+      EXPECT_GT(yellowish[0], yellowish[2] + 20);
+      EXPECT_GT(yellowish[1], yellowish[2] + 20);
+      EXPECT_GT(bluish[2], bluish[0] + 20);
+      EXPECT_NEAR(grey[1], channels(3, 0)[1], 1);
+    }
+}
+
 }  // namespace
 }  // namespace decode_tiff_processors_test

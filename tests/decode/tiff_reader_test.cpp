@@ -367,6 +367,43 @@ TEST_F(TiffReader, FormatCheckWithoutPhotometric) {
   }
 }
 
+// A directory that leaves out the sample count, the planar layout and the
+// sample format has one sample a pixel, stored contiguously, of unsigned
+// integers: an 8-bit grey one reads as its grey levels, with or without the
+// photometric tag.
+TEST_F(TiffReader, OmittedSampleTagsTakeTheirDefaults) {
+  for (bool photometric : {true, false}) {
+    SCOPED_TRACE(photometric);
+    TiffBuilder b;
+    Ifd& ifd = b.addIfd()
+                   .add(256, TiffBuilder::LONG, {3})
+                   .add(257, TiffBuilder::LONG, {1})
+                   .add(258, TiffBuilder::SHORT, {8})
+                   .add(259, TiffBuilder::SHORT, {1})
+                   .add(278, TiffBuilder::LONG, {1});
+    if (photometric) ifd.add(262, TiffBuilder::SHORT, {1});
+    ifd.setStrips({{12, 140, 250}});
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    ASSERT_TRUE(checkTIFFFormat(file.tif, format, 0));
+    EXPECT_EQ(format.samplesPerPixel, 1);
+    EXPECT_EQ(format.planarConfig, PLANARCONFIG_CONTIG);
+    EXPECT_EQ(format.sampleFormat, SAMPLEFORMAT_UINT);
+    EXPECT_EQ(format.bitsPerSample, 8);
+    EXPECT_EQ(format.firstExtraSample, 0);
+    EXPECT_EQ(format.photometric, PHOTOMETRIC_MINISBLACK);
+    EXPECT_EQ(format.valid, 1);
+    TIFFClose(file.tif);
+    const Decoded d = read(b);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{12, 12, 12, 255}));
+    EXPECT_EQ(d.pixel(2, 0), (std::vector<int>{250, 250, 250, 255}));
+    EXPECT_TRUE(d.color.flags & RGBCI_GRAY);
+  }
+}
+
 TEST_F(TiffReader, PaletteGoesThroughLibtiffsReaderWithAPlainPitch) {
   TiffBuilder b;
   std::vector<int64_t> map(3 * 256, 0);
@@ -651,6 +688,122 @@ TEST_F(TiffReader, ADirectoryWithoutRawDataEndsWithAnErrorCode) {
   const Decoded d = read(two);
   ASSERT_EQ(d.result, 0);
   EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{10, 20, 30, 255}));
+}
+
+// YCbCr pixels, as JPEG-compressed TIFFs hold them, come out as the RGB
+// colours written, by the whole-image reader and the preview reader alike;
+// four 8 x 8 squares of one colour each keep the chroma subsampling and the
+// compression from blurring the squares' centres. A YCbCr directory whose
+// samples are not 8-bit is refused by both.
+TEST_F(TiffReader, JpegCompressedYcbcrReadsAsItsRgbColours) {
+  ASSERT_TRUE(TIFFIsCODECConfigured(COMPRESSION_JPEG));
+  const int colours[4][3] = {{200, 40, 30}, {30, 180, 60}, {40, 50, 210}, {230, 220, 40}};
+  const auto write = [&](const QString& path, int bits) {
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t) return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 16);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 16);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    if (bits == 8) {
+      TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+      TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
+      TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
+    bool ok = true;
+    std::vector<uint16_t> row(16 * 3);
+    for (int y = 0; y < 16 && ok; ++y) {
+      for (int x = 0; x < 16; ++x)
+        for (int c = 0; c < 3; ++c) row[size_t(3 * x + c)] = uint16_t(colours[(y / 8) * 2 + x / 8][c]);
+      std::vector<uint8_t> bytes(row.begin(), row.end());
+      ok = TIFFWriteScanline(t, bits == 8 ? static_cast<void*>(bytes.data()) : row.data(), uint32_t(y), 0) == 1;
+    }
+    TIFFClose(t);
+    return ok;
+  };
+  const QString path = dir.filePath("ycbcr.tif");
+  ASSERT_TRUE(write(path, 8));
+  // The preview's words are RGB32: blue in the first byte.
+  const auto near = [&](const quint8* p, int square, bool rgb32) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(p[rgb32 ? 2 - c : c]) - colours[square][c]) > 12) return false;
+    return true;
+  };
+  Decoded d;
+  std::atomic<int> run{1};
+  ASSERT_EQ(tiff2bitmap(path, run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 20, kPlain), 0);
+  unaligned_data_t preview;
+  int orientation = 0;
+  quint32 out = 0;
+  ASSERT_EQ(tiff2preview(path, run, orientation, QSize(0, 0), preview, out, 1 << 20, kPlain, 0), 0);
+  EXPECT_TRUE(out & PREVIEW_RGB32);
+  for (int square = 0; square < 4; ++square) {
+    SCOPED_TRACE(square);
+    const int x = 4 + 8 * (square % 2), y = 4 + 8 * (square / 2);
+    EXPECT_TRUE(near(d.bitmap.data + y * d.bitmap.pitch + 4 * x, square, false));
+    EXPECT_TRUE(near(preview.data + y * preview.pitch + 4 * x, square, true));
+  }
+
+  const QString wide = dir.filePath("ycbcr16.tif");
+  ASSERT_TRUE(write(wide, 16));
+  Decoded w;
+  EXPECT_EQ(tiff2bitmap(wide, run, w.bitmap, 7, w.color, w.xmp, w.orientation, 1 << 20, kPlain), 4);
+  unaligned_data_t widePreview;
+  EXPECT_EQ(tiff2preview(wide, run, orientation, QSize(0, 0), widePreview, out, 1 << 20, kPlain, 0), 4);
+}
+
+// Uncompressed YCbCr samples are no RGB: they are converted to the colours
+// they stand for (the default coefficients and reference range), with or
+// without chroma subsampling, by both readers.
+TEST_F(TiffReader, UncompressedYcbcrIsConvertedToRgb) {
+  const auto rgb = [](int y, int cb, int cr) {
+    const auto clamp = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
+    return std::vector<int>{clamp(y + 1.402 * (cr - 128)), clamp(y - 0.34414 * (cb - 128) - 0.71414 * (cr - 128)),
+                            clamp(y + 1.772 * (cb - 128))};
+  };
+  struct Case {
+    const char* name;
+    int width, height, subsampling;
+    std::vector<uint8_t> data;
+    std::vector<std::vector<int>> pixels;  // row by row
+  } cases[] = {
+      {"each pixel its own chroma", 2, 1, 1, {81, 90, 240, 145, 54, 34}, {rgb(81, 90, 240), rgb(145, 54, 34)}},
+      {"a 2 x 2 block shares one chroma pair",
+       2,
+       2,
+       2,
+       {81, 145, 41, 210, 90, 200},
+       {rgb(81, 90, 200), rgb(145, 90, 200), rgb(41, 90, 200), rgb(210, 90, 200)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd()
+        .setImage(c.width, c.height, 8, 3, 6, c.data)
+        .add(530, TiffBuilder::SHORT, {c.subsampling, c.subsampling});
+    const QString path = save(b);
+    Decoded d;
+    std::atomic<int> run{1};
+    ASSERT_EQ(tiff2bitmap(path, run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 20, kPlain), 0);
+    unaligned_data_t preview;
+    int orientation = 0;
+    quint32 out = PREVIEW_RGB32;
+    ASSERT_EQ(tiff2preview(path, run, orientation, QSize(0, 0), preview, out, 1 << 20, kPlain, 0), 0);
+    EXPECT_FALSE(out & PREVIEW_RGB32);
+    for (int k = 0; k < c.width * c.height; ++k) {
+      SCOPED_TRACE(k);
+      const int x = k % c.width, y = k / c.width;
+      const quint8* whole = d.bitmap.data + y * d.bitmap.pitch + 4 * x;
+      const quint8* small = preview.data + y * preview.pitch + 4 * x;
+      for (int ch = 0; ch < 3; ++ch) {
+        EXPECT_NEAR(whole[ch], c.pixels[size_t(k)][size_t(ch)], 2) << ch;
+        EXPECT_NEAR(small[ch], c.pixels[size_t(k)][size_t(ch)], 2) << ch;
+      }
+    }
+  }
 }
 
 TEST_F(TiffReader, NotATiffGivesOne) {

@@ -61,6 +61,22 @@ TEST(ColourTemperature, PlanckianLocusWithinItsRange) {
   }
 }
 
+// The locus follows the blackbody's chromaticities over each of its
+// pieces: below 2222 K, up to 4000 K and above.
+TEST(ColourTemperature, ThePlanckianLocusOfEachPieceNearTheBlackbody) {
+  const struct {
+    double T, x, y;
+  } points[] = {{2000, 0.5267, 0.4133}, {2500, 0.4770, 0.4137}, {3000, 0.4369, 0.4041},
+                {4000, 0.3805, 0.3768}, {5000, 0.3451, 0.3516}, {10000, 0.2807, 0.2884}, {20000, 0.2565, 0.2577}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.T);
+    double x = 0, y = 0;
+    CCT2xy(p.T, &x, &y);
+    EXPECT_NEAR(x, p.x, 0.002);
+    EXPECT_NEAR(y, p.y, 0.002);
+  }
+}
+
 TEST(ColourTemperature, ChromaticityGivesTemperatureAndTint) {
   double T, tint;
   xy2CCT_and_Tint(&T, &tint, 0.3127, 0.3290);

@@ -110,6 +110,78 @@ TEST_F(ColorProfileTest, ForwardMatrixIsChosenByTheLightSourceOfRecordZero) {
   EXPECT_NEAR(p->rgbCam[0][0], 0.9857398 * (X00 * 0.8 + X01 * 0.01 + X02 * 0.01), 1e-5);
 }
 
+// Which matrix a file's own records give: a forward matrix needs its
+// preference and a DNG, the digital back's ROMM matrix its preference and a
+// digital back, the camera matrix only a first value above 0.25; every one
+// needs the camera kind allowed (or a DNG made from RGB). Otherwise the
+// decoder's matrix stays (this camera has no table row).
+TEST_F(ColorProfileTest, EachOwnMatrixNeedsItsPreferenceKindAndAUsableFirstValue) {
+  const double X00 = 3.2404542, X01 = -1.5371385, X02 = -0.4985314;
+  const float forward0 = float(0.9857398 * (X00 * 0.5 + X01 * 0.01 + X02 * 0.01));
+  const float forward1 = float(0.9857398 * (X00 * 0.8 + X01 * 0.01 + X02 * 0.01));
+  const float romm = 2.034193f, decoder = 0.5f;
+  const float B[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    int kind, allowed;
+    bool fromRgb;
+    int forwardPref, backPref;
+    float forward0, forward1, rommFirst, cameraFirst;
+    unsigned short light;
+    float expected;
+  } cases[] = {
+      {"second forward matrix unusable", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0,
+       0.5f, 0.05f, 0, 0, 17, forward0},
+      {"only the second forward matrix", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0,
+       0.05f, 0.8f, 0, 0, 21, forward1},
+      {"forward matrices without their preference", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG,
+       false, 0, 0, 0.5f, 0.8f, 0, 0.9f, 21, 0.9f},
+      {"no usable forward matrix", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 1, 0, 0.05f,
+       0.05f, 0, 0.9f, 21, 0.9f},
+      {"a DNG made from RGB needs no allowed kind", KMO_RawProcessor::CAMERA_DNG, 0, true, 1, 0, 0.5f, 0.8f, 0, 0,
+       21, forward0},
+      {"a DNG of a kind not allowed", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_OTHER, false, 1, 0, 0.5f,
+       0.8f, 0, 0.9f, 21, decoder},
+      {"ROMM matrix without its preference", KMO_RawProcessor::CAMERA_DIGITAL_BACK,
+       KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 0, 0, 0, 1, 0, 21, decoder},
+      {"ROMM matrix at the least first value", KMO_RawProcessor::CAMERA_DIGITAL_BACK,
+       KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 1, 0, 0, 0.25f, 0, 21, decoder},
+      {"ROMM matrix of a DNG", KMO_RawProcessor::CAMERA_DNG, KMO_RawProcessor::CAMERA_DNG, false, 0, 1, 0, 0, 1, 0,
+       21, decoder},
+      {"ROMM matrix", KMO_RawProcessor::CAMERA_DIGITAL_BACK, KMO_RawProcessor::CAMERA_DIGITAL_BACK, false, 0, 1, 0, 0,
+       1, 0, 21, romm},
+      {"camera matrix at the least first value", KMO_RawProcessor::CAMERA_OTHER, KMO_RawProcessor::CAMERA_OTHER,
+       false, 0, 0, 0, 0, 0, 0.25f, 21, decoder},
+      {"camera matrix just above it", KMO_RawProcessor::CAMERA_OTHER, KMO_RawProcessor::CAMERA_OTHER, false, 0, 0, 0,
+       0, 0, 0.26f, 21, 0.26f},
+  };
+  camera(8, "EOS 5D Mark IV X");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->cameraKind = c.kind;
+    p->altMatrixMask = c.allowed;
+    p->dngFromRgb = c.fromRgb;
+    prefs.ints[pref_key::UseDNGForwardColorMatrix] = c.forwardPref;
+    prefs.ints[pref_key::UseDigiBackColorMatrix2] = c.backPref;
+    fill(p->colorData.dng_color[0].forward_matrix, c.forward0);
+    fill(p->colorData.dng_color[1].forward_matrix, c.forward1);
+    p->colorData.dng_color[0].illuminant = c.light;
+    std::memcpy(p->colorData.phase_one_colors[1].romm_cam, B, sizeof B);
+    p->colorData.phase_one_colors[1].romm_cam[0] = c.rommFirst;
+    fill(p->colorData.camera_matrix, c.cameraFirst);
+    p->setColorProfile(QStringLiteral("a"));
+    EXPECT_NEAR(p->rgbCam[0][0], c.expected, 1e-5);
+    EXPECT_EQ(p->skipCameraProfile, c.expected != decoder);
+  }
+  // Four colours take the fourth column of the forward matrix as well.
+  p->identity.colors = 4;
+  p->cameraKind = p->altMatrixMask = KMO_RawProcessor::CAMERA_DNG;
+  prefs.ints[pref_key::UseDNGForwardColorMatrix] = 1;
+  fill(p->colorData.dng_color[0].forward_matrix, 0.5f);
+  p->setColorProfile(QStringLiteral("a.dng"));
+  EXPECT_NEAR(p->rgbCam[0][3], 0.9857398 * (X00 + X01 + X02) * 0.01, 1e-5);
+}
+
 TEST_F(ColorProfileTest, DigitalBackMatrixIsTurnedFromRommIntoSrgb) {
   prefs.ints[pref_key::UseDigiBackColorMatrix2] = 1;
   p->cameraKind = KMO_RawProcessor::CAMERA_DIGITAL_BACK;
@@ -164,6 +236,26 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
          setReals(m.exif, 42240, {1.8});
        },
        chromaticityMd5({0.3127, 0.329, 0.64, 0.33, 0.2, 0.75, 0.15, 0.06}), true},
+      {"sRGB chromaticities within the tolerance",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127 + 0.014, 0.329 - 0.014});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15, 0.06});
+       },
+       "srgb", false},
+      {"white point past the tolerance",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127 + 0.016, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15, 0.06});
+       },
+       chromaticityMd5({0.3127 + 0.016, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06}), true},
+      {"primaries of five values are no primaries",
+       [&](JPEG_Meta_data& m) {
+         setReals(m.exif, 318, {0.3127, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15});
+       },
+       "untagged", false},
+      {"a short EXIF ICC block falls through", [&](JPEG_Meta_data& m) { setBytes(m.exif, 34675, icc.left(10)); },
+       "untagged", false},
       {"R98 interoperability", [&](JPEG_Meta_data& m) { setText(m.exif, 65537, QStringLiteral("R98")); }, "srgb",
        false},
       {"ColorSpace 1", [&](JPEG_Meta_data& m) { setInts(m.exif, 40961, {1}); }, "srgb", false},
@@ -181,6 +273,30 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
   }
   p->combineColorProfileData(3);  // outside the images: nothing happens
   p->combineColorProfileData(-1);
+}
+
+// A profile built from chromaticities takes the file's gamma, 2.2 when it
+// gives none.
+TEST_F(ColorProfileTest, ABuiltProfileTakesTheFilesGammaOrTwoPointTwo) {
+  const auto built = [&](std::initializer_list<double> gamma) {
+    JPEG_Meta_data& meta = p->imageMeta[2];
+    meta.clear();
+    setReals(meta.exif, 318, {0.3127, 0.329});
+    setReals(meta.exif, 319, {0.64, 0.33, 0.2, 0.75, 0.15, 0.06});
+    if (gamma.size()) setReals(meta.exif, 42240, gamma);
+    p->combineColorProfileData(2);
+    // Without the header's creation time and the profile ID made over it.
+    QByteArray bytes = meta.block;
+    if (bytes.size() >= 100) {
+      bytes.replace(24, 12, QByteArray(12, '\0'));
+      bytes.replace(84, 16, QByteArray(16, '\0'));
+    }
+    return bytes;
+  };
+  const QByteArray none = built({}), twoPointTwo = built({2.2}), oneEight = built({1.8});
+  ASSERT_GT(none.size(), 10);
+  EXPECT_EQ(none, twoPointTwo);
+  EXPECT_NE(none, oneEight);
 }
 
 }  // namespace

@@ -91,6 +91,49 @@ TEST_F(ExposureLevelsTest, AStrongLimitFarBelowTheDataMaximumIsDiscarded) {
   EXPECT_EQ(p->procData.whiteLevel, static_cast<float>(v229));
 }
 
+// The clipping spike at each of its thresholds. Method 0 takes a bin of
+// more than 50 counts and more than three times the bin below it within
+// the five bins from the top, and one of more than 500 as strong (it lowers
+// the data maximum); method 1 takes more than 100 counts and more than 50
+// over the bin below.
+TEST_F(ExposureLevelsTest, ClippingSpikesAtEachThreshold) {
+  const struct {
+    const char* what;
+    int method, bin;
+    quint32 count, below;
+    int topBin;  // a single count in a higher bin, 0 for none
+    bool limit, strong;
+  } cases[] = {
+      {"51 counts", 0, 240, 51, 0, 0, true, false},
+      {"50 counts", 0, 240, 50, 0, 0, false, false},
+      {"just over three times the bin below", 0, 240, 151, 50, 0, true, false},
+      {"three times the bin below", 0, 240, 150, 50, 0, false, false},
+      {"501 counts: strong", 0, 240, 501, 0, 0, true, true},
+      {"500 counts: not strong", 0, 240, 500, 0, 0, true, false},
+      {"four bins below the top", 0, 241, 600, 0, 245, true, true},
+      {"five bins below the top", 0, 240, 600, 0, 245, false, false},
+      {"method 1, 101 counts over 50", 1, 240, 101, 50, 0, true, true},
+      {"method 1, 101 counts over 51", 1, 240, 101, 51, 0, false, false},
+      {"method 1, 100 counts", 1, 240, 100, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    method(c.method);
+    p->images[0].histogram.reset();
+    for (int k = 0; k < 3; ++k) {
+      p->images[0].histogram.bins[100].c[k] = 100000;
+      p->images[0].histogram.bins[c.bin].c[k] = c.count;
+      p->images[0].histogram.bins[c.bin - 1].c[k] = c.below;
+      if (c.topBin) p->images[0].histogram.bins[c.topBin].c[k] = 1;
+    }
+    p->procData.whiteLevel = 50000;
+    p->calcOELevels(false, nullptr, 0);
+    const qint32 v = p->valueOfCode[c.bin];
+    EXPECT_EQ(p->oeLimits[0], c.limit ? v : 50001);
+    EXPECT_EQ(p->procData.whiteLevel, c.strong ? float(v) : 50000.0f);
+  }
+}
+
 TEST_F(ExposureLevelsTest, ManualLimitsAndTheSpikeMethod) {
   spike(240, 600, 100);
   method(2, 16383);
@@ -120,6 +163,35 @@ TEST_F(ExposureLevelsTest, CameraTableRowsAndLinearityLimits) {
   p->procData.whiteLevel = 14000;
   p->calcOELevels(false, nullptr, 512);
   EXPECT_EQ(p->oeLimits, QVector<qint32>(4, 15000 - 512));
+}
+
+// A manual limit counts from 101 on; the camera's linearity limits replace
+// the clipping limits only when their first one lies more than a third of
+// the data maximum above the black level.
+TEST_F(ExposureLevelsTest, ManualAndLinearityLimitsAtTheirThresholds) {
+  p->images[0].histogram.reset();
+  const struct {
+    int manual;
+    float dataMax;
+    bool linearity;
+    unsigned linear;
+    qint32 first;
+  } cases[] = {
+      {101, 140, false, 0, 101},
+      {100, 140, false, 0, 141},  // no manual limit, no spike: the data maximum plus one
+      {16383, 15000, true, 500 + 5001, 5001},
+      {16383, 15000, true, 500 + 5000, 16383},
+      {16383, 15000, false, 500 + 9000, 16383},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.manual << " " << c.linearity << " " << c.linear);
+    method(2, c.manual);
+    prefs.ints[pref_key::OEUseLinearityLimit] = c.linearity ? 1 : 0;
+    for (unsigned& m : p->colorData.linear_maximum) m = c.linear;
+    p->procData.whiteLevel = c.dataMax;
+    p->calcOELevels(true, nullptr, 500);
+    EXPECT_EQ(p->oeLimits[0], c.first);
+  }
 }
 
 TEST_F(ExposureLevelsTest, DataMaximumFromTheCodeHistogram) {

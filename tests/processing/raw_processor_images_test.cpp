@@ -230,18 +230,24 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   struct Case {
     int colors, tw, th, rawFlip, matchMode;
     QSize sliced;
+    QPoint corner;  // where the thumbnail's first pixel is shown
   } cases[] = {
-      {3, 12, 8, 0, 0, QSize(12, 8)},
-      {1, 12, 8, 0, 0, QSize(12, 8)},
-      {3, 8, 12, 6, 0, QSize(12, 8)},  // portrait thumbnail of a landscape sensor turned on its side
-      {3, 8, 12, 6, 1, QSize(12, 8)},
-      {3, 12, 8, 6, 0, QSize(12, 8)},
+      {3, 12, 8, 0, 0, QSize(12, 8), {0, 0}},
+      {1, 12, 8, 0, 0, QSize(12, 8), {0, 0}},
+      // A portrait thumbnail of a landscape sensor turned on its side is
+      // turned back the other way: a quarter turn, or three.
+      {3, 8, 12, 6, 0, QSize(12, 8), {0, 7}},
+      {3, 8, 12, 6, 1, QSize(12, 8), {0, 7}},
+      {3, 8, 12, 5, 0, QSize(12, 8), {11, 0}},
+      {3, 8, 12, 5, 1, QSize(12, 8), {11, 0}},
+      {3, 12, 8, 6, 0, QSize(12, 8), {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colors * 100 + c.rawFlip * 10 + c.matchMode);
     prefs.ints[pref_key::JpegRawOrientationMatchMode] = c.matchMode;
     ThumbDecoder raw;
     std::vector<char> pixels(size_t(c.tw) * c.th * c.colors, 0x40);
+    for (int k = 0; k < c.colors; ++k) pixels[size_t(k)] = char(200);
     corvid_thumbnail_t& t = raw.imgdata.thumbnail;
     t.format = CORVID_THUMBNAIL_BITMAP;
     t.width = ushort(c.tw);
@@ -257,7 +263,11 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
     EXPECT_EQ(p.images[1].flags, 0x043u);
     const sliced_descr_t& d = p.images[1].sliced.descr;
     EXPECT_EQ(QSize(int(d.width), int(d.height)), c.sliced);
-    EXPECT_EQ(p.images[1].histogram.bins[0x40].c[1], quint32(c.tw * c.th));
+    EXPECT_EQ(p.images[1].histogram.bins[0x40].c[1], quint32(c.tw * c.th - 1));
+    ASSERT_EQ(d.tileCount(), 1);
+    const uchar* shown = p.images[1].sliced.planes[PLANE_RGBA].slices[0].row<const uchar>(c.corner.y()) +
+                         4 * c.corner.x();
+    EXPECT_EQ(shown[1], 200);
   }
 }
 
@@ -406,6 +416,39 @@ TEST_F(ImageReaderTest, ATiffNotDecodedAheadIsReadFromItsPathTwice) {
     EXPECT_GE(p.roadTimes.decoded, 0.0f) << pass;
     EXPECT_EQ(read, QSize(4, 4)) << pass;
     EXPECT_EQ(p.imageMeta[1].xmp, xmp) << pass;
+  }
+}
+
+// A TIFF the raw decoder opens as well (a 16-bit grey one) gives its tags
+// through that decoder: the image is marked as having metadata and carries
+// them, without the colour tags the processor describes itself. A TIFF the
+// decoder does not open has none of them.
+TEST_F(ImageReaderTest, TheTagsOfATiffTheRawDecoderOpensBecomeTheImagesMetadata) {
+  const struct {
+    int bits;
+    bool tagged;
+  } cases[] = {{16, true}, {8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    kmo::test::TiffBuilder b;
+    b.addIfd()
+        .setImage(64, 64, c.bits, 1, 1, std::vector<uint8_t>(size_t(64 * 64 * c.bits / 8), 90))
+        .addText(315, "Ann Example")
+        .add(318, kmo::test::TiffBuilder::RATIONAL, {313, 1000, 329, 1000});
+    const QString path = kmo::test::writeBytes(dir.filePath(QStringLiteral("grey.tif")), b.build());
+    JpegItem item;
+    item.fileName = path;
+    QSize read(-1, -1);
+    int orientation = 0;
+    p.images[1].flags = 0;
+    ASSERT_EQ(p.readTIFFData(&item, 1, read, path, orientation), 0);
+    EXPECT_EQ(read, QSize(64, 64));
+    EXPECT_TRUE(p.images[1].flags & SUBIMAGE_PRESENT);
+    const EXIF_Table& tags = p.imageMeta[1].exif.tags;
+    EXPECT_EQ(bool(p.images[1].flags & SUBIMAGE_METADATA), c.tagged);
+    EXPECT_EQ(tags.contains(315), c.tagged);
+    if (c.tagged) EXPECT_EQ(exif_item_string(tags, 315), QStringLiteral("Ann Example"));
+    EXPECT_FALSE(tags.contains(318));
   }
 }
 

@@ -102,6 +102,13 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"external landscape JPEG, orientation 1, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 1, 600, 400, 5},
       {"external JPEG, raw orientation 8", 0, 0.75f, true, 8, 0.66f, 1, 600, 400, 6},
       {"same orientation: nothing to turn", 0, 0.75f, true, 6, 0.66f, 6, 600, 400, 0},
+      // The turn of each orientation, mirrored or not, against a tagged JPEG.
+      {"raw orientation 5 is a quarter turn", 0, 0.75f, true, 5, 0.66f, 1, 600, 400, 5},
+      {"raw orientation 7 is three quarter turns", 0, 0.75f, true, 7, 0.66f, 1, 600, 400, 6},
+      {"raw orientation 4 is a half turn", 0, 0.75f, true, 4, 0.66f, 1, 600, 400, 3},
+      {"raw orientation 2 is no turn", 0, 0.75f, true, 2, 0.66f, 1, 600, 400, 0},
+      {"JPEG orientation 7 against raw orientation 8", 0, 0.75f, true, 8, 0.66f, 7, 600, 400, 0},
+      {"JPEG orientation 5 against raw orientation 3", 0, 0.75f, true, 3, 0.66f, 5, 600, 400, 5},
       {"half turn of an untagged preview, analysed", 3, 0.66f, true, 3, 0.75f, 0, 600, 400, 3},
       {"half turn of an untagged preview, not analysed", 3, 0.66f, false, 3, 0.75f, 0, 600, 400, 0},
       {"landscape preview of a portrait-flipped raw", 6, 0.66f, false, 6, 0.75f, 0, 600, 400, 0},

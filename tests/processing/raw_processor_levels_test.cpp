@@ -240,6 +240,28 @@ TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   EXPECT_FLOAT_EQ(range(0.5f * D, false), D);
 }
 
+// The camera's linearity limit sets the range from more than 256 above the
+// black up to the white level itself; outside that the data maximum rules.
+TEST_F(LevelsTest, TheLinearityLimitAtEachEndOfItsRange) {
+  std::memset(cb(), 0, 6 * sizeof(unsigned));
+  cb()[0] = cb()[1] = cb()[2] = 1000;
+  p->colorData.black = 0;
+  p->colorData.maximum = 16383;
+  p->identity.dng_version = 0;
+  prefs.ints[pref_key::UseCameraDataLimit] = 1;
+  const float D = 16383.0f - 1000.0f;
+  const struct {
+    unsigned limit;
+    float expected;
+  } cases[] = {{1256, 0.8f * D}, {1257, 257.0f}, {16383, D}, {16384, 0.8f * D}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::fill(std::begin(p->colorData.linear_maximum), std::end(p->colorData.linear_maximum), 0u);
+    p->colorData.linear_maximum[1] = c.limit;
+    EXPECT_FLOAT_EQ(range(0.8f * D, false), c.expected);
+  }
+}
+
 TEST_F(LevelsTest, AFixedMaximumBelowTheBlackLeavesARangeOfOne) {
   cb()[0] = cb()[1] = cb()[2] = 5000;
   p->colorData.maximum = 4095;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "decode/kmo_h265_engine.h"
+#include "exif/exif_pseudo_keys.h"
+#include "exif/exif_table.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -177,6 +179,48 @@ TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
   EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
   EXPECT_EQ(p.images[2].flags, 0u);
   EXPECT_EQ(LogCapture::count(kUnlock), 0);
+}
+
+// The maker notes' flash exposure correction joins the raw image's tags
+// only as a real correction: more than a hundredth of a stop and less than
+// ten stops either way. The baseline exposure the DNG gives stands beside it.
+TEST_F(OpenFileTest, AFlashCorrectionWithinItsRangeBecomesATagOfTheRawImage) {
+  KMO_NEED_SAMPLES();
+  const struct {
+    float correction;
+    bool tagged;
+  } cases[] = {{0.0f, false}, {0.005f, false}, {0.02f, true},  {-0.7f, true},
+               {9.9f, true},  {10.0f, false},  {-10.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.correction);
+    raw.corvidProcessFile(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")), 64);
+    raw.imgdata.makernotes.common.flash_ec = c.correction;
+    ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
+    const EXIF_Table& tags = p.imageMeta[0].exif.tags;
+    EXPECT_EQ(tags.contains(exif_key::FlashExposureCorrection), c.tagged);
+    if (c.tagged) EXPECT_NEAR(exif_item_real(tags, exif_key::FlashExposureCorrection, 99), c.correction, 1e-4);
+    EXPECT_NEAR(exif_item_real(tags, exif_key::BaselineExposure, 99), 0.25, 1e-4);
+  }
+}
+
+// What the image cache's reader answered for a still image is the opening's
+// answer in the processor's own codes: stopped, no memory, too large and
+// nothing to show; a HEIF that decoded nothing is unusable data.
+TEST_F(OpenFileTest, AStillImagesReaderResultBecomesTheOpeningsResult) {
+  file_type_detector::init_HEIC(QStringLiteral("heic hif"));
+  const struct {
+    const char* name;
+    int reader, opening;
+  } cases[] = {{"a.tif", 1, 3}, {"a.tif", 2, 2}, {"a.tif", 3, 4}, {"a.tif", 4, 5}, {"a.tif", 9, 0},
+               {"a.png", 2, 2}, {"a.png", 3, 4}, {"a.HIF", 2, 3}, {"a.HIF", 3, 4}, {"a.HIF", 4, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.reader);
+    JpegItem item;
+    item.fileName = QStringLiteral("/x/") + QLatin1String(c.name);
+    item.image.decodeResult = c.reader;
+    EXPECT_EQ(p.processFile(nullptr, &item, 1, wb, false), c.opening);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(p.images[i].holdsData()) << i;
+  }
 }
 
 TEST_F(OpenFileTest, RebuiltCanonFilesGoThroughTheBayerRoad) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <memory>
 
@@ -79,6 +81,12 @@ TEST_F(ReprocessTest, WhitePointFollowsExposureBaselineAndBoostSettings) {
       {"fixed shift plus baseline", true, -20, 0, 0, 1.0f, true, 0.95f, 0, 0, 0, false, 2048, 0},
       {"no correction: baseline alone", false, 3.0f, 0, 2, 0, true, 0.95f, 0, 0, 0, false, 4096, 0},
       {"no correction, no baseline", false, 3.0f, 0, 2, 0, false, 0.95f, 0, 0, 0, false, 8192, 0},
+      {"-12 is still a manual exposure", true, -12.0f, 0, 2, 0, false, 0, 0, 0, 0, false, 8192 * 4096, 0},
+      {"a baseline just inside its range", false, 0, 0, 2, 0, true, 9.9f, 0, 0, 0, false, 8, 0},
+      {"a baseline past its range", false, 0, 0, 2, 0, true, 9.96f, 0, 0, 0, false, 8192, 0},
+      {"a fixed shift without a baseline past its range", true, -20, 0, 0, 1.0f, true, -10.1f, 0, 0, 0, false, 4096,
+       0},
+      {"a tone shift of -0.01 is no boost", true, 0.0f, -0.01f, 2, 0, false, 0, 0, 1, 1.0f, false, 8192, 0},
       {"linear display resets", true, 1.0f, -100, 2, 0, false, 0, 0, 0, 0, true, 8192, 2},
       {"linear display keeps", true, 1.0f, -100, 2, 0, false, 0, 0, 0, 0, false, 4096, 2},
       {"boost darkens by 1 EV", true, 0.0f, -0.5f, 2, 0, false, 0, 0, 1, 1.0f, false, 16384, 2},
@@ -104,6 +112,22 @@ TEST_F(ReprocessTest, WhitePointFollowsExposureBaselineAndBoostSettings) {
     const float expectedR = c.uniWB ? 1.0f : 2.0f;
     EXPECT_EQ(p->procData.wb[0], expectedR);
   }
+}
+
+// Exposing to the right: the shift that brings the brightest values to the
+// white point (an empty histogram's brightest level is 33), then its limit.
+TEST_F(ReprocessTest, ExposingToTheRightShiftsToTheBrightestValuesWithinItsLimit) {
+  prefs.ints[pref_key::AEMode] = 1;
+  p->exposureCorrection = true;
+  p->manualExposure = -20;
+  prefs.ints[pref_key::ETTRLimitMode] = 0;
+  EXPECT_EQ(p->reprocessFile_internal(), 0);
+  EXPECT_NEAR(p->exposureShift, std::log2(8192.0 / 34.0), 1e-5);
+  prefs.ints[pref_key::ETTRLimitMode] = 1;
+  prefs.floats[pref_key::AutoExposureMaxShift] = 1.0f;
+  EXPECT_EQ(p->reprocessFile_internal(), 0);
+  EXPECT_FLOAT_EQ(p->exposureShift, 1.0f);
+  EXPECT_TRUE(toneTableOf(4096, 0.0f, 0));
 }
 
 TEST_F(ReprocessTest, UnusableWhiteBalanceEntriesFallBackToAsShotThenAuto) {

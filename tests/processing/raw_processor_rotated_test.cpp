@@ -475,6 +475,36 @@ TEST_F(RotatedBands, ManyWorkersGiveTheOneWorkerPlanesAndHistogram) {
   }
 }
 
+// The road lays a rotated sensor out upright and converts it; the plane of
+// one float a sample is filled and stamped with the others only when the
+// GPU's rotated rendering asks for it.
+TEST_F(RotatedFileTest, TheRoadFillsThePerSamplePlaneOnlyForTheRotatedRendering) {
+  p->fujiWidth = 40;
+  p->sizes.image_width = 118;
+  p->sizes.image_height = 118;
+  for (quint32 flags : {quint32(KIND_ROTATED3), quint32(KIND_ROTATED4), 0u}) {
+    SCOPED_TRACE(flags);
+    SubImage_sliced& s = p->images[0].sliced;
+    s.release(p->sliceMemory);
+    p->procData.flags = flags;
+    EXPECT_GE(p->allocateSlicedData(&raw), 1.0f);
+    const int n = s.descr.tileCount();
+    EXPECT_EQ(n, 9);  // 118 pixels a side in tiles of 64
+    EXPECT_FLOAT_EQ(s.descr.angle, 45.0f);
+    EXPECT_EQ(s.planes[PLANE_CODES].slices.size(), n);
+    EXPECT_EQ(s.planes[PLANE_FLOAT].slices.size(), n);
+    EXPECT_NE(s.planes[PLANE_CODES].generation, 0u);
+    EXPECT_EQ(s.planes[PLANE_FLOAT].generation, s.planes[PLANE_CODES].generation);
+    if (flags) {
+      ASSERT_EQ(s.planes[PLANE_RAW].slices.size(), n);
+      EXPECT_EQ(s.planes[PLANE_RAW].generation, s.planes[PLANE_CODES].generation);
+    } else {
+      EXPECT_TRUE(s.planes[PLANE_RAW].slices.isEmpty());
+      EXPECT_EQ(s.planes[PLANE_RAW].generation, 0u);
+    }
+  }
+}
+
 TEST_F(RotatedFileTest, RefusesAFileWithoutOneColourData) {
   raw.imgdata.raw.raw_image = nullptr;
   float black[4] = {};

@@ -5,6 +5,7 @@
 // is not shown after it).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -109,6 +110,15 @@ std::vector<Setting> fileRecords() {
   };
 }
 
+// Kept compressed bytes an image points at (the image owns only its buffer).
+uchar keptBytes[4];
+bool bothHeld(const uchar* a, const uchar* b) {
+  return (a == nullptr) == (b == nullptr);
+}
+bool sameCount(const QVector<data_slice_t>& a, const QVector<data_slice_t>& b) {
+  return a.size() == b.size();
+}
+
 // What both exchanges take: the open image and what its open read.
 std::vector<Setting> imageRecords() {
   return {
@@ -127,6 +137,19 @@ std::vector<Setting> imageRecords() {
       KMO_RECORD(images[0].name, QStringLiteral("/p/a.nef"), equalValues),
       KMO_RECORD(images[1].scale, 2.0f, equalValues),
       KMO_RECORD(images[2].orientation, 6, equalValues),
+      KMO_RECORD(images[0].flags, 0x43u, equalValues),
+      KMO_RECORD(images[1].onDemandCapacity, 4096u, equalValues),
+      KMO_RECORD(images[2].onDemandLength, 1000u, equalValues),
+      KMO_RECORD(images[0].onDemandMode, 5, equalValues),
+      KMO_RECORD(images[1].scaleNum, 3, equalValues),
+      KMO_RECORD(images[2].scaleDenom, 8, equalValues),
+      KMO_RECORD(images[0].onDemandData, keptBytes, equalValues),
+      KMO_RECORD(images[1].onDemandBuffer, static_cast<uchar*>(std::malloc(16)), bothHeld),
+      KMO_RECORD(images[2].sliced.descr.width, 640.0, equalValues),
+      KMO_RECORD(images[0].sliced.planes[PLANE_RGBA].generation, 7u, equalValues),
+      KMO_RECORD(images[1].sliced.planes[PLANE_RAW].slices, QVector<data_slice_t>(2), sameCount),
+      KMO_RECORD(images[2].histogram.count, 12, equalValues),
+      KMO_RECORD(sliceMemory.pools[3], QVector<data_slice_t>(3), sameCount),
       KMO_RECORD(sliceMemory.sliceSize, 256, equalValues),
       KMO_RECORD(roadTimes.sliced, 3.0f, equalValues),
   };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <cstring>
 #include <memory>
 
+#include "exif/exif_table.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -236,6 +238,61 @@ TEST_F(RawProcessorTest, ClearDataEmptiesImagesButKeepsSliceMemory) {
   EXPECT_EQ(p->sliceMemory.pools[3].size(), 2);
   EXPECT_EQ(raw.sliced.planes[PLANE_FLOAT].slices.size(), 2);
   EXPECT_FALSE(p->needReload());
+}
+
+// What the file opened before left in every slot and record is gone when
+// the next file's open clears the processor: each image, the decoder's
+// records and the calibration.
+TEST_F(RawProcessorTest, ClearDataForgetsEveryImageAndRecordOfTheFileBefore) {
+  const auto p = make();
+  for (int i = 0; i < 3; ++i) {
+    p->images[i].flags = 0x43;
+    p->images[i].name = QStringLiteral("/p/before.nef");
+    p->images[i].scale = 4.0f;
+    p->images[i].histogram.count = 9;
+    p->images[i].histogram.bins[200].c[2] = 7;
+    exif_item_set_int(p->imageMeta[i].exif.tags, 274, 6);
+    p->imageMeta[i].block = QByteArray("profile");
+  }
+  p->sizes.raw_width = 6000;
+  p->sizes.flip = 5;
+  p->colorData.maximum = 16383;
+  p->colorData.black = 512;
+  p->identity.maker_index = 8;
+  p->identity.filters = 0x94949494;
+  p->identity.colors = 4;
+  std::strcpy(p->identity.color_desc, "RGBG");
+  p->cameraKind = 2;
+  p->isoSpeed = 3200;
+  p->xmpPacket = QByteArray("<x/>");
+  p->calibMatrix2[1][0] = 0.5;
+  p->calibTemp1 = 2856;
+  p->calibTemp2 = 6504;
+  p->clearData();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p->images[i].flags, 0u);
+    EXPECT_TRUE(p->images[i].name.isEmpty());
+    EXPECT_EQ(p->images[i].scale, 1.0f);
+    EXPECT_EQ(p->images[i].histogram.count, 0);
+    EXPECT_EQ(p->images[i].histogram.bins[200].c[2], 0u);
+    EXPECT_TRUE(p->imageMeta[i].exif.tags.isEmpty());
+    EXPECT_TRUE(p->imageMeta[i].block.isEmpty());
+  }
+  EXPECT_EQ(p->sizes.raw_width, 0);
+  EXPECT_EQ(p->sizes.flip, 0);
+  EXPECT_EQ(p->colorData.maximum, 0u);
+  EXPECT_EQ(p->colorData.black, 0u);
+  EXPECT_EQ(p->identity.maker_index, 0u);
+  EXPECT_EQ(p->identity.filters, 0u);
+  EXPECT_EQ(p->identity.colors, 3);
+  EXPECT_STREQ(p->identity.color_desc, "RGB");
+  EXPECT_EQ(p->cameraKind, 0);
+  EXPECT_EQ(p->isoSpeed, 0);
+  EXPECT_TRUE(p->xmpPacket.isEmpty());
+  EXPECT_EQ(p->calibMatrix2, glm::dmat3(1.0));
+  EXPECT_EQ(p->calibTemp1, 0.0);
+  EXPECT_EQ(p->calibTemp2, 0.0);
 }
 
 TEST(WbPresets, RowsAreGroupedByCameraAndAMissingSecondGreenTakesTheFirst) {

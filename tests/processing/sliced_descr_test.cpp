@@ -37,6 +37,71 @@ TEST(SlicedDescr, TheLastTileOfASixMegapixelImage) {
   EXPECT_EQ(d.viewWidth, 6000.0);
 }
 
+// The first, a middle and the last tile of a 6000 x 4000 image in tiles of
+// 1024, and the last of a 6001 x 4001 one, whose inner part has odd sides:
+// inner parts start 8 pixels into a tile that has one before it and end 8
+// before the end of a tile that has one after it; the half-size rectangles
+// are those halved (rounded down), and each tile draws its inner part.
+TEST(SlicedDescr, FirstMiddleAndLastTilesInFullAndHalfSize) {
+  const struct {
+    int width, height, index;
+    QRect inner, innerImage, halfInner, halfInnerImage;
+    QSize size, halfSize;
+  } cases[] = {
+      {6000, 4000, 0, QRect(0, 0, 1016, 1016), QRect(0, 0, 1016, 1016), QRect(0, 0, 508, 508), QRect(0, 0, 508, 508),
+       QSize(1024, 1024), QSize(512, 512)},
+      {6000, 4000, 6 + 1, QRect(8, 8, 1008, 1008), QRect(1016, 1016, 1008, 1008), QRect(4, 4, 504, 504),
+       QRect(508, 508, 504, 504), QSize(1024, 1024), QSize(512, 512)},
+      {6000, 4000, 3 * 6 + 5, QRect(8, 8, 952, 968), QRect(5048, 3032, 952, 968), QRect(4, 4, 476, 484),
+       QRect(2524, 1516, 476, 484), QSize(960, 976), QSize(480, 488)},
+      {6001, 4001, 3 * 6 + 5, QRect(8, 8, 953, 969), QRect(5048, 3032, 953, 969), QRect(4, 4, 476, 484),
+       QRect(2524, 1516, 476, 484), QSize(961, 977), QSize(480, 488)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " tile " << c.index);
+    const sliced_descr_t d(1024, c.width, c.height, 1.0f);
+    const float halfW = c.width / 2.0f, halfH = c.height / 2.0f;
+    EXPECT_EQ(d.innerRects[c.index], c.inner);
+    EXPECT_EQ(d.innerImageRects[c.index], c.innerImage);
+    EXPECT_EQ(d.halfInnerRects[c.index], c.halfInner);
+    EXPECT_EQ(d.halfInnerImageRects[c.index], c.halfInnerImage);
+    EXPECT_EQ(d.tileSizes[c.index], c.size);
+    EXPECT_EQ(d.halfTileSizes[c.index], c.halfSize);
+    // The tile's two triangles: texture corners of the inner part, scene
+    // corners of it about the image's centre.
+    const QVector2D tex0(c.inner.left() / 1024.0f, c.inner.top() / 1024.0f);
+    const QVector2D tex1((c.inner.right() + 1) / 1024.0f, (c.inner.bottom() + 1) / 1024.0f);
+    EXPECT_EQ(d.texCoords[6 * c.index], tex0);
+    EXPECT_EQ(d.texCoords[6 * c.index + 5], tex1);
+    EXPECT_EQ(d.vertices[6 * c.index], QVector2D(c.innerImage.left() - halfW, c.innerImage.top() - halfH));
+    EXPECT_EQ(d.vertices[6 * c.index + 5],
+              QVector2D(c.innerImage.right() + 1 - halfW, c.innerImage.bottom() + 1 - halfH));
+  }
+}
+
+// The pixel aspect at each end of its ranges: kept strictly between 0.05
+// and 20; it stretches the view's height below 0.99 and its width above
+// 1.01, and leaves the view alone in between.
+TEST(SlicedDescr, PixelAspectAtTheEndsOfItsRanges) {
+  const struct {
+    float aspect, kept;
+    double viewWidth, viewHeight;
+  } cases[] = {
+      {0.05f, 1.0f, 100, 100},   {0.0625f, 0.0625f, 100, 1600}, {0.98f, 0.98f, 100, 100 / double(0.98f)},
+      {0.99f, 0.99f, 100, 100},  {1.01f, 1.01f, 100, 100},       {1.02f, 1.02f, 100 * double(1.02f), 100},
+      {19.5f, 19.5f, 1950, 100}, {20.0f, 1.0f, 100, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    const sliced_descr_t d(64, 100, 100, c.aspect);
+    EXPECT_FLOAT_EQ(d.aspect, c.kept);
+    EXPECT_DOUBLE_EQ(d.viewWidth, c.viewWidth);
+    EXPECT_DOUBLE_EQ(d.viewHeight, c.viewHeight);
+    EXPECT_DOUBLE_EQ(d.viewX, -c.viewWidth / 2);
+    EXPECT_DOUBLE_EQ(d.viewY, -c.viewHeight / 2);
+  }
+}
+
 TEST(SlicedDescr, ASmallImageIsOneTileDrawnWhole) {
   const sliced_descr_t d(1024, 700, 300, 1.0f);
   ASSERT_EQ(d.tileCount(), 1);
@@ -74,6 +139,12 @@ TEST(SlicedDescr, TrimmingAndTheRotatedLayout) {
   EXPECT_EQ(trimmed.viewHeight, 592.0);
   const sliced_descr_t small(2, true, 1024, 800, 600, 1.0f);  // widths 1 and 2 never trim
   EXPECT_EQ(small.viewWidth, 800.0);
+  EXPECT_FLOAT_EQ(small.angle, 0.0f);
+  // The narrowest rotated sensor is three samples wide.
+  const sliced_descr_t narrowest(3, false, 1024, 800, 600, 1.0f);
+  EXPECT_FLOAT_EQ(narrowest.angle, 45.0f);
+  EXPECT_EQ(narrowest.viewWidth, static_cast<int>(2 / 0.70710677f) - 6);
+  EXPECT_EQ(narrowest.viewHeight, static_cast<int>(598 / 0.70710677f) - 4);
 
   const int R = 1000, H = 3000;
   const sliced_descr_t rotated(R, true, 1024, 3000, H, 1.0f);

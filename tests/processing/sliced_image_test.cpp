@@ -93,6 +93,37 @@ TEST(AllocateAndReadRGBAHist, TurnedOrientationsSwapTheLayoutAndMirrorAloneIsLef
   EXPECT_EQ(pixel(plane, d, 0, 0)[0], 0);
 }
 
+// Every flip code: its EXIF orientation is undone where it turns the image
+// (the sides swap for a quarter turn), and the bitmap's top-left pixel lands
+// where that orientation puts it; a mirror alone is left to the display.
+TEST(AllocateAndReadRGBAHist, EveryFlipCodeTurnsTheImageByItsOrientation) {
+  sliced_memory_manager m(1024);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  code_histogram_t h;
+  const int W = 30, H = 20;
+  Bitmap bitmap(W, H);
+  const struct {
+    uint flip;
+    int width, height;
+    QPoint corner;  // where the bitmap's pixel (0, 0) is shown
+  } cases[] = {
+      {0, W, H, {0, 0}},          {1, W, H, {0, 0}},          {3, W, H, {W - 1, H - 1}},
+      {2, W, H, {0, H - 1}},      {6, H, W, {H - 1, 0}},      {5, H, W, {0, W - 1}},
+      {4, H, W, {0, 0}},          {7, H, W, {H - 1, W - 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flip);
+    ASSERT_EQ(bitmap.read(plane, d, m, c.flip, h), 0);
+    EXPECT_EQ(d.width, double(c.width));
+    EXPECT_EQ(d.height, double(c.height));
+    const uchar* p = pixel(plane, d, c.corner.x(), c.corner.y());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 0);
+  }
+}
+
 TEST(AllocateAndReadRGBAHist, SlicesArePaddedWithTheLastColumnAndRow) {
   sliced_memory_manager m(1024);
   sliced_image_t plane;

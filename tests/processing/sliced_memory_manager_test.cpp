@@ -106,5 +106,63 @@ TEST(SlicedMemoryManager, ASliceWhoseAllocationFailedIsAllocatedAgainWhenReused)
   EXPECT_EQ(m.pools[1].size(), 2);
 }
 
+// The memory a manager holds counts every record with memory, handed out
+// or free, at its pool's byte size; the process's total follows each block
+// allocated (at once, on reuse or on a refill) and each pool cleared, and
+// comes back to where it was when the manager goes.
+TEST(SlicedMemoryManager, HeldMemoryCountsEveryBlockOnceAndTheProcessTotalFollowsIt) {
+  const qint64 before = sliced_memory_manager::processBytesHeld();
+  {
+    sliced_memory_manager m(64);
+    m.allocateBlock = failingBlock;
+    const qint64 full = 64 * 64 * 4;  // a 64-pixel side of four bytes a pixel
+    const QVector<data_slice_t> bytes4 = m.allocate(3, 64, PIXEL_BYTE4);
+    ASSERT_EQ(bytes4.size(), 3);
+    EXPECT_EQ(m.bytesHeld(), 3 * full);
+    EXPECT_EQ(sliced_memory_manager::processBytesHeld() - before, 3 * full);
+    m.deallocate(bytes4);
+    EXPECT_EQ(m.bytesHeld(), 3 * full) << "free records keep their memory";
+
+    EXPECT_EQ(m.allocate(2, 32, PIXEL_FLOAT1).size(), 2);
+    EXPECT_EQ(m.bytesHeld(), 3 * full + 2 * (full / 4));
+
+    // Records without memory count nothing until a refill gives them some.
+    failing = true;
+    QVector<data_slice_t> halves = m.allocate(2, 64, PIXEL_HALF1);
+    failing = false;
+    ASSERT_EQ(halves.size(), 2);
+    EXPECT_EQ(halves[0].data, nullptr);
+    const qint64 withoutHalves = m.bytesHeld();
+    EXPECT_EQ(withoutHalves, 3 * full + 2 * (full / 4));
+    ASSERT_TRUE(m.refill(halves[1]));
+    EXPECT_NE(halves[1].data, nullptr);
+    EXPECT_EQ(m.pools[2][1].data, halves[1].data) << "the pool's record has the memory too";
+    EXPECT_EQ(m.pools[2][0].data, nullptr);
+    EXPECT_EQ(m.bytesHeld(), withoutHalves + full / 2);
+    EXPECT_TRUE(m.refill(halves[1])) << "a slice with memory is left as it is";
+    EXPECT_EQ(m.bytesHeld(), withoutHalves + full / 2);
+    EXPECT_EQ(sliced_memory_manager::processBytesHeld() - before, m.bytesHeld());
+    data_slice_t stranger = halves[0];
+    stranger.index = 5;
+    EXPECT_FALSE(m.refill(stranger));
+    stranger.index = -1;
+    EXPECT_FALSE(m.refill(stranger));
+    stranger.size = 48;
+    EXPECT_FALSE(m.refill(stranger));
+
+    // A handed-out record whose memory came later is counted once reused.
+    m.deallocate(halves);
+    EXPECT_EQ(m.allocate(2, 64, PIXEL_HALF1).size(), 2);
+    EXPECT_EQ(m.bytesHeld(), 3 * full + 2 * (full / 4) + 2 * (full / 2));
+    EXPECT_EQ(sliced_memory_manager::processBytesHeld() - before, m.bytesHeld());
+
+    m.clear_q(3);
+    EXPECT_TRUE(m.pools[3].isEmpty());
+    EXPECT_EQ(m.bytesHeld(), 2 * (full / 4) + 2 * (full / 2));
+    EXPECT_EQ(sliced_memory_manager::processBytesHeld() - before, m.bytesHeld());
+  }
+  EXPECT_EQ(sliced_memory_manager::processBytesHeld(), before);
+}
+
 }  // namespace
 }  // namespace processing_sliced_memory_manager_test

@@ -208,6 +208,35 @@ TEST_F(JpegCache, ALoneImageTakesTheSlotWhileItsRowsDecode) {
   }
 }
 
+// A paired request waits for the decode's end; a lone request for the same
+// file that takes the slot while its rows decode calls the waiting one off,
+// which then gets no second answer when the decode ends.
+TEST_F(JpegCache, ALoneRequestTakingTheSlotCallsOffTheWaitingPairedOneOnce) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+  script.streamRows(true);
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/s.jpg", 0, 10, true));
+  ASSERT_TRUE(rowsArrive(*cache));
+  cache->openJpegFile("/p/raw.cr2", "/p/s.jpg", nullptr, 1, 10, 0);
+  settle();
+  EXPECT_TRUE(answers.answers.empty());
+  cache->openJpegFile("/p/s.jpg", "/p/s.jpg", nullptr, 1, 10, 0);
+  ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 2; }));
+  EXPECT_EQ(answers.answers[0].signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers[0].file, "/p/raw.cr2");
+  EXPECT_EQ(answers.answers[1].file, "/p/s.jpg");
+  JpegItem* item = answers.answers[1].item;
+  ASSERT_EQ(item, &Peer::slot(*cache, 0));
+  script.releaseRows();
+  ASSERT_TRUE(item->progress->waitForEnd());
+  ASSERT_TRUE(waitFor([&] { return Peer::state(*cache, 0) != 2; }));
+  settle();
+  EXPECT_EQ(answers.answers.size(), 2u);
+  EXPECT_EQ(answers.count("/p/raw.cr2"), 1);
+  cache->unlockCacheEntry(item);
+  EXPECT_EQ(Peer::state(*cache, 0), 0);
+}
+
 TEST_F(JpegCache, ASlotTakenWhileDecodingIsEmptiedWhenItsDecodeFails) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
   AnswerLog answers(*cache);
@@ -322,6 +351,35 @@ TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
   EXPECT_EQ(logCount("JPEG/PNG prefetch, no free slots for file"), 1);
 }
 
+// With every slot holding a file, a new file is decoded into the slot of
+// the file shown longest ago; showing a held file again makes it recent.
+TEST_F(JpegCache, ANewFileTakesTheSlotOfTheFileShownLongestAgo) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 3));
+  AnswerLog answers(*cache);
+  const auto show = [&](const QString& file) {
+    const int before = int(answers.answers.size());
+    cache->openJpegFile("main.cr2", file, nullptr, 1, 10, 0);
+    settle();
+    if (int(answers.answers.size()) != before + 1) return static_cast<JpegItem*>(nullptr);
+    JpegItem* item = answers.answers.back().item;
+    if (item) cache->unlockCacheEntry(item);
+    return item;
+  };
+  JpegItem* a = show("/p/a.jpg");
+  JpegItem* b = show("/p/b.jpg");
+  JpegItem* c = show("/p/c.jpg");
+  ASSERT_TRUE(a && b && c);
+  ASSERT_TRUE(a != b && b != c && a != c);
+  EXPECT_EQ(show("/p/a.jpg"), a) << "served from its slot";
+  EXPECT_EQ(script.started().size(), 3u);
+  EXPECT_EQ(show("/p/d.jpg"), b) << "b was shown longest ago";
+  EXPECT_EQ(show("/p/e.jpg"), c);
+  EXPECT_EQ(show("/p/f.jpg"), a);
+  EXPECT_EQ(script.started().size(), 6u);
+  EXPECT_EQ(Peer::name(*cache, 0) + Peer::name(*cache, 1) + Peer::name(*cache, 2),
+            QStringLiteral("/p/f.jpg/p/d.jpg/p/e.jpg"));
+}
+
 TEST_F(JpegCache, ADisplayRequestNeverDecodesIntoAHeldSlot) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 2));
   AnswerLog answers(*cache);
@@ -373,6 +431,23 @@ TEST_F(JpegCache, AStoppedCacheCancels) {
   settle();
   EXPECT_EQ(answers.answers.back().signal, "cancelledJpegFile");
   EXPECT_EQ(answers.answers.size(), 2u);
+
+  // A file a slot holds is not lent while stopped: the slot stays idle.
+  Peer::set(*cache, 0, 0, 5, "/p/c.jpg");
+  cache->openJpegFile("m3.cr2", "/p/c.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.answers.size(), 3u);
+  EXPECT_EQ(answers.answers.back().signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers.back().file, "m3.cr2");
+  EXPECT_EQ(Peer::state(*cache, 0), 0);
+  // Started again, the same request is served from the slot.
+  cache->startProcessing();
+  cache->openJpegFile("m4.cr2", "/p/c.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.answers.size(), 4u);
+  EXPECT_EQ(answers.answers.back().signal, "processedJpegFile");
+  EXPECT_EQ(answers.answers.back().item, &Peer::slot(*cache, 0));
+  EXPECT_EQ(Peer::state(*cache, 0), 1);
 }
 
 // One cache at a time: the result queue is process-wide, and each cache's

@@ -3,6 +3,7 @@
 
 #include <QMetaMethod>
 #include <QRegularExpression>
+#include <set>
 
 #include "tests/decode/raw_cache/raw_cache_fixture.h"
 
@@ -307,6 +308,37 @@ TEST_F(RawCache, DisplayRequestsTakeWorkerFourWhenTheFirstFourAreBusy) {
   }
   script.release();
   ASSERT_TRUE(waitFor([&] { return readyCount() == 5; }));
+}
+
+// With every slot holding a file, a new file takes the slot of the file
+// shown longest ago; showing a held file again (from the cache) makes it
+// recent, and a prefetch of a held file does too.
+TEST_F(RawCache, ANewFileTakesTheSlotOfTheFileShownLongestAgo) {
+  make(2, 3);
+  CorvidData_wrapper* a = display("/p/A.NEF");
+  ASSERT_NE(a, nullptr);
+  a->unlockProcessing("/p/A.NEF");
+  CorvidData_wrapper* b = display("/p/B.NEF");
+  ASSERT_NE(b, nullptr);
+  b->unlockProcessing("/p/B.NEF");
+  CorvidData_wrapper* c = display("/p/C.NEF");
+  ASSERT_NE(c, nullptr);
+  c->unlockProcessing("/p/C.NEF");
+  ASSERT_EQ(std::set<CorvidData_wrapper*>({a, b, c}).size(), 3u);
+  ASSERT_EQ(script.started().size(), 3u);
+
+  EXPECT_EQ(display("/p/A.NEF"), a) << "served from its slot";
+  a->unlockProcessing("/p/A.NEF");
+  EXPECT_EQ(script.started().size(), 3u);
+  EXPECT_EQ(display("/p/D.NEF"), b) << "B was shown longest ago";
+  b->unlockProcessing("/p/D.NEF");
+  ASSERT_TRUE(handled(4));
+
+  prefetch("/p/C.NEF");
+  EXPECT_EQ(display("/p/E.NEF"), a) << "the prefetch asked for C made it recent";
+  a->unlockProcessing("/p/E.NEF");
+  EXPECT_EQ(Peer::indexedSlot(*cache, "/p/c.nef"), c->slotIndex);
+  EXPECT_EQ(Peer::indexedSlot(*cache, "/p/a.nef"), -1);
 }
 
 TEST_F(RawCache, FastLookupServesOnlyHeldFiles) {
