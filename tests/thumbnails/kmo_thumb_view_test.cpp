@@ -426,6 +426,21 @@ TEST_F(ThumbViewTest, ContextMenuReportsTheItemUnderTheMouse) {
   EXPECT_EQ(requests[0][1].toPoint(), QPoint(500, 600));
 }
 
+// A view as made: cells wrap in rows that follow its width, drops come in
+// but nothing is dropped onto a cell in its place, files are dragged out,
+// names are never edited in place, and it takes the focus by a click.
+TEST_F(ThumbViewTest, AMadeViewWrapsTakesDropsAndDragsFilesOut) {
+  KMO_ThumbView made(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(made.isWrapping());
+  EXPECT_EQ(made.resizeMode(), QListView::Adjust);
+  EXPECT_EQ(made.dragDropMode(), QAbstractItemView::DragDrop);
+  EXPECT_FALSE(made.dragDropOverwriteMode());
+  EXPECT_TRUE(made.dragEnabled());
+  EXPECT_EQ(made.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(made.focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(made.cursor().shape(), Qt::ArrowCursor);
+}
+
 // A press bound to a command (a middle click here) sends the command and
 // moves nothing; a press of another button bound to nothing goes on to the
 // list, which makes the item under it the current one.

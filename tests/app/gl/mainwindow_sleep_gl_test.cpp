@@ -32,6 +32,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/pref_keys.h"
 #include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -147,6 +148,35 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   EXPECT_NEAR(scene->viewCenter().y(), centre.y(), 0.002);
   EXPECT_EQ(largestDifference(before, after), 0);
   window.caches().stopAllCaches();
+}
+
+// With four windows shown, the sleep goes back to the single window when the
+// preference asks for it and keeps the four otherwise.
+TEST(SleepAndWake, TheSleepGoesBackToASingleWindowOnlyWhenThePreferenceAsks) {
+  for (const int single : {0, 1}) {
+    SCOPED_TRACE(single);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    window.resize(1200, 800);
+    window.show();
+    if (window.splash()) window.splash()->hide();
+    kmo::test::settle(200);
+    KMO_ViewGrid& grid = *window.gui().viewGrid;
+    KMO_Scene* scene = grid.scene(-1);
+    ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
+    window.setStartupState(1);
+    window.stateForTest().prefs.ints[pref_key::MultiWindowOnSleep] = single;
+    QAction* four = window.keyact().action_map.value(QStringLiteral("Window_Layout4"));
+    ASSERT_TRUE(four);
+    four->setEnabled(true);
+    four->trigger();
+    ASSERT_EQ(grid.shownCount, 3u);
+
+    window.lifecycleController()->asleep();
+    EXPECT_FALSE(scene->glInitialised);
+    EXPECT_EQ(grid.shownCount, single ? 0u : 3u);
+    window.caches().stopAllCaches();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "browse/opening/control/opening_controller.h"
+#include "folders/folders_data.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -99,6 +100,15 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     EXPECT_EQ(cache.budgetKB.load(), prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024);
     EXPECT_EQ(cache.maxEntries.load(), prefClamped(prefs, pref_key::MetadataCacheSize));
     EXPECT_NE(cache.maxEntries.load(), 10000);
+    // The folder tree starts folded down to the file system's root, opened
+    // one level, with no folder marked, and tells its changes again.
+    folders_data_t* folders = window.foldersData();
+    ASSERT_TRUE(folders && folders->view);
+    const QModelIndex top = folders->indexOf(QStringLiteral("/"));
+    ASSERT_TRUE(top.isValid());
+    EXPECT_TRUE(folders->view->isExpanded(top));
+    EXPECT_FALSE(folders->view->currentIndex().isValid());
+    EXPECT_FALSE(folders->signalsBlocked());
     kmo::test::closeEndingTheRun(window);
   }
 }

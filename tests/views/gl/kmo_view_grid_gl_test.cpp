@@ -11,6 +11,7 @@
 #include "processing/kmo_processing_data.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_sharpen_shader.h"
+#include "render/kmo_texture.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/render/gl_context_choice.h"
@@ -141,7 +142,8 @@ QImage frameOf(KMO_ViewGrid& grid, int window) {
 
 // The primary image copied into each of the three secondary windows: its
 // textures are copied between the shared contexts (nothing is uploaded
-// again) and each window shows the picture fitted, quadrant for quadrant.
+// again) and each window shows the picture fitted, quadrant for quadrant;
+// a window cleared afterwards gives its textures back.
 TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow) {
   LogCapture log;
   ShownGrid g;
@@ -169,6 +171,25 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
           << "quadrant " << q << " " << std::hex << frame.pixel(c + offsets[q]);
   }
   EXPECT_EQ(g.grid->filePresentMask(), 7u);
+
+  // Clearing a window empties it and gives its textures back; the others
+  // keep theirs.
+  const auto heldTiles = [&g](int window) {
+    int tiles = 0;
+    const KMO_Scene* scene = g.grid->scene(window);
+    for (const QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
+      for (const KMO_Texture* texture : *map)
+        if (texture) tiles += texture->current.size();
+    return tiles;
+  };
+  ASSERT_GT(heldTiles(1), 0);
+  g.grid->clearSubwindow(1);
+  EXPECT_EQ(g.grid->filePresentMask(), 5u);
+  EXPECT_FALSE(g.grid->scene(1)->imageShown);
+  EXPECT_FALSE(g.grid->scene(1)->texturesValid);
+  EXPECT_EQ(heldTiles(1), 0);
+  EXPECT_GT(heldTiles(0), 0);
+  EXPECT_GT(heldTiles(2), 0);
 }
 
 // A copy's own values reach the window it names: the image scale within
