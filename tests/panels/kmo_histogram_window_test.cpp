@@ -503,6 +503,30 @@ TEST_F(HistogramWindowTest, FrameAndCurvesLandWhereTheScaleSays) {
   }
 }
 
+// A dock change draws the picture again at the size its label has then,
+// and a new theme draws the curves in the theme's channel colours.
+TEST_F(HistogramWindowTest, ADockChangeOrANewThemeDrawsThePictureAgain) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  histogram.imageLabel->setFixedSize(400, 300);
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) data[i].c[0] = 500;
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  ASSERT_EQ(histogram.imageLabel->picture().size(), QSize(400, 300));
+  ASSERT_GT(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(255, 0, 0)), 50);
+
+  histogram.imageLabel->setFixedSize(250, 150);
+  ASSERT_EQ(histogram.imageLabel->picture().size(), QSize(400, 300));
+  emit histogram.dockLocationChanged(Qt::LeftDockWidgetArea);
+  EXPECT_EQ(histogram.imageLabel->picture().size(), QSize(250, 150));
+
+  QMap<QChar, QColor> theme = colors;
+  theme['R'] = Qt::blue;
+  histogram.applyStyle(style, QString(), fonts, theme, 40);
+  const QImage picture = histogram.imageLabel->picture().toImage();
+  EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)), 0);
+  EXPECT_GT(pixelsOf(picture, qRgb(0, 0, 255)), 50);
+}
+
 // Without data, the picture shows the hint to turn statistics on, or
 // nothing at all.
 TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
