@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
@@ -31,6 +32,9 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "metadata/kmo_thread_controller.h"
+#include "prefs/base/apply_metadata_thread_port.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "prefs/base/kmo_prefs_apply_files_ports.h"
@@ -610,6 +614,30 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The checked files are announced again, as many as the model holds; the
+// metadata workers run as many as asked.
+TEST_F(PrefsWindowPorts, TheSelectionIsAnnouncedAgainAndTheMetadataWorkersFollowTheirCount) {
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_NE(model, nullptr);
+  const QSet<QString> checked{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  model->checkSet = checked;
+  QSignalSpy announced(&window.context(), &KMO_Context::selectionChanged);
+  port().menuPort().refreshSelectionCount();
+  ASSERT_EQ(announced.count(), 1);
+  EXPECT_EQ(announced.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(announced.at(0).at(1).value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+  EXPECT_EQ(announced.at(0).at(2).value<QSet<QString>>(), checked);
+  EXPECT_TRUE(announced.at(0).at(3).value<QSet<QString>>().isEmpty());
+  model->checkSet.clear();
+
+  ASSERT_NE(window.caches().threadController(), nullptr);
+  for (const int count : {3, 1}) {
+    port().metadataThreadPort().startMetadataWorkers(count);
+    EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
+  }
+  window.caches().stopAllCaches();
 }
 
 // The rotation buttons follow the file blocks' calls; the folder icons
