@@ -367,11 +367,13 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   EXPECT_EQ(pixelsOf(empty, qRgb(255, 0, 0)), 0);
   EXPECT_EQ(pixelsOf(empty, qRgb(0, 255, 0)), 0);
 
-  // Disabled: channel changes no longer draw.
+  // Disabled: channel changes no longer draw the curves it had.
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 2, levels, 0, 8);
   histogram.disableHistogram(false);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
   histogram.updateChannelMask(1);
   EXPECT_EQ(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(255, 0, 0)), 0);
+  EXPECT_EQ(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(0, 255, 0)), 0);
 }
 
 TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
