@@ -529,6 +529,31 @@ TEST_F(HistogramWindowTest, ADockChangeOrANewThemeDrawsThePictureAgain) {
   EXPECT_GT(pixelsOf(picture, qRgb(0, 0, 255)), 50);
 }
 
+// The hint's icon is the white one on a background darker than grey 118,
+// and on a theme without a background; the dark one from 118 up.
+TEST_F(HistogramWindowTest, TheHintIconFollowsTheBackgroundsBrightness) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  const auto picture = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+  const QImage white = picture(QIcon(QStringLiteral(":/svg/stats-white.svg")));
+  const QImage dark = picture(QIcon(QStringLiteral(":/svg/stats.svg")));
+  ASSERT_FALSE(white.isNull());
+  ASSERT_NE(white, dark);
+  const struct {
+    int grey;  // -1: the theme has no background entry
+    bool white;
+  } cases[] = {{117, true}, {118, false}, {0, true}, {255, false}, {-1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grey);
+    QMap<QChar, QColor> theme = colors;
+    if (c.grey < 0)
+      theme.remove('F');
+    else
+      theme['F'] = QColor(c.grey, c.grey, c.grey);
+    histogram.applyStyle(style, QString(), fonts, theme, 40);
+    EXPECT_EQ(picture(histogram.hintIcon), c.white ? white : dark);
+  }
+}
+
 // Without data, the picture shows the hint to turn statistics on, or
 // nothing at all.
 TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
