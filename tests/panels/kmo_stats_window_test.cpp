@@ -260,6 +260,23 @@ TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
   EXPECT_EQ(resets.count(), 2);
 }
 
+// Dimmed while the next file opens, the table shows the new statistics in
+// full colour again, on its normal sheet.
+TEST_F(StatsWindowTest, NewStatisticsAfterADimAreShownUndimmed) {
+  stats.colorAction->setChecked(true);
+  update(3, "RGB", 0.0f);
+  const QModelIndex red = stats.statsModel.index(0, 0);
+  ASSERT_EQ(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  stats.statsView->setSheetState(1);
+  stats.statsModel.setDimmed(true);
+  ASSERT_NE(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  data[255].c[0] = 9;
+  update(3, "RGB", 0.0f);
+  EXPECT_EQ(stats.statsView->sheetState, 0);
+  EXPECT_FALSE(stats.statsModel.dimmed);
+  EXPECT_EQ(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
 // The "Panel size" menu: each entry sizes the table for its lines.
 TEST_F(StatsWindowTest, EachPanelSizeEntrySizesTheTable) {
   const int h = stats.tableMetrics.height();
