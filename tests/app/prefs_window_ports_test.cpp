@@ -21,6 +21,7 @@
 #include "prefs/base/cache_apply_port.h"
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
+#include "prefs/base/style_factory.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
@@ -617,8 +618,9 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
 }
 
 // The checked files are announced again, as many as the model holds; the
-// metadata workers run as many as asked.
-TEST_F(PrefsWindowPorts, TheSelectionIsAnnouncedAgainAndTheMetadataWorkersFollowTheirCount) {
+// image views take the window's pixel ratio again; the metadata workers run
+// as many as asked.
+TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCalls) {
   KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
   const QSet<QString> checked{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
@@ -632,12 +634,40 @@ TEST_F(PrefsWindowPorts, TheSelectionIsAnnouncedAgainAndTheMetadataWorkersFollow
   EXPECT_TRUE(announced.at(0).at(3).value<QSet<QString>>().isEmpty());
   model->checkSet.clear();
 
+  // A changed choice of logical pixels reaches every image view at once.
+  window.setStartupState(1);
+  window.setWindowPixelRatioForTest([] { return 2.0; });
+  for (const int logical : {0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
+    port().menuPort().changeMainScreenRetina();
+    for (int view = -1; view < 3; ++view)
+      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+  }
+
   ASSERT_NE(window.caches().threadController(), nullptr);
   for (const int count : {3, 1}) {
     port().metadataThreadPort().startMetadataWorkers(count);
     EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
   }
   window.caches().stopAllCaches();
+}
+
+// The dialogs' style follows the chosen dialogs font, measured against the
+// preferences dialog's own font.
+TEST_F(PrefsWindowPorts, TheDialogsStyleFollowsTheChosenFont) {
+  const KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+  ASSERT_NE(dialog, nullptr);
+  QStringList styles;
+  for (const int step : {2, 0}) {
+    window.stateForTest().prefs.ints[pref_key::DialogsFont] = step;
+    window.stateForTest().style.dialogStyle = QStringLiteral("stale");
+    port().stylePort().applyDialogsFont(step);
+    const QString wanted = makeDialogStyles(window.stateForTest().prefs.dialogsFont(-1), dialog->defaultMetrics,
+                                            dialog->defaultPointSize);
+    EXPECT_EQ(window.stateForTest().style.dialogStyle, wanted) << step;
+    styles << wanted;
+  }
+  EXPECT_NE(styles[0], styles[1]);
 }
 
 // The rotation buttons follow the file blocks' calls; the folder icons
