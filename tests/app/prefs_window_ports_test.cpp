@@ -64,6 +64,9 @@
 #include "processing/tone_curves.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "tests/support/window_lists.h"
+#include "window/kmo_window_filmstrip.h"
 
 namespace prefs_window_ports_test {
 
@@ -650,6 +653,18 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
     EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
   }
   window.caches().stopAllCaches();
+}
+
+using PrefsListedWindowPorts = kmo::test::ListedBarFilesWindow;
+
+// Around a change of the thumbnails' colours the list keeps its place: the
+// place in the listed files is remembered first.
+TEST_F(PrefsListedWindowPorts, TheListsPlaceIsRememberedAroundAThumbnailChange) {
+  ASSERT_NE(window.filmstripParts(), nullptr);
+  KMO_FilmstripPositionMemory& memory = window.filmstripParts()->memory();
+  memory.clear(true);
+  window.prefsController()->applierPort().colourPort().rememberFilmstripPosition();
+  EXPECT_EQ(memory.position().rowCount, paths.size());
 }
 
 // The dialogs' style follows the chosen dialogs font, measured against the
