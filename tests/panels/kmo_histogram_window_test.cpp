@@ -527,6 +527,13 @@ TEST_F(HistogramWindowTest, ADockChangeOrANewThemeDrawsThePictureAgain) {
   const QImage picture = histogram.imageLabel->picture().toImage();
   EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)), 0);
   EXPECT_GT(pixelsOf(picture, qRgb(0, 0, 255)), 50);
+
+  // Without a histogram to show, the empty picture or the hint is drawn
+  // again at the new size.
+  histogram.disableHistogram(true);
+  histogram.imageLabel->setFixedSize(320, 260);
+  emit histogram.dockLocationChanged(Qt::RightDockWidgetArea);
+  EXPECT_EQ(histogram.imageLabel->picture().size(), QSize(320, 260));
 }
 
 // The hint's icon is the white one on a background darker than grey 118,
