@@ -143,6 +143,25 @@ TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
   EXPECT_FALSE(port.afterDialog().contains("restyle"));
 }
 
+// OK stores what the controls show in the dialog's copy and accepts; the
+// copy keeps its values until then.
+TEST(PrefsDialog, OkStoresTheControlsAndAccepts) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints[pref_key::BackgroundTone] = 200;
+  int shown = -1, kept = -1;
+  const int result = execWith(dialog, [&] {
+    auto* slider = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone;
+    shown = slider->value();
+    slider->setValue(90);
+    kept = dialog.prefs.ints.value(pref_key::BackgroundTone);
+    press(dialog, QDialogButtonBox::Ok);
+  });
+  EXPECT_EQ(shown, 200);
+  EXPECT_EQ(kept, 200);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::BackgroundTone), 90);
+}
+
 TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   KMO_Prefs_Dialog dialog(nullptr);
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
