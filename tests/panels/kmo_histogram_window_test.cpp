@@ -537,7 +537,8 @@ TEST_F(HistogramWindowTest, ADockChangeOrANewThemeDrawsThePictureAgain) {
 }
 
 // The hint's icon is the white one on a background darker than grey 118,
-// and on a theme without a background; the dark one from 118 up.
+// and on a theme without a background; the dark one from 118 up. The
+// statistics button takes the theme's own pictures.
 TEST_F(HistogramWindowTest, TheHintIconFollowsTheBackgroundsBrightness) {
   KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
   const auto picture = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
@@ -558,6 +559,19 @@ TEST_F(HistogramWindowTest, TheHintIconFollowsTheBackgroundsBrightness) {
       theme['F'] = QColor(c.grey, c.grey, c.grey);
     histogram.applyStyle(style, QString(), fonts, theme, 40);
     EXPECT_EQ(picture(histogram.hintIcon), c.white ? white : dark);
+  }
+
+  // The statistics button shows the theme's pictures, checked and not.
+  for (const QString suffix : {QStringLiteral("-white"), QString()}) {
+    SCOPED_TRACE(suffix.toStdString());
+    QHash<QString, QString> themed = style;
+    themed["DockSuffix"] = suffix;
+    histogram.applyStyle(themed, QString(), fonts, colors, 40);
+    const QIcon icon = histogram.statsButton->icon();
+    EXPECT_EQ(icon.pixmap(24, 24, QIcon::Normal, QIcon::Off).toImage(),
+              picture(QIcon(QStringLiteral(":/svg/stats%1.svg").arg(suffix))));
+    EXPECT_EQ(icon.pixmap(24, 24, QIcon::Normal, QIcon::On).toImage(),
+              picture(QIcon(QStringLiteral(":/svg/stats-checked%1.svg").arg(suffix))));
   }
 }
 

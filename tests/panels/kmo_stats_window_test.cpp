@@ -277,6 +277,24 @@ TEST_F(StatsWindowTest, NewStatisticsAfterADimAreShownUndimmed) {
   EXPECT_EQ(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
 
+// The statistics table only shows: no scroll bars, selection, sorting,
+// scrolling to a pressed cell, wrapping or elided figures, and no focus;
+// its rows alternate.
+TEST_F(StatsWindowTest, TheTableOnlyShows) {
+  const KMO_StatsView* view = stats.statsView;
+  EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::NoSelection);
+  EXPECT_FALSE(view->isSortingEnabled());
+  EXPECT_FALSE(view->hasAutoScroll());
+  EXPECT_FALSE(view->wordWrap());
+  EXPECT_TRUE(view->alternatingRowColors());
+  EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(view->model(), &stats.statsModel);
+}
+
 // The "Panel size" menu: each entry sizes the table for its lines.
 TEST_F(StatsWindowTest, EachPanelSizeEntrySizesTheTable) {
   const int h = stats.tableMetrics.height();
