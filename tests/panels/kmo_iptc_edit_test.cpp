@@ -140,6 +140,7 @@ TEST(IPTCEdit, ControlWithEitherReturnKeyAcceptsAndCancelRejects) {
     KMO_IPTCEdit dialog(0, 0, shared(0, "", "text"), {}, 14, nullptr);
     dialog.show();
     dialog.setFocusTo(2);
+    EXPECT_EQ(dialog.focusWidget(), dialog.descriptionEdit);
     EXPECT_EQ(dialog.descriptionEdit->textCursor().selectedText(), "text");
     QTest::keyClick(dialog.descriptionEdit, key, Qt::ControlModifier);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -148,6 +149,7 @@ TEST(IPTCEdit, ControlWithEitherReturnKeyAcceptsAndCancelRejects) {
   KMO_IPTCEdit dialog(0, 0, shared(0, "", ""), {}, 14, nullptr);
   dialog.show();
   dialog.setFocusTo(1);
+  EXPECT_EQ(dialog.focusWidget(), dialog.titleEdit);
   EXPECT_TRUE(dialog.titleEdit->selectedText().isEmpty());
   dialog.cancelButton->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);

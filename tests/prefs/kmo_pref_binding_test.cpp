@@ -277,6 +277,26 @@ TEST(PrefBinding, AMissingKeyLoadsAsZero) {
   EXPECT_EQ(page.byteHigh->value(), 66);
 }
 
+// A row bound to a control of another kind reads it as off and as 0, and
+// leaves it as it is on loading.
+TEST(PrefBinding, AControlOfAnotherKindSavesZeroAndLoadsNothing) {
+  QWidget w;
+  auto* edit = new QLineEdit(QStringLiteral("12"), &w);
+  auto* box = new QCheckBox(&w);
+  box->setChecked(true);
+  KMO_PrefBindingTable table;
+  table.add({kmo_bind::check(edit, "SimpleFoldersHandling"), kmo_bind::spin(box, pref_key::WheelDelta)});
+  KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 1}, {"WheelDelta", 0}});
+  table.load(p);
+  EXPECT_EQ(edit->text(), "12");
+  EXPECT_TRUE(box->isChecked());
+  p.ints[pref_key::SimpleFoldersHandling] = 1;
+  p.ints[pref_key::WheelDelta] = 7;
+  table.save(p);
+  EXPECT_EQ(p.ints[pref_key::SimpleFoldersHandling], 0);
+  EXPECT_EQ(p.ints[pref_key::WheelDelta], 0);
+}
+
 TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {
   QComboBox combo;
   combo.addItems({"a", "b", "c"});
