@@ -239,7 +239,13 @@ TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   p.ints[pref_key::ExtraDebug] = 3;
   p.ints[pref_key::UpdatesCheckFrequency] = 0;
   p.ints[pref_key::DebugLog] = 2;
+  p.strings["ExternalProg10"] = "/usr/bin/last";
   dialog.defaults();
+  // The program slots run from 1 to 10: the last is kept, none before the first comes in.
+  EXPECT_EQ(p.strings.value("ExternalProg10"), "/usr/bin/last");
+  EXPECT_FALSE(p.strings.contains("ExternalProg0"));
+  EXPECT_FALSE(p.strings.contains("ExternalProgCustomLabelString0"));
+  EXPECT_FALSE(p.ints.contains("ExternalProgBatchSupport0"));
   EXPECT_EQ(p.strings[pref_key::GlobalTrashFolderName], "/trash");
   EXPECT_EQ(p.strings[pref_key::p_ThumbnailDatabasePath], "/db");
   EXPECT_EQ(p.strings["ExternalProg3"], "/usr/bin/editor");
