@@ -5,9 +5,17 @@
 
 #include <QCheckBox>
 
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/thumbnail_data.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
@@ -106,6 +114,41 @@ TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
   EXPECT_EQ(window.exifSettings().checkedItems, before.checkedItems);
   EXPECT_EQ(window.gui().exifWindow->model.singleColumn, single);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation);
+}
+
+// After OK the panel shows the EXIF of the shown file; with none shown, of
+// the grid's active thumbnail while the grid shows without raw reading;
+// otherwise it is left as it was.
+class ListedExifPrefs : public kmo::test::ListedBarFilesWindow {};
+
+TEST_F(ListedExifPrefs, OkShowsTheExifOfTheShownFileElseTheGridsActiveOne) {
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  for (int row = 0; row < paths.size(); ++row) {
+    SharedMetadataCacheItem item(new MetadataCacheItem);
+    item->flags = 0x12;
+    item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
+    item->exif->display.values.insert("exifsummary", QStringLiteral("summary %1").arg(row));
+    cache.put(paths[row], item);
+  }
+  KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
+  ASSERT_NE(summary, nullptr);
+  window.prefsController()->exifEditorExec = [](KMO_EXIF_Editor&) { return 1; };
+  KMO_OpeningState& state = window.openingRoad()->state();
+  // The grid counts only while it is on screen.
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible(); }, 10000));
+  for (const auto& c : gridFileCases()) {
+    SCOPED_TRACE(c.name);
+    state.currentFile = rowPath(c.shown);
+    ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
+    ASSERT_TRUE(kmo::test::waitFor([&] { return window.gui().gridContainer->isVisible() == c.grid; }, 10000));
+    summary->setText(QStringLiteral("left as it was"));
+    window.prefsController()->editExifPrefs();
+    EXPECT_EQ(summary->text(), c.takes >= 0 ? QStringLiteral("summary %1").arg(c.takes) : "left as it was");
+  }
+  ASSERT_TRUE(setGridState(-1, false, false));
+  state.currentFile.clear();
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
@@ -30,7 +32,8 @@ TEST(PrefsControllerInterface, EveryPartOfTheGridAreaWearsItsOwnSheet) {
   ASSERT_NE(gui.statsWindow, nullptr);
   QHash<QString, QString>& table = window.stateForTest().style.styleTable;
   for (const char* entry : {"gridContainerStyle", "gridMessageStyle", "gridTitleStyle", "gridButtonStyle",
-                            "filmgridStyle", "gridTitileWidgetStyle", "gridFolderStyle"})
+                            "filmgridStyle", "gridTitileWidgetStyle", "gridFolderStyle", "mainWindowStyle",
+                            "secondaryViewStyle"})
     table[QLatin1String(entry)] = sheetOf(entry);
   window.thumbnailData()->gridView->checkIndicatorSize = QSize(-1, -1);
   window.thumbnailData()->filmstripView->checkIndicatorSize = QSize(-1, -1);
@@ -54,6 +57,14 @@ TEST(PrefsControllerInterface, EveryPartOfTheGridAreaWearsItsOwnSheet) {
     EXPECT_GT(view->checkIndicatorSize.height(), 0);
   }
   EXPECT_EQ(gui.statsWindow->extraHeight, 5);
+  // The window and every image view with its message take theirs too.
+  EXPECT_EQ(window.styleSheet(), sheetOf("mainWindowStyle"));
+  ASSERT_NE(gui.viewGrid, nullptr);
+  for (int view = -1; view < 3; ++view) {
+    ASSERT_NE(gui.viewGrid->view(view), nullptr) << view;
+    EXPECT_EQ(gui.viewGrid->view(view)->styleSheet(), sheetOf("secondaryViewStyle")) << view;
+  }
+  EXPECT_EQ(gui.viewGrid->messageLabel->styleSheet(), sheetOf("gridMessageStyle"));
 }
 
 }  // namespace

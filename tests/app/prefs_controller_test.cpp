@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -308,6 +310,28 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
   }
 }
 
+
+// The keyboard editor offers the reject commands as the reject button is
+// shown: any positive "ShowXMPRejectButton".
+TEST(PrefsController, TheKeyboardEditorKnowsWhetherTheRejectButtonShows) {
+  KMO_MainWindow window;
+  for (const auto& [shown, enabled] : {std::pair<int, bool>{1, true}, {0, false}, {2, true}}) {
+    SCOPED_TRACE(shown);
+    window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = shown;
+    bool seen = !enabled;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &seen] {
+      if (auto* editor = qobject_cast<KMO_ShortcutsEditor*>(QApplication::activeModalWidget())) {
+        poll.stop();
+        seen = editor->xmpRejectEnabled;
+        editor->buttonBox->button(QDialogButtonBox::Cancel)->click();
+      }
+    });
+    poll.start(10);
+    window.prefsController()->showKeyboardEditor();
+    EXPECT_EQ(seen, enabled);
+  }
+}
 
 // Only "Recently opened folders" checked: the folder list empties in the
 // window and its menu; the files stay.

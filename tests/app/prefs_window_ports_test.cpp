@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "prefs/base/cache_apply_port.h"
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
+#include "prefs/base/style_factory.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
@@ -31,6 +33,9 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "metadata/kmo_thread_controller.h"
+#include "prefs/base/apply_metadata_thread_port.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "prefs/base/kmo_prefs_apply_files_ports.h"
@@ -59,6 +64,9 @@
 #include "processing/tone_curves.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "tests/support/window_lists.h"
+#include "window/kmo_window_filmstrip.h"
 
 namespace prefs_window_ports_test {
 
@@ -610,6 +618,71 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The checked files are announced again, as many as the model holds; the
+// image views take the window's pixel ratio again; the metadata workers run
+// as many as asked.
+TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCalls) {
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_NE(model, nullptr);
+  const QSet<QString> checked{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  model->checkSet = checked;
+  QSignalSpy announced(&window.context(), &KMO_Context::selectionChanged);
+  port().menuPort().refreshSelectionCount();
+  ASSERT_EQ(announced.count(), 1);
+  EXPECT_EQ(announced.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(announced.at(0).at(1).value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+  EXPECT_EQ(announced.at(0).at(2).value<QSet<QString>>(), checked);
+  EXPECT_TRUE(announced.at(0).at(3).value<QSet<QString>>().isEmpty());
+  model->checkSet.clear();
+
+  // A changed choice of logical pixels reaches every image view at once.
+  window.setStartupState(1);
+  window.setWindowPixelRatioForTest([] { return 2.0; });
+  for (const int logical : {0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
+    port().menuPort().changeMainScreenRetina();
+    for (int view = -1; view < 3; ++view)
+      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+  }
+
+  ASSERT_NE(window.caches().threadController(), nullptr);
+  for (const int count : {3, 1}) {
+    port().metadataThreadPort().startMetadataWorkers(count);
+    EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
+  }
+  window.caches().stopAllCaches();
+}
+
+using PrefsListedWindowPorts = kmo::test::ListedBarFilesWindow;
+
+// Around a change of the thumbnails' colours the list keeps its place: the
+// place in the listed files is remembered first.
+TEST_F(PrefsListedWindowPorts, TheListsPlaceIsRememberedAroundAThumbnailChange) {
+  ASSERT_NE(window.filmstripParts(), nullptr);
+  KMO_FilmstripPositionMemory& memory = window.filmstripParts()->memory();
+  memory.clear(true);
+  window.prefsController()->applierPort().colourPort().rememberFilmstripPosition();
+  EXPECT_EQ(memory.position().rowCount, paths.size());
+}
+
+// The dialogs' style follows the chosen dialogs font, measured against the
+// preferences dialog's own font.
+TEST_F(PrefsWindowPorts, TheDialogsStyleFollowsTheChosenFont) {
+  const KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+  ASSERT_NE(dialog, nullptr);
+  QStringList styles;
+  for (const int step : {2, 0}) {
+    window.stateForTest().prefs.ints[pref_key::DialogsFont] = step;
+    window.stateForTest().style.dialogStyle = QStringLiteral("stale");
+    port().stylePort().applyDialogsFont(step);
+    const QString wanted = makeDialogStyles(window.stateForTest().prefs.dialogsFont(-1), dialog->defaultMetrics,
+                                            dialog->defaultPointSize);
+    EXPECT_EQ(window.stateForTest().style.dialogStyle, wanted) << step;
+    styles << wanted;
+  }
+  EXPECT_NE(styles[0], styles[1]);
 }
 
 // The rotation buttons follow the file blocks' calls; the folder icons

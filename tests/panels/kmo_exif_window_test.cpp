@@ -28,6 +28,7 @@ TEST_F(ExifWindowTest, BuildsEmptyAndReportsItsVisibility) {
   EXPECT_EQ(exif->model.rowCount(), 0);
   EXPECT_EQ(exif->model.summaryRow, -1);
   EXPECT_EQ(exif->view->headerState, 0);
+  EXPECT_EQ(exif->view->dimState, 0) << "a new panel wears its normal sheet";
   EXPECT_GE(exif->metaObject()->indexOfSignal("visibilityChanged()"), 0);
   EXPECT_EQ(window.dockWidgetArea(exif), Qt::LeftDockWidgetArea);
   // The table sits frameless in the panel, on the panel's own widget.

@@ -367,11 +367,13 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   EXPECT_EQ(pixelsOf(empty, qRgb(255, 0, 0)), 0);
   EXPECT_EQ(pixelsOf(empty, qRgb(0, 255, 0)), 0);
 
-  // Disabled: channel changes no longer draw.
+  // Disabled: channel changes no longer draw the curves it had.
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 2, levels, 0, 8);
   histogram.disableHistogram(false);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
   histogram.updateChannelMask(1);
   EXPECT_EQ(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(255, 0, 0)), 0);
+  EXPECT_EQ(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(0, 255, 0)), 0);
 }
 
 TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
@@ -500,6 +502,76 @@ TEST_F(HistogramWindowTest, FrameAndCurvesLandWhereTheScaleSays) {
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(green);
+  }
+}
+
+// A dock change draws the picture again at the size its label has then,
+// and a new theme draws the curves in the theme's channel colours.
+TEST_F(HistogramWindowTest, ADockChangeOrANewThemeDrawsThePictureAgain) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  histogram.imageLabel->setFixedSize(400, 300);
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) data[i].c[0] = 500;
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  ASSERT_EQ(histogram.imageLabel->picture().size(), QSize(400, 300));
+  ASSERT_GT(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(255, 0, 0)), 50);
+
+  histogram.imageLabel->setFixedSize(250, 150);
+  ASSERT_EQ(histogram.imageLabel->picture().size(), QSize(400, 300));
+  emit histogram.dockLocationChanged(Qt::LeftDockWidgetArea);
+  EXPECT_EQ(histogram.imageLabel->picture().size(), QSize(250, 150));
+
+  QMap<QChar, QColor> theme = colors;
+  theme['R'] = Qt::blue;
+  histogram.applyStyle(style, QString(), fonts, theme, 40);
+  const QImage picture = histogram.imageLabel->picture().toImage();
+  EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)), 0);
+  EXPECT_GT(pixelsOf(picture, qRgb(0, 0, 255)), 50);
+
+  // Without a histogram to show, the empty picture or the hint is drawn
+  // again at the new size.
+  histogram.disableHistogram(true);
+  histogram.imageLabel->setFixedSize(320, 260);
+  emit histogram.dockLocationChanged(Qt::RightDockWidgetArea);
+  EXPECT_EQ(histogram.imageLabel->picture().size(), QSize(320, 260));
+}
+
+// The hint's icon is the white one on a background darker than grey 118,
+// and on a theme without a background; the dark one from 118 up. The
+// statistics button takes the theme's own pictures.
+TEST_F(HistogramWindowTest, TheHintIconFollowsTheBackgroundsBrightness) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  const auto picture = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+  const QImage white = picture(QIcon(QStringLiteral(":/svg/stats-white.svg")));
+  const QImage dark = picture(QIcon(QStringLiteral(":/svg/stats.svg")));
+  ASSERT_FALSE(white.isNull());
+  ASSERT_NE(white, dark);
+  const struct {
+    int grey;  // -1: the theme has no background entry
+    bool white;
+  } cases[] = {{117, true}, {118, false}, {0, true}, {255, false}, {-1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grey);
+    QMap<QChar, QColor> theme = colors;
+    if (c.grey < 0)
+      theme.remove('F');
+    else
+      theme['F'] = QColor(c.grey, c.grey, c.grey);
+    histogram.applyStyle(style, QString(), fonts, theme, 40);
+    EXPECT_EQ(picture(histogram.hintIcon), c.white ? white : dark);
+  }
+
+  // The statistics button shows the theme's pictures, checked and not.
+  for (const QString suffix : {QStringLiteral("-white"), QString()}) {
+    SCOPED_TRACE(suffix.toStdString());
+    QHash<QString, QString> themed = style;
+    themed["DockSuffix"] = suffix;
+    histogram.applyStyle(themed, QString(), fonts, colors, 40);
+    const QIcon icon = histogram.statsButton->icon();
+    EXPECT_EQ(icon.pixmap(24, 24, QIcon::Normal, QIcon::Off).toImage(),
+              picture(QIcon(QStringLiteral(":/svg/stats%1.svg").arg(suffix))));
+    EXPECT_EQ(icon.pixmap(24, 24, QIcon::Normal, QIcon::On).toImage(),
+              picture(QIcon(QStringLiteral(":/svg/stats-checked%1.svg").arg(suffix))));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "tests/support/unplaced_widgets.h"
@@ -109,6 +110,50 @@ TEST(IPTCEdit, TextsRoundTripAsTheyStandAndKeysBehave) {
   EXPECT_EQ(plain.titleEdit->selectedText(), "T");
   QTest::keyClick(plain.titleEdit, Qt::Key_Return);
   EXPECT_EQ(plain.result(), QDialog::Accepted);
+}
+
+// Each part wears its template filled with the font size (the dialog's
+// also with its padding); a style without a template leaves the part plain.
+TEST(IPTCEdit, EachPartWearsItsFilledStyle) {
+  const QHash<QString, QString> style{
+      {"IPTCDialogdialogStyle", "QDialog {font-size: %1px; padding: %2px;}"},
+      {"IPTCDialogLineEditStyle", "QLineEdit {font-size: %1px;}"},
+      {"DialogTextEditStyle", "QTextEdit {font-size: %1px;}"},
+      {"DialogbuttonStyle", "QPushButton {font-size: %1px;}"}};
+  KMO_IPTCEdit dialog(1, 0, shared(0, "", ""), style, 15, nullptr);
+  EXPECT_EQ(dialog.styleSheet(), "QDialog {font-size: 15px; padding: 6px;}");
+  EXPECT_EQ(dialog.titleEdit->styleSheet(), "QLineEdit {font-size: 15px;}");
+  EXPECT_EQ(dialog.descriptionEdit->styleSheet(), "QTextEdit {font-size: 15px;}");
+  EXPECT_EQ(dialog.okButton->styleSheet(), "QPushButton {font-size: 15px;}");
+  EXPECT_EQ(dialog.cancelButton->styleSheet(), "QPushButton {font-size: 15px;}");
+  dialog.applyStyles({}, 11);
+  EXPECT_TRUE(dialog.styleSheet().isEmpty());
+  EXPECT_TRUE(dialog.okButton->styleSheet().isEmpty());
+  EXPECT_EQ(dialog.grid->spacing(), 5);
+}
+
+// Control with either Return key accepts from the description; Tab and a
+// plain Return stay in the text; Cancel rejects.
+TEST(IPTCEdit, ControlWithEitherReturnKeyAcceptsAndCancelRejects) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(int(key));
+    KMO_IPTCEdit dialog(0, 0, shared(0, "", "text"), {}, 14, nullptr);
+    dialog.show();
+    dialog.setFocusTo(2);
+    EXPECT_EQ(dialog.focusWidget(), dialog.descriptionEdit);
+    EXPECT_EQ(dialog.descriptionEdit->textCursor().selectedText(), "text");
+    QTest::keyClick(dialog.descriptionEdit, key, Qt::ControlModifier);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+  }
+  KMO_IPTCEdit dialog(0, 0, shared(0, "", ""), {}, 14, nullptr);
+  dialog.show();
+  dialog.setFocusTo(1);
+  EXPECT_EQ(dialog.focusWidget(), dialog.titleEdit);
+  EXPECT_TRUE(dialog.titleEdit->selectedText().isEmpty());
+  dialog.cancelButton->click();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ TEST_F(PanelConstructionTest, PanelsBuildWithTheWindowsArgumentsAndSignals) {
   auto* stats = new KMO_StatsWindow(style, fonts, panelAction("Window_Stats"), colors, &window);
   auto* xmp = new KMO_GI_XMPWindow(style, fonts, panelAction("Window_XMP"), {"Red", "Yellow", "Green", "Blue", "Purple"},
                                    true, false, 1, 3, &window);
+  // Their options are reachable as soon as they are built, docked or not.
+  for (KMO_DockWidget* panel : {static_cast<KMO_DockWidget*>(histogram), static_cast<KMO_DockWidget*>(stats),
+                                static_cast<KMO_DockWidget*>(xmp)})
+    EXPECT_FALSE(panel->optionsButton->isHidden()) << panel->windowTitle().toStdString();
   window.addDockWidget(Qt::RightDockWidgetArea, histogram);
   window.addDockWidget(Qt::RightDockWidgetArea, stats);
   window.addDockWidget(Qt::RightDockWidgetArea, xmp);

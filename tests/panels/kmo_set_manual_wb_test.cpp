@@ -22,6 +22,11 @@ class SetManualWBTest : public ::testing::Test {
 // channel; the layout hands in the clamped preference.
 TEST_F(SetManualWBTest, PageFollowsTheEditMode) {
   EXPECT_EQ(wb.pages->currentIndex(), 1);
+  // A new editor has nothing to restore beyond the camera's balance, and
+  // neither OK nor a change of the user's has happened.
+  EXPECT_EQ(wb.wbMode, 0);
+  EXPECT_FALSE(wb.accepted);
+  EXPECT_FALSE(wb.changedByUser);
   const struct {
     int mode;
     int page;

@@ -260,6 +260,41 @@ TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
   EXPECT_EQ(resets.count(), 2);
 }
 
+// Dimmed while the next file opens, the table shows the new statistics in
+// full colour again, on its normal sheet.
+TEST_F(StatsWindowTest, NewStatisticsAfterADimAreShownUndimmed) {
+  stats.colorAction->setChecked(true);
+  update(3, "RGB", 0.0f);
+  const QModelIndex red = stats.statsModel.index(0, 0);
+  ASSERT_EQ(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  stats.statsView->setSheetState(1);
+  stats.statsModel.setDimmed(true);
+  ASSERT_NE(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  data[255].c[0] = 9;
+  update(3, "RGB", 0.0f);
+  EXPECT_EQ(stats.statsView->sheetState, 0);
+  EXPECT_FALSE(stats.statsModel.dimmed);
+  EXPECT_EQ(stats.statsModel.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+// The statistics table only shows: no scroll bars, selection, sorting,
+// scrolling to a pressed cell, wrapping or elided figures, and no focus;
+// its rows alternate.
+TEST_F(StatsWindowTest, TheTableOnlyShows) {
+  const KMO_StatsView* view = stats.statsView;
+  EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::NoSelection);
+  EXPECT_FALSE(view->isSortingEnabled());
+  EXPECT_FALSE(view->hasAutoScroll());
+  EXPECT_FALSE(view->wordWrap());
+  EXPECT_TRUE(view->alternatingRowColors());
+  EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(view->model(), &stats.statsModel);
+}
+
 // The "Panel size" menu: each entry sizes the table for its lines.
 TEST_F(StatsWindowTest, EachPanelSizeEntrySizesTheTable) {
   const int h = stats.tableMetrics.height();

@@ -1,7 +1,13 @@
 #include "panels/kmo_xmp_feedback.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QLabel>
+#include <QRegion>
+#include <QResizeEvent>
 #include <gtest/gtest.h>
+
+#include "panels/rounded_window_mask.h"
 
 namespace {
 
@@ -31,6 +37,37 @@ TEST(XmpFeedback, TellsWhatWasSet) {
     feedback.setLabel(l.label, l.name);
     EXPECT_EQ(feedback.textLabel->text(), l.text);
   }
+}
+
+// The mask a widget of `size` gets from the rounded cut at `radius`.
+QRegion roundedMask(const QSize& size, int radius) {
+  QWidget reference;
+  reference.resize(size);
+  apply_rounded_window_mask(&reference, radius);
+  return reference.mask();
+}
+
+// Before any style the box is cut at 16 pixels; a style gives the box and
+// its text the feedback sheet, and the next resize cuts at the new radius.
+TEST(XmpFeedback, IsCutAtItsRadiusAndWearsItsStyle) {
+  KMO_XMP_Feedback feedback(nullptr);
+  const QSize size(180, 70);
+  const auto resize = [&feedback, &size] {
+    feedback.resize(size);
+    QResizeEvent resized(size, QSize());
+    QApplication::sendEvent(&feedback, &resized);
+  };
+  ASSERT_NE(roundedMask(size, 16), roundedMask(size, 17));
+  ASSERT_NE(roundedMask(size, 16), roundedMask(size, 15));
+  resize();
+  EXPECT_EQ(feedback.mask(), roundedMask(size, 16));
+
+  const QString sheet = QStringLiteral("QWidget {background-color: #203040; color: #e0e0e0;}");
+  feedback.applyStyles({{QStringLiteral("XMPFeedbackStyle"), sheet}}, 9);
+  EXPECT_EQ(feedback.styleSheet(), sheet);
+  EXPECT_EQ(feedback.textLabel->styleSheet(), sheet);
+  resize();
+  EXPECT_EQ(feedback.mask(), roundedMask(size, 9));
 }
 
 }  // namespace

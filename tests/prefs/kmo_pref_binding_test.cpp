@@ -245,6 +245,58 @@ TEST(PrefBinding, WrittenOnlyWhenAndKeptOnResetRows) {
   EXPECT_EQ(table.keptOnReset(), QStringList{pref_key::DebugLog});
 }
 
+// A key missing from the preferences reads as 0 for every integer kind;
+// an indexed byte's box keeps what it shows. Each control starts opposite
+// to what 0 gives, so that a load from anything else shows.
+TEST(PrefBinding, AMissingKeyLoadsAsZero) {
+  Page page;
+  page.check->setChecked(true);
+  page.group->setChecked(true);
+  page.radioLow->setChecked(false);
+  page.radioOne->setChecked(true);
+  page.bit1->setChecked(true);
+  page.bit4->setChecked(true);
+  page.combo->setCurrentIndex(2);
+  page.spin->setValue(500);
+  page.ibit0->setChecked(true);
+  page.byteLow->setValue(77);
+  page.byteHigh->setValue(66);
+  KMO_Prefs p;
+  p.ints.clear();
+  page.table.load(p);
+  EXPECT_FALSE(page.check->isChecked());
+  EXPECT_FALSE(page.group->isChecked());
+  EXPECT_TRUE(page.radioLow->isChecked());
+  EXPECT_FALSE(page.radioOne->isChecked());
+  EXPECT_FALSE(page.bit1->isChecked());
+  EXPECT_FALSE(page.bit4->isChecked());
+  EXPECT_EQ(page.combo->currentIndex(), 0);
+  EXPECT_EQ(page.spin->value(), 0);
+  EXPECT_FALSE(page.ibit0->isChecked());
+  EXPECT_EQ(page.byteLow->value(), 77);
+  EXPECT_EQ(page.byteHigh->value(), 66);
+}
+
+// A row bound to a control of another kind reads it as off and as 0, and
+// leaves it as it is on loading.
+TEST(PrefBinding, AControlOfAnotherKindSavesZeroAndLoadsNothing) {
+  QWidget w;
+  auto* edit = new QLineEdit(QStringLiteral("12"), &w);
+  auto* box = new QCheckBox(&w);
+  box->setChecked(true);
+  KMO_PrefBindingTable table;
+  table.add({kmo_bind::check(edit, "SimpleFoldersHandling"), kmo_bind::spin(box, pref_key::WheelDelta)});
+  KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 1}, {"WheelDelta", 0}});
+  table.load(p);
+  EXPECT_EQ(edit->text(), "12");
+  EXPECT_TRUE(box->isChecked());
+  p.ints[pref_key::SimpleFoldersHandling] = 1;
+  p.ints[pref_key::WheelDelta] = 7;
+  table.save(p);
+  EXPECT_EQ(p.ints[pref_key::SimpleFoldersHandling], 0);
+  EXPECT_EQ(p.ints[pref_key::WheelDelta], 0);
+}
+
 TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {
   QComboBox combo;
   combo.addItems({"a", "b", "c"});

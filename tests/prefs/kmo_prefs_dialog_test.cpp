@@ -143,6 +143,25 @@ TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
   EXPECT_FALSE(port.afterDialog().contains("restyle"));
 }
 
+// OK stores what the controls show in the dialog's copy and accepts; the
+// copy keeps its values until then.
+TEST(PrefsDialog, OkStoresTheControlsAndAccepts) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints[pref_key::BackgroundTone] = 200;
+  int shown = -1, kept = -1;
+  const int result = execWith(dialog, [&] {
+    auto* slider = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone;
+    shown = slider->value();
+    slider->setValue(90);
+    kept = dialog.prefs.ints.value(pref_key::BackgroundTone);
+    press(dialog, QDialogButtonBox::Ok);
+  });
+  EXPECT_EQ(shown, 200);
+  EXPECT_EQ(kept, 200);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::BackgroundTone), 90);
+}
+
 TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   KMO_Prefs_Dialog dialog(nullptr);
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
@@ -220,7 +239,13 @@ TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   p.ints[pref_key::ExtraDebug] = 3;
   p.ints[pref_key::UpdatesCheckFrequency] = 0;
   p.ints[pref_key::DebugLog] = 2;
+  p.strings["ExternalProg10"] = "/usr/bin/last";
   dialog.defaults();
+  // The program slots run from 1 to 10: the last is kept, none before the first comes in.
+  EXPECT_EQ(p.strings.value("ExternalProg10"), "/usr/bin/last");
+  EXPECT_FALSE(p.strings.contains("ExternalProg0"));
+  EXPECT_FALSE(p.strings.contains("ExternalProgCustomLabelString0"));
+  EXPECT_FALSE(p.ints.contains("ExternalProgBatchSupport0"));
   EXPECT_EQ(p.strings[pref_key::GlobalTrashFolderName], "/trash");
   EXPECT_EQ(p.strings[pref_key::p_ThumbnailDatabasePath], "/db");
   EXPECT_EQ(p.strings["ExternalProg3"], "/usr/bin/editor");

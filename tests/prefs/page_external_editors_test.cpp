@@ -126,12 +126,31 @@ TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
   KMO_Prefs_Dialog d(nullptr);
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 1;
   d.prefs.strings["ExternalProgCustomLabelString1"] = "Old name";
-  open(d, {{1, "/usr/bin/a"}});
-  ASSERT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->isHidden());
-  d.page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->setText("/usr/bin/typed");
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 0;
+  d.prefs.strings["ExternalProgCustomLabelString2"] = "Kept";
+  d.prefs.ints[pref_key::ExternalProgBatchSupport2] = 0;
+  open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
+  auto* page = d.page<KMO_PrefsPageExternalEditors>();
+  ASSERT_TRUE(page->extProgPath[4]->isHidden());
+  page->extProgPath[0]->setText("/usr/bin/typed");
+  page->extProgCustomName[0]->setText("New name");
+  page->extProgBatch[0]->setChecked(true);
+  page->extProgCustomName[1]->setText("typed while off");
+  page->extProgBatch[1]->setChecked(true);
   KMO_Prefs seen;
-  d.page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&seen](KMO_Prefs& copy) {
+  page->rescanPrograms = [&seen](KMO_Prefs& copy) {
     seen = copy;
+    // Changes for slots that do not exist are passed over.
+    kmo_slot_change_t below, above;
+    below.slot = 0;
+    below.program = "/nowhere/below";
+    above.slot = kSlots + 1;
+    above.program = "/nowhere/above";
+    // A change that leaves the batch switch alone.
+    kmo_slot_change_t moved;
+    moved.slot = 2;
+    moved.program = "/usr/local/bin/b";
+    moved.batchSupport = -1;
     kmo_slot_change_t disable;
     disable.slot = 1;
     disable.batchSupport = 0;
@@ -142,10 +161,22 @@ TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
     install.batchSupport = 1;
     install.clearLabel = true;
     install.reveal = true;
-    return QList<kmo_slot_change_t>{disable, install};
+    return QList<kmo_slot_change_t>{below, disable, install, moved, above};
   };
-  d.page<KMO_PrefsPageExternalEditors>()->pbRescanApps->click();
-  EXPECT_EQ(seen.strings["ExternalProg1"], "/usr/bin/typed");  // the controls reach the copy first
+  page->pbRescanApps->click();
+  // The controls reach the copy first; a custom name only while it is on.
+  EXPECT_EQ(seen.strings["ExternalProg1"], "/usr/bin/typed");
+  EXPECT_EQ(seen.ints[pref_key::ExternalProgCustomLabelEnabled1], 1);
+  EXPECT_EQ(seen.strings["ExternalProgCustomLabelString1"], "New name");
+  EXPECT_EQ(seen.ints[pref_key::ExternalProgBatchSupport1], 1);
+  EXPECT_EQ(seen.ints[pref_key::ExternalProgCustomLabelEnabled2], 0);
+  EXPECT_EQ(seen.strings["ExternalProgCustomLabelString2"], "Kept");
+  EXPECT_EQ(seen.ints[pref_key::ExternalProgBatchSupport2], 1);
+  EXPECT_EQ(page->extProgPath[1]->text(), "/usr/local/bin/b");
+  EXPECT_TRUE(page->extProgBatch[1]->isChecked());
+  EXPECT_FALSE(page->extProgBatch[0]->isChecked()) << "switched off by the rescan";
+  for (int i = 0; i < kSlots; ++i)
+    EXPECT_FALSE(page->extProgPath[i]->text().startsWith("/nowhere")) << i;
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text().isEmpty());
   EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[0]->isChecked());
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[0]->text().isEmpty());

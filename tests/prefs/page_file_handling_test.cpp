@@ -25,6 +25,7 @@
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_file_handling.h"
+#include "prefs/pages/page_interface.h"
 #include "prefs/pages/page_performance.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
@@ -302,6 +303,9 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
     answerBox(r.answer, [&asked](QMessageBox* box) {
       asked = true;
       EXPECT_EQ(box->windowTitle(), "Potentially dangerous option selected");
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      EXPECT_EQ(box->textFormat(), Qt::RichText);
+      EXPECT_TRUE(box->styleSheet().isEmpty()) << "the default dialog font";
       EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
       EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "Yes, I'm sure");
       EXPECT_EQ(box->button(QMessageBox::Save)->text(), "Use it with confirmation");
@@ -313,6 +317,23 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
     EXPECT_EQ(dialog.prefs.ints.value(pref_key::DropToFoldersMode), r.drop);
     EXPECT_EQ(dialog.prefs.ints.value(pref_key::WarnMoveSameFolder), r.confirm);
   }
+}
+
+// With a dialogs font chosen the drop warning wears the dialogs' style of it.
+TEST(FileOperationsPage, TheDropWarningTakesTheChosenDialogFont) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints[pref_key::WarnMoveSameFolder] = 0;
+  dialog.prefs.ints[pref_key::DropToFoldersMode] = 0;
+  dialog.initControls();
+  QComboBox* fonts = dialog.page<KMO_PrefsPageInterface>()->comboDialogsFont;
+  ASSERT_GE(fonts->count(), 3);
+  fonts->setCurrentIndex(2);
+  const QString wanted = dialog.dialogStyleFor(2);
+  ASSERT_FALSE(wanted.isEmpty());
+  QString sheet;
+  answerBox(click(QMessageBox::Cancel), [&sheet](QMessageBox* box) { sheet = box->styleSheet(); });
+  dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(2);
+  EXPECT_EQ(sheet, wanted);
 }
 
 TEST(FileOperationsPage, NoWarningWithConfirmationOnOrWhenTheDialogOpens) {
@@ -436,7 +457,12 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
     dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->setValue(60);
     dialog.setResult(QDialog::Rejected);
     QString warned;
-    answerBox(click(QMessageBox::Ok), [&warned](QMessageBox* box) { warned = box->text(); });
+    answerBox(click(QMessageBox::Ok), [&warned](QMessageBox* box) {
+      warned = box->text();
+      EXPECT_EQ(box->windowTitle(), "Invalid folder name");
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      EXPECT_EQ(box->textFormat(), Qt::PlainText) << "the name is shown as typed";
+    });
     dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(warned.isEmpty());
     EXPECT_TRUE(warned.contains(QString("\"%1\"").arg(r.name))) << warned.toStdString();

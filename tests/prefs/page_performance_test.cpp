@@ -2,7 +2,10 @@
 // machine sets, the chains of change slots, and the per-volume table's map.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -280,6 +283,22 @@ TEST(SlowMediaPage, AddCustomPrefixAddsARowWithTheDefaultsOfItsDriveType) {
   EXPECT_EQ(rows[0].volume, "/mnt/share/photos");
   EXPECT_EQ(rows[0].filePrefetch, 2);
   EXPECT_EQ(rows[0].thumbPrefetch, 3);
+
+  // On a long table the view goes back to the top, where the new row is.
+  KMO_PrefsPagePerformance* page = t.d.page<KMO_PrefsPagePerformance>();
+  t.d.pageStack->setCurrentIndex(23);
+  t.d.show();
+  for (int i = 0; i < 40; ++i) {
+    answer = QStringLiteral("/data/volume%1").arg(i);
+    page->selectFolderForSpecial();
+  }
+  QScrollBar* bar = page->prefixView->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  answer = "/data/newest";
+  page->selectFolderForSpecial();
+  EXPECT_EQ(page->prefixList.getData().first().volume, "/data/newest");
+  EXPECT_EQ(bar->value(), 0);
   kmoFileDialogs() = {};
 }
 

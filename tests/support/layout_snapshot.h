@@ -28,6 +28,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -69,14 +70,19 @@ inline QString alignmentText(Qt::Alignment a) {
   return a == Qt::Alignment() ? QString() : QStringLiteral(" align=%1").arg(int(a), 0, 16);
 }
 
+// A grid whose rows and columns are spaced apart differently has no one
+// spacing: both are given then.
 inline QString marginsText(const QLayout* l) {
   const QMargins m = l->contentsMargins();
-  return QStringLiteral("margins=%1,%2,%3,%4 spacing=%5")
-      .arg(m.left())
-      .arg(m.top())
-      .arg(m.right())
-      .arg(m.bottom())
-      .arg(l->spacing());
+  QString text = QStringLiteral("margins=%1,%2,%3,%4 spacing=%5")
+                     .arg(m.left())
+                     .arg(m.top())
+                     .arg(m.right())
+                     .arg(m.bottom())
+                     .arg(l->spacing());
+  if (const auto* grid = qobject_cast<const QGridLayout*>(l); grid && l->spacing() < 0)
+    text += QStringLiteral(" columns=%1 rows=%2").arg(grid->horizontalSpacing()).arg(grid->verticalSpacing());
+  return text;
 }
 
 // What the code set on `w` beyond its value: its cursor, size limits (set or
