@@ -18,6 +18,7 @@
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/transfer_debris.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "tests/support/full_volume.h"
 #include "vocab/kmo_undo_record.h"
 #include "tests/support/qt_gtest_printers.h"
 
@@ -282,6 +283,36 @@ TEST(GroupTransfer, SameFileSystemProbe) {
   // A folder that takes no probe cannot tell: the answer is "same".
   EXPECT_TRUE(checkSameFS(file, folder.path("missing/folder")));
   EXPECT_TRUE(checkSameFS(folder.path("none.CR2"), "/dev/shm"));
+}
+
+// A destination disk without a free block: the journal cannot be written,
+// so nothing starts; the answer says the disk is full, and neither a
+// journal, a cut one, nor any other file is left there.
+TEST(GroupTransfer, AGroupForAFullDiskIsRefusedAsDiskFullAndLeavesNothingThere) {
+  kmo::test::FullVolume volume("size=1m,nr_inodes=64");
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  volume.fill(true, false);
+  const auto own = [&] {
+    QMap<QString, QString> t = contents(volume.path());
+    t.remove(QStringLiteral(".filler"));
+    return t;
+  };
+  const QString journal = volume.filePath(kmo_transfer_journal_name("01234567", false));
+  errno = 0;
+  EXPECT_FALSE(kmo_write_transfer_journal(journal, {{true, "/a/IMG_1.CR2", "/b/t", "/b/IMG_1.CR2", QString()}}));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(own().isEmpty());
+  for (bool move : {true, false}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    GroupRig rig;
+    for (KMO_Undo_filePair& p : rig.pairs) p.to = volume.filePath(QFileInfo(p.to).fileName());
+    int error = 0;
+    EXPECT_TRUE(copyOrMoveFileGroup(rig.pairs, volume.path(), move, 0, true, false, &error).isEmpty());
+    EXPECT_EQ(error, KMO_TRANSFER_TEMP_FAILED | KMO_TRANSFER_DISK_FULL);
+    EXPECT_EQ(kmo_transfer_error_text(error), "the destination disk is full, nothing was written there");
+    EXPECT_EQ(contents(rig.src.path()), sourceTable());
+    EXPECT_TRUE(own().isEmpty());
+  }
 }
 
 // ---- across file systems: the destination under /dev/shm ----
