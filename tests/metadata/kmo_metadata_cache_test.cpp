@@ -190,12 +190,14 @@ TEST(MetadataCache, ARequestForAHeldFileMakesItRecentForBothTrims) {
 
   KMO_MetadataCache entries(kThumb, kSecond, 102400);
   for (int i = 0; i < 10010; ++i) entries.getOrCreateNoLockNoLower(QString("/other/o%1.jpg").arg(i), 0);
-  entries.getOrCreateNoLockNoLower("/other/o0.jpg", 0);
+  // The first entry made has use 0, which no trim counts: the second is
+  // the oldest one a trim can take.
+  entries.getOrCreateNoLockNoLower("/other/o1.jpg", 0);
   entries.setKeptFolder("/Kept");
   entries.cleanupCache(90, false);
   EXPECT_EQ(int(entries.entries.size()), 5000);
-  EXPECT_TRUE(entries.getNoLock("/other/o0.jpg", 0));
-  EXPECT_FALSE(entries.getNoLock("/other/o1.jpg", 0));
+  EXPECT_TRUE(entries.getNoLock("/other/o1.jpg", 0));
+  EXPECT_FALSE(entries.getNoLock("/other/o2.jpg", 0));
 }
 
 TEST(MetadataCache, TrimWaitsForBudgetSizeAndLock) {
