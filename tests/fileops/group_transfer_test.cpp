@@ -18,6 +18,7 @@
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/transfer_debris.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "tests/support/full_volume.h"
 #include "vocab/kmo_undo_record.h"
 #include "tests/support/qt_gtest_printers.h"
 
@@ -284,6 +285,36 @@ TEST(GroupTransfer, SameFileSystemProbe) {
   EXPECT_TRUE(checkSameFS(folder.path("none.CR2"), "/dev/shm"));
 }
 
+// A destination disk without a free block: the journal cannot be written,
+// so nothing starts; the answer says the disk is full, and neither a
+// journal, a cut one, nor any other file is left there.
+TEST(GroupTransfer, AGroupForAFullDiskIsRefusedAsDiskFullAndLeavesNothingThere) {
+  kmo::test::FullVolume volume("size=1m,nr_inodes=64");
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  volume.fill(true, false);
+  const auto own = [&] {
+    QMap<QString, QString> t = contents(volume.path());
+    t.remove(QStringLiteral(".filler"));
+    return t;
+  };
+  const QString journal = volume.filePath(kmo_transfer_journal_name("01234567", false));
+  errno = 0;
+  EXPECT_FALSE(kmo_write_transfer_journal(journal, {{true, "/a/IMG_1.CR2", "/b/t", "/b/IMG_1.CR2", QString()}}));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(own().isEmpty());
+  for (bool move : {true, false}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    GroupRig rig;
+    for (KMO_Undo_filePair& p : rig.pairs) p.to = volume.filePath(QFileInfo(p.to).fileName());
+    int error = 0;
+    EXPECT_TRUE(copyOrMoveFileGroup(rig.pairs, volume.path(), move, 0, true, false, &error).isEmpty());
+    EXPECT_EQ(error, KMO_TRANSFER_TEMP_FAILED | KMO_TRANSFER_DISK_FULL);
+    EXPECT_EQ(kmo_transfer_error_text(error), "the destination disk is full, nothing was written there");
+    EXPECT_EQ(contents(rig.src.path()), sourceTable());
+    EXPECT_TRUE(own().isEmpty());
+  }
+}
+
 // ---- across file systems: the destination under /dev/shm ----
 
 bool crossDeviceAvailable(const QString& folder) {
@@ -393,6 +424,98 @@ TEST(GroupTransfer, AMoveAcrossTwoMountsOfOneFileSystemIsCopiedThenTheSourcesGo)
   for (int k = 0; k < 3; ++k) EXPECT_EQ(done[k].to, rig.pairs[k].to);
   EXPECT_EQ(contents(rig.dst.path()), sourceTable());
   EXPECT_TRUE(contents(rig.src.path()).isEmpty());
+}
+
+// Transfer calls that refuse every rename whose target's file name starts
+// with a given text, or lies in a given folder, as a file system refusing
+// one name would; the rest may fail as the faulty calls say.
+class RefusingRenameIO : public KMO_FaultyTransferIO {
+ public:
+  RefusingRenameIO(QString namePrefix, QString folder, fault_t fault = {})
+      : KMO_FaultyTransferIO(fault), prefix_(std::move(namePrefix)), folder_(std::move(folder)) {}
+  bool renameNoReplace(const QString& from, const QString& to) override {
+    const QFileInfo target(to);
+    if ((!prefix_.isEmpty() && target.fileName().startsWith(prefix_)) ||
+        (!folder_.isEmpty() && target.absolutePath() == folder_)) {
+      ++refused;
+      errno = EIO;
+      return false;
+    }
+    return KMO_FaultyTransferIO::renameNoReplace(from, to);
+  }
+  int refused = 0;
+
+ private:
+  QString prefix_, folder_;
+};
+
+// The journal cannot take its committed name: every member is in place but
+// the group is taken back whole, replaced files included, and no journal or
+// temporary file stays.
+TEST(GroupTransfer, AJournalThatCannotBeCommittedTakesTheGroupBack) {
+  for (bool move : {true, false}) {
+    for (bool replace : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (move ? "move" : "copy") << (replace ? ", replace" : ""));
+      GroupRig rig;
+      if (replace) {
+        QFile old(rig.pairs[1].to);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+      }
+      RefusingRenameIO io(QStringLiteral(".kmo-commit."), QString());
+      KMO_ScopedTransferIO scoped(&io);
+      int error = 0;
+      EXPECT_TRUE(rig.run(move, replace ? kmo_answer_replace : 0, true, &error).isEmpty());
+      EXPECT_EQ(io.refused, 1);
+      EXPECT_EQ(error, KMO_TRANSFER_TEMP_FAILED);
+      EXPECT_EQ(contents(rig.src.path()), sourceTable());
+      const QMap<QString, QString> kept = replace ? table({{"IMG_1.JPG", "old"}}) : QMap<QString, QString>();
+      EXPECT_EQ(contents(rig.dst.path()), kept);
+    }
+  }
+}
+
+// A move taken back after a failed final name, on a source folder that no
+// longer takes its files back: each member stays in the destination under
+// the name it had, nothing is lost, and a locked source keeps its lock there.
+TEST(GroupTransfer, AMemberThatCannotGoBackStaysWhereItIsWithItsLock) {
+  GroupRig rig;
+  for (const KMO_Undo_filePair& p : rig.pairs) ::chmod(QFile::encodeName(p.from).constData(), 0444);
+  RefusingRenameIO io(QString(), QFileInfo(rig.pairs[0].from).absolutePath(), {true, Step::Phase2, 1});
+  KMO_ScopedTransferIO scoped(&io);
+  int error = 0;
+  EXPECT_TRUE(rig.run(true, 0, false, &error, true).isEmpty());
+  EXPECT_EQ(error, KMO_TRANSFER_FINAL_FAILED);
+  EXPECT_EQ(io.refused, 3);
+  EXPECT_TRUE(contents(rig.src.path()).isEmpty());
+  // The first member took its final name, the others kept their temporary ones.
+  EXPECT_EQ(contents(rig.dst.path()),
+            table({{"IMG_1.CR2", "IMG_1.CR2"}, {"*.JPG", "IMG_1.JPG"}, {"*.xmp", "IMG_1.xmp"}}));
+  for (const QFileInfo& f : QDir(rig.dst.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+    SCOPED_TRACE(f.fileName().toStdString());
+    EXPECT_FALSE(f.permissions() & QFileDevice::WriteOwner);
+  }
+}
+
+// A probe file left in the folder (by a run that was killed) answers for
+// the folder's device, and stays: it may be another run's.
+TEST(GroupTransfer, ALeftoverProbeFileAnswersForItsFolder) {
+  TempImageFolder folder;
+  const QString file = folder.add("IMG_1.CR2");
+  folder.add(".kmo.writecheck", "x");
+  EXPECT_TRUE(checkSameFS(file, folder.path()));
+  EXPECT_TRUE(QFile::exists(folder.path(".kmo.writecheck")));
+}
+
+TEST(GroupTransferCrossDevice, ALeftoverProbeFileAnswersForItsOwnDevice) {
+  GroupRig rig("/dev/shm");
+  KMO_NEED_CROSS_DEVICE(rig);
+  const QString file = rig.pairs[0].from;
+  QFile probe(QDir(rig.dst.path()).filePath(".kmo.writecheck"));
+  ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+  probe.close();
+  EXPECT_FALSE(checkSameFS(file, rig.dst.path()));
+  EXPECT_TRUE(probe.exists());
 }
 
 // Holds the transfer between its phases and tells the parent so.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/qt_gtest_printers.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -254,6 +256,42 @@ TEST(TransferDebris, AFinalNameTakenMeanwhileKeepsTheOtherFileAndLosesNoData) {
     // The journal, the cut journal and, for the copy, its temporary file.
     EXPECT_EQ(report.removed, copy ? 3 : 2);
   }
+}
+
+// A folder that takes no change (a disk mounted read-only since): every
+// file the sweep can neither name nor remove stays byte for byte, and is
+// counted as kept, the journal included.
+TEST(TransferDebris, DebrisThatCannotBeTouchedIsKeptAndCounted) {
+  kmo::test::FullVolume volume("size=1m,nr_inodes=64");
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QString dead = QStringLiteral("999999999-1");
+  QTemporaryDir src;
+  // A committed group: a copy whose source is still in place and a moved file.
+  const QString copyPart = volume.filePath(QStringLiteral(".kmo-part.%1.IMG_1.CR2").arg(dead));
+  const QString movePart = volume.filePath(QStringLiteral(".kmo-part.%1.IMG_1.JPG").arg(dead));
+  write(src.filePath("IMG_1.CR2"), "raw");
+  write(copyPart, "raw");
+  write(movePart, "jpeg");
+  ASSERT_TRUE(kmo_write_transfer_journal(
+      volume.filePath(QStringLiteral(".kmo-commit.%1.IMG_1").arg(dead)),
+      {{true, src.filePath("IMG_1.CR2"), copyPart, volume.filePath("IMG_1.CR2"), QString()},
+       {false, src.filePath("IMG_1.JPG"), movePart, volume.filePath("IMG_1.JPG"), QString()}}));
+  // A group still to be taken back: a moved file.
+  const QString backPart = volume.filePath(QStringLiteral(".kmo-part.%1.IMG_2.CR2").arg(dead));
+  write(backPart, "second raw");
+  ASSERT_TRUE(kmo_write_transfer_journal(volume.filePath(QStringLiteral(".kmo-journal.%1.IMG_2").arg(dead)),
+                                         {{false, src.filePath("IMG_2.CR2"), backPart, volume.filePath("IMG_2.CR2"),
+                                           QString()}}));
+  const table_t before = tableOf(volume.path());
+  if (::mount(nullptr, QFile::encodeName(volume.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    GTEST_SKIP() << "the volume cannot be made read-only";
+  const kmo_sweep_report_t report = kmo_sweep_transfer_debris(volume.path());
+  EXPECT_EQ(tableOf(volume.path()), before);
+  EXPECT_EQ(tableOf(src.path()), (table_t{{"IMG_1.CR2", "raw"}}));
+  // The three files at their groups' steps and the two journals, then the
+  // three files again as debris no finished journal accounts for.
+  EXPECT_EQ(report.kept, 8);
+  EXPECT_EQ(report.completed + report.restored + report.removed, 0);
 }
 
 }  // namespace

@@ -177,6 +177,29 @@ TEST(MetadataCache, TrimDropsOldestThumbnailsAndKeepsThirty) {
   EXPECT_LE(cache.thumbCount, 31);
 }
 
+// A request for a file the cache holds already makes it the most recent
+// one: its thumbnail outlives a thumbnail trim, and its entry an entry trim,
+// while the file stored after it goes.
+TEST(MetadataCache, ARequestForAHeldFileMakesItRecentForBothTrims) {
+  KMO_MetadataCache cache(kThumb, kSecond, 1111);
+  for (int i = 0; i <= 100; ++i) cache.put(fileName(i), thumbItem());
+  ASSERT_TRUE(cache.getOrCreateNoLockNoLower(fileName(1).toLower(), MDQ_THUMB)->hasThumbnail());
+  cache.cleanupCache(90, false);
+  EXPECT_TRUE(cache.getNoLock(fileName(1), 0)->hasThumbnail());
+  EXPECT_FALSE(cache.getNoLock(fileName(2), 0)->hasThumbnail());
+
+  KMO_MetadataCache entries(kThumb, kSecond, 102400);
+  for (int i = 0; i < 10010; ++i) entries.getOrCreateNoLockNoLower(QString("/other/o%1.jpg").arg(i), 0);
+  // The first entry made has use 0, which no trim counts: the second is
+  // the oldest one a trim can take.
+  entries.getOrCreateNoLockNoLower("/other/o1.jpg", 0);
+  entries.setKeptFolder("/Kept");
+  entries.cleanupCache(90, false);
+  EXPECT_EQ(int(entries.entries.size()), 5000);
+  EXPECT_TRUE(entries.getNoLock("/other/o1.jpg", 0));
+  EXPECT_FALSE(entries.getNoLock("/other/o2.jpg", 0));
+}
+
 TEST(MetadataCache, TrimWaitsForBudgetSizeAndLock) {
   KMO_MetadataCache cache(kThumb, kSecond, 102400);
   for (int i = 0; i < 100; ++i) cache.put(fileName(i), thumbItem());

@@ -138,6 +138,8 @@ TEST(MetadataExifValues, CaptureTimeReadsLocalTimeWithFallbacks) {
       {"2021:03:0", "2020:01:02 03:04:05", "", localSeconds("2020:01:02 03:04:05")},
       {"", "short", "2019:12:31 23:59:58", localSeconds("2019:12:31 23:59:58")},
       {"", "", "", 0},
+      // every text too short: no capture time, not an unreadable one
+      {"2021:03:0", "short", "2019", 0},
       {"not a date at all", "", "", kUnreadableDate},
       {"2021-03-04T05:06:07", "", "", QDateTime::fromString("2021-03-04T05:06:07", Qt::ISODate).toSecsSinceEpoch()},
   };
@@ -160,6 +162,9 @@ TEST(MetadataExifValues, MakerAndModelAreNormalisedWhenTheMakerIsKnown) {
       {"NIKON", "COOLPIX P6000", "Nikon COOLPIX P6000"},
       {"OLYMPUS IMAGING CORP.", "E-M1MarkII", "Olympus E-M1MarkII"},
       {"Acme Optics", "Pinhole 3", "Acme Optics Pinhole 3"},
+      // A maker name longer than the room kept for the canonical names.
+      {"Acme Optics and Precision Instruments of the Northern Hemisphere Ltd.", "Pinhole 3",
+       "Acme Optics and Precision Instruments of the Northern Hemisphere Ltd. Pinhole 3"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
@@ -433,6 +438,48 @@ TEST_F(MetadataReader, EveryKindOfFileHasItsFileAndSizeItemsFormatted) {
     EXPECT_EQ(item->display.values.value(QStringLiteral("filename")), QString::fromLatin1(c.name));
     EXPECT_TRUE(item->display.values.value(QStringLiteral("imageres")).startsWith(QLatin1String(c.size)))
         << item->display.values.value(QStringLiteral("imageres")).toStdString();
+  }
+}
+
+// Without display items nothing is formatted: no item, and no capture date
+// caption either, although the capture time is read.
+TEST_F(MetadataReader, WithoutDisplayItemsTheDisplayStaysEmpty) {
+  ExifWindowSettings settings;
+  settings.items.clear();
+  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(settings));
+  const auto item =
+      read(write("b.jpg", jpegWithExif(40, 24, ExifTags{"Canon", "Canon EOS 5D", "", "2022:07:08 09:10:11", "", 1})));
+  EXPECT_EQ(item->captureTime, quint32(localSeconds("2022:07:08 09:10:11")));
+  EXPECT_TRUE(item->display.values.isEmpty());
+  EXPECT_TRUE(item->display.extraText.isEmpty());
+  EXPECT_EQ(item->display.extraValue, 0);
+}
+
+// A TIFF tried as a raw file: with the option that takes only colour-filter
+// mosaics for raw, a TIFF of whole RGB pixels is read as an image (no XMP
+// for TIFF files), a mosaic still as a raw file.
+TEST_F(MetadataReader, OnlyAMosaicTiffIsRawWhenTheOptionSaysSo) {
+  KMO_RuntimeConfig::instance().set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(64) << 20));
+  KMO_RuntimeConfig::instance().set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(2));
+  const struct {
+    const char* name;
+    bool mosaic;
+    int options;
+    bool raw;
+  } cases[] = {
+      {"rgb.tif", false, MDO_NON_BAYER_TIFF_NOT_RAW, false},
+      {"mosaic.tif", true, MDO_NON_BAYER_TIFF_NOT_RAW, true},
+      {"rgb-any.tif", false, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kmo::test::ColourBarLayout layout;
+    layout.mosaic = c.mosaic;
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
+    KMO_RuntimeConfig::instance().set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(c.options));
+    read(path);
+    EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), c.raw ? MDR_NO_XMP : MDR_XMP_OFF | MDR_NO_XMP);
   }
 }
 

@@ -131,6 +131,99 @@ TEST_F(ThumbModelReplace, ReplacementUnderAnUnchangedFilterShowsTheNewRecords) {
   EXPECT_EQ(model->indexOfPath("/t/c.cr2"), row(1));
 }
 
+// The signals of a list change, in the order the views hear them: a new or
+// merged list is one model reset with nothing announced inside it (a filter
+// that changes the shown rows included), then the list change, and after a
+// new list the content of every shown row; emptying announces the rows it
+// removes, and emptying an empty list no rows at all.
+TEST_F(ThumbModelReplace, AListChangeIsOneResetThenTheListChangeAndTheRowsContent) {
+  QStringList heard;
+  QObject::connect(model.get(), &QAbstractItemModel::modelAboutToBeReset, [&] { heard << "aboutToReset"; });
+  QObject::connect(model.get(), &QAbstractItemModel::modelReset, [&] { heard << "reset"; });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                   [&](const QModelIndex&, int first, int last) { heard << QStringLiteral("aboutToRemove %1-%2").arg(first).arg(last); });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved, [&] { heard << "removed"; });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsInserted, [&] { heard << "inserted"; });
+  QObject::connect(model.get(), &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    heard << QStringLiteral("data %1-%2").arg(a.row()).arg(b.row());
+  });
+  QObject::connect(model.get(), &KMO_ThumbModel::selectionChanged, [&] { heard << "selection"; });
+  QObject::connect(model.get(), &KMO_ThumbModel::datalistChanged,
+                   [&](uint what) { heard << QStringLiteral("list %1").arg(what, 0, 16); });
+  const QString all = QStringLiteral("list %1").arg(MDI_ALL_READ, 0, 16);
+  filterSettings raws;
+  raws.pattern = QStringLiteral("cr2");
+  raws.compilePattern();
+
+  setList({"/t/a.cr2", "/t/b.jpg", "/t/c.cr2"}, true, raws);
+  EXPECT_EQ(heard, (QStringList{"aboutToReset", "reset", "selection", all, "data 0-1"}));
+  heard.clear();
+  setList({"/t/a.cr2", "/t/c.cr2", "/t/d.cr2", "/t/e.jpg"}, false, raws);
+  EXPECT_EQ(heard, (QStringList{"aboutToReset", "reset", "selection", all}));
+  heard.clear();
+  setList({}, false);
+  EXPECT_EQ(heard, (QStringList{"aboutToRemove 0-2", "removed", "selection", all}));
+  heard.clear();
+  setList({}, false);
+  EXPECT_EQ(heard, (QStringList{"selection", all}));
+}
+
+// A merge keeps the file whose check mark was toggled last as long as the
+// new list holds it.
+TEST_F(ThumbModelReplace, AMergeKeepsTheLastToggledFileWhileItIsListed) {
+  setList({"/t/a.cr2", "/t/b.cr2"}, true);
+  model->changeCheckByIndex(row(1));
+  ASSERT_EQ(model->lastToggledPath, "/t/b.cr2");
+  setList({"/t/b.cr2", "/t/c.cr2"}, false);
+  EXPECT_EQ(model->lastToggledPath, "/t/b.cr2");
+  setList({"/t/c.cr2"}, false);
+  EXPECT_TRUE(model->lastToggledPath.isEmpty());
+}
+
+// New metadata, dropped metadata and dropped thumbnails announce exactly
+// the shown rows they touch, with the roles that changed; a merge under a
+// filter says it filtered.
+TEST_F(ThumbModelReplace, UpdatesAndInvalidationsAnnounceTheRowsTheyTouch) {
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2", "/t/d.cr2"}, true);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  QSignalSpy list(model.get(), &KMO_ThumbModel::datalistChanged);
+  const auto rows = [&](int k) { return qMakePair(data[k][0].toModelIndex().row(), data[k][1].toModelIndex().row()); };
+
+  model->updateMetadata("/t/b.cr2", metadataItem(), MDI_EXIF);
+  ASSERT_EQ(data.count(), 1);
+  EXPECT_EQ(rows(0), qMakePair(1, 1));
+  EXPECT_EQ(data[0][2].value<QVector<int>>(), (QVector<int>{TMR_SECOND_THUMBNAIL, TMR_HAS_THUMBNAIL}));
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list[0][0].toUInt(), uint(MDI_EXIF));
+
+  model->invalidateListSlot({"/t/b.cr2", "/t/d.cr2", "/t/none.cr2"}, MDI_EXIF);
+  ASSERT_EQ(data.count(), 2);
+  EXPECT_EQ(rows(1), qMakePair(1, 3));
+  EXPECT_TRUE(data[1][2].value<QVector<int>>().isEmpty());
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list[1][0].toUInt(), uint(MDI_EXIF));
+
+  model->invalidateListSlot({"/t/c.cr2"}, MDI_THUMB);
+  ASSERT_EQ(data.count(), 3);
+  EXPECT_EQ(rows(2), qMakePair(2, 2));
+  EXPECT_EQ(data[2][2].value<QVector<int>>(), QVector<int>{Qt::DisplayRole});
+  EXPECT_EQ(list.count(), 2);
+
+  filterSettings raws;
+  raws.pattern = QStringLiteral("cr2");
+  raws.compilePattern();
+  EXPECT_EQ(setList({"/t/a.cr2", "/t/e.cr2"}, false, raws) & TML_FILTERED, unsigned(TML_FILTERED));
+}
+
+// A folder rename carries the last toggled file along with the list.
+TEST_F(ThumbModelReplace, AFolderRenameMovesTheLastToggledFile) {
+  setList({"/t/a.cr2", "/t/b.cr2"}, true);
+  model->changeCheckByIndex(row(1));
+  model->replaceFolders("/t", "/u");
+  EXPECT_EQ(model->lastToggledPath, "/u/b.cr2");
+  EXPECT_EQ(model->checkSet, QSet<QString>{"/u/b.cr2"});
+}
+
 TEST_F(ThumbModelReplace, FolderRenameIgnoresCaseAndKeepsTheSlashBoundary) {
   setList({"/A/B/x.cr2|/A/B/x.jpg", "/a/bb/x.cr2", "/z/a/b/y.cr2"}, true);
   model->setSelectionByPaths({"/A/B/x.cr2", "/a/bb/x.cr2"}, true, false);

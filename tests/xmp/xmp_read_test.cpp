@@ -321,6 +321,21 @@ TEST(XmpRead, FieldEdgeCases) {
   runTable(cases);
 }
 
+// A record read into again keeps nothing of what it held: an unreadable
+// rating reads as not read, a missing version as none.
+TEST(XmpRead, ARecordReadIntoAgainKeepsNoEarlierValue) {
+  TempImageFolder dir;
+  dir.add("IMG_1.CR2");
+  dir.add("IMG_1.xmp", xmpPacket({{"xmp:Rating", "lots"}}));
+  XMPData data;
+  data.rating = 4;
+  data.version = 7;
+  read_case_t c{"again"};
+  ASSERT_TRUE(__getXMPData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_RATING, configFor(c), nullptr, nullptr));
+  EXPECT_EQ(data.rating, -2);
+  EXPECT_EQ(data.version, 0);
+}
+
 TEST(XmpRead, SourceChoice) {
   const QByteArray older = dated("2024-01-01T10:00:00Z", {{"xmp:Rating", "1"}});
   const QByteArray newer = dated("2024-06-01T10:00:00Z", {{"xmp:Rating", "4"}});

@@ -128,11 +128,19 @@ TEST(XmpTextEncoding, ASidecarWhoseEncodingCannotBeKeptIsNeitherReadNorRewritten
   const struct {
     const char* name;
     QByteArray bytes;
+    const char* refusal;
   } cases[] = {
-      {"an encoding that is not known", R"(<?xml version="1.0" encoding="x-no-such-encoding"?>)" + body},
-      {"bytes the encoding does not have", R"(<?xml version="1.0" encoding="US-ASCII"?>)" + body},
+      {"an encoding that is not known", R"(<?xml version="1.0" encoding="x-no-such-encoding"?>)" + body,
+       "the text encoding \"x-no-such-encoding\" is not known"},
+      {"bytes the encoding does not have", R"(<?xml version="1.0" encoding="US-ASCII"?>)" + body,
+       "its bytes are not valid text in the encoding \"US-ASCII\""},
       {"a UTF-16 text cut in a character",
-       QByteArray("\xFF\xFE", 2) + encoded("UTF-16LE", QString::fromLatin1(body)) + 'x'},
+       QByteArray("\xFF\xFE", 2) + encoded("UTF-16LE", QString::fromLatin1(body)) + 'x',
+       "its bytes are not valid text in the encoding \"UTF-16LE\""},
+      // Read in the encoding it names, the text opens with no declaration:
+      // the name cannot be the text's own.
+      {"an encoding in which the declaration is no declaration", R"(<?xml version="1.0" encoding="IBM037"?>)" + body,
+       "its bytes do not read as text in the encoding \"IBM037\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +150,7 @@ TEST(XmpTextEncoding, ASidecarWhoseEncodingCannotBeKeptIsNeitherReadNorRewritten
     ASSERT_FALSE(kmo::test::writeBytes(image, "raw").isEmpty());
     ASSERT_FALSE(kmo::test::writeBytes(sidecar, c.bytes).isEmpty());
     EXPECT_FALSE(kmo_xmp_text_of(c.bytes).keepable());
+    EXPECT_EQ(kmo_xmp_text_of(c.bytes).refusal, QString::fromLatin1(c.refusal));
 
     XMPData read;
     EXPECT_FALSE(readBack(image, read));

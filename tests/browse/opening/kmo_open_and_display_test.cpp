@@ -234,6 +234,28 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
   }
 }
 
+// A file that went away before its open failed cannot be read at all: its
+// message says so, and no broken-file box is shown whatever the
+// preference, for a raw file and for a lone image alike.
+TEST(OpenAndDisplay, AFileThatCannotBeReadIsReportedAsNotOpenableWithoutABox) {
+  for (const bool raw : {true, false}) {
+    SCOPED_TRACE(raw ? "raw" : "lone image");
+    DisplayRig rig;
+    rig.settings.values[pref_key::WarnBrokenRaws] = 1;
+    rig.wrapper.supportLevel = 3;
+    rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+    rig.steps.processResult = 3;
+    rig.steps.builds[0] = rig.steps.builds[1] = false;
+    ASSERT_TRUE(QFile::remove(rig.raw));
+    rig.open(raw ? &rig.wrapper : nullptr, raw ? nullptr : &rig.item, 1);
+    EXPECT_TRUE(rig.prompt.boxes.isEmpty()) << qPrintable(rig.lastTitle());
+    EXPECT_TRUE(rig.ui.called("unsupportedImage <b>shot.cr2</b>: cannot open file, permissions denied."));
+    EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"shot.cr2"});
+    EXPECT_TRUE(rig.ui.called("setCurrentFile " + rig.raw + " 3"));
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+  }
+}
+
 // A benchmark run counts a file that cannot be shown as it counts any
 // other, and turns the next page itself: nothing queued is replayed.
 TEST(OpenAndDisplay, ABenchmarkRunGoesOnPastAFileThatCannotBeShown) {

@@ -222,6 +222,22 @@ TEST(PrefetchPlan, RawCacheSizeBoundsTheBudgetAndTheFreeSlots) {
   EXPECT_EQ(rig.rawDistances, (QHash<QString, int>{{"/p/6.dng", 1}}));
 }
 
+// Without stored depth and cache sizes the prefetch reaches one file ahead
+// and keeps the other cache (room for one file) for the file shown.
+TEST(PrefetchPlan, WithoutStoredSizesOneRawFileAheadAndNoOtherFile) {
+  PrefetchRig raws(rawFiles(10), 5);
+  raws.settings.values = {{"RawCacheSize2", 8}, {"ParallelPrefetchGeneric", 4}};
+  raws.planner.runPrefetch(0, 0, 0);
+  EXPECT_EQ(raws.rawText(), QStringList{"/p/6.dng -1 1"});
+
+  QStringList files;
+  for (int i = 0; i < 10; ++i) files << QStringLiteral("/p/%1.jpg").arg(i);
+  PrefetchRig jpegs(files, 5);
+  jpegs.settings.values = {{"PrefetchDepth2", 4}, {"ParallelPrefetchGeneric", 4}, {"AloneJpegOpenMode", 1}};
+  jpegs.planner.runPrefetch(0, 0, 0);
+  EXPECT_TRUE(jpegs.jpegText().isEmpty());
+}
+
 TEST(PrefetchPlan, PairedImagesFollowTheirOpenModes) {
   const struct {
     const char* name;

@@ -281,6 +281,42 @@ TEST(CopyMoveEngine, QuestionsOfALongRunAreAskedWithTheProgressDialogAside) {
   EXPECT_FALSE(f.host.progressShownNow);  // closed at the end
 }
 
+// Automatic renaming tries "-(1)" to "-(9)", then eleven random numbers;
+// when every one of those names is taken the question comes again with
+// automatic renaming disabled (beside the progress dialog of a long run),
+// and its answer decides the group.
+TEST(CopyMoveEngine, AConflictNoAutomaticNameResolvesIsAskedAgainWithoutIt) {
+  const struct {
+    const char* answer;
+    const char* kept;  // the destination's IMG_3.CR2 afterwards
+    int files;         // a replaced file is kept aside for the undo
+  } cases[] = {{"replace", "IMG_3.CR2", 25}, {"skip", "old three", 24}, {"auto", "old three", 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2", "IMG_4.CR2"});
+    f.checkAll();
+    f.host.clockStepMs = 400;  // the progress dialog opens at the second file
+    f.dst.add("IMG_3.CR2", "old three");
+    // The scripted host's random numbers are 7919 times one, two, ...
+    QStringList taken;
+    for (int n = 1; n <= 9; ++n) taken << QString::number(n);
+    for (int k = 1; k <= 11; ++k) taken << QString::number(k * 7919 % 10000);
+    for (const QString& n : taken) f.dst.add(QStringLiteral("IMG_3-(%1).CR2").arg(n), "taken");
+    f.host.answers = QStringList({"auto", QString::fromLatin1(c.answer)});
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+    ASSERT_EQ(f.host.questions.size(), 2);
+    EXPECT_EQ(f.host.questions.at(0).flags & 0x200u, 0u);
+    EXPECT_EQ(f.host.questions.at(1).flags & 0x200u, 0x200u);
+    ASSERT_TRUE(f.host.progressWasOpened);
+    for (const auto& q : f.host.questions) EXPECT_FALSE(q.overProgress);
+    QFile three(f.dst.path("IMG_3.CR2"));
+    ASSERT_TRUE(three.open(QIODevice::ReadOnly));
+    EXPECT_EQ(three.readAll(), QByteArray(c.kept));
+    EXPECT_EQ(entries(f.dst.path()).size(), c.files);
+    EXPECT_TRUE(entries(f.dst.path()).contains("IMG_4.CR2"));
+  }
+}
+
 TEST(CopyMoveEngine, RememberedReplaceAsksAgainForAReadOnlyDestination) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
   f.checkAll();
