@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include "fileops/base/kmo_transfer_io.h"
@@ -162,6 +163,9 @@ class Sweep {
 
   const QByteArray folder_;
   kmo_sweep_report_t report_;
+  // The files the journals named: each is put right, or kept and counted,
+  // by its group alone.
+  QSet<QByteArray> named_;
 };
 
 // The token of one of the transfer names: the field after the prefix.
@@ -201,10 +205,12 @@ kmo_sweep_report_t Sweep::run() {
   // The replaced files of groups that completed: their undo ended with
   // the process.
   for (const QByteArray& name : replaced)
-    if (existsRaw(path(name)) && !kmo_transfer_owner_runs(tokenOf(name, kReplacedPrefix)))
+    if (!named_.contains(path(name)) && existsRaw(path(name)) &&
+        !kmo_transfer_owner_runs(tokenOf(name, kReplacedPrefix)))
       remove(path(name), "replaced file kept for an undo that ended with its program");
   for (const QByteArray& name : parts) {
-    if (!existsRaw(path(name)) || kmo_transfer_owner_runs(tokenOf(name, kPartPrefix))) continue;
+    if (named_.contains(path(name)) || !existsRaw(path(name)) || kmo_transfer_owner_runs(tokenOf(name, kPartPrefix)))
+      continue;
     ++report_.kept;
     qWarning().noquote() << "Transfer debris: no journal names" << shown(path(name)) << "- left as it is";
   }
@@ -240,6 +246,7 @@ void Sweep::playJournal(const QByteArray& name, bool committed) {
 // Before the commit: the sources are all in place or under their temporary
 // names, the replaced files set aside or still at their names.
 void Sweep::rollBack(const raw_entry_t& e) {
+  named_ << e.temp << e.aside;
   if (existsRaw(e.temp)) {
     if (e.copy)
       remove(e.temp, "temporary copy");
@@ -252,6 +259,7 @@ void Sweep::rollBack(const raw_entry_t& e) {
 // After the commit: every member is verified in place; the ones still under
 // their temporary names take their final names, and the replace is final.
 void Sweep::complete(const raw_entry_t& e) {
+  named_ << e.temp << e.aside;
   if (existsRaw(e.temp)) {
     if (renameRaw(e.temp, e.to)) {
       ++report_.completed;

@@ -288,9 +288,8 @@ TEST(TransferDebris, DebrisThatCannotBeTouchedIsKeptAndCounted) {
   const kmo_sweep_report_t report = kmo_sweep_transfer_debris(volume.path());
   EXPECT_EQ(tableOf(volume.path()), before);
   EXPECT_EQ(tableOf(src.path()), (table_t{{"IMG_1.CR2", "raw"}}));
-  // The three files at their groups' steps and the two journals, then the
-  // three files again as debris no finished journal accounts for.
-  EXPECT_EQ(report.kept, 8);
+  // The three files at their groups' steps and the two journals, each once.
+  EXPECT_EQ(report.kept, 5);
   EXPECT_EQ(report.completed + report.restored + report.removed, 0);
 }
 
