@@ -54,6 +54,36 @@ TEST_F(SceneDrawTest, QuadrantsTurnAsTheOrientationSays) {
   }
 }
 
+// The exposure marks the image carries show on screen at the marks'
+// opacity: a channel whose level lies above its over-exposure threshold is
+// taken out of the colour, one below its under-exposure threshold raised
+// to the opacity; at opacity 0 the colours are the image's own.
+TEST_F(SceneDrawTest, TheImagesExposureMarksShowAtTheMarksOpacity) {
+  SceneWindow& w = window();
+  QImage grey(400, 300, QImage::Format_RGBA8888);
+  grey.fill(QColor(128, 128, 128));
+  QImage levels(400, 300, QImage::Format_RGBA8888);
+  // Red over, both greens between, blue under.
+  levels.fill(QColor(255, 128, 0, 128));
+  SceneImage image(grey, levels);
+  show(w, image);
+  w.setZoom(0.5);
+  w.scene.activeOELevels = {0.9f, 0.9f, 0.9f, 0.9f};
+  w.scene.activeUELevels = {0.1f, 0.1f, 0.1f, 0.1f};
+  w.scene.setChannelMask(CHANNEL_RGB);
+  const struct {
+    float opacity;
+    QColor shown;
+  } cases[] = {{1.0f, QColor(0, 128, 255)}, {0.0f, QColor(128, 128, 128)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    block.exposureMarkOpacity = c.opacity;
+    const QRgb pixel = probe(w.frame(), {0, 0});
+    EXPECT_TRUE(near(pixel, c.shown)) << std::hex << pixel;
+  }
+  block.exposureMarkOpacity = 1.0f;
+}
+
 TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
   SceneWindow& w = window();
   SceneImage image(fourQuadrants(1200, 800));
