@@ -52,13 +52,19 @@ void bindRawQuad(QOpenGLFunctions* f, const opengl_caps_t& caps, KMO_RawProcessi
   shader->setAttributeArray(shader->texCoordLocation, processor.quadTexCoords.constData());
 }
 
-void releaseRawQuad(const opengl_caps_t& caps, KMO_RawProcessingShader* shader) {
-  if (!(caps.compatibilityMode & 2)) {
-    if (shader->vertexBuffers.vertexArray.isCreated()) shader->vertexBuffers.vertexArray.release();
-    return;
+// Leaves no program in use, no curve bound and no attribute array enabled:
+// the next draw of another program would read them.
+void releaseRawQuad(QOpenGLFunctions* f, const opengl_caps_t& caps, KMO_RawProcessingShader* shader) {
+  if (!(caps.compatibilityMode & 2) && shader->vertexBuffers.vertexArray.isCreated()) {
+    shader->vertexBuffers.vertexArray.release();
+  } else {
+    shader->disableAttributeArray(shader->positionLocation);
+    shader->disableAttributeArray(shader->texCoordLocation);
   }
-  shader->disableAttributeArray(shader->positionLocation);
-  shader->disableAttributeArray(shader->texCoordLocation);
+  shader->release();
+  f->glActiveTexture(GL_TEXTURE1);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  f->glActiveTexture(GL_TEXTURE0);
 }
 
 GLuint defaultFramebuffer() { return QOpenGLContext::currentContext()->defaultFramebufferObject(); }
@@ -185,7 +191,7 @@ bool KMO_Scene::GpuGenerateTextures(KMO_Processing_data_t* data, int slot, KMO_T
       drawRawTile(this, smooth->current[i].name);
     }
   }
-  releaseRawQuad(*caps, shader);
+  releaseRawQuad(this, *caps, shader);
   glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
   if ((textureFlags & TEXFLAG_MIPMAP) && (what & 4)) generateMipmaps(this, smooth);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -206,7 +212,7 @@ void KMO_Scene::GpuGenerateOEUE(KMO_RawProcessingShader* shader, KMO_Processing_
     glBindTexture(GL_TEXTURE_2D, input->current[i].name);
     drawRawTile(this, i < marks->current.size() ? marks->current[i].name : 0);
   }
-  releaseRawQuad(*caps, shader);
+  releaseRawQuad(this, *caps, shader);
   glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
   if (textureFlags & TEXFLAG_MIPMAP) generateMipmaps(this, marks);
   glBindTexture(GL_TEXTURE_2D, 0);

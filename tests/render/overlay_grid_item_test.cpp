@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
@@ -150,6 +152,36 @@ TEST(OverlayGridItem, GridShowsInARenderedSceneOverTheImage) {
   bool marked = false;
   for (int y = 0; y < 90; ++y) marked |= image.pixelColor(29, y) != QColor(128, 128, 128);
   EXPECT_TRUE(marked);
+}
+
+// Over a shown image the item is all but transparent; its grid lines are
+// drawn at full strength all the same: along a line the grey is halved at
+// least (a line one pixel wide covers two pixels by half).
+TEST(OverlayGridItem, AFaintItemDrawsItsGridAtFullStrength) {
+  QGraphicsScene scene;
+  auto* item = new OverlayGridItem(QRectF(0, 0, 90, 90));
+  item->setPen(Qt::NoPen);
+  item->setOpacity(0.01);
+  item->divX = 3;
+  item->divY = 3;
+  scene.addItem(item);
+  QImage image(90, 90, QImage::Format_ARGB32);
+  image.fill(QColor(128, 128, 128));
+  QPainter painter(&image);
+  scene.render(&painter, QRectF(0, 0, 90, 90), QRectF(0, 0, 90, 90));
+  painter.end();
+  int darkest = 255;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 28; x <= 31; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  EXPECT_LT(darkest, 100) << "a faint line would stay near the grey of 128";
+}
+
+// A rectangle one unit across, or one unit high, still takes its grid.
+TEST(OverlayGridItem, ARectOneUnitAcrossDrawsItsGrid) {
+  for (const QRectF& rect : {QRectF(0, 0, 300, 1), QRectF(0, 0, 1, 200)}) {
+    SCOPED_TRACE(rect.width());
+    EXPECT_EQ(firstPass(paintGrid(rect, {0, 3, 3})).size(), 4);
+  }
 }
 
 // The scene's item over a shown image has a faint patterned fill (1 %

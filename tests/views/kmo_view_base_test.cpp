@@ -39,6 +39,11 @@ const fit_case_t fitCases[] = {
      990.0f / 1001},
     {"no room kept when the height fits", 1000, 300, {1002, 502}, 1, 0, 1, 1, Qt::ScrollBarAsNeeded,
      1000.0f / 1001},
+    // The room is kept only in a window more than ten bars wide.
+    {"no room kept in a window ten bars wide", 1000, 10000, {102, 502}, 1, 0, 1, 1, Qt::ScrollBarAsNeeded,
+     100.0f / 1001},
+    {"room kept in a window just over ten bars wide", 1000, 10000, {112, 502}, 1, 0, 1, 1, Qt::ScrollBarAsNeeded,
+     100.0f / 1001},
 };
 
 TEST(KMO_View_Base, FitRatioTable) {
@@ -79,6 +84,17 @@ TEST(KMO_View_Base, FitToWidthSkipsAWideningUnderTwentyPixels) {
     EXPECT_NEAR(f.view.currentZoom(), c.applied ? fit : c.from, 1e-6);
     EXPECT_EQ(resized.count(), c.applied ? 1 : 0);
   }
+
+  // A widening of exactly twenty pixels is applied: a fit of 1 in a window
+  // 1280 wide, from a zoom of 1 - 1/64.
+  ViewFixture exact(1277, 100);
+  exact.prefs.ints[pref_key::ZoomFitAbove100Pct] = 1;
+  exact.view.fitMode = KMO_FIT_WIDTH;
+  const QSize wide(1280, 300);
+  ASSERT_FLOAT_EQ(exact.view.fitToZoomRatio(wide, KMO_FIT_WIDTH), 1.0f);
+  exact.view.setTransform(QTransform::fromScale(0.984375, 0.984375));
+  exact.view.fitImageToScreenSize(wide, false);
+  EXPECT_NEAR(exact.view.currentZoom(), 1.0, 1e-9);
 }
 
 TEST(KMO_View_Base, FitReportsAUserActionOnlyWhenAsked) {

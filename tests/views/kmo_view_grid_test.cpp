@@ -17,6 +17,7 @@
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/support/event_counter.h"
 #include "views/base/grid_zoom.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_group_container.h"
@@ -307,6 +308,59 @@ TEST(ViewGrid, LockedSecondaryFollowsThePrimaryEqualisedByWidth) {
     EXPECT_NEAR(follower->lastCenter.x(), 400 / c.centreDivisor, 1e-3);
     EXPECT_NEAR(follower->lastCenter.y(), -200 / c.centreDivisor, 1e-3);
   }
+}
+
+// A window locked by its button takes the primary window's zoom; after a
+// lock changes, the first locked window to move leads and the others
+// follow it. A locked window without an image neither takes the zoom nor
+// leads.
+TEST(ViewGrid, AWindowLockedTakesThePrimarysZoomAndTheFirstToMoveThenLeads) {
+  GridFixture f;
+  f.prefs.ints[pref_key::ZoomMultiwindowEqualize] = 0;
+  f.grid->setMultiWindowState(2, false, false, false);
+  for (int w : {-1, 0, 1}) f.setPicture(w, 3000, 2000);
+  f.grid->view(-1)->reposition(KMO_FIT_NONE, 0.25, QPointF(100, 50));
+  f.grid->view(0)->reposition(KMO_FIT_NONE, 0.5, QPointF());
+  f.grid->view(1)->reposition(KMO_FIT_NONE, 0.7, QPointF());
+  f.grid->viewActivated(-1);
+  const auto zoom = [&](int w) { return f.grid->view(w)->currentZoom(); };
+
+  f.grid->title(0)->lockButton->click();
+  ASSERT_EQ(f.grid->lockedMask(), 1u);
+  EXPECT_NEAR(zoom(0), 0.25, 1e-9);
+  f.grid->viewChangeHandler(0, KMO_FIT_NONE, QPointF(20, 10), 0.6);
+  EXPECT_NEAR(zoom(-1), 0.6, 1e-9) << "window 0 moved first and leads";
+  f.grid->viewChangeHandler(-1, KMO_FIT_NONE, QPointF(), 0.9);
+  EXPECT_NEAR(zoom(0), 0.25, 1e-9) << "the primary follows now and leads nothing";
+
+  f.grid->scene(1)->imageShown = false;
+  f.grid->title(1)->lockButton->click();
+  ASSERT_EQ(f.grid->lockedMask(), 3u);
+  EXPECT_NEAR(zoom(1), 0.7, 1e-9) << "an empty window keeps its zoom";
+  f.grid->viewChangeHandler(1, KMO_FIT_NONE, QPointF(), 2.0);
+  EXPECT_NEAR(zoom(-1), 0.6, 1e-9) << "an empty window leads nothing";
+  EXPECT_NEAR(zoom(0), 0.25, 1e-9);
+}
+
+// A window's refresh draws it again and leaves its zoom as it was.
+TEST(ViewGrid, ARefreshedWindowIsDrawnAgainAtItsZoom) {
+  GridFixture f;
+  f.grid->setMultiWindowState(3, false, false, false);
+  for (int w = 0; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    f.setPicture(w, 3000, 2000);
+    f.grid->view(w)->reposition(KMO_FIT_NONE, 0.3 + 0.1 * w, QPointF());
+    QTest::qWait(50);
+    kmo::test::EventCounter paints(f.grid->view(w)->viewport(), QEvent::Paint);
+    f.grid->refreshSubview(w);
+    QTest::qWait(50);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_NEAR(f.grid->view(w)->currentZoom(), 0.3 + 0.1 * w, 1e-9);
+  }
+  f.grid->refreshSubview(3);
+  f.grid->refreshSubview(-1);
+  QTest::qWait(20);
+  EXPECT_NEAR(f.grid->view(-1)->transform().m11(), 1.0, 1e-9) << "no such window: nothing changes";
 }
 
 TEST(ViewGrid, UnlockedSecondaryNeitherLeadsNorFollows) {

@@ -101,6 +101,39 @@ TEST(KMO_View_Keys, OnlyARepeatedArrowScrollsInTheViewsOwnStep) {
   EXPECT_EQ(bar->value(), start + 3 * step);
 }
 
+// A repeated arrow takes two steps its own way, sideways as the layout
+// reads; with the bars off only the base class's step is taken.
+TEST(KMO_View_Keys, ARepeatedArrowStepsItsOwnWayAsTheLayoutReads) {
+  const struct {
+    int key;
+    Qt::LayoutDirection direction;
+    bool horizontal;
+    int steps;
+  } cases[] = {{Qt::Key_Right, Qt::LeftToRight, true, 2},  {Qt::Key_Left, Qt::LeftToRight, true, -2},
+               {Qt::Key_Right, Qt::RightToLeft, true, -2}, {Qt::Key_Left, Qt::RightToLeft, true, 2},
+               {Qt::Key_Down, Qt::RightToLeft, false, 2},  {Qt::Key_Up, Qt::LeftToRight, false, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " " << c.direction);
+    ScrollingFixture f;
+    f.view.setLayoutDirection(c.direction);
+    QScrollBar* bar = c.horizontal ? f.view.horizontalScrollBar() : f.view.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue((bar->minimum() + bar->maximum()) / 2);
+    const int start = bar->value();
+    pressKey(f.view, c.key, Qt::NoModifier, true);
+    EXPECT_EQ(bar->value(), start + c.steps * bar->singleStep());
+  }
+  ScrollingFixture hidden;
+  hidden.view.scrollBarPolicy = Qt::ScrollBarAlwaysOff;
+  hidden.view.applyScrollBarPolicy();
+  QScrollBar* bar = hidden.view.verticalScrollBar();
+  ASSERT_FALSE(bar->isVisible());
+  ASSERT_GT(bar->maximum(), bar->minimum());
+  const int start = bar->value();
+  pressKey(hidden.view, Qt::Key_Down, Qt::NoModifier, true);
+  EXPECT_EQ(bar->value(), start + bar->singleStep());
+}
+
 TEST(KMO_View_Keys, ContextMenuEventAsksForTheMenuOnlyForAPlainBoundRightClick) {
   ViewFixture f(200, 100);
   f.view.windowNumber = 0;

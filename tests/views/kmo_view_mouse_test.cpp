@@ -226,7 +226,8 @@ TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
   const struct {
     int width, height, noPanWithoutZoom;
     bool takes;
-  } cases[] = {{200, 100, 0, true}, {200, 100, 1, false}, {3000, 2000, 1, true}, {3000, 2000, 0, true}};
+  } cases[] = {{200, 100, 0, true},   {200, 100, 1, false},  {3000, 2000, 1, true},
+               {3000, 2000, 0, true}, {3000, 100, 1, true},  {100, 3000, 1, true}};  // either side overflowing
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.noPanWithoutZoom);
     ViewFixture f(c.width, c.height);

@@ -186,6 +186,14 @@ TEST(ViewTitle, TheDialogMadeAtFirstUseTakesTheBarsLastStyle) {
   EXPECT_EQ(late->cornerRadius, 17);
   EXPECT_EQ(late->vlayout->spacing(), early.vlayout->spacing());
 
+  // A dialog made already takes a style that arrives later.
+  fonts.bottomBarFontSize = 23;
+  s.bar.applyStyle({}, dialogStyles, fonts);
+  early.applyStyle(dialogStyles, 23);
+  EXPECT_EQ(s.bar.copySettingsMaskDialog(), late);
+  EXPECT_EQ(late->styleSheet(), early.styleSheet());
+  EXPECT_EQ(late->cornerRadius, 23);
+
   PrimaryBar primary;
   EXPECT_EQ(primary.bar.copySettingsMaskDialog(), nullptr);
 }

@@ -1,4 +1,5 @@
 // The toggle between the preset zoom and the zoom a window had before.
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "tests/views/zoom_fixture.h"
@@ -29,6 +30,8 @@ TEST(ToggleZoom, FittedWindowGoesToActualPixelsAndBack) {
   EXPECT_TRUE(f.port.checks.value(toggleZoom));
   EXPECT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
   EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
+  EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToWidth"), true));
+  EXPECT_EQ(f.port.ratioText, QStringLiteral("100%")) << "the bar shows the new zoom";
 
   f.commands.toggleZoom();
   EXPECT_EQ(f.view.fitMode, KMO_FIT_SCREEN);
@@ -108,9 +111,11 @@ TEST(ToggleZoom, EachWindowTogglesOnItsOwn) {
     EXPECT_EQ(f.port.checks.keys(), QList<QString>{toggleZoom});
     EXPECT_TRUE(f.port.ratioText.isEmpty());
 
+    QSignalSpy interacted(&secondary.view, &KMO_View_Base::ev_UserInteracted);
     f.commands.toggleZoom();
     EXPECT_EQ(secondary.view.fitMode, KMO_FIT_SCREEN);
     EXPECT_NEAR(secondary.view.currentZoom(), fitted, 1e-9);
+    EXPECT_EQ(interacted.count(), 1) << "the fit back is the user's doing";
     EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
     EXPECT_TRUE(f.port.ratioText.isEmpty());
   }

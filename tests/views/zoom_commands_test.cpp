@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSignalSpy>
 
 #include "tests/views/zoom_fixture.h"
 #include "vocab/pref_keys.h"
@@ -39,6 +40,8 @@ const step_case_t stepCases[] = {
     {"x1.2 from 85 % snaps to 100 %", 1, true, +1, 85, 100},
     {"x1.05 from 200 %", 0, true, +1, 200, 210},
     {"a step setting above 2 acts as 1", 7, true, -1, 120, 100},
+    {"a step setting of 3 acts as 1", 3, true, -1, 120, 100},
+    {"a step setting of 2 walks the ladder", 2, true, +1, 98, 100},
     {"a negative step setting acts as 0", -4, true, -1, 210, 200},
     {"buttons walk the ladder", 1, false, +1, 98, 100},
     {"the minimum stops a step from above", 2, false, -1, 6, 5},
@@ -151,12 +154,19 @@ TEST(ZoomCommands, DragModeFollowsWhetherTheImageOverflows) {
 TEST(ZoomCommands, FitCommandsSetTheirMarks) {
   CommandsFixture f(3000, 4000);
   f.view.zoom(1.0);
+  // Both fits are the user's doing, and the zoom buttons follow each.
+  QSignalSpy interacted(&f.view, &KMO_View_Base::ev_UserInteracted);
+  const int enabled = f.port.enabled;
   f.commands.fitScreenSize_ex(false);
+  EXPECT_EQ(interacted.count(), 1);
+  EXPECT_EQ(f.port.enabled, enabled + 1);
   EXPECT_EQ(f.view.fitMode, KMO_FIT_SCREEN);
   EXPECT_NEAR(f.view.currentZoom(), 298.0 / 4001, 1e-6);
   EXPECT_TRUE(f.port.checks.value(QStringLiteral("FitToScreen")));
   EXPECT_TRUE(f.port.ratioChecked);
   f.commands.fitScreenWidth();
+  EXPECT_EQ(interacted.count(), 2);
+  EXPECT_EQ(f.port.enabled, enabled + 2);
   EXPECT_EQ(f.view.fitMode, KMO_FIT_WIDTH);
   EXPECT_NEAR(f.view.currentZoom(), 398.0 / 3001, 1e-6);
   EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen")));
@@ -282,7 +292,7 @@ TEST(ZoomCommands, MarksAndDragModeAtTheEdgesOfTheirRanges) {
     CommandsFixture f(tall ? 2000 : 3000, tall ? 3000 : 2000);
     const QSize viewport = f.view.viewport()->size();
     const double room = (tall ? viewport.height() : viewport.width()) - 15;
-    for (const auto& [pixels, drags] : {std::pair<double, bool>{room - 1, false}, {room + 1, true}}) {
+    for (const auto& [pixels, drags] : {std::pair<double, bool>{room - 0.25, false}, {room + 0.25, true}}) {
       SCOPED_TRACE(pixels);
       f.view.zoom(pixels / 3000);
       f.commands.updateSBzoomAndCursor();

@@ -56,6 +56,7 @@ TEST(ZoomNextFile, SameWidthOnScreenGivesTheScaleOfTheWidths) {
   pictureZoomInfo info;
   f.commands.fillPictureZoomInfo(info);
   EXPECT_DOUBLE_EQ(info.shownWidth, 3000);
+  EXPECT_DOUBLE_EQ(info.shownHeight, 2000);
   f.setPicture(4000, 3000);
   f.commands.setZoomAndPosition(info, 2.0f);
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.75);

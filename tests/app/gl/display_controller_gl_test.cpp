@@ -3,10 +3,16 @@
 // maps' build, and the primary window's sharpener set up from the settings.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <lcms2.h>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/raw_processor.h"
@@ -15,6 +21,8 @@
 #include "tests/support/log_capture.h"
 #include "render/kmo_scene_shared_block.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/opening/bars_folder_window.h"
+#include "render/kmo_texture.h"
 #include "tests/support/wait_events.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
@@ -30,12 +38,49 @@ QByteArray srgbProfile() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A grey profile of gamma 2.2, as a monochrome image embeds it.
+QByteArray greyProfile() {
+  cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+  cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  QByteArray bytes(int(size), '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(curve);
+  return bytes;
+}
+
 class DisplayControllerGL : public testing::Test {
  protected:
+  // The red values of the first `count` texels of a grading map's top row,
+  // read back with the primary window's context.
+  QVector<int> mapRow(const QString& key, int count) {
+    KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+    const uint texture = window.gui().viewGrid->sharedBlock.gradingTextures.value(key);
+    QVector<int> red;
+    if (!texture) return red;
+    scene->glWidget->makeCurrent();
+    QOpenGLFunctions* f = scene->glWidget->context()->functions();
+    GLuint framebuffer = 0;
+    f->glGenFramebuffers(1, &framebuffer);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uchar> texels(size_t(count) * 4);
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    f->glReadPixels(0, 0, count, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    f->glBindFramebuffer(GL_FRAMEBUFFER, scene->glWidget->defaultFramebufferObject());
+    f->glDeleteFramebuffers(1, &framebuffer);
+    scene->glWidget->doneCurrent();
+    for (int i = 0; i < count; ++i) red << texels[size_t(4 * i)];
+    return red;
+  }
+
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(kmo::test::showWithGL(window));
     display = window.displayController();
+    boxMessage = display->colourMessage;
     display->colourMessage = [this](int, const QString& title, const QString& text) {
       messages << title + ": " + text;
     };
@@ -66,6 +111,8 @@ class DisplayControllerGL : public testing::Test {
   QTemporaryDir folder;
   KMO_MainWindow window;
   KMO_DisplayController* display = nullptr;
+  // The controller's own way of telling a colour problem: a message box.
+  KMO_DisplayController::colour_message_t boxMessage;
   QStringList messages;
   int files = 0;
 };
@@ -113,6 +160,22 @@ TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteM
   EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-b"), embedded, false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-b")));
   EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-c"), QByteArray(64, 'x'), false), 1);
+
+  // A grey profile is mapped from the grey ramp only: as a colour one it
+  // gives no transform.
+  const QByteArray grey = greyProfile();
+  ASSERT_GT(grey.size(), 100);
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-grey"), grey, true), 0);
+  EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-grey")));
+  // Its first row runs from black up through the grey levels, one step a
+  // texel.
+  const QVector<int> row = mapRow(QStringLiteral("embedded-grey"), 16);
+  ASSERT_EQ(row.size(), 16);
+  EXPECT_LT(row.first(), 8);
+  for (int i = 1; i < row.size(); ++i) EXPECT_GE(row[i], row[i - 1]) << i << ": " << testing::PrintToString(row);
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-grey-as-colour"), grey, false), 1);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-grey-as-colour")));
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 
   // Without a display profile nothing is mapped.
   useDisplayProfile(QByteArray(9, 'x'));
@@ -275,6 +338,86 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
     EXPECT_EQ(prefs.ints.value(pref_key::GPUProcessing2), 0);
     EXPECT_EQ(processor->outputColorSpace, 0);
     EXPECT_EQ(turns, QList<bool>{possible});
+  }
+}
+
+
+// With a shown picture, the driver's forced filtering also has the picture
+// processed again in the first output space and uploaded again, with the
+// exposure marks as their switches stand.
+TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPictureAgain) {
+  kmo::test::ColourBarLayout layout;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(kmo::test::barsFile(folder.path(), 1).toStdString(), layout));
+  window.openingController()->openDroppedFolder(folder.path(), 0x2);
+  ASSERT_TRUE(kmo::test::showsIdle(window, kmo::test::barsFile(folder.path(), 1)));
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_TRUE(scene->imageShown);
+  const auto generations = [scene] {
+    QList<quint32> all;
+    for (const QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
+      if (const KMO_Texture* shown = map->value(scene->currentSlot, nullptr))
+        if (!shown->current.isEmpty()) all << shown->generation;
+    return all;
+  };
+  ASSERT_FALSE(generations().isEmpty());
+  ASSERT_FALSE(generations().contains(0u));
+
+  // The marks' switches are on, their levels in the scene still off.
+  KMO_DisplayControlsHost& host = *display->displayHost();
+  host.setChecked(QStringLiteral("OverExposure"), true);
+  host.setChecked(QStringLiteral("UnderExposure"), true);
+  scene->activeOELevels = {100000.0f, 100000.0f, 100000.0f, 100000.0f};
+  scene->activeUELevels = {-1.0f, -1.0f, -1.0f, -1.0f};
+
+  LogCapture log;
+  display->warnAnisoFiltering();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("RawProcessor:: reprocess file")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared texture upload started")))
+      << "the same picture is uploaded again";
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("texture upload skipped")));
+  EXPECT_TRUE(scene->texturesValid);
+  EXPECT_TRUE(scene->imageShown);
+  EXPECT_FALSE(generations().contains(0u));
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_LT(scene->activeOELevels[size_t(c)], 100000.0f) << "the over-exposure marks are on";
+    EXPECT_GE(scene->activeUELevels[size_t(c)], 0.0f) << "the under-exposure marks are on";
+  }
+  EXPECT_TRUE(host.checked(KMO_BarControl::OverExposure));
+  EXPECT_TRUE(host.checked(KMO_BarControl::UnderExposure));
+}
+
+// A colour problem is told in a rich-text box over the window, in the
+// dialogs' style when the dialogs have their own font.
+TEST_F(DisplayControllerGL, AColourProblemIsToldInARichTextBoxOverTheWindow) {
+  window.stateForTest().style.dialogStyle = QStringLiteral("QMessageBox { font-size: 17pt; }");
+  for (const int dialogsFont : {0, 1}) {
+    SCOPED_TRACE(dialogsFont);
+    window.stateForTest().prefs.ints[pref_key::DialogsFont] = dialogsFont;
+    QString title, text, sheet;
+    int icon = -1, format = -1;
+    const QWidget* parent = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      text = box->text();
+      sheet = box->styleSheet();
+      icon = box->icon();
+      format = box->textFormat();
+      parent = box->parentWidget();
+      box->accept();
+    });
+    poll.start(20);
+    boxMessage(QMessageBox::Warning, QStringLiteral("Color profile problem"), QStringLiteral("<b>broken</b>"));
+    poll.stop();
+    EXPECT_EQ(title, QStringLiteral("Color profile problem"));
+    EXPECT_EQ(text, QStringLiteral("<b>broken</b>"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(format, Qt::RichText);
+    EXPECT_EQ(parent, &window);
+    EXPECT_EQ(sheet, dialogsFont > 0 ? QStringLiteral("QMessageBox { font-size: 17pt; }") : QString());
   }
 }
 

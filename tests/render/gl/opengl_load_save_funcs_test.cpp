@@ -1,11 +1,17 @@
 #include "render/opengl_load_save_funcs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QSurfaceFormat>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "render/kmo_compiled_shader.h"
 #include "tests/render/gl/render_gl_fixture.h"
@@ -160,6 +166,55 @@ TEST_F(ProgramBinaryCache, SavingCreatesTheLocalDataFolderOwnerOnly) {
             QFile::Permissions());
 }
 
+// A linked program whose cache cannot be written is not stored, and the
+// call says so: when the program's data folder cannot be made (a file
+// stands where its parent folder goes), and when the folder takes no files.
+TEST_F(ProgramBinaryCache, ALinkedProgramIsNotStoredWhereNoFileCanBeWritten) {
+  initFuncs(true);
+  if (!funcs.usable() || programBinaryFormats() < 1)
+    GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                               caps.prologue + kmo::test::textureFragmentSource()));
+  ASSERT_TRUE(program->link());
+  const QString folder = kmo_localDataFolder();
+  const QString parent = QFileInfo(folder).absolutePath();
+  const struct {
+    const char* name;
+    std::function<void()> block, unblock;
+    const char* log;
+    const char* error;
+  } cases[] = {
+      {"a file where the parent folder goes",
+       [&] {
+         QDir(parent).removeRecursively();
+         writeFile(parent, "not a folder");
+       },
+       [&] { QFile::remove(parent); }, "Cannot create program Data folder", nullptr},
+      {"a folder that takes no files",
+       [&] {
+         QDir(folder).removeRecursively();
+         ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), folder));
+       },
+       [&] { QFile::remove(folder); }, nullptr, "Error opening file for shader store"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    errors.clear();
+    c.block();
+    EXPECT_FALSE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("unwritable"), kDigest, errors));
+    EXPECT_FALSE(QFileInfo::exists(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("unwritable"))));
+    if (c.log) EXPECT_TRUE(log.contains(QLatin1String(c.log))) << log.lines().join('\n').toStdString();
+    if (c.error)
+      EXPECT_TRUE(errors.contains(QLatin1String(c.error))) << errors.join('\n').toStdString();
+    else
+      EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    c.unblock();
+    ASSERT_TRUE(kmo_makeLocalDataFolder());
+  }
+}
+
 TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
   initFuncs(true);
   if (!funcs.usable() || programBinaryFormats() < 1)
@@ -192,6 +247,49 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
   EXPECT_TRUE(log.contains(QStringLiteral("Loaded binary shader from ")));
   EXPECT_GE(loaded.attributeLocation("vertex"), 0);
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// On OpenGL ES the cache goes through the ES entry points: a program
+// stored there loads back into a new program of the same context.
+TEST(ProgramBinaryCacheES, ALinkedProgramRoundTripsThroughTheESEntryPoints) {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGLES);
+  format.setVersion(3, 0);
+  QOffscreenSurface surface;
+  surface.setFormat(format);
+  surface.create();
+  QOpenGLContext es;
+  es.setFormat(format);
+  if (!es.create() || !es.isOpenGLES() || !es.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL ES context here";
+  opengl_caps_t caps(KMO_GraphicsOpenGL);
+  caps.init(&es, es.functions());
+  GLint formats = 0;
+  es.functions()->glGetIntegerv(0x87FE /* GL_NUM_PROGRAM_BINARY_FORMATS */, &formats);
+  if (!(caps.extensionFlags & opengl_caps_t::ExtOesProgramBinary) || formats < 1) {
+    es.doneCurrent();
+    GTEST_SKIP() << "the ES context offers no program binaries";
+  }
+  ASSERT_TRUE(kmo_makeLocalDataFolder());
+  opengl_load_save_funcs_t funcs;
+  funcs.init(&es, caps.extensionFlags);
+  EXPECT_TRUE(funcs.esUsable());
+  QStringList errors;
+  QOpenGLShaderProgram program;
+  ASSERT_TRUE(program.addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
+  ASSERT_TRUE(
+      program.addShaderFromSourceCode(QOpenGLShader::Fragment, caps.prologue + kmo::test::textureFragmentSource()));
+  ASSERT_TRUE(program.link());
+  EXPECT_TRUE(funcs.saveShaderToBinary(&es, &program, QStringLiteral("es-roundtrip"), kDigest, errors));
+  EXPECT_TRUE(QFileInfo::exists(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("es-roundtrip"))));
+
+  LogCapture log;
+  QOpenGLShaderProgram loaded;
+  loaded.create();
+  EXPECT_TRUE(funcs.loadShaderFromBinary(&es, &loaded, QStringLiteral("es-roundtrip"), kDigest, errors));
+  EXPECT_TRUE(log.contains(QStringLiteral("Loaded binary shader from ")));
+  EXPECT_GE(loaded.attributeLocation("vertex"), 0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  es.doneCurrent();
 }
 
 }  // namespace

@@ -130,16 +130,33 @@ TEST_F(RawGPUProcessorTest, ClearEmptiesTheVariantsAndTheMask) {
   EXPECT_EQ(processor.getShaderForFlags(0x2, 0x4000), nullptr);
 }
 
+// A program that cannot be built is never ready, whichever of its sources
+// failed; the log names the step.
 TEST_F(RawGPUProcessorTest, ABrokenSourceLeavesItsVariantOutOfEveryLookup) {
   SceneWindow& w = rawWindow();
-  w.widget->makeCurrent();
-  KMO_RawProcessingShader broken(&caps, nullptr, QStringLiteral("broken"),
-                                 QStringLiteral(":/gpuprocshaders/missing.vert"),
-                                 QStringLiteral(":/gpuprocshaders/bwtorgb.frag"), 0x1001, nullptr, funcs,
-                                 w.widget->context());
-  w.widget->doneCurrent();
-  EXPECT_FALSE(broken.ready);
-  EXPECT_TRUE(LogCapture::contains(QStringLiteral(" KMO_RawProcessingShader: Vertex shader compile error:")));
+  const struct {
+    const char* vertex;
+    const char* fragment;
+    const char* step;
+  } cases[] = {
+      {"missing.vert", "bwtorgb.frag", " KMO_RawProcessingShader: Vertex shader compile error:"},
+      {"copycoords.vert", "copycoords.vert", " KMO_RawProcessingShader: Fragment shader compile error:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    LogCapture::clear();
+    w.widget->makeCurrent();
+    KMO_RawProcessingShader broken(&caps, nullptr, QStringLiteral("broken"),
+                                   QStringLiteral(":/gpuprocshaders/") + QLatin1String(c.vertex),
+                                   QStringLiteral(":/gpuprocshaders/") + QLatin1String(c.fragment), 0x1001, nullptr,
+                                   funcs, w.widget->context());
+    w.widget->doneCurrent();
+    EXPECT_FALSE(broken.ready);
+    EXPECT_TRUE(LogCapture::contains(QLatin1String(c.step))) << LogCapture::lines().join('\n').toStdString();
+    for (const char* other : {"Vertex shader compile error:", "Fragment shader compile error:", "shader link error:"})
+      if (!QLatin1String(c.step).contains(QLatin1String(other)))
+        EXPECT_FALSE(LogCapture::contains(QLatin1String(other))) << other;
+  }
 }
 
 TEST_F(RawGPUProcessorTest, CompatibilityModesWithClientArraysWriteNoVertexBuffers) {

@@ -54,6 +54,36 @@ TEST_F(SceneDrawTest, QuadrantsTurnAsTheOrientationSays) {
   }
 }
 
+// The exposure marks the image carries show on screen at the marks'
+// opacity: a channel whose level lies above its over-exposure threshold is
+// taken out of the colour, one below its under-exposure threshold raised
+// to the opacity; at opacity 0 the colours are the image's own.
+TEST_F(SceneDrawTest, TheImagesExposureMarksShowAtTheMarksOpacity) {
+  SceneWindow& w = window();
+  QImage grey(400, 300, QImage::Format_RGBA8888);
+  grey.fill(QColor(128, 128, 128));
+  QImage levels(400, 300, QImage::Format_RGBA8888);
+  // Red over, both greens between, blue under.
+  levels.fill(QColor(255, 128, 0, 128));
+  SceneImage image(grey, levels);
+  show(w, image);
+  w.setZoom(0.5);
+  w.scene.activeOELevels = {0.9f, 0.9f, 0.9f, 0.9f};
+  w.scene.activeUELevels = {0.1f, 0.1f, 0.1f, 0.1f};
+  w.scene.setChannelMask(CHANNEL_RGB);
+  const struct {
+    float opacity;
+    QColor shown;
+  } cases[] = {{1.0f, QColor(0, 128, 255)}, {0.0f, QColor(128, 128, 128)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    block.exposureMarkOpacity = c.opacity;
+    const QRgb pixel = probe(w.frame(), {0, 0});
+    EXPECT_TRUE(near(pixel, c.shown)) << std::hex << pixel;
+  }
+  block.exposureMarkOpacity = 1.0f;
+}
+
 TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
   SceneWindow& w = window();
   SceneImage image(fourQuadrants(1200, 800));
@@ -199,12 +229,14 @@ TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
     int width, height;
     QSize saved;
   };
-  for (const Case& c : {Case{1500, 1000, {4096, 2730}}, Case{1000, 1500, {2730, 4096}}, Case{1000, 1000, {4096, 4096}}}) {
+  for (const Case& c : {Case{1500, 1000, {4096, 2730}}, Case{1000, 1500, {2730, 4096}}, Case{1000, 1000, {4096, 4096}},
+                        Case{4096, 1, {4096, 1}}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     SceneImage image(fourQuadrants(c.width, c.height));
     show(w, image);
     const QImage saved = w.scene.saveFrameToBuffer();
     ASSERT_EQ(saved.size(), c.saved);
+    if (c.height < 2) continue;  // a row: no quadrants to tell apart
     const int dx = saved.width() / 4, dy = saved.height() / 4;
     EXPECT_TRUE(near(saved.pixel(dx, dy), quadrantColors[0]));
     EXPECT_TRUE(near(saved.pixel(3 * dx, dy), quadrantColors[1]));
@@ -225,11 +257,16 @@ TEST_F(SceneDrawTest, ASavedFrameIsTheUngradedImageEdgeToEdge) {
   fillGradingMap(teal, QColor(30, 160, 150));
   w.scene.setColorGradingMap(&teal, QStringLiteral("srgb"), true);
   block.gradingEnabled = true;
-  block.displayFlags = 0x40 | 0x80;
   SceneImage image(fourQuadrants(1500, 1000));
   show(w, image);
   w.setZoom(0.4);
   EXPECT_TRUE(near(probe(w.frame()), QColor(30, 160, 150), 4)) << "the window shows the image graded";
+  // Focus peaking at full opacity: the window shows the marks alone, black
+  // inside the quadrants.
+  w.scene._selectShader(0, 0, SHADER_CAP_EDGE_DETAIL, 1);
+  block.displayFlags = 0x40 | 0x80;
+  block.focusPeakOpacity = 1.0f;
+  EXPECT_TRUE(near(probe(w.frame()), QColor(0, 0, 0), 4)) << "the window shows the marks";
   const QImage saved = w.scene.saveFrameToBuffer();
   ASSERT_EQ(saved.size(), QSize(4096, 2730));
   const struct {
@@ -241,6 +278,8 @@ TEST_F(SceneDrawTest, ASavedFrameIsTheUngradedImageEdgeToEdge) {
   EXPECT_TRUE(block.gradingEnabled);
   EXPECT_EQ(block.displayFlags, 0x40 | 0x80);
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  block.focusPeakOpacity = 0.0f;
+  block.displayFlags = 0;
 }
 
 TEST_F(SceneDrawTest, AfterDeinitGLOnlyTheBackgroundIsDrawnUntilTheNextImage) {

@@ -32,11 +32,12 @@ TEST_F(SceneGradingTest, ATenthKeyEvictsTheOldestUnprotectedOne) {
   SceneWindow& w = window();
   // The processing profiles' maps are the oldest: they are never evicted.
   for (const char* key : {"zero", "srgb", "adobergb", "prophotorgb65", "displayp3"}) install(w, key);
-  for (const char* key : {"embedded1", "embedded2", "embedded3", "embedded4"}) install(w, key);
+  // The shortest key a map goes by has two letters.
+  for (const char* key : {"e1", "embedded2", "embedded3", "embedded4"}) install(w, key);
   ASSERT_EQ(block.gradingTextures.size(), 9);
   install(w, QStringLiteral("embedded5"));
   EXPECT_EQ(block.gradingTextures.size(), 9);
-  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded1")));
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("e1")));
   install(w, QStringLiteral("embedded6"));
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded2")));
   EXPECT_EQ(keys(), QStringList({"adobergb", "displayp3", "embedded3", "embedded4", "embedded5", "embedded6",

@@ -98,6 +98,39 @@ TEST_F(ScenePreparedFrameTest, TheFrameDrawnAheadIsCopiedAndIsTheFrameADirectPai
   }
 }
 
+// A frame is drawn ahead from the state a paint starts from, whatever
+// blending or scissoring the context was left with.
+TEST_F(ScenePreparedFrameTest, AFrameDrawnAheadIgnoresBlendingAndScissoringLeftOn) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1)), b(picture(2));
+  show(w, a);
+  w.setZoom(0.37);
+  w.frame();
+  const auto leaveOn = [&](bool on) {
+    w.widget->makeCurrent();
+    QOpenGLFunctions* f = w.widget->context()->functions();
+    if (on) {
+      f->glEnable(GL_BLEND);
+      f->glBlendFunc(GL_ZERO, GL_ONE);  // keeps what is there
+      f->glEnable(GL_SCISSOR_TEST);
+      f->glScissor(0, 0, 1, 1);
+    } else {
+      f->glDisable(GL_BLEND);
+      f->glBlendFunc(GL_ONE, GL_ZERO);
+      f->glDisable(GL_SCISSOR_TEST);
+    }
+    w.widget->doneCurrent();
+  };
+  leaveOn(true);
+  ASSERT_TRUE(prepare(w, b));
+  leaveOn(false);
+  show(w, b);
+  bool copied = false;
+  const QImage copy = paintedFrame(w, copied);
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(copy == directFrame(w)) << "the copy is the frame drawn directly";
+}
+
 TEST_F(ScenePreparedFrameTest, AnythingChangedAfterDrawingAheadDrawsTheTiles) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 
 #include <QOpenGLContext>
 
+#include <cstring>
 #include <functional>
 
 #include "tests/support/render/raw_shader_reference.h"
@@ -434,6 +435,7 @@ TEST_F(SceneRawPhotoTest, RawDataIsRenderedOnTheGPUAndShown) {
   EXPECT_TRUE(w.reports.isEmpty()) << w.reports.join('\n').toStdString();
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("OEUE textures generated on GPU")));
+  EXPECT_EQ(w.bindingsLeft(), QString()) << "the rendering leaves nothing bound or enabled";
   EXPECT_EQ(w.scene.sharpTextures.value(0)->generation, 41u);
   EXPECT_EQ(w.scene.smoothTextures.value(0)->generation, 41u);
   w.setZoom(0.5);
@@ -562,6 +564,49 @@ TEST_F(SceneRawPhotoTest, EmptiedTexturesIncludeTheFloatPlanesWhichAreUploadedAg
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
     EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
   }
+}
+
+// Exposure marks the processor made on the CPU are uploaded beside the GPU
+// rendering: once for each mark plane, whatever renderings of the same
+// planes follow, and again when the marks change.
+TEST_F(SceneRawPhotoTest, MarksMadeOnTheCPUAreUploadedOncePerMarkPlane) {
+  SceneWindow& w = rawWindow();
+  data.flags = KIND_BAYER3;
+  const auto expectShownMarks = [&] {
+    const KMO_Texture* marks = w.scene.markTextures.value(w.scene.currentSlot);
+    ASSERT_NE(marks, nullptr);
+    const sliced_image_t& plane = image.image.sliced.planes[PLANE_CODES];
+    EXPECT_TRUE(marks->sameGeneration(plane));
+    ASSERT_EQ(marks->current.size(), plane.slices.size());
+    const QImage texels = w.textureTile(marks, 0);
+    const data_slice_t& slice = plane.slices.first();
+    ASSERT_EQ(texels.width(), slice.size);
+    EXPECT_EQ(std::memcmp(texels.constBits(), slice.data, size_t(slice.size) * slice.size * 4), 0);
+  };
+  QImage marks = fourQuadrants(200, 160);
+  image.setMarks(marks);
+  show(w);
+  ASSERT_TRUE(w.reports.isEmpty()) << w.reports.join('\n').toStdString();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("OEUE textures uploaded true")));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("OEUE textures generated on GPU")));
+  expectShownMarks();
+  EXPECT_EQ(w.bindingsLeft(), QString());
+
+  // Another rendering of the same planes keeps the uploaded marks.
+  data.generation = 42;
+  data.exposureScale = 1.5f;
+  show(w);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Skipping OEUE update: same generation")));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("OEUE textures uploaded")));
+  EXPECT_EQ(w.scene.sharpTextures.value(w.scene.currentSlot)->generation, 42u);
+  expectShownMarks();
+
+  marks.fill(QColor(10, 20, 30));
+  image.setMarks(marks);
+  show(w);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("OEUE textures uploaded true")));
+  expectShownMarks();
+  EXPECT_EQ(w.bindingsLeft(), QString());
 }
 
 TEST_F(SceneRawPhotoTest, DataNoVariantTakesIsRefused) {

@@ -18,8 +18,13 @@ class SceneStateTest : public SceneTest {
   KMO_Processing_data_t processing;
 };
 
+// The overlay's parameters are clamped, reach the image item and have it
+// drawn again.
 TEST_F(SceneStateTest, OverlayParametersAreClamped) {
   SceneWindow& w = window();
+  kmo::test::settle(50);
+  int changes = 0;
+  QObject::connect(&w.scene, &QGraphicsScene::changed, [&changes] { ++changes; });
   struct Case {
     int index;
     unsigned flag;
@@ -38,6 +43,8 @@ TEST_F(SceneStateTest, OverlayParametersAreClamped) {
     EXPECT_EQ(w.scene.imageItem->overlayFlag, c.storedFlag);
     EXPECT_EQ(w.scene.imageItem->divX, c.storedX);
     EXPECT_EQ(w.scene.imageItem->divY, c.storedY);
+    const int before = changes;
+    EXPECT_TRUE(kmo::test::waitFor([&] { return changes > before; }, 5000)) << "the item is drawn again";
   }
 }
 

@@ -196,6 +196,7 @@ TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
         w.widget->doneCurrent();
       }
     w.scene.reserveUploadTextures(c.memoryMode, c.tiles, c.side);
+    EXPECT_EQ(w.scene.reservingTextures(), c.reserves) << "a refused reservation starts nothing";
     for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
     EXPECT_FALSE(w.scene.reservingTextures());
     const KMO_Texture* spare = w.scene.smoothTextures.value(-1);

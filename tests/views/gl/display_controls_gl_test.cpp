@@ -18,6 +18,8 @@
 
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "render/overlay_grid_item.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
@@ -283,6 +285,24 @@ struct Shown {
   int width = 0, height = 0;
   std::array<QRgb, kBars> along{};
 };
+
+// A raw file without pictures has nothing else to turn to: a click on its
+// shown raw button leaves the raw data shown and the button checked, and
+// nothing is shown again; the turn command is off.
+TEST_F(ShownControls, ARawFileWithoutPicturesStaysOnItsRawData) {
+  open();
+  KMO_BB_FixedTextButton* raw = window.gui().bottomBar.viewRaw;
+  ASSERT_NE(raw, nullptr);
+  ASSERT_TRUE(raw->isCheckable());
+  ASSERT_TRUE(raw->isChecked());
+  ASSERT_TRUE(raw->isEnabled());
+  EXPECT_FALSE(action("TurnJPEG")->isEnabled());
+  log.clear();
+  raw->click();
+  EXPECT_TRUE(raw->isChecked());
+  EXPECT_EQ(window.openingRoad()->state().currentImageIndex, 0);
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("Prepared texture upload started")));
+}
 
 // Turning the image a quarter stands it on end, the bars running down the
 // window with the left one at the top; turning it back lays them across

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
@@ -282,6 +284,73 @@ TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
     EXPECT_FALSE(shifts.contains(histogram->evShift)) << histogram->evShift;
     shifts << histogram->evShift;
   }
+  window.close();
+}
+
+// A copy of the exposure alone leaves the white balance as it is: the
+// primary image is processed and shown again with the copied exposure.
+TEST_F(WindowsCommands, ASettingsCopyOfTheExposureAloneShowsThePrimaryImageAgain) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
+  prefs.ints[pref_key::UseXMP] = 0;
+  ASSERT_TRUE(showFourWindows());
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  trigger("Window_Copy1");
+  ASSERT_TRUE(holds(1, path(1)));
+  raw_processing_preset_t& preset = grid().title(1)->preset;
+  ASSERT_TRUE(preset.flags & raw_processing_preset_t::VALID);
+  preset.exposure = 1.5f;
+  const int wbIndex = processor->wbIndex;
+  LogCapture log;
+  window.windowsController()->copySettingsFromWindow(1, 1);
+  EXPECT_FLOAT_EQ(processor->manualExposure, 1.5f);
+  EXPECT_EQ(processor->wbIndex, wbIndex);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("RawProcessor:: reprocess file")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared texture upload started")))
+      << "the processed image is shown again";
+  EXPECT_TRUE(grid().scene(-1)->imageShown);
+  window.close();
+}
+
+// A window's settings can be copied only while it holds raw data: a copy of
+// a picture file turns its copy-settings command off, a copy of raw data
+// on again.
+class WindowsCommandsWithPicture : public WindowsCommands {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("05.jpg")), "JPG"));
+    WindowsCommands::SetUp();
+  }
+};
+
+TEST_F(WindowsCommandsWithPicture, OnlyACopyOfRawDataCarriesSettingsToCopy) {
+  ASSERT_TRUE(showFourWindows());
+  const auto copySettingsOn = [&] {
+    const QAction* action = window.keyact().action_map.value(QStringLiteral("Window_CopySettings1"));
+    return action && action->isEnabled();
+  };
+  trigger("Window_Copy1");
+  ASSERT_TRUE(holds(1, path(1)));
+  EXPECT_TRUE(copySettingsOn());
+
+  const QString picture = QDir(folder.path()).filePath(QStringLiteral("05.jpg"));
+  trigger("LastFile");
+  ASSERT_TRUE(kmo::test::showsIdle(window, picture));
+  trigger("Window_Copy1");
+  ASSERT_TRUE(holds(1, picture));
+  EXPECT_FALSE(copySettingsOn());
+  EXPECT_TRUE(window.keyact().action_map.value(QStringLiteral("Window_CopyFrom1"))->isEnabled())
+      << "the window holds a file";
+
+  trigger("FirstFile");
+  ASSERT_TRUE(shows(1));
+  trigger("Window_Copy1");
+  ASSERT_TRUE(holds(1, path(1)));
+  EXPECT_TRUE(copySettingsOn());
   window.close();
 }
 
