@@ -165,4 +165,32 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
   }
 }
 
+// In the grid the same refused rating moves the grid's selection to the
+// thumbnail that took the rated file's row, and the grid stays.
+TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheNeighbour) {
+  window.resize(1200, 800);
+  window.show();
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(settled());
+  window.thumbnailsController()->switchGrid(true, true);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  panel->moveAfterActions[0]->setChecked(true);
+  window.filterHost()->pass.currentFilter.criteria[2] = QSet<quint32>{514};  // only unrated files pass
+  QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_TRUE(action);
+  action->setEnabled(true);
+  action->trigger();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
+      << qPrintable(window.thumbnailData()->selectedFileName(true));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
+      << "the neighbour is opened: " << qPrintable(window.openingRoad()->state().currentFile);
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+  window.filterHost()->pass.currentFilter.criteria.clear();
+}
+
 }  // namespace app_culling_move_after_test
