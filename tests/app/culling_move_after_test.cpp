@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +25,7 @@
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "window/kmo_window_filter_host.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
@@ -181,13 +183,16 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
   ASSERT_TRUE(action);
   action->setEnabled(true);
+  QSignalSpy positions(window.thumbnailData(), &thumbnail_data_t::filePositionChanged);
   action->trigger();
   ASSERT_TRUE(settled());
   EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
   EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
       << qPrintable(window.thumbnailData()->selectedFileName(true));
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
-      << "the neighbour is opened: " << qPrintable(window.openingRoad()->state().currentFile);
+  ASSERT_FALSE(positions.isEmpty());
+  KMO_ThumbModel* model = window.thumbnailData()->model;
+  EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row()) << "the neighbour is the active thumbnail";
+  EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
   EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   window.filterHost()->pass.currentFilter.criteria.clear();
