@@ -65,6 +65,14 @@ TEST_F(FolderTreeTest, NothingIsAnsweredBeforeStartAndTheRootReadsComputer) {
   EXPECT_EQ(tree->data(folder, Qt::ToolTipRole).toString(), fx.root());
   EXPECT_EQ(tree->getVolume(folder).path, QString());
   EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
+
+  // A second start keeps the tree as it is: its rows and indexes stay.
+  const QPersistentModelIndex kept(folder);
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+  tree->start();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_TRUE(kept.isValid());
+  EXPECT_EQ(tree->started, 1);
 }
 
 TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
