@@ -373,11 +373,15 @@ TEST_F(MainWindowProgramFlows, AProgramFoundIsStoredSavedAndNamedOnItsRunAction)
   // The presence check at start finds nothing missing now: no dialog.
   window.fileOpsController()->checkExternalProgramsPresence();
   EXPECT_EQ(programDialogs, 1);
-  // Once the program is gone it asks, and a save there is stored too.
+  // Once the program is gone the check asks; a save and edit there stores
+  // the answer and opens the preferences on the external editors too.
   ASSERT_TRUE(QDir(tarnfield).removeRecursively());
-  answerProgramsDialog(QDialogButtonBox::Save);
-  window.fileOpsController()->checkExternalProgramsPresence();
+  answerProgramsDialog(QDialogButtonBox::YesToAll);
+  window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 0;
+  const QList<int> again = preferencesSections([&] { window.fileOpsController()->checkExternalProgramsPresence(); });
   EXPECT_EQ(programDialogs, 2);
+  EXPECT_EQ(again, QList<int>{KMO_Prefs_Dialog::externalEditorsSection});
+  EXPECT_EQ(window.prefs().ints.value(pref_key::ProgramsSearchDate), today);
 }
 
 }  // namespace
