@@ -327,6 +327,22 @@ TEST(OpeningControllerWindow, ASecondaryWindowTakesThePreviewsOrTheExternalImage
   }
 }
 
+// The raw cache's "busy" answer reaches the road, which counts it and asks
+// again; once the retries have run out it gives up and starts counting
+// afresh.
+TEST(OpeningControllerWindow, ABusyRawCacheAnswerCountsAsARetryOfTheOpening) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  ASSERT_NE(raws, nullptr);
+  KMO_OpeningState& state = window.openingRoad()->state();
+  ASSERT_FALSE(state.closing);
+  state.corvidRetryCount = 20;
+  emit raws->corvidBusy(QStringLiteral("/nowhere/a.dng"), QString(), 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return state.corvidRetryCount == 0; }, 10000))
+      << "the retries ran out: " << state.corvidRetryCount;
+}
+
 // How a secondary window zooms the image it is given: locked to the
 // primary window it follows it; else it fits the screen or the width as
 // the "zoom on next file" preference or the primary window's fit asks, and
