@@ -343,6 +343,20 @@ TEST(OpeningControllerWindow, ABusyRawCacheAnswerCountsAsARetryOfTheOpening) {
       << "the retries ran out: " << state.corvidRetryCount;
 }
 
+// A "busy" answer for a secondary window gives the opening up: the
+// processing lock it held is let go.
+TEST(OpeningControllerWindow, ABusyRawCacheAnswerForASecondaryWindowLetsTheLockGo) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  ASSERT_NE(raws, nullptr);
+  KMO_ProcessingLock& lock = window.openingRoad()->lock();
+  ASSERT_TRUE(lock.verbose_mutex_trylock(1000, false));
+  ASSERT_TRUE(lock.isHeld());
+  emit raws->corvidBusy2(QStringLiteral("/nowhere/a.dng"), QString(), 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return !lock.isHeld(); }, 10000));
+}
+
 // How a secondary window zooms the image it is given: locked to the
 // primary window it follows it; else it fits the screen or the width as
 // the "zoom on next file" preference or the primary window's fit asks, and
