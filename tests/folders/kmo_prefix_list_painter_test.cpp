@@ -106,6 +106,10 @@ TEST(PrefixListPainter, TheCheckColumnIsDrawnAsABoxAndTheOtherColumnsAsPlainCell
   ASSERT_NE(line, nullptr);
   painter.setEditorData(line, model.index(0, 0));
   EXPECT_EQ(line->text(), model.data(model.index(0, 0), Qt::EditRole).toString());
+  line->setText(QStringLiteral("/media/other"));
+  painter.setModelData(line, &model, model.index(0, 0));
+  EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("/media/other"))
+      << "a text cell is written as typed";
   option.rect = QRect(5, 6, 70, 20);
   painter.updateEditorGeometry(editor, option, model.index(0, 0));
   EXPECT_EQ(editor->geometry(), QRect(5, 6, 70, 20));
