@@ -495,6 +495,13 @@ TEST_F(FolderViewTest, OnlyNamesLongerThanEightLettersAreShortened) {
     delegate.initStyleOption(&option, names.index(names.rowCount() - 1, 0));
     EXPECT_EQ(option.text != c.name, c.shortened) << option.text.toStdString();
   }
+  // A delegate as made keeps every name whole until the panel asks.
+  Delegate asMade;
+  QStyleOptionViewItem option;
+  option.widget = &narrow;
+  option.rect = QRect(0, 0, 30, 20);
+  asMade.initStyleOption(&option, names.index(names.rowCount() - 1, 0));
+  EXPECT_EQ(option.text, "abcdefghijklmnopqrstuvwxyz");
 }
 
 

@@ -75,6 +75,26 @@ TEST_F(FolderTreeTest, NothingIsAnsweredBeforeStartAndTheRootReadsComputer) {
   EXPECT_EQ(tree->started, 1);
 }
 
+// A tree as made, before the panel's switches reach it: folders only, in
+// plain name order, without icons, neither editable nor taking drops, and
+// following the mounted volumes.
+TEST_F(FolderTreeTest, ATreeAsMadeListsPlainFoldersAndFollowsTheMounts) {
+  for (const char* d : {"d10", "d2", "D3"}) fx.mkdir(QStringLiteral("s/") + d);
+  fx.mkdir("s/.h");
+  fx.file("s/f.dng");
+  KMO_FileSystemTree tree(4, false, false);
+  tree.driveMonitor().timeLine()->stop();
+  tree.start();
+  EXPECT_EQ(rows(tree, fx.path("s")), QStringList({"d10", "d2", "D3"}));
+  const QModelIndex d2 = tree.fileIndex(fx.path("s/d2"));
+  ASSERT_TRUE(d2.isValid());
+  EXPECT_FALSE(tree.data(d2, Qt::DecorationRole).isValid());
+  EXPECT_FALSE(tree.flags(d2) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree.flags(d2) & Qt::ItemIsDropEnabled);
+  EXPECT_EQ(tree.volumePathList(), QStringList({"/"}));
+  EXPECT_EQ(tree.getFolderVolume(fx.root()).path, "/");
+}
+
 TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
   fx.mkdir("f");
   auto tree = makeTree();
