@@ -776,7 +776,8 @@ TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindAC
     QObject::connect(&watch, &QTimer::timeout, [&] {
       for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* progress = qobject_cast<QProgressDialog*>(top);
-        if (!progress || progress->isHidden() || progress->wasCanceled()) continue;
+        // Looked at once the wait has counted the files read so far.
+        if (!progress || progress->isHidden() || progress->wasCanceled() || progress->value() < 0) continue;
         if (label.isEmpty()) ++shown;
         label = progress->labelText();
         maximum = progress->maximum();
