@@ -151,6 +151,9 @@ TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFi
       {true, false, true, "ignored", "Mist", "Egret", "Mist"},
       {false, true, true, "Cancelled", "Cancelled", "Egret", "Mist"},
   };
+  // The boxes the editor opens with: none at first, then those of the last
+  // accepted edit.
+  QStringList ticksShown;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.titleText);
     int opened = 0;
@@ -162,6 +165,8 @@ TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFi
       answer.stop();
       ++opened;
       if (!editor->setTitle || !editor->setDescription) return editor->reject();
+      ticksShown << QStringLiteral("%1%2").arg(editor->setTitle->isChecked() ? "T" : "-",
+                                               editor->setDescription->isChecked() ? "D" : "-");
       editor->setTitle->setChecked(c.title);
       editor->setDescription->setChecked(c.description);
       editor->titleEdit->setText(QString::fromUtf8(c.titleText));
@@ -183,6 +188,7 @@ TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFi
     const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
     EXPECT_TRUE(unchecked.title.isEmpty() && unchecked.description.isEmpty());
   }
+  EXPECT_EQ(ticksShown, QStringList({"--", "TD", "T-", "-D"}));
 }
 
 }  // namespace app_batch_culling_commands_test

@@ -67,7 +67,10 @@ class CopyMoveCommands : public ::testing::Test {
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return true;
     };
-    parts->warnBox = [this](const QString& title, const QString&, bool) { warned << title; };
+    // A warning is noted by its title, marked when it is shown as critical.
+    parts->warnBox = [this](const QString& title, const QString&, bool critical) {
+      warned << (critical ? QStringLiteral("critical: ") : QString()) + title;
+    };
     parts->askFolder = [this](const QString& title, const QString& start) {
       asked << title;
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
@@ -274,6 +277,30 @@ TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles)
   central->setCurrentIndex(0);
 }
 
+// In the grid without raw reading no file is shown: the single-file copy
+// takes the active thumbnail; with raw reading on it takes the shown file.
+TEST_F(CopyMoveCommands, InTheGridWithoutRawReadingTheSingleFileCopyTakesTheActiveThumbnail) {
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_NE(rawRead, nullptr);
+  central->setCurrentIndex(1);
+  window.thumbnailData()->moveToFileByIndex(true, window.thumbnailData()->model->indexOfPath(paths[2]), false, false);
+  ASSERT_EQ(window.thumbnailData()->selectedFileName(false), paths[2]);
+  const bool rawReadBefore = rawRead->isChecked();
+  for (const bool reading : {false, true}) {
+    SCOPED_TRACE(reading ? "raw reading on" : "raw reading off");
+    rawRead->setChecked(reading);
+    window.context().setCurrentFile(reading ? paths[0] : QString());
+    folderAnswer = folderD;
+    trigger("CopyToFolder");
+    EXPECT_EQ(filesIn(folderD), QStringList{reading ? "a.dng" : "c.dng"});
+    for (const QString& name : filesIn(folderD)) QFile::remove(QDir(folderD).filePath(name));
+  }
+  rawRead->setChecked(rawReadBefore);
+  central->setCurrentIndex(0);
+}
+
 // Names and destinations that cannot be used: a box says why and nothing
 // is copied or moved anywhere.
 TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
@@ -285,12 +312,12 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     bool missingFolder;     // the folder dialog answers a folder that does not exist
     QStringList warned;
   } cases[] = {
-      {"CopyToSubFolder", {}, "..", false, {"Unable to create subfolder"}},
-      {"MoveToSubFolder", {}, "x/y", false, {"Unable to create subfolder"}},
+      {"CopyToSubFolder", {}, "..", false, {"critical: Unable to create subfolder"}},
+      {"MoveToSubFolder", {}, "x/y", false, {"critical: Unable to create subfolder"}},
       {"CopyToSubFolder", {}, "Taken", false, {"Not a folder"}},
       {"BatchMoveToSubFolder", {"a.dng"}, "Taken", false, {"Not a folder"}},
-      {"BatchCopyToFolder", {"a.dng"}, nullptr, true, {"Cannot copy files to folder"}},
-      {"BatchMoveToFolder", {"a.dng"}, nullptr, true, {"Cannot move files"}},
+      {"BatchCopyToFolder", {"a.dng"}, nullptr, true, {"critical: Cannot copy files to folder"}},
+      {"BatchMoveToFolder", {"a.dng"}, nullptr, true, {"critical: Cannot move files"}},
       {"CopyToSubFolder", {}, "", false, {}},
       {"CopyToFolder", {}, nullptr, false, {}},
       {"MoveToFolder", {}, nullptr, true, {}},

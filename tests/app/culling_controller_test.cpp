@@ -53,6 +53,7 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "window/kmo_window_filter_host.h"
 
 namespace culling_controller_test {
 
@@ -738,6 +739,69 @@ TEST_F(CullingControllerWindow, OldExposuresMissingFilesAndTheBatchProgressDialo
   EXPECT_FALSE(progress->isHidden());
   EXPECT_TRUE(progress->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(progress->minimumWidth(), 40 * QFontMetrics(window.font()).horizontalAdvance(QLatin1Char('W')));
+}
+
+}  // namespace culling_controller_test
+
+namespace culling_controller_test {
+
+// A file the filter cannot judge yet has its metadata asked for, and the
+// selection waits for it behind a progress dialog that counts the listed
+// files: cancelled, it selects nothing; when the metadata does not come,
+// the files that could be judged are selected.
+TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindACancellableProgress) {
+  using kmo::test::ratedRecord;
+  using kmo::test::thumbRecord;
+  const QString a = touch("a.dng"), b = touch("b.dng"), c = touch("c.dng");
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_NE(model, nullptr);
+  const auto checked = [&] {
+    QStringList paths;
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->data(model->index(r, 0), TMR_CHECKED).toBool())
+        paths << model->data(model->index(r, 0), TMR_PATH).toString();
+    return paths;
+  };
+  enum { Three = 5 };
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "metadata never comes");
+    kmo::test::loadRecords(*model, {ratedRecord(a, 3), thumbRecord(b), ratedRecord(c, 3)});
+    model->setSelectionByPaths({}, true, false);
+    window.filterHost()->pass.statsDirty.storeRelaxed(1);  // the new list is counted again
+    const int queuedBefore = window.thumbnailData()->decoder->pendingMetadataJobs();
+    QString label;
+    int maximum = -1, value = -1, shown = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(top);
+        // Looked at once the wait has counted the files read so far.
+        if (!progress || progress->isHidden() || progress->wasCanceled() || progress->value() < 0) continue;
+        if (label.isEmpty()) ++shown;
+        label = progress->labelText();
+        maximum = progress->maximum();
+        value = progress->value();
+        if (cancel) progress->cancel();
+      }
+    });
+    watch.start();
+    answerModals<KMO_FilterSetupDialog>(
+        [&](KMO_FilterSetupDialog* dialog) {
+          dialog->ratingBoxes[Three]->setChecked(true);
+          dialog->accept();
+        },
+        [&] { window.cullingController()->selectByRatingLabel(); });
+    watch.stop();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(label, QStringLiteral("Fetching metadata for 3 files"));
+    EXPECT_EQ(maximum, 3);
+    EXPECT_EQ(value, 2) << "two of the three files are read";
+    EXPECT_GT(window.thumbnailData()->decoder->pendingMetadataJobs(), queuedBefore);
+    EXPECT_EQ(checked(), cancel ? QStringList() : (QStringList{a, c}));
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_FALSE(qobject_cast<QProgressDialog*>(top) && top->isVisible()) << "the progress dialog is closed";
+  }
 }
 
 }  // namespace culling_controller_test

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +25,7 @@
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "window/kmo_window_filter_host.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
@@ -163,6 +165,37 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
     deliverNewList(window, dir.path(), paths);
     ASSERT_TRUE(settled());
   }
+}
+
+// In the grid the same refused rating moves the grid's selection to the
+// thumbnail that took the rated file's row, and the grid stays.
+TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheNeighbour) {
+  window.resize(1200, 800);
+  window.show();
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(settled());
+  window.thumbnailsController()->switchGrid(true, true);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  panel->moveAfterActions[0]->setChecked(true);
+  window.filterHost()->pass.currentFilter.criteria[2] = QSet<quint32>{514};  // only unrated files pass
+  QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_TRUE(action);
+  action->setEnabled(true);
+  QSignalSpy positions(window.thumbnailData(), &thumbnail_data_t::filePositionChanged);
+  action->trigger();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
+      << qPrintable(window.thumbnailData()->selectedFileName(true));
+  ASSERT_FALSE(positions.isEmpty());
+  KMO_ThumbModel* model = window.thumbnailData()->model;
+  EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row()) << "the neighbour is the active thumbnail";
+  EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+  window.filterHost()->pass.currentFilter.criteria.clear();
 }
 
 }  // namespace app_culling_move_after_test

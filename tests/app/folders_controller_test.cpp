@@ -51,10 +51,13 @@
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
+#include "tests/support/window_bar_files.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
 #include <functional>
+#include <cerrno>
+#include <memory>
 #include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -825,6 +828,106 @@ TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOr
   };
   for (const auto& c : cases) EXPECT_EQ(opening.volumeType(c.path), c.kind) << qPrintable(c.path);
   EXPECT_EQ(opening.busyDecodes(), 0);
+}
+
+// What the fake machine was asked to eject, and how it answers.
+struct EjectLog {
+  QStringList ejected;
+  bool ok = true;
+  int code = 0;
+  QString text;
+};
+
+class EjectingVolumes : public QuietLinuxVolumes {
+ public:
+  EjectingVolumes(KMO_LinuxVolumes::Places places, std::shared_ptr<EjectLog> log)
+      : QuietLinuxVolumes(std::move(places)), log_(std::move(log)) {}
+  bool eject(const QString& mountPath, int& code, QString& text) const override {
+    log_->ejected << mountPath;
+    code = log_->code;
+    text = log_->text;
+    return log_->ok;
+  }
+
+ private:
+  std::shared_ptr<EjectLog> log_;
+};
+
+// The folder panel's eject request: the shown card's files are let go and
+// the working folder leaves the card before the card is ejected; a failed
+// eject is told in a box and the file shown before opens again.
+TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwayAndReportsAFailure) {
+  QTemporaryDir root;
+  const QString card = QDir(root.path()).absolutePath() + "/card";
+  const QString shots = card + "/DCIM";
+  ASSERT_TRUE(QDir().mkpath(shots));
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  auto log = std::make_shared<EjectLog>();
+  ScopedVolumeSystem system{std::make_shared<EjectingVolumes>(fake.places(), log)};
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  window.foldersData()->blockSignals(false);
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  const QString workingBefore = QDir::currentPath();
+
+  // Every box is closed; the display's report that this window has no
+  // OpenGL is not counted.
+  QStringList boxes;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box && modal->windowTitle() != QLatin1String("File display")) boxes << box->text();
+    modal->close();
+  });
+  answerer.start(20);
+
+  const QString elsewhere = QDir(root.path()).absolutePath() + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  const struct {
+    const char* what;
+    bool shownOnCard, fails;
+  } cases[] = {{"a card shown, ejected", true, false},
+               {"a card shown, the eject fails", true, true},
+               {"another folder shown, only the working folder on the card", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = c.shownOnCard ? shots : elsewhere;
+    const QString shown = writeBarFiles(folder, {"a.dng"}).value(0);
+    ASSERT_FALSE(shown.isEmpty());
+    deliverNewList(window, folder, {shown});
+    window.context().setCurrentFolder(folder);
+    window.context().setCurrentFile(shown);
+    QDir::setCurrent(shots);
+    log->ejected.clear();
+    log->ok = !c.fails;
+    log->code = c.fails ? EIO : 0;
+    log->text = c.fails ? QStringLiteral("the card cannot be read") : QString();
+    boxes.clear();
+    emit window.foldersData()->unmountRequested(card);
+    EXPECT_EQ(log->ejected, QStringList{card});
+    if (c.fails) {
+      EXPECT_TRUE(kmo::test::waitFor([&] { return !boxes.isEmpty(); }, 10000));
+      EXPECT_EQ(boxes.value(0), "Cannot eject " + card + ":<p>the card cannot be read");
+      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().fetchedFile == shown ||
+                                                  window.openingRoad()->state().currentFile == shown; }, 10000))
+          << "the file shown before is opened again";
+      continue;
+    }
+    EXPECT_EQ(QDir::currentPath(), QDir::homePath()) << "the working folder no longer holds the card";
+    EXPECT_EQ(window.context().currentFolder(), c.shownOnCard ? QString() : elsewhere);
+    kmo::test::settle(30);
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(" | "));
+  }
+  QDir::setCurrent(workingBefore);
 }
 
 }  // namespace folders_controller_monitor_test

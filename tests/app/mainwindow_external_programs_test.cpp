@@ -22,6 +22,18 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
+#include "app/base/action_features.h"
+#include "fileops/base/external_program_catalogue.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_settings.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QDate>
+#include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -237,6 +249,139 @@ TEST_F(MainWindowExternalPrograms, TheFileManagerShowsTheScriptsFolderAndTheCurr
   scripts.trigger();
   KMO_Launcher::setInstance(&launcher);
   EXPECT_EQ(notRevealed, QStringList({file, dir.path()}));
+}
+
+// Under the batch keys in the grid the single-file run action passes the
+// checked files instead of the current one.
+TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheCheckedFiles) {
+  record();
+  QFile tool(dir.filePath("tool"));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  window.stateForTest().prefs.strings["ExternalProg10"] = tool.fileName();
+  window.actions().updateLabels();
+  const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
+  checkFiles(files);
+  window.context().setCurrentFile(files[1]);
+  QAction* single = action("ExternalProg10");
+  ASSERT_NE(single, nullptr);
+  single->setEnabled(true);
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  for (const bool batchKeys : {false, true}) {
+    SCOPED_TRACE(batchKeys ? "batch keys" : "single-file keys");
+    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    launcher.starts.clear();
+    single->trigger();
+    ASSERT_EQ(launcher.starts.size(), 1) << "the tenth slot runs like the others";
+    EXPECT_EQ(launcher.starts[0], batchKeys ? QStringList({tool.fileName(), files[0], files[1]})
+                                            : QStringList({tool.fileName(), files[1]}));
+  }
+  window.setFeatureSet(features);
+}
+
+// The window's answers to the program flows: the preferences open on the
+// external editors when the user asks to edit, and a found program is
+// stored, saved and named on its run action.
+class MainWindowProgramFlows : public MainWindowExternalPrograms {
+ protected:
+  void SetUp() override {
+    MainWindowExternalPrograms::SetUp();
+    ASSERT_TRUE(catalogue.isValid());
+    previousCatalogue = setProgramCatalogueEnv(
+        {catalogue.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }, {},
+         {}});
+    // The preferences closing do not check the programs again here.
+    window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;
+    answerProgramsDialog(QDialogButtonBox::Cancel);
+  }
+  void TearDown() override {
+    setProgramCatalogueEnv(previousCatalogue);
+    MainWindowExternalPrograms::TearDown();
+  }
+  QString install(const QString& bundle) {
+    const QString path = catalogue.filePath(bundle);
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+  }
+  // Runs `run`; every preferences dialog that opens meanwhile has its
+  // section noted and is closed. The sections seen, in order.
+  template <typename Run>
+  QList<int> preferencesSections(Run run) {
+    QList<int> sections;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<KMO_Prefs_Dialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      sections << dialog->sectionList->currentRow();
+      dialog->reject();
+    });
+    driver.start();
+    run();
+    driver.stop();
+    return sections;
+  }
+  void answerProgramsDialog(QDialogButtonBox::StandardButton button) {
+    window.fileOpsController()->externalProgramParts()->runDialog = [this, button](KMO_ExternalProgsDialog& d) {
+      ++programDialogs;
+      QMetaObject::invokeMethod(d.buttons->button(button), "click", Qt::QueuedConnection);
+      return d.exec();
+    };
+  }
+
+  QTemporaryDir catalogue;
+  kmo_program_catalogue_env_t previousCatalogue;
+  int programDialogs = 0;
+};
+
+TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTheExternalEditors) {
+  record();
+  window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone");
+  window.actions().updateLabels();
+  QAction* single = action("ExternalProg2");
+  ASSERT_NE(single, nullptr);
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edit" : "no edit");
+    window.fileOpsController()->externalProgramParts()->askEditMissingProgram = [&](int) { return edit; };
+    const QList<int> sections = preferencesSections([&] {
+      window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+    });
+    EXPECT_EQ(sections, edit ? QList<int>{KMO_Prefs_Dialog::externalEditorsSection} : QList<int>{});
+  }
+  EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(MainWindowProgramFlows, AProgramFoundIsStoredSavedAndNamedOnItsRunAction) {
+  const QString tarnfield = install("Tarnfield.app");
+  answerProgramsDialog(QDialogButtonBox::YesToAll);  // save and edit
+  window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 0;
+  const QList<int> sections = preferencesSections([&] { window.fileOpsController()->checkForExternalPrograms(); });
+  EXPECT_EQ(programDialogs, 1);
+  EXPECT_EQ(sections, QList<int>{KMO_Prefs_Dialog::externalEditorsSection});
+  EXPECT_EQ(window.prefs().strings.value("ExternalProg1"), tarnfield);
+  const int today = int(QDate::currentDate().toJulianDay());
+  EXPECT_EQ(window.prefs().ints.value(pref_key::ProgramsSearchDate), today);
+  EXPECT_EQ(KMO_Settings("Prefs").value(QStringLiteral("ProgramsSearchDate")).toInt(), today)
+      << "the search day is saved at once";
+  QAction* run = action("ExternalProg1");
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->text().contains(QStringLiteral("Tarnfield"))) << qPrintable(run->text());
+
+  // The presence check at start finds nothing missing now: no dialog.
+  window.fileOpsController()->checkExternalProgramsPresence();
+  EXPECT_EQ(programDialogs, 1);
+  // Once the program is gone the check asks; a save and edit there stores
+  // the answer and opens the preferences on the external editors too.
+  ASSERT_TRUE(QDir(tarnfield).removeRecursively());
+  answerProgramsDialog(QDialogButtonBox::YesToAll);
+  window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 0;
+  const QList<int> again = preferencesSections([&] { window.fileOpsController()->checkExternalProgramsPresence(); });
+  EXPECT_EQ(programDialogs, 2);
+  EXPECT_EQ(again, QList<int>{KMO_Prefs_Dialog::externalEditorsSection});
+  EXPECT_EQ(window.prefs().ints.value(pref_key::ProgramsSearchDate), today);
 }
 
 }  // namespace

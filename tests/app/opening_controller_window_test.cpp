@@ -28,6 +28,9 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/raw_processor.h"
+#include "processing/sub_image_data.h"
+#include "exif/exif_table.h"
+#include "vocab/pref_keys.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -255,6 +258,103 @@ TEST(OpeningControllerWindow, AnXmpTurnInASecondaryWindowFitsItAgainAsTheUsersOw
     EXPECT_EQ(grid->leadingWindow, c.leads ? 1 : -2);
   }
   prefs[pref_key::UseXMP] = 1;
+}
+
+// Without a raw decoder's flip a secondary window takes the preview's
+// stored orientation where the preview keeps it (and then no XMP turn),
+// else the preview's EXIF orientation, else the external image's; with
+// none of them the image stands upright.
+TEST(OpeningControllerWindow, ASecondaryWindowTakesThePreviewsOrTheExternalImagesOrientation) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(road && grid && grid->scene(1) && grid->view(1) && grid->rawProcessor);
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString plain = QDir(root.path()).absoluteFilePath(QStringLiteral("plain.jpg"));
+  QFile(plain).open(QIODevice::WriteOnly);
+  // A file whose sidecar turns the image over.
+  const QString turned = QDir(root.path()).absoluteFilePath(QStringLiteral("turned.jpg"));
+  QFile(turned).open(QIODevice::WriteOnly);
+  QFile sidecar(QDir(root.path()).absoluteFilePath(QStringLiteral("turned.xmp")));
+  ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+  sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                "rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+                "tiff:Orientation=\"3\"/></rdf:RDF></x:xmpmeta>");
+  sidecar.close();
+  KMO_RawProcessor& processor = *grid->rawProcessor;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  const struct {
+    const char* what;
+    bool sidecar, keepsStored;
+    int stored, previewExif, externalExif;
+    int orientation;
+  } cases[] = {
+      {"the preview keeps its stored orientation, no turn", true, true, 6, 8, 5, 6},
+      {"the preview keeps its stored orientation", false, true, 7, 8, 5, 7},
+      {"the preview's EXIF orientation", false, false, 6, 8, 5, 8},
+      {"the external image's EXIF orientation", false, false, 6, 0, 5, 5},
+      {"nothing known", false, false, 6, 0, 0, 1},
+      {"nothing known, turned over", true, false, 6, 0, 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->scene(1)->orientation = 2;
+    road->display().prepareParameters(c.sidecar ? turned : plain, nullptr, true);
+    for (int i = 0; i < 3; ++i) {
+      processor.images[i].flags = 0;
+      processor.images[i].orientation = 0;
+      processor.imageMeta[i].exif.tags = EXIF_Table();
+    }
+    if (c.keepsStored) processor.images[1].flags |= SUBIMAGE_NO_XMP;
+    processor.images[1].orientation = c.stored;
+    if (c.previewExif) {
+      processor.images[1].flags |= SUBIMAGE_METADATA;
+      exif_item_set_int(processor.imageMeta[1].exif.tags, 274, c.previewExif);
+    }
+    if (c.externalExif) {
+      processor.images[2].flags |= SUBIMAGE_METADATA;
+      exif_item_set_int(processor.imageMeta[2].exif.tags, 274, c.externalExif);
+    }
+    road->display().showInWindow(nullptr, 1, false);
+    EXPECT_EQ(grid->scene(1)->orientation, c.orientation);
+  }
+  for (int i = 0; i < 3; ++i) {
+    processor.images[i].flags = 0;
+    processor.imageMeta[i].exif.tags = EXIF_Table();
+  }
+}
+
+// The raw cache's "busy" answer reaches the road, which counts it and asks
+// again; once the retries have run out it gives up and starts counting
+// afresh.
+TEST(OpeningControllerWindow, ABusyRawCacheAnswerCountsAsARetryOfTheOpening) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  ASSERT_NE(raws, nullptr);
+  KMO_OpeningState& state = window.openingRoad()->state();
+  ASSERT_FALSE(state.closing);
+  state.corvidRetryCount = 20;
+  emit raws->corvidBusy(QStringLiteral("/nowhere/a.dng"), QString(), 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return state.corvidRetryCount == 0; }, 10000))
+      << "the retries ran out: " << state.corvidRetryCount;
+}
+
+// A "busy" answer for a secondary window gives the opening up: the
+// processing lock it held is let go.
+TEST(OpeningControllerWindow, ABusyRawCacheAnswerForASecondaryWindowLetsTheLockGo) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  ASSERT_NE(raws, nullptr);
+  KMO_ProcessingLock& lock = window.openingRoad()->lock();
+  ASSERT_TRUE(lock.verbose_mutex_trylock(1000, false));
+  ASSERT_TRUE(lock.isHeld());
+  emit raws->corvidBusy2(QStringLiteral("/nowhere/a.dng"), QString(), 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return !lock.isHeld(); }, 10000));
 }
 
 // How a secondary window zooms the image it is given: locked to the

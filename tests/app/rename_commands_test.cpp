@@ -34,6 +34,9 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "app/base/action_features.h"
+#include <QStackedWidget>
 #include "window/shown_file.h"
 
 namespace app_rename_commands_test {
@@ -162,6 +165,35 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     }
     relist();
   }
+}
+
+// In the grid, where the single-file keys act on the selection, the
+// single-file rename renames the checked files, not the shown one.
+TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) {
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  const struct {
+    bool batchKeys;
+    QStringList after;
+  } cases[] = {{false, {"a_x.dng", "b.dng", "c.dng"}}, {true, {"a.dng", "b_x.dng", "c_x.dng"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batchKeys ? "batch keys" : "single-file keys");
+    window.setFeatureSet(c.batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    check({"b.dng", "c.dng"});
+    pattern = QStringLiteral("/Filename/_x");
+    dialogs = 0;
+    trigger("RenameFile");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(namesIn(folder), c.after);
+    trigger("UndoFileOp");
+    EXPECT_EQ(namesIn(folder), QStringList({"a.dng", "b.dng", "c.dng"}));
+    relist();
+  }
+  window.setFeatureSet(features);
+  central->setCurrentIndex(0);
 }
 
 TEST_F(RenameCommands, NoRenameRunsWhileFilesOfManyFoldersAreShown) {

@@ -28,6 +28,9 @@
 #include "fileops/kmo_external_progs_dialog.h"
 #include "tests/support/unplaced_widgets.h"
 #include "fileops/kmo_launcher.h"
+#include "fileops/combo_box_item_delegate.h"
+#include <QLineEdit>
+#include <QStandardItemModel>
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -235,6 +238,24 @@ TEST(ExternalProgsModel, RolesPerColumnAndEdits) {
 // The action column's editor: the kind's choices, the row's action shown,
 // the empty slot's second choice meaning "put the candidate in", a choice
 // written back at once; the name columns wide enough for their texts.
+// Outside the decision column the delegate edits as a plain delegate does:
+// the cell's text into the editor and the editor's text back.
+TEST(ExternalProgsModel, CellsOutsideTheDecisionColumnEditAsText) {
+  QStandardItemModel model(1, 3);
+  model.setData(model.index(0, 2), QStringLiteral("--fast"));
+  ComboBoxItemDelegate delegate(nullptr);
+  QWidget parent;
+  QStyleOptionViewItem option;
+  QWidget* editor = delegate.createEditor(&parent, option, model.index(0, 2));
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  ASSERT_NE(line, nullptr);
+  delegate.setEditorData(line, model.index(0, 2));
+  EXPECT_EQ(line->text(), QStringLiteral("--fast"));
+  line->setText(QStringLiteral("--slow"));
+  delegate.setModelData(line, &model, model.index(0, 2));
+  EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("--slow"));
+}
+
 TEST(ExternalProgsModel, TheActionEditorShowsAndWritesTheRowsDecision) {
   const QList<extExistingProgInfo_t> list = {row("", false, -1, "/A/PS 2024.app", 2024),
                                              row("/gone.app", false, 0, "", -1),

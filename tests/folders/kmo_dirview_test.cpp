@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -493,6 +495,134 @@ TEST_F(FolderViewTest, OnlyNamesLongerThanEightLettersAreShortened) {
     delegate.initStyleOption(&option, names.index(names.rowCount() - 1, 0));
     EXPECT_EQ(option.text != c.name, c.shortened) << option.text.toStdString();
   }
+  // A delegate as made keeps every name whole until the panel asks.
+  Delegate asMade;
+  QStyleOptionViewItem option;
+  option.widget = &narrow;
+  option.rect = QRect(0, 0, 30, 20);
+  asMade.initStyleOption(&option, names.index(names.rowCount() - 1, 0));
+  EXPECT_EQ(option.text, "abcdefghijklmnopqrstuvwxyz");
+}
+
+
+// Return on the current row opens its folder as a double click does.
+TEST_F(FolderViewTest, ReturnOnTheCurrentRowOpensItsFolder) {
+  fx.mkdir("a");
+  fx.mkdir("b");
+  folders->setUnsetCurrentFolder(fx.path("b"), true, false);
+  view()->setCurrentIndex(row("a"));
+  view()->setFocus();
+  QSignalSpy activated(view(), &KMO_DirView::itemDCL);
+  QTest::keyClick(view(), Qt::Key_Return);
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.first().first().value<QModelIndex>(), row("a"));
+}
+
+// Over empty space the menu is the current row's, without its editing
+// entries, and runs for that row; with no current row there is no menu and
+// the event goes on to the panel.
+TEST_F(FolderViewTest, TheMenuOverEmptySpaceIsTheCurrentRowsOrNone) {
+  fx.mkdir("a");
+  view()->collapseAll();
+  const QPoint empty(view()->viewport()->width() / 2, view()->viewport()->height() - 2);
+  ASSERT_FALSE(view()->indexAt(empty).isValid());
+  QSignalSpy refresh(view(), &KMO_DirView::wantRefreshFolder);
+  const auto openMenu = [&](QStringList& shown) {
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      QAction* last = nullptr;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) {
+          shown << action->text();
+          last = action;
+        }
+      menu->setActiveAction(last);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, empty, view()->viewport()->mapToGlobal(empty));
+    QCoreApplication::sendEvent(view()->viewport(), &event);
+    QCoreApplication::processEvents();
+    return event.isAccepted();
+  };
+
+  const QModelIndex top = view()->model()->index(0, 0);
+  view()->setCurrentIndex(top);
+  QStringList shown;
+  EXPECT_TRUE(openMenu(shown));
+  const QString path = tree()->filePath(top);
+  EXPECT_EQ(shown, (QStringList{"Add " + QDir::toNativeSeparators(path) + " to favorite folders",
+                                "Start folder tree at " + QDir::toNativeSeparators(path), "Open in subfolder mode",
+                                "Reveal folder in file manager", "Refresh subfolders list"}));
+  ASSERT_EQ(refresh.count(), 1);
+  EXPECT_EQ(refresh.first().first().value<QModelIndex>(), top);
+
+  view()->setCurrentIndex(QModelIndex());
+  shown.clear();
+  EXPECT_FALSE(openMenu(shown)) << "the view leaves the event to its parent";
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_EQ(refresh.count(), 1);
+}
+
+// Renaming opens the editor on the row, its parent opened first so that
+// the row shows; no row, no editor.
+TEST_F(FolderViewTest, RenamingOpensTheEditorOnTheRowUnderItsOpenedParent) {
+  fx.mkdir("a/inner");
+  fx.mkdir("b");
+  folders->setUnsetCurrentFolder(fx.path("b"), true, false);
+  view()->collapse(row("a"));
+  const auto editors = [&] { return view()->viewport()->findChildren<QLineEdit*>().size(); };
+  view()->runFolderCommand(KMO_FolderCommand::Rename, QModelIndex());
+  EXPECT_EQ(editors(), 0);
+  view()->runFolderCommand(KMO_FolderCommand::Rename, row("a/inner"));
+  EXPECT_TRUE(view()->isExpanded(row("a")));
+  EXPECT_EQ(editors(), 1);
+  auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(row("a/inner")));
+  ASSERT_NE(editor, nullptr) << "the editor sits on the renamed row";
+  EXPECT_EQ(editor->text(), "inner");
+}
+
+// The numbered names are tried up to ten thousand; past that no name is
+// given and no folder is made.
+TEST_F(FolderViewTest, NewFolderNamesAreTriedUpToTenThousand) {
+  const QString dir = fx.mkdir("many");
+  const auto touch = [&](const QString& name) {
+    QFile f(QDir(dir).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  touch("00 [New folder]");
+  for (int n = 1; n <= 9998; ++n) touch(QStringLiteral("00 [New folder %1]").arg(n));
+  EXPECT_EQ(KMO_DirView::newFolderName(dir), "00 [New folder 9999]");
+  touch("00 [New folder 9999]");
+  EXPECT_EQ(KMO_DirView::newFolderName(dir), QString());
+  const int entries = QDir(dir).count();
+  view()->mkSubfolder(row("many"));
+  EXPECT_EQ(QDir(dir).count(), uint(entries));
+  EXPECT_TRUE(view()->viewport()->findChildren<QLineEdit*>().isEmpty());
+}
+
+// A view as made, on the tree: the panel's options are not set yet, so a
+// drag does not open folders and the menu offers the one-folder entries.
+TEST_F(FolderViewTest, AViewAsMadeOpensNoFolderUnderADragAndOffersEditing) {
+  fx.mkdir("a/inner");
+  fx.file("x.dng");
+  KMO_DirView fresh(&window);
+  fresh.setModel(tree());
+  fresh.setGeometry(0, 0, 600, 800);
+  fresh.show();
+  tree()->setDropEnabled(true);
+  const QModelIndex a = row("a");
+  fresh.scrollTo(a);
+  fresh.collapse(a);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(fx.path("x.dng"))});
+  QDragEnterEvent enter(fresh.visualRect(a).center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(fresh.viewport(), &enter);
+  EXPECT_FALSE(fresh.isExpanded(a));
+  QStringList texts;
+  for (const kmo_folder_menu_entry_t& e : fresh.folderMenu(row("card"), true)) texts << e.text;
+  EXPECT_TRUE(texts.contains("Unmount " + fx.path("card")));
+  EXPECT_TRUE(texts.contains("Create subfolder"));
 }
 
 }  // namespace

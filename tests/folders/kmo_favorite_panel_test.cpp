@@ -167,6 +167,26 @@ TEST(FavoritePanel, TheRightButtonsMenuRemovesTheFavouriteUnderThePointer) {
   EXPECT_EQ(panel.view->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
+// A list without its model opens no menu: the event goes on to its parent.
+TEST(FavoritePanel, AListWithoutItsModelLeavesTheMenuEventToItsParent) {
+  KMO_FavoriteFoldersView view;
+  view.resize(200, 100);
+  view.show();
+  bool menuShown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menuShown = true;
+      menu->close();
+    }
+  });
+  const QPoint at(20, 20);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view.viewport(), &event);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_FALSE(menuShown);
+}
+
 TEST(FavoritePanel, OnlyExistingWritableFoldersTakeDropsAndOutsideDragsAreRefused) {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("ro");

@@ -65,6 +65,34 @@ TEST_F(FolderTreeTest, NothingIsAnsweredBeforeStartAndTheRootReadsComputer) {
   EXPECT_EQ(tree->data(folder, Qt::ToolTipRole).toString(), fx.root());
   EXPECT_EQ(tree->getVolume(folder).path, QString());
   EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
+
+  // A second start keeps the tree as it is: its rows and indexes stay.
+  const QPersistentModelIndex kept(folder);
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+  tree->start();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_TRUE(kept.isValid());
+  EXPECT_EQ(tree->started, 1);
+}
+
+// A tree as made, before the panel's switches reach it: folders only, in
+// plain name order, without icons, neither editable nor taking drops, and
+// following the mounted volumes.
+TEST_F(FolderTreeTest, ATreeAsMadeListsPlainFoldersAndFollowsTheMounts) {
+  for (const char* d : {"d10", "d2", "D3"}) fx.mkdir(QStringLiteral("s/") + d);
+  fx.mkdir("s/.h");
+  fx.file("s/f.dng");
+  KMO_FileSystemTree tree(4, false, false);
+  tree.driveMonitor().timeLine()->stop();
+  tree.start();
+  EXPECT_EQ(rows(tree, fx.path("s")), QStringList({"d10", "d2", "D3"}));
+  const QModelIndex d2 = tree.fileIndex(fx.path("s/d2"));
+  ASSERT_TRUE(d2.isValid());
+  EXPECT_FALSE(tree.data(d2, Qt::DecorationRole).isValid());
+  EXPECT_FALSE(tree.flags(d2) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree.flags(d2) & Qt::ItemIsDropEnabled);
+  EXPECT_EQ(tree.volumePathList(), QStringList({"/"}));
+  EXPECT_EQ(tree.getFolderVolume(fx.root()).path, "/");
 }
 
 TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
@@ -275,6 +303,43 @@ TEST_F(FolderTreeTest, AVolumeWhoseKindOfDriveChangesIsReportedWithTheNewKind) {
 // The tree knows the volumes, longest path first, only while it follows
 // the mounts: with monitoring off no folder is placed on a volume, nor any
 // path judged on a bad mount; turned on again the volumes come back.
+// A card whose drive can no longer be told (its mount no longer names a
+// device) is reported gone, and reported again, as removable, once its
+// device is back; each time the card's own row is redrawn.
+TEST_F(FolderTreeTest, ACardWhoseDriveCanNoLongerBeToldIsReportedGoneAndBackAgain) {
+  const QString card = fx.mkdir("card");
+  const QString plain = fake.mounts().value(0);
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  auto tree = makeTree();
+  tree->start();
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(tree->volumeTable().value(card).driveType, KMO_DriveRemovable);
+  QSignalSpy mounted(tree.get(), &KMO_FileSystemTree::drivesMounted);
+  QSignalSpy unmounted(tree.get(), &KMO_FileSystemTree::drivesUnMounted);
+  QSignalSpy redrawn(tree.get(), &QAbstractItemModel::dataChanged);
+  const auto cardRedrawn = [&] {
+    for (const QList<QVariant>& args : redrawn)
+      if (tree->filePath(args.at(0).value<QModelIndex>()) == card) return true;
+    return false;
+  };
+
+  fake.setMounts({plain, FakeVolumes::mount(card, "vfat", "none")});
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(unmounted.count(), 1);
+  EXPECT_EQ(unmounted.first().first().toStringList(), QStringList{card});
+  EXPECT_EQ(mounted.count(), 0);
+  EXPECT_TRUE(cardRedrawn());
+  EXPECT_EQ(tree->volumeTable().value(card).driveType, KMO_DriveUnknown);
+
+  redrawn.clear();
+  fake.setMounts({plain, FakeVolumes::mount(card, "vfat", "/dev/sdb1")});
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(mounted.count(), 1);
+  EXPECT_EQ(mounted.first().first().value<KMO_MountList>(), KMO_MountList({{card, KMO_DriveRemovable}}));
+  EXPECT_EQ(unmounted.count(), 1);
+  EXPECT_TRUE(cardRedrawn());
+}
+
 TEST_F(FolderTreeTest, TheVolumesAreKnownOnlyWhileTheTreeFollowsTheMounts) {
   const QString card = "/media/kmo/CARD";
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
@@ -106,6 +107,14 @@ TEST(PrefixListPainter, TheCheckColumnIsDrawnAsABoxAndTheOtherColumnsAsPlainCell
   ASSERT_NE(line, nullptr);
   painter.setEditorData(line, model.index(0, 0));
   EXPECT_EQ(line->text(), model.data(model.index(0, 0), Qt::EditRole).toString());
+  // A text cell goes back to its model as typed.
+  QStandardItemModel names(1, 1);
+  names.setData(names.index(0, 0), QStringLiteral("/media/card"));
+  painter.setEditorData(line, names.index(0, 0));
+  EXPECT_EQ(line->text(), QStringLiteral("/media/card"));
+  line->setText(QStringLiteral("/media/other"));
+  painter.setModelData(line, &names, names.index(0, 0));
+  EXPECT_EQ(names.data(names.index(0, 0)).toString(), QStringLiteral("/media/other"));
   option.rect = QRect(5, 6, 70, 20);
   painter.updateEditorGeometry(editor, option, model.index(0, 0));
   EXPECT_EQ(editor->geometry(), QRect(5, 6, 70, 20));

@@ -271,6 +271,24 @@ TEST_F(DirModelTest, SetFilterEmitsTwoLayoutPairsAndRereadsOnDemand) {
   EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"d"}));
 }
 
+// New name filters are kept and read folders are listed again through
+// them, with the same layout signals as a new filter.
+TEST_F(DirModelTest, NameFiltersAreKeptAndRereadTheListings) {
+  fx.mkdir("d");
+  fx.file("a.dng");
+  fx.file("b.jpg");
+  model.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+  check(model);
+  EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"a.dng", "b.jpg", "d"}));
+  QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+  QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+  model.setNameFilters({"*.dng"});
+  EXPECT_EQ(model.nameFilters(), QStringList{"*.dng"});
+  EXPECT_EQ(about.count(), 2);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"a.dng", "d"}));
+}
+
 TEST_F(DirModelTest, ListingsComeInNaturalOrderAndAFilterOnTheRootEmptiesTheModel) {
   for (const char* n : {"img10", "img2", "IMG_9", "img_10"}) fx.mkdir(n);
   check(model);

@@ -6,6 +6,8 @@
 
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/decode/heif_writer.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 
@@ -77,6 +79,32 @@ TEST(HotfolderFileCheck, ARawFileIsCompleteWhenTheRawReaderOpensIt) {
   EXPECT_TRUE(test(QFileInfo(dng))) << "the reader is recycled after each test";
   EXPECT_FALSE(test(QFileInfo(folder.add("cut.cr2", QByteArray("II*\0", 4)))));
   EXPECT_FALSE(test(QFileInfo(folder.path("missing.nef"))));
+}
+
+// A HEIF file goes to the HEIF reader by its name (the HEIF names the
+// preferences list): whole it is complete, cut before its image data or
+// not a HEIF at all it is not.
+TEST(HotfolderFileCheck, AHeifIsCompleteWhenItsHeaderReads) {
+  const QStringList previous = file_type_detector::heicExt().values();
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  kmo::test::HeifFile heif;
+  heif.items.push_back(kmo::test::hvc1Item(1, "tile8_0", 64, 64));
+  const kmo::test::Bytes bytes = kmo::test::heifFileBytes(heif);
+  const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  TempImageFolder folder;
+  const hotfolder_file_test_t test = hotfolderFileCheck();
+  const FileCase cases[] = {
+      {"whole.heic", whole, true},
+      {"header-cut.heic", whole.left(24), false},
+      {"not-a-heif.heic", QByteArray(500, 'x'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QFileInfo file(folder.add(c.name, c.bytes));
+    EXPECT_EQ(checkFileMetaData(file, nullptr), c.complete);
+    EXPECT_EQ(test(file), c.complete);
+  }
+  file_type_detector::init_HEIC(previous.join(QLatin1Char(' ')));
 }
 
 }  // namespace

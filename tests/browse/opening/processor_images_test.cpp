@@ -14,6 +14,8 @@
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/kmo_prefs.h"
+#include "exif/exif_table.h"
+#include "processing/sub_image_data.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -72,6 +74,45 @@ TEST(ProcessorImages, OutputSpacesByIndexAreClampedToTheTable) {
     processor.outputColorSpace = space;
     EXPECT_EQ(images.rawOutputKey(), QString(outputColorSpaces[space].key));
   }
+}
+
+// The orientations the processor's three images answer: known only for an
+// image with metadata, its EXIF orientation (tag 274) when it is one of
+// the eight, its stored one at least 1; indexes past either end take the
+// end's image. A preview marked to keep its stored orientation says so.
+TEST(ProcessorImages, OrientationsComeFromEachImagesMetadataOrItsStoredValue) {
+  KMO_Prefs prefs;
+  KMO_RawProcessor processor(&prefs);
+  KMO_ProcessorImages images(processor);
+  for (int i = -1; i <= 3; ++i) {
+    EXPECT_FALSE(images.orientationKnown(i)) << i;
+    EXPECT_EQ(images.exifOrientation(i), 1) << i;
+    EXPECT_EQ(images.storedOrientation(i), 1) << i;
+  }
+  EXPECT_FALSE(images.previewKeepsStoredOrientation());
+
+  processor.images[2].flags = SUBIMAGE_METADATA;
+  processor.images[2].orientation = 8;
+  processor.images[0].orientation = 3;
+  EXPECT_TRUE(images.orientationKnown(2));
+  EXPECT_FALSE(images.orientationKnown(3)) << "there is no fourth image";
+  EXPECT_EQ(images.storedOrientation(2), 8);
+  EXPECT_EQ(images.storedOrientation(5), 8) << "past the end: the last image";
+  EXPECT_EQ(images.storedOrientation(-2), 3) << "before the start: the first image";
+  const struct {
+    int tag, value, answer;
+  } tags[] = {{274, 6, 6}, {274, 8, 8}, {274, 1, 1}, {274, 9, 1}, {274, 0, 1}, {275, 6, 1}};
+  for (const auto& t : tags) {
+    SCOPED_TRACE(testing::Message() << "tag " << t.tag << " = " << t.value);
+    processor.imageMeta[2].exif.tags = EXIF_Table();
+    exif_item_set_int(processor.imageMeta[2].exif.tags, t.tag, t.value);
+    EXPECT_EQ(images.exifOrientation(2), t.answer);
+    EXPECT_EQ(images.exifOrientation(7), t.answer);
+    EXPECT_EQ(images.exifOrientation(1), 1);
+  }
+  processor.images[1].flags = SUBIMAGE_PRESENT | SUBIMAGE_NO_XMP;
+  EXPECT_TRUE(images.previewKeepsStoredOrientation());
+  EXPECT_FALSE(images.orientationKnown(1));
 }
 
 }  // namespace
