@@ -487,4 +487,31 @@ TEST(DngTags, BlackPatternAndDeltaCountsAtTheirLimits) {
   }
 }
 
+// Adobe private data holding a Fujifilm note and its RAF block after it:
+// the block's model name becomes the file's; a damaged block does not stop
+// the directory.
+TEST(DngTags, FujifilmBlockOfThePrivateDataNamesTheModel) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole" : "cut");
+    std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N', 0, 0, 0, 22, 'I', 'I', 0, 0, 0, 0};
+    chunk.resize(chunk.size() + 16, 0);  // an empty note
+    std::vector<uint8_t> raf = {'R', 'A', 'F', ' ', 0, 0, 0, 64};
+    raf.resize(raf.size() + 64, 0);
+    const std::string model = "X-T5";
+    std::copy(model.begin(), model.end(), raf.begin() + 8 + 18);
+    if (!whole) raf[7] = 0xFF, raf[6] = 0xFF;  // a block longer than the file
+    chunk.insert(chunk.end(), raf.begin(), raf.end());
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.addText(271, "FUJIFILM");
+      d.addText(272, "DNG MODEL");
+      d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
+      d.addText(0xC68B, "ORIGINAL.RAF");
+    }));
+    EXPECT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.RAF");
+    if (whole) EXPECT_STREQ(p->imgdata.identity.model, "X-T5");
+  }
+}
+
 }  // namespace
