@@ -738,4 +738,39 @@ TEST(IdentifyBySize, ARowSetsTheCameraOrLeavesTheFileWithoutALoader) {
   }
 }
 
+// A file of 2 GiB or more is identified only as a DNG: one byte less is
+// read as any file; at 2 GiB another file is refused as too big with its
+// reason.
+TEST(IdentifyHeader, FilesOf2GiBOrMoreMustBeDngs) {
+  const long long k2GiB = 1LL << 31;
+  using kmo::test::TiffBuilder;
+  TiffBuilder tb;
+  tb.addIfd().add(256, TiffBuilder::LONG, {64}).addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+  const std::vector<uint8_t> dng = tb.build();
+  const std::vector<uint8_t> tiff = {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const struct {
+    long long size;
+    bool is_dng;
+    int kind;
+  } cases[] = {
+      {k2GiB - 1, false, CORVID_EXC_NONE},
+      {k2GiB, false, CORVID_EXC_TOO_BIG},
+      {k2GiB, true, CORVID_EXC_NONE},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.size << (k.is_dng ? " DNG" : " TIFF"));
+    auto s = std::make_unique<SparseDatastream>(k.size);
+    s->place(0, k.is_dng ? dng : tiff);
+    corvid_clear_failure();
+    Identified id(std::move(s));
+    EXPECT_EQ(id.error == CORVID_EXC_TOO_BIG, k.kind == CORVID_EXC_TOO_BIG);
+    if (k.kind == CORVID_EXC_TOO_BIG) {
+      EXPECT_STREQ(corvid_noted_failure().text, "file of 2147483648 bytes: 2 GiB or more and not a DNG");
+    }
+    if (k.is_dng) {
+      EXPECT_NE(id->imgdata.identity.dng_version, 0u);
+    }
+  }
+}
+
 }  // namespace
