@@ -222,6 +222,11 @@ TEST(NormalizedModel, MakerPhaseMovesBodiesToTheMakerThatBuiltThem) {
       {66, "ACME", "Z3", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 49},
       {66, "ACME", "Z3", {}, 0},  // index 59, its own make text
       {59, "Sigma", "fp", {}, 0},
+      // What marks another maker's body counts only for its own maker.
+      {8, "Canon", "EOS 5D", [](Corvid& c) { c.unpacker_data.olympus_type_id = camera_code_value("9500S"); }, 0},
+      {78, "ACME", "Z2", [](Corvid& c) { c.imgdata.makernotes.hasselblad.sony_marker = 1; }, 45},
+      {24, "Hasselblad", "Camerz ZDS 14", {}, 0},
+      {51, "Mamiya", "ZD", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.maker << " " << k.model);
