@@ -222,6 +222,18 @@ TEST(IdentifyHeaderless, RafHeaderFieldsAndSecondFrame) {
     EXPECT_EQ(r.c.imgdata.identity.raw_count, 1u);
     EXPECT_EQ(r.c.unpacker_data.data_offset, (long long)base.size() - 4096);
   }
+  {
+    // The camera's number is the run of digits that ends the serial text,
+    // from its second character at most; a text that ends otherwise gives
+    // none.
+    std::vector<uint8_t> digits = base;
+    memcpy(&digits[16], "123456789012", 12);
+    Read all(digits, 0);
+    EXPECT_EQ(all.c.imgdata.makernotes.unique_camera_id, 23456789012ull);
+    memcpy(&digits[16], "0201FF12950X", 12);
+    Read none(digits, 0);
+    EXPECT_EQ(none.c.imgdata.makernotes.unique_camera_id, 0u);
+  }
   // A preview placed after the second frame's words: a second frame counts,
   // and a shot selection takes its data from the second place.
   std::vector<uint8_t> two = base;
