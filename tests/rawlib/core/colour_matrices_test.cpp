@@ -57,6 +57,35 @@ TEST(ColourMatrices, RowThatSumsToZeroGivesAZeroRowAndMultiplierOne) {
   for (int j = 0; j < 3; j++) EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[j][2], 0.0f);
 }
 
+// A row that sums to zero changes nothing of the other rows, wherever it
+// stands: with it first the matrix is the one with it last, its columns
+// in the same order as the rows.
+TEST(ColourMatrices, AZeroRowFirstLeavesTheOtherRowsAsWithItLast) {
+  double base[4][3];
+  inverseOfSrgb(base);
+  base[1][0] += 0.2, base[2][1] -= 0.1;  // rows unlike each other
+  double first[4][3] = {}, last[4][3] = {};
+  for (int j = 0; j < 3; j++) {
+    first[0][j] = 0, first[1][j] = base[1][j], first[2][j] = base[2][j];
+    last[0][j] = base[1][j], last[1][j] = base[2][j], last[2][j] = 0;
+  }
+  Corvid a(2), b(2);
+  threeColours(a);
+  threeColours(b);
+  a.cam_xyz_coeff(a.imgdata.color.rgb_from_camera, first);
+  b.cam_xyz_coeff(b.imgdata.color.rgb_from_camera, last);
+  const auto& ma = a.imgdata.color.rgb_from_camera;
+  const auto& mb = b.imgdata.color.rgb_from_camera;
+  for (int j = 0; j < 3; j++) {
+    EXPECT_FLOAT_EQ(ma[j][1], mb[j][0]) << j;
+    EXPECT_FLOAT_EQ(ma[j][2], mb[j][1]) << j;
+    EXPECT_FLOAT_EQ(ma[j][0], 0.f) << j;
+  }
+  EXPECT_NE(ma[0][1], 0.f);
+  EXPECT_FLOAT_EQ(a.imgdata.color.pre_multipliers[0], 1.f);
+  EXPECT_FLOAT_EQ(a.imgdata.color.pre_multipliers[1], b.imgdata.color.pre_multipliers[0]);
+}
+
 TEST(ColourMatrices, CameraOnlyTheDescriptionsKnowGetsItsMatrix) {
   Corvid c(2);
   threeColours(c);

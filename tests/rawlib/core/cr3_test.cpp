@@ -241,8 +241,28 @@ TEST(Cr3Walk, EachKnownBoxTypeIsEitherDescendedIntoOrSteppedOver) {
 }
 
 // Sample tables of more than a million entries are refused, though their
-// boxes hold them all.
+// boxes hold them all; a million are taken.
 TEST(Cr3Walk, SampleTablesAboveAMillionEntriesAreRefused) {
+  {
+    const uint32_t kept = 1000000;
+    auto table = [kept](const char* type, size_t entry, bool sizes) {
+      Bytes p;
+      put32(p, 0);
+      if (sizes) put32(p, 0);
+      put32(p, kept);
+      p.resize(p.size() + entry * kept, 0);
+      return box("moov", box("trak", box("mdia", box("minf", box("stbl", box(type, p))))));
+    };
+    Walk stsc(table("stsc", 12, false));
+    EXPECT_EQ(stsc.result, 0);
+    EXPECT_EQ(stsc.c.crx_header[0].sample_to_chunk_count, kept);
+    Walk stsz(table("stsz", 4, true));
+    EXPECT_EQ(stsz.result, 0);
+    EXPECT_EQ(stsz.c.crx_header[0].sample_count, kept);
+    Walk co64(table("co64", 8, false));
+    EXPECT_EQ(co64.result, 0);
+    EXPECT_EQ(co64.c.crx_header[0].chunk_count, kept);
+  }
   const uint32_t n = 1000001;
   auto table = [n](const char* type, size_t entry, bool sizes) {
     Bytes p;

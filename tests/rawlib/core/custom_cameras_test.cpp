@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/identify_fixture.h"
 
 namespace {
 
@@ -85,6 +89,33 @@ TEST(CustomCameras, LimitStopsTheScan) {
   char* list[] = {a, b, nullptr};
   EXPECT_EQ(c.parse_custom_cameras(1, rows, list), 1);
   EXPECT_EQ(c.tracked_allocation_count(), 0);
+}
+
+// Identification takes the first 64 rows of the caller's list: a headerless
+// file whose size the 64th row names is that camera; one named only by the
+// 65th row is not known.
+TEST(CustomCameras, IdentificationTakesTheFirst64Rows) {
+  for (int row : {64, 65}) {
+    SCOPED_TRACE(row);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 65; i++)
+      lines.push_back(std::to_string(i == row ? 4096 : 5000 + i) + ",64,32,0,0,0,0,0,148,0,0,Maker,Row" +
+                      std::to_string(i) + ",0");
+    std::vector<char*> list;
+    for (std::string& l : lines) list.push_back(&l[0]);
+    list.push_back(nullptr);
+    kmo::test::Identified id(std::vector<uint8_t>(4096, 0x11),
+                             [&](Corvid& c) { c.imgdata.options.custom_camera_strings = list.data(); });
+    if (row == 64) {
+      EXPECT_STREQ(id->imgdata.identity.make, "Maker");
+      EXPECT_STREQ(id->imgdata.identity.model, "Row64");
+      EXPECT_EQ(id->imgdata.sizes.raw_width, 64);
+    } else {
+      EXPECT_STRNE(id->imgdata.identity.model, "Row65");
+      EXPECT_EQ(id->imgdata.sizes.raw_width, 0);
+    }
+    id->imgdata.options.custom_camera_strings = nullptr;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +30,16 @@ TEST(BufferDatastream, ReadStopsAtEndAndCountsPartialItems) {
   EXPECT_EQ(s.read(out, 1, 1), 0);
   EXPECT_TRUE(s.eof());
   EXPECT_EQ(s.get_char(), -1);
+  // A count whose bytes pass the largest size reads what is left, however
+  // the product would wrap; items of no size read nothing.
+  s.seek(4, SEEK_SET);
+  EXPECT_EQ(s.read(out, 2, SIZE_MAX / 2 + 2), 3);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(out[5], 9);
+  EXPECT_TRUE(s.eof());
+  s.seek(4, SEEK_SET);
+  EXPECT_EQ(s.read(out, 0, 5), 0);
+  EXPECT_EQ(s.tell(), 4);
 }
 
 TEST(BufferDatastream, SeekClampsToTheData) {

@@ -742,4 +742,625 @@ TEST(DngHost, LossyTilesOfASampleAndVc5) {
   EXPECT_EQ(g.unpack(), CORVID_FILE_UNSUPPORTED);
 }
 
+// The host's reading of a file's directories, in either byte order.
+corvid_dng::dng_info host_parse(const std::vector<uint8_t>& file) {
+  MemoryStream stream(file);
+  corvid_dng::corvid_host host;
+  corvid_dng::dng_info info;
+  host.ParseInfo(info, stream);
+  host.PostParseInfo(info);
+  return info;
+}
+
+// The message the host's parse throws for a file ("" when it reads it).
+std::string parse_failure(const std::vector<uint8_t>& file) {
+  try {
+    host_parse(file);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Each field the host takes from a directory: a preview in IFD0, the raw
+// image in its first sub-directory, a further directory chained after IFD0.
+// The main image is the first of NewSubFileType 0.
+TEST(DngHostParse, EachFieldOfTheDirectoriesIsRead) {
+  using T = TiffBuilder;
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    T b(little);
+    T::Ifd raw(little);
+    raw.add(254, T::LONG, {0})
+        .add(256, T::LONG, {24})
+        .add(257, T::LONG, {20})
+        .add(258, T::SHORT, {12})
+        .add(259, T::SHORT, {7})
+        .add(277, T::SHORT, {1})
+        .add(317, T::SHORT, {34892})
+        .add(50712, T::SHORT, {0, 10, 20, 30})
+        .add(50713, T::SHORT, {16, 16})
+        .addBytes(50714, T::BYTE, {7, 9})
+        .add(50715, T::SRATIONAL, {-3, 2, 5, 1})
+        .add(50716, T::SSHORT, {-4})
+        .add(50717, T::RATIONAL, {8191, 2, 300, 1})
+        .addBytes(51008, T::UNDEFINED, {1, 2, 3})
+        .addBytes(51009, T::UNDEFINED, {4, 5})
+        .addBytes(51022, T::UNDEFINED, {6})
+        .setTiles(8, 10, {std::vector<uint8_t>(160, 1), std::vector<uint8_t>(160, 2), std::vector<uint8_t>(160, 3),
+                          std::vector<uint8_t>(160, 4), std::vector<uint8_t>(160, 5), std::vector<uint8_t>(16, 6)});
+    T::Ifd& preview = b.addIfd();
+    preview.add(254, T::LONG, {1})
+        .add(256, T::LONG, {6})
+        .add(257, T::LONG, {5})
+        .add(258, T::SHORT, {8})
+        .add(277, T::SHORT, {3})
+        .add(278, T::LONG, {2})
+        .add(339, T::SHORT, {1})
+        .addBytes(50706, T::BYTE, {1, 4, 0, 0})
+        .addChildren(330, {raw})
+        .setStrips({std::vector<uint8_t>(36, 0), std::vector<uint8_t>(36, 0), std::vector<uint8_t>(18, 0)});
+    T::Ifd& chained = b.addIfd();
+    chained.add(254, T::LONG, {0}).add(256, T::LONG, {99}).add(257, T::LONG, {3}).add(258, T::SHORT, {32});
+    chained.add(339, T::SHORT, {3}).add(322, T::LONG, {64}).add(323, T::LONG, {48});
+    const corvid_dng::dng_info info = host_parse(b.build());
+    EXPECT_TRUE(info.valid);
+    ASSERT_EQ(info.main.size(), 2u);
+    ASSERT_EQ(info.chained.size(), 1u);
+    EXPECT_EQ(info.main_index, 1);
+
+    const corvid_dng::dng_ifd& p = info.main[0];
+    EXPECT_EQ(p.little_endian, little);
+    EXPECT_EQ(p.new_subfile_type, 1u);
+    EXPECT_EQ(p.width, 6u);
+    EXPECT_EQ(p.length, 5u);
+    EXPECT_EQ(p.samples_per_pixel, 3u);
+    EXPECT_EQ(p.tile_width, 6u);  // strips: the width and the rows per strip
+    EXPECT_EQ(p.tile_length, 2u);
+    EXPECT_EQ(p.pixel_type, (uint32_t)corvid_dng::ttByte);
+    EXPECT_EQ(p.tile_offsets.size(), 3u);
+    EXPECT_EQ(p.tile_byte_counts, (std::vector<uint64_t>{36, 36, 18}));
+    EXPECT_FALSE(p.opcode_list2);
+    EXPECT_FALSE(p.opcode_list3);
+
+    const corvid_dng::dng_ifd& r = info.main[1];
+    EXPECT_EQ(r.little_endian, little);
+    EXPECT_EQ(r.new_subfile_type, 0u);
+    EXPECT_EQ(r.width, 24u);
+    EXPECT_EQ(r.length, 20u);
+    EXPECT_EQ(r.bits_per_sample, 12u);
+    EXPECT_EQ(r.compression, 7u);
+    EXPECT_EQ(r.predictor, 34892u);
+    EXPECT_EQ(r.pixel_type, (uint32_t)corvid_dng::ttShort);
+    EXPECT_EQ(r.tile_width, 8u);
+    EXPECT_EQ(r.tile_length, 10u);
+    ASSERT_EQ(r.tile_offsets.size(), 6u);
+    EXPECT_EQ(r.tile_byte_counts, (std::vector<uint64_t>{160, 160, 160, 160, 160, 16}));
+    EXPECT_NE(r.offsets_position, 0u);
+    EXPECT_EQ(r.linearisation, (std::vector<uint16_t>{0, 10, 20, 30}));
+    EXPECT_EQ(r.black_repeat_rows, 16u);  // the largest pattern taken
+    EXPECT_EQ(r.black_repeat_cols, 16u);
+    EXPECT_EQ(r.black_levels, (std::vector<double>{7, 9}));
+    EXPECT_EQ(r.black, 7u);
+    EXPECT_EQ(r.black_delta_h, (std::vector<double>{-1.5, 5}));
+    EXPECT_EQ(r.black_delta_v, (std::vector<double>{-4}));
+    EXPECT_EQ(r.white_levels, (std::vector<double>{4095.5, 300}));
+    EXPECT_EQ(r.white, 4095u);
+    EXPECT_EQ(r.opcodes[0], (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(r.opcodes[1], (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(r.opcodes[2], (std::vector<uint8_t>{6}));
+    EXPECT_TRUE(r.opcode_list2);
+    EXPECT_TRUE(r.opcode_list3);
+
+    const corvid_dng::dng_ifd& c = info.chained[0];
+    EXPECT_EQ(c.width, 99u);
+    EXPECT_EQ(c.pixel_type, (uint32_t)corvid_dng::ttFloat);
+    EXPECT_EQ(c.tile_width, 64u);
+    EXPECT_EQ(c.tile_length, 48u);
+  }
+}
+
+// A black pattern is taken up to 16 x 16 cells; one larger or empty in
+// either direction leaves the single cell. Nine bits make 16-bit samples,
+// eight bytes. A strip directory without RowsPerStrip is one strip.
+TEST(DngHostParse, BlackPatternLimitsAndSampleTypes) {
+  using T = TiffBuilder;
+  const struct {
+    std::vector<int64_t> repeat;
+    uint32_t rows, cols;
+  } patterns[] = {{{16, 1}, 16, 1}, {{1, 16}, 1, 16}, {{17, 1}, 1, 1}, {{1, 17}, 1, 1},
+                  {{0, 2}, 1, 1},   {{2, 0}, 1, 1},   {{2, 2, 2}, 1, 1}};
+  for (const auto& k : patterns) {
+    SCOPED_TRACE(testing::Message() << k.repeat.size() << " values " << k.repeat[0] << " " << k.repeat[1]);
+    T b;
+    b.addIfd()
+        .add(256, T::LONG, {4})
+        .add(257, T::LONG, {4})
+        .add(258, T::SHORT, {16})
+        .add(50713, T::SHORT, k.repeat)
+        .addBytes(50706, T::BYTE, {1, 4, 0, 0});
+    const corvid_dng::dng_info info = host_parse(b.build());
+    ASSERT_EQ(info.main.size(), 1u);
+    EXPECT_EQ(info.main[0].black_repeat_rows, k.rows);
+    EXPECT_EQ(info.main[0].black_repeat_cols, k.cols);
+  }
+  for (uint32_t bits : {8u, 9u}) {
+    T b;
+    b.addIfd().add(256, T::LONG, {4}).add(257, T::LONG, {7}).add(258, T::SHORT, {bits}).addBytes(
+        50706, T::BYTE, {1, 4, 0, 0});
+    const corvid_dng::dng_ifd d = host_parse(b.build()).main.at(0);
+    EXPECT_EQ(d.pixel_type, bits == 8 ? (uint32_t)corvid_dng::ttByte : (uint32_t)corvid_dng::ttShort) << bits;
+    EXPECT_EQ(d.tile_width, 4u);
+    EXPECT_EQ(d.tile_length, 7u);
+  }
+}
+
+// Which files the host takes for a DNG: a TIFF header in either order and
+// the version tag in any directory it reads; the main image the first
+// directory of NewSubFileType 0, none without one. Sixteen directories of
+// the chain are read and sixteen sub-directories of IFD0.
+TEST(DngHostParse, WhichDirectoriesAreReadAndWhichFilesAreDngs) {
+  using T = TiffBuilder;
+  auto dir = [](T::Ifd& d, int64_t type, int64_t width) {
+    d.add(254, T::LONG, {type}).add(256, T::LONG, {width}).add(257, T::LONG, {2});
+  };
+  {
+    T b;
+    T::Ifd sub;
+    dir(sub, 0, 5);
+    sub.addBytes(50706, T::BYTE, {1, 4, 0, 0});  // the version in a sub-directory
+    T::Ifd& first = b.addIfd();
+    dir(first, 1, 1);
+    first.addChildren(330, {sub});
+    const corvid_dng::dng_info info = host_parse(b.build());
+    EXPECT_TRUE(info.valid);
+    EXPECT_EQ(info.main_index, 1);
+  }
+  {
+    T b;
+    dir(b.addIfd(), 0, 1);  // no version
+    const corvid_dng::dng_info info = host_parse(b.build());
+    EXPECT_FALSE(info.valid);
+    EXPECT_EQ(info.main_index, 0);
+  }
+  {
+    T b;  // every directory a preview
+    T::Ifd& first = b.addIfd();
+    dir(first, 1, 1);
+    first.addBytes(50706, T::BYTE, {1, 4, 0, 0});
+    dir(b.addIfd(), 0, 2);  // chained directories are no main image
+    const corvid_dng::dng_info info = host_parse(b.build());
+    EXPECT_FALSE(info.valid);
+    EXPECT_EQ(info.main_index, -1);
+    EXPECT_EQ(info.chained.size(), 1u);
+  }
+  {
+    T b;
+    std::vector<T::Ifd> subs(17);
+    for (int i = 0; i < 17; i++) dir(subs[i], 1, 100 + i);
+    T::Ifd& first = b.addIfd();
+    dir(first, 1, 1);
+    first.addBytes(50706, T::BYTE, {1, 4, 0, 0}).addChildren(330, subs);
+    for (int i = 2; i <= 17; i++) dir(b.addIfd(), 1, i);
+    const corvid_dng::dng_info info = host_parse(b.build());
+    ASSERT_EQ(info.main.size(), 17u);  // IFD0 and sixteen of its seventeen
+    EXPECT_EQ(info.main[16].width, 115u);
+    ASSERT_EQ(info.chained.size(), 15u);  // sixteen of the seventeen in the chain
+    EXPECT_EQ(info.chained[14].width, 16u);
+  }
+  std::vector<uint8_t> other = kmo::test::makeSmallDng(true, 4, 4);
+  other[0] = other[1] = 'X';
+  EXPECT_EQ(parse_failure(other), "not a TIFF file");
+  other[0] = 'I', other[1] = 'M';
+  EXPECT_EQ(parse_failure(other), "not a TIFF file");
+}
+
+// Entries and directories past the lengths the host reads are refused with
+// their reason; at the length they are read (here past the end of the file).
+TEST(DngHostParse, DirectoryAndEntryLengthsAtAndPastTheirLimits) {
+  using T = TiffBuilder;
+  auto with = [](const std::function<void(T::Ifd&)>& entry) {
+    T b;
+    T::Ifd& d = b.addIfd();
+    d.add(256, T::LONG, {4}).addBytes(50706, T::BYTE, {1, 4, 0, 0});
+    entry(d);
+    return b.build();
+  };
+  const struct {
+    const char* what;
+    uint16_t tag, type;
+    uint32_t count;
+    const char* reason;
+  } cases[] = {
+      {"offsets at the limit", 273, 3, 1u << 24, "DNG read beyond the file"},
+      {"offsets past it", 273, 3, (1u << 24) + 1, "DNG entry too long"},
+      {"levels at the limit", 50714, 3, 1u << 20, "DNG read beyond the file"},
+      {"levels past it", 50714, 3, (1u << 20) + 1, "DNG entry type or length"},
+      {"levels of type 0", 50714, 0, 1, "DNG entry type or length"},
+      {"levels of type 13", 50714, 13, 1, "DNG entry type or length"},
+      {"levels of type 12", 50714, 12, 1u << 20, "DNG read beyond the file"},
+      {"opcodes at the limit", 51008, 7, 1u << 26, "DNG read beyond the file"},
+      {"opcodes past it", 51008, 7, (1u << 26) + 1, "DNG entry too long"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(parse_failure(with([&](T::Ifd& d) { d.addRawEntry(k.tag, k.type, k.count, 64); })), k.reason);
+  }
+  // Byte-typed levels read as their bytes.
+  const corvid_dng::dng_info info = host_parse(with([](T::Ifd& d) { d.addBytes(50717, T::BYTE, {200, 3}); }));
+  EXPECT_EQ(info.main.at(0).white_levels, (std::vector<double>{200, 3}));
+  for (int entries : {4096, 4097}) {
+    SCOPED_TRACE(entries);
+    const std::vector<uint8_t> file = with([&](T::Ifd& d) {
+      for (int i = 0; i < entries - 2; i++) d.add((uint16_t)(1000 + i), T::SHORT, {i});
+    });
+    EXPECT_EQ(parse_failure(file), entries == 4096 ? "" : "DNG directory too long");
+  }
+}
+
+// A directory whose sizes the host cannot lay out is refused before any
+// sample is read; at each limit the image is read.
+TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
+  struct Case {
+    const char* what;
+    uint32_t width, length, tile_width, tile_length, planes, bits, compression, pixel_type;
+    const char* reason;  // null: read
+  } cases[] = {
+      {"no tile width", 4, 2, 0, 2, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"no tile length", 4, 2, 4, 0, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"no planes", 4, 2, 4, 2, 0, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"four planes", 4, 2, 4, 2, 4, 16, 1, corvid_dng::ttShort, nullptr},
+      {"five planes", 4, 2, 4, 2, 5, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"widest", 65535, 1, 65535, 1, 1, 16, 1, corvid_dng::ttShort, nullptr},
+      {"too wide", 65536, 1, 65536, 1, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"tallest", 1, 65535, 1, 65535, 1, 16, 1, corvid_dng::ttShort, nullptr},
+      {"too tall", 1, 65536, 1, 65536, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"tile too wide", 4, 2, 65536, 2, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"tile too tall", 4, 2, 4, 65536, 1, 16, 1, corvid_dng::ttShort, "DNG directory sizes"},
+      {"16-bit floats", 4, 2, 4, 2, 1, 16, 1, corvid_dng::ttFloat, nullptr},
+      {"15-bit floats", 4, 2, 4, 2, 1, 15, 1, corvid_dng::ttFloat, "DNG float width"},
+      {"32-bit floats", 4, 2, 4, 2, 1, 32, 1, corvid_dng::ttFloat, nullptr},
+      {"33-bit floats", 4, 2, 4, 2, 1, 33, 1, corvid_dng::ttFloat, "DNG float width"},
+      {"8-bit integers", 4, 2, 4, 2, 1, 8, 1, corvid_dng::ttByte, nullptr},
+      {"12-bit integers", 4, 2, 4, 2, 1, 12, 1, corvid_dng::ttShort, "DNG sample width not supported by this host"},
+      {"LZW", 4, 2, 4, 2, 1, 16, 5, corvid_dng::ttShort, "DNG compression not supported by this host"},
+      {"lossless floats", 4, 2, 4, 2, 1, 16, 7, corvid_dng::ttFloat, "DNG compression not supported by this host"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    corvid_dng::dng_ifd ifd;
+    ifd.width = k.width, ifd.length = k.length, ifd.tile_width = k.tile_width, ifd.tile_length = k.tile_length;
+    ifd.samples_per_pixel = k.planes, ifd.bits_per_sample = k.bits, ifd.compression = k.compression;
+    ifd.pixel_type = k.pixel_type;
+    const size_t bytes = (size_t)k.width * k.length * std::max(k.planes, 1u) * 4;
+    ifd.tile_offsets = {0};
+    ifd.tile_byte_counts = {bytes};
+    std::vector<uint8_t> data(bytes);
+    for (size_t i = 0; i < bytes; i++) data[i] = (uint8_t)(i * 7 / 4);
+    MemoryStream stream(data);
+    corvid_dng::corvid_host host;
+    corvid_dng::dng_image image;
+    std::string failure;
+    try {
+      host.ReadImage(ifd, stream, image);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, k.reason ? k.reason : "");
+    if (k.reason) continue;
+    EXPECT_EQ(image.width, k.width);
+    EXPECT_EQ(image.height, k.length);
+    EXPECT_EQ(image.planes, k.planes);
+    const size_t unit = k.pixel_type == corvid_dng::ttFloat ? 4 : k.bits / 8;
+    ASSERT_EQ(image.pixels.size(), (size_t)k.width * k.length * k.planes * unit);
+    if (k.pixel_type != corvid_dng::ttFloat)  // integers as stored
+      EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin()));
+  }
+}
+
+// A hand-made main directory of w x h x planes samples stored plainly in
+// one tile (16-bit little-endian words, bytes, or 32-bit floats).
+struct StageFile {
+  corvid_dng::dng_info info;
+  std::vector<uint8_t> bytes;
+};
+
+StageFile stage_file(uint32_t w, uint32_t h, uint32_t planes, uint32_t bits, uint32_t pixel_type,
+                     const std::vector<double>& values) {
+  StageFile f;
+  corvid_dng::dng_ifd d;
+  d.width = w, d.length = h, d.samples_per_pixel = planes, d.bits_per_sample = bits, d.pixel_type = pixel_type;
+  d.tile_width = w, d.tile_length = h;
+  for (double v : values) {
+    if (pixel_type == corvid_dng::ttFloat) {
+      const float x = (float)v;
+      uint8_t b[4];
+      std::memcpy(b, &x, 4);
+      f.bytes.insert(f.bytes.end(), b, b + 4);
+    } else if (bits == 8) {
+      f.bytes.push_back((uint8_t)v);
+    } else {
+      f.bytes.insert(f.bytes.end(), {uint8_t((int)v & 0xFF), uint8_t((int)v >> 8)});
+    }
+  }
+  d.tile_offsets = {0};
+  d.tile_byte_counts = {f.bytes.size()};
+  f.info.main = {d};
+  f.info.main_index = 0;
+  f.info.valid = true;
+  return f;
+}
+
+// The stage-2 samples the host builds for the file.
+std::vector<uint16_t> stage2_samples(StageFile f) {
+  MemoryStream stream(f.bytes);
+  corvid_dng::corvid_host host;
+  std::unique_ptr<corvid_dng::dng_negative> negative = host.Make_dng_negative();
+  negative->ReadStage1Image(stream, f.info);
+  negative->BuildStage2Image();
+  const corvid_dng::dng_image& s2 = *negative->Stage2Image();
+  EXPECT_EQ(s2.pixel_type, (uint32_t)corvid_dng::ttShort);
+  const uint16_t* px = reinterpret_cast<const uint16_t*>(s2.pixels.data());
+  return std::vector<uint16_t>(px, px + s2.pixels.size() / 2);
+}
+
+uint16_t level(double v, double black, double white) {
+  const double s = (v - black) / (white - black);
+  return !(s > 0) ? 0 : s >= 1 ? 65535 : (uint16_t)std::lround(s * 65535.0);
+}
+
+// Stage 2 takes each plane's own white and black level where the file
+// gives one per plane, the first for every plane where it gives one, and
+// without a white level the top of the stored range: the sample width's,
+// 255 for bytes, 1 for floats, 65535 after a linearisation table (whose
+// last entry serves every value past its end).
+TEST(DngHostStage2, EachPlaneTakesItsLevelsAndTheRangeFillsInForAMissingWhite) {
+  const std::vector<double> stored = {100, 200, 300, 1000, 2000, 3000};  // two pixels of three planes
+  struct Case {
+    const char* what;
+    std::vector<double> whites, blacks;
+    double white[3], black[3];
+  } cases[] = {
+      {"one white, one black", {3000}, {50}, {3000, 3000, 3000}, {50, 50, 50}},
+      {"a white and a black per plane", {1500, 2500, 3500}, {10, 20, 30}, {1500, 2500, 3500}, {10, 20, 30}},
+      {"two whites for three planes", {1500, 2500}, {}, {1500, 2500, 1500}, {0, 0, 0}},
+      {"no white", {}, {}, {65535, 65535, 65535}, {0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    StageFile f = stage_file(2, 1, 3, 16, corvid_dng::ttShort, stored);
+    f.info.main[0].white_levels = k.whites;
+    f.info.main[0].black_levels = k.blacks;
+    std::vector<uint16_t> want;
+    for (size_t i = 0; i < stored.size(); i++) want.push_back(level(stored[i], k.black[i % 3], k.white[i % 3]));
+    EXPECT_EQ(stage2_samples(f), want);
+  }
+  {
+    SCOPED_TRACE("bytes");
+    EXPECT_EQ(stage2_samples(stage_file(3, 1, 1, 8, corvid_dng::ttByte, {0, 51, 255})),
+              (std::vector<uint16_t>{0, 13107, 65535}));
+  }
+  {
+    SCOPED_TRACE("floats: negative and past the white clip");
+    EXPECT_EQ(stage2_samples(stage_file(4, 1, 1, 32, corvid_dng::ttFloat, {-0.5, 0.25, 0.5, 1.5})),
+              (std::vector<uint16_t>{0, 16384, 32768, 65535}));
+  }
+  {
+    SCOPED_TRACE("floats with a white level");
+    StageFile f = stage_file(2, 1, 1, 32, corvid_dng::ttFloat, {0.25, 2.0});
+    f.info.main[0].white_levels = {4.0};
+    EXPECT_EQ(stage2_samples(f), (std::vector<uint16_t>{4096, 32768}));
+  }
+  {
+    SCOPED_TRACE("a table: values past its end take its last entry, the range is 65535");
+    StageFile f = stage_file(3, 1, 1, 16, corvid_dng::ttShort, {1, 2, 3000});
+    f.info.main[0].linearisation = {0, 1000, 2000};
+    EXPECT_EQ(stage2_samples(f), (std::vector<uint16_t>{1000, 2000, 2000}));
+  }
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "12-bit lossless samples through a table" : "12-bit lossless samples");
+    const std::vector<uint16_t> values = {0, 2048, 4095, 1};
+    StageFile f = stage_file(4, 1, 1, 12, corvid_dng::ttShort, {});
+    f.bytes = ljpeg_tile(values, 4, 1);
+    corvid_dng::dng_ifd& d = f.info.main[0];
+    d.compression = 7, d.tile_byte_counts = {f.bytes.size()};
+    if (table) {
+      for (int i = 0; i < 4096; i++) d.linearisation.push_back((uint16_t)(i * 4));
+      EXPECT_EQ(stage2_samples(f), (std::vector<uint16_t>{0, 8192, 16380, 4}));
+    } else {
+      EXPECT_EQ(stage2_samples(f), (std::vector<uint16_t>{0, 32776, 65535, 16}));
+    }
+  }
+}
+
+// A short opcode list that halves every sample of plane 0.
+std::vector<uint8_t> halving() { return kmo::test::map_polynomial_list(0, {0.0, 0.5}); }
+
+// OpcodeList1 works on the stored samples, before the levels: a halved
+// sample is halved again against the same white. The host applies lists 1
+// to 3 of the main directory on request and no other.
+TEST(DngHostStage2, OpcodeList1RunsOnTheStoredSamplesAndOnlyListsOneToThreeApply) {
+  StageFile f = stage_file(4, 1, 1, 16, corvid_dng::ttShort, {1000, 2000, 4000, 8000});
+  f.info.main[0].white_levels = {8000};
+  f.info.main[0].opcodes[0] = halving();
+  EXPECT_EQ(stage2_samples(f), (std::vector<uint16_t>{level(500, 0, 8000), level(1000, 0, 8000),
+                                                      level(2000, 0, 8000), level(4000, 0, 8000)}));
+
+  // Each list scales by its own factor: the host applies the list asked
+  // for, and none for a number outside 1 to 3.
+  const double factors[3] = {0.5, 0.25, 0.125};
+  StageFile g = stage_file(2, 1, 1, 16, corvid_dng::ttShort, {1000, 32000});
+  for (int i = 0; i < 3; i++) g.info.main[0].opcodes[i] = kmo::test::map_polynomial_list(0, {0.0, factors[i]});
+  g.info.main[0].linearisation = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};  // the directory's other tables stay unused
+  for (int list = 0; list <= 4; list++) {
+    SCOPED_TRACE(list);
+    MemoryStream stream(g.bytes);
+    corvid_dng::corvid_host host;
+    std::unique_ptr<corvid_dng::dng_negative> negative = host.Make_dng_negative();
+    negative->ReadStage1Image(stream, g.info);
+    corvid_dng::dng_image& s1 = *negative->Stage1Image();
+    host.ApplyOpcodeList(list, *negative, s1);
+    const uint16_t* px = reinterpret_cast<const uint16_t*>(s1.pixels.data());
+    const double factor = list >= 1 && list <= 3 ? factors[list - 1] : 1.0;
+    EXPECT_EQ(px[0], (uint16_t)(1000 * factor));
+    EXPECT_EQ(px[1], (uint16_t)(32000 * factor));
+  }
+}
+
+// The negative reads only a main directory that is there.
+TEST(DngHostStage2, NoMainDirectoryIsNoImage) {
+  for (int index : {-1, 1}) {
+    SCOPED_TRACE(index);
+    StageFile f = stage_file(2, 1, 1, 16, corvid_dng::ttShort, {1, 2});
+    f.info.main_index = index;
+    MemoryStream stream(f.bytes);
+    corvid_dng::corvid_host host;
+    std::unique_ptr<corvid_dng::dng_negative> negative = host.Make_dng_negative();
+    try {
+      negative->ReadStage1Image(stream, f.info);
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "no main image");
+    }
+  }
+}
+
+// What the host reads from one tile of a hand-made directory, and the
+// reason it gives when it fails ("" when it reads).
+struct TileRead {
+  std::vector<uint8_t> pixels;
+  std::string failure;
+};
+
+TileRead read_one_tile(corvid_dng::dng_ifd ifd, const std::vector<uint8_t>& tile) {
+  ifd.tile_offsets = {0};
+  ifd.tile_byte_counts = {tile.size()};
+  MemoryStream stream(tile);
+  corvid_dng::corvid_host host;
+  corvid_dng::dng_image image;
+  TileRead out;
+  try {
+    host.ReadImage(ifd, stream, image);
+    out.pixels.assign(image.pixels.begin(), image.pixels.end());
+  } catch (const std::exception& e) {
+    out.failure = e.what();
+  }
+  return out;
+}
+
+corvid_dng::dng_ifd lossy_ifd(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t planes, uint32_t compression,
+                              uint32_t pixel_type, uint32_t bits) {
+  corvid_dng::dng_ifd d;
+  d.width = w, d.length = h, d.tile_width = tw, d.tile_length = th, d.samples_per_pixel = planes;
+  d.compression = compression, d.pixel_type = pixel_type, d.bits_per_sample = bits;
+  return d;
+}
+
+// A lossy tile's 8-bit samples take the image's sample type: 16-bit
+// samples and floats hold the same values the byte image does. A tile of
+// another component count, larger than its cell or not a JPEG is damaged.
+TEST(DngHost, LossyTilesFillImagesOfEverySampleTypeAndDamagedOnesFail) {
+  const uint32_t w = 24, h = 16;
+  for (uint32_t planes : {1u, 3u}) {
+    SCOPED_TRACE(planes);
+    const std::vector<uint8_t> jpeg = kmo::test::encode_baseline_jpeg(w, h, (int)planes, 5);
+    const TileRead bytes = read_one_tile(lossy_ifd(w, h, w, h, planes, 34892, corvid_dng::ttByte, 8), jpeg);
+    ASSERT_EQ(bytes.failure, "");
+    ASSERT_EQ(bytes.pixels.size(), (size_t)w * h * planes);
+    const TileRead words = read_one_tile(lossy_ifd(w, h, w, h, planes, 34892, corvid_dng::ttShort, 16), jpeg);
+    const TileRead floats = read_one_tile(lossy_ifd(w, h, w, h, planes, 34892, corvid_dng::ttFloat, 32), jpeg);
+    ASSERT_EQ(words.failure, "");
+    ASSERT_EQ(floats.failure, "");
+    ASSERT_EQ(words.pixels.size(), bytes.pixels.size() * 2);
+    ASSERT_EQ(floats.pixels.size(), bytes.pixels.size() * 4);
+    size_t wrong = 0;
+    for (size_t i = 0; i < bytes.pixels.size(); i++) {
+      uint16_t v;
+      float f;
+      std::memcpy(&v, words.pixels.data() + 2 * i, 2);
+      std::memcpy(&f, floats.pixels.data() + 4 * i, 4);
+      wrong += v != bytes.pixels[i] || f != (float)bytes.pixels[i];
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(*std::max_element(bytes.pixels.begin(), bytes.pixels.end()), 100);
+  }
+  const std::vector<uint8_t> grey = kmo::test::encode_baseline_jpeg(w, h, 1, 5);
+  const struct {
+    const char* what;
+    corvid_dng::dng_ifd ifd;
+    std::vector<uint8_t> tile;
+  } damaged[] = {
+      {"three planes from one component", lossy_ifd(w, h, w, h, 3, 34892, corvid_dng::ttByte, 8), grey},
+      {"wider than the cell", lossy_ifd(w, h, w - 8, h, 1, 34892, corvid_dng::ttByte, 8), grey},
+      {"taller than the cell", lossy_ifd(w, h, w, h - 8, 1, 34892, corvid_dng::ttByte, 8), grey},
+      {"no JPEG", lossy_ifd(w, h, w, h, 1, 34892, corvid_dng::ttByte, 8), std::vector<uint8_t>(300, 0x41)},
+  };
+  for (const auto& k : damaged) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(read_one_tile(k.ifd, k.tile).failure, "DNG lossy tile damaged");
+  }
+}
+
+// A JPEG XL tile that is cut or is no codestream fails as damaged; one
+// larger than its cell as too big; one smaller fills its part of the cell
+// and the rest reads zero.
+TEST(DngHost, JpegXlTilesThatAreCutOrTooLargeFail) {
+  const uint32_t w = 32, h = 16;
+  std::vector<uint16_t> px(w * h);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (uint16_t)(i * 131);
+  const std::vector<uint8_t> jxl = encode_jxl(px, w, h);
+  const corvid_dng::dng_ifd ifd = lossy_ifd(w, h, w, h, 1, 52546, corvid_dng::ttShort, 16);
+  const TileRead whole = read_one_tile(ifd, jxl);
+  ASSERT_EQ(whole.failure, "");
+  EXPECT_EQ(std::memcmp(whole.pixels.data(), px.data(), px.size() * 2), 0);
+  EXPECT_EQ(read_one_tile(ifd, std::vector<uint8_t>(jxl.begin(), jxl.begin() + (long)jxl.size() / 2)).failure,
+            "JPEG XL tile damaged");
+  EXPECT_EQ(read_one_tile(ifd, std::vector<uint8_t>(200, 0x41)).failure, "JPEG XL tile damaged");
+  EXPECT_EQ(read_one_tile(lossy_ifd(w, h, w, h - 1, 1, 52546, corvid_dng::ttShort, 16), jxl).failure,
+            "JPEG XL tile too big");
+  EXPECT_EQ(read_one_tile(lossy_ifd(w, h, w - 1, h, 1, 52546, corvid_dng::ttShort, 16), jxl).failure,
+            "JPEG XL tile too big");
+  // In a cell of 40 x 20 of an image as large.
+  const TileRead small = read_one_tile(lossy_ifd(40, 20, 40, 20, 1, 52546, corvid_dng::ttShort, 16), jxl);
+  ASSERT_EQ(small.failure, "");
+  ASSERT_EQ(small.pixels.size(), 40u * 20 * 2);
+  size_t wrong = 0;
+  for (uint32_t r = 0; r < 20; r++)
+    for (uint32_t c = 0; c < 40; c++) {
+      uint16_t v;
+      std::memcpy(&v, small.pixels.data() + 2 * (r * 40 + c), 2);
+      wrong += v != (r < h && c < w ? px[r * w + c] : 0);
+    }
+  EXPECT_EQ(wrong, 0u);
+}
+
+// Plain 16-bit strips that the stream does not deliver in full read as
+// zeros, strips as wide as the image (read straight into it) and narrower
+// tiles alike; what it delivers before them is exact.
+TEST(DngHost, PlainSamplesTheStreamDoesNotDeliverReadAsZeros) {
+  const uint32_t w = 16, h = 6;
+  for (uint32_t tw : {16u, 8u}) {
+    SCOPED_TRACE(tw == w ? "strips" : "tiles");
+    const uint32_t th = 2;
+    const TiledBytes t = tiled_bytes(w, h, tw, th, 1, make_tiles(w, h, tw, th, [](std::vector<uint16_t> v) {
+      std::vector<uint8_t> bytes;
+      for (uint16_t x : v) bytes.insert(bytes.end(), {uint8_t(x), uint8_t(x >> 8)});
+      return bytes;
+    }));
+    const size_t tile_bytes = (size_t)tw * th * 2;
+    ShortStream stream(t.bytes, tile_bytes + tile_bytes / 2);  // the second tile cut in half
+    corvid_dng::corvid_host host;
+    const std::vector<uint16_t> got = host_read(host, t, &stream);
+    ASSERT_EQ(got.size(), (size_t)w * h);
+    const uint32_t across = w / tw;
+    size_t wrong = 0;
+    for (uint32_t r = 0; r < h; r++)
+      for (uint32_t c = 0; c < w; c++) {
+        const uint32_t tile = r / th * across + c / tw;
+        wrong += got[(size_t)r * w + c] != (tile == 0 ? value_at(r, c) : 0);
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rawlib/sony_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -382,6 +383,134 @@ TEST(DngTags, EachBlackLevelFormReplacesTheOthers) {
       EXPECT_FLOAT_EQ(lv.black_pattern_real[0], 256.1f);
       EXPECT_EQ(lv.black_pattern[2], 258);
     }
+  }
+}
+
+// Adobe private data holding a Sony note and its SR2 directory: the
+// directory names the private block (offset from the directory, length,
+// key); the block is read, deciphered with the key and read as an SR2
+// directory (its presets), up to the largest block a file may hold.
+TEST(DngTags, SonySr2BlockOfThePrivateDataIsDecipheredAndRead) {
+  auto p16 = [](std::vector<uint8_t>& o, unsigned v) { o.push_back(uint8_t(v)), o.push_back(uint8_t(v >> 8)); };
+  auto p32 = [&](std::vector<uint8_t>& o, unsigned v) { p16(o, v & 0xFFFF), p16(o, v >> 16); };
+  const unsigned kAt = 44;  // the block, from the SR2 directory
+  std::vector<uint8_t> block;
+  p16(block, 1);
+  p16(block, 0x7302), p16(block, 3), p32(block, 4), p32(block, kAt + 2 + 12 + 4);
+  p32(block, 0);
+  for (unsigned v : {11u, 12u, 13u, 14u}) p16(block, v);
+  block.resize(48, 0);
+  kmo::test::sony_xor(block, 0x2345678);
+  const struct {
+    const char* what;
+    unsigned key, length;
+    bool read;
+  } cases[] = {
+      {"the block as named", 0x2345678, 48, true},
+      {"another key", 0x2345679, 48, false},
+      {"no length", 0x2345678, 0, false},
+      {"the largest block", 0x2345678, 10239999, true},  // the file ends first: the rest reads zero
+      {"a length past it", 0x2345678, 10240000, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N',
+                                  0, 0, 0, 22,  // the note's length: 16 bytes and its header
+                                  'I', 'I', 0, 0, 0, 0};
+    chunk.resize(chunk.size() + 16, 0);  // an empty note
+    for (char ch : std::string("SR2 \0\0\0\0II\0\0\0\0", 14)) chunk.push_back((uint8_t)ch);
+    std::vector<uint8_t> sr2;
+    p16(sr2, 3);
+    p16(sr2, 0x7200), p16(sr2, 4), p32(sr2, 1), p32(sr2, kAt);
+    p16(sr2, 0x7201), p16(sr2, 4), p32(sr2, 1), p32(sr2, k.length);
+    p16(sr2, 0x7221), p16(sr2, 4), p32(sr2, 1), p32(sr2, k.key);
+    p32(sr2, 0);
+    sr2.resize(kAt, 0);
+    sr2.insert(sr2.end(), block.begin(), block.end());
+    chunk.insert(chunk.end(), sr2.begin(), sr2.end());
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
+      d.addText(0xC68B, "ORIGINAL.ARW");
+    }));
+    EXPECT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
+    const int* wb = p->imgdata.color.wb_presets[82];
+    if (k.read) {
+      EXPECT_EQ(wb[0], 12);
+      EXPECT_EQ(wb[1], 11);
+      EXPECT_EQ(wb[3], 14);
+    } else {
+      EXPECT_EQ(wb[0], 0);
+      EXPECT_EQ(wb[1], 0);
+    }
+  }
+}
+
+// A black pattern of up to 4097 cells is kept and every cell's level
+// read; a larger one becomes a single cell. The row and column deltas add
+// the mean of their first 65536 values (divided by their whole count).
+TEST(DngTags, BlackPatternAndDeltaCountsAtTheirLimits) {
+  for (const auto& dim : std::vector<std::pair<int64_t, int64_t>>{{17, 241}, {2, 2049}}) {
+    const int64_t cells = dim.first * dim.second;
+    SCOPED_TRACE(cells);
+    std::vector<int64_t> levels;
+    for (int64_t i = 0; i < cells; i++) levels.push_back(100 + i % 1000);
+    levels.back() = 7777;
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.add(0xC619, TiffBuilder::SHORT, {dim.first, dim.second});
+      d.add(0xC61A, TiffBuilder::SHORT, levels);
+    }));
+    ASSERT_EQ(p.error, 0);
+    const unsigned* bt = p->imgdata.color.black_table;
+    if (cells == 4097) {
+      EXPECT_EQ(bt[4], 17u);
+      EXPECT_EQ(bt[5], 241u);
+      EXPECT_EQ(bt[6], 100u);
+      EXPECT_EQ(bt[6 + 999], 1099u);
+      EXPECT_EQ(bt[6 + 4096], 7777u);
+    } else {
+      EXPECT_EQ(bt[4], 1u);
+      EXPECT_EQ(bt[5], 1u);
+    }
+  }
+  for (uint16_t tag : {0xC61B, 0xC61C}) {
+    SCOPED_TRACE(tag);
+    // 65537 deltas of 2, the 65536th adding 50 to the mean and the last 100.
+    std::vector<int64_t> deltas(65537, 2);
+    deltas[65535] = 2 + 65537LL * 50;
+    deltas[65536] = 2 + 65537LL * 100;
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.add(tag, TiffBuilder::LONG, deltas); }));
+    ASSERT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.color.black, 52u);
+    EXPECT_EQ(p.ifd(0).dng_levels.black, 52);
+  }
+}
+
+// Adobe private data holding a Fujifilm note and its RAF block after it:
+// the block's model name becomes the file's; a damaged block does not stop
+// the directory.
+TEST(DngTags, FujifilmBlockOfThePrivateDataNamesTheModel) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole" : "cut");
+    std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N', 0, 0, 0, 22, 'I', 'I', 0, 0, 0, 0};
+    chunk.resize(chunk.size() + 16, 0);  // an empty note
+    std::vector<uint8_t> raf = {'R', 'A', 'F', ' ', 0, 0, 0, 64};
+    raf.resize(raf.size() + 64, 0);
+    const std::string model = "X-T5";
+    std::copy(model.begin(), model.end(), raf.begin() + 8 + 18);
+    if (!whole) raf[7] = 0xFF, raf[6] = 0xFF;  // a block longer than the file
+    chunk.insert(chunk.end(), raf.begin(), raf.end());
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.addText(271, "FUJIFILM");
+      d.addText(272, "DNG MODEL");
+      d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
+      d.addText(0xC68B, "ORIGINAL.RAF");
+    }));
+    EXPECT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.RAF");
+    if (whole) EXPECT_STREQ(p->imgdata.identity.model, "X-T5");
   }
 }
 

@@ -1,8 +1,12 @@
 #include "rawlib/corvid.h"
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +112,79 @@ TEST(CorvidErrors, VersionTextNumberAndCapabilities) {
   EXPECT_STREQ(Corvid::version(), "0.21.0-Beta1");
   EXPECT_EQ(Corvid::versionNumber(), 5376);
   EXPECT_EQ(Corvid::capabilities(), 2039u);
+}
+
+// A reason starts with no kind and no offset: its text stands alone until
+// an offset is known. The data error log keeps the first four, each as a
+// bad-data reason, and forgets them when cleared.
+TEST(CorvidErrors, ReasonsStartWithoutKindOrOffsetAndTheLogKeepsTheFirstFour) {
+  char out[160];
+  corvid_error_reason_t r;
+  strcpy(r.text, "cut");
+  r.format(out, sizeof out);
+  EXPECT_STREQ(out, "cut");
+  r.offset = 0;
+  r.format(out, sizeof out);
+  EXPECT_STREQ(out, "cut at 0x0");
+  r.offset = 0x1F0;
+  r.format(out, sizeof out);
+  EXPECT_STREQ(out, "cut at 0x1F0");
+
+  corvid_clear_failure();
+  EXPECT_EQ(corvid_noted_failure().kind, 0);
+  EXPECT_EQ(corvid_noted_failure().offset, -1);
+  EXPECT_TRUE(corvid_noted_failure().empty());
+
+  corvid_data_error_log_t log;
+  EXPECT_EQ(log.kept, 0);
+  for (int i = 0; i < 6; i++) log.note(100 + i, ("error " + std::to_string(i)).c_str());
+  EXPECT_EQ(log.kept, 4);
+  EXPECT_STREQ(log.first[3].text, "error 3");
+  EXPECT_EQ(log.first[3].offset, 103);
+  EXPECT_EQ(log.first[0].kind, CORVID_EXC_BAD_RAW_DATA);
+  log.clear();
+  EXPECT_EQ(log.kept, 0);
+  EXPECT_TRUE(log.first[0].empty());
+  EXPECT_EQ(log.first[0].offset, -1);
+}
+
+// A data error after a reader's last read reports where that read ended;
+// a read end of no read made yet reports where the input stands. Only a
+// read that reached the end of the file makes the first error the end of
+// the data.
+TEST(CorvidErrors, DataErrorsReportWhereTheLastReadEnded) {
+  const std::vector<uint8_t> bytes(200, 0);
+  struct Case {
+    const char* what;
+    corvid_read_end_t end;
+    long long at;         // where the input stands
+    long long offset;     // the offset noted; -1: the error ends the data
+  } cases[] = {
+      {"no read made yet", corvid_read_end_t{}, 100, 100},
+      {"a read that ended inside the file", corvid_read_end_t{5}, 200, 5},
+      {"a read that reached the end", corvid_read_end_t{200, true}, 100, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid c(2);
+    Corvid_buffer_datastream in(bytes.data(), bytes.size());
+    c.internal_data.input = &in;
+    in.seek(k.at, SEEK_SET);
+    int kind = 0;
+    try {
+      c.derror("damaged", k.end);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    c.internal_data.input = nullptr;
+    if (k.offset < 0) {
+      EXPECT_EQ(kind, CORVID_EXC_END_OF_DATA);
+      continue;
+    }
+    EXPECT_EQ(kind, 0);
+    ASSERT_EQ(c.data_error_log.kept, 1);
+    EXPECT_EQ(c.data_error_log.first[0].offset, k.offset);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/support/rawlib/sony_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -293,6 +295,39 @@ TEST(GpsDirectory, WordsComeOnlyFromTheEntrysOwnValue) {
     const unsigned* w = p->imgdata.exposure.gps_words;
     EXPECT_EQ(std::vector<unsigned>(w, w + 6), k.words);
     EXPECT_EQ(w[18], 355u);
+  }
+}
+
+// The maker note of the two Sony bodies of the first Sony format is their
+// enciphered note, read as such from the Exif directory; another Sony
+// body's note is not.
+TEST(ExifDirectory, MakerNoteOfTheFirstSonyBodiesIsTheirEncipheredNote) {
+  const uint32_t at = 8 + 2 + 12 + 4;  // the note, after a directory of one entry
+  const std::vector<uint8_t> note = kmo::test::sony_srf_note(at, 0x13572468, 0x24681357, {{0x45, 3, 24}, {0x46, 3, 70}});
+  std::vector<uint8_t> file = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x92, 0x7C, 0, 7};
+  for (int shift : {24, 16, 8, 0}) file.push_back(uint8_t(note.size() >> shift));
+  for (int shift : {24, 16, 8, 0}) file.push_back(uint8_t(at >> shift));
+  file.insert(file.end(), 4, 0);
+  ASSERT_EQ(file.size(), (size_t)at);
+  file.insert(file.end(), note.begin(), note.end());
+  for (const char* model : {"DSC-F828", "DSC-V3", "DSC-R1"}) {
+    SCOPED_TRACE(model);
+    Corvid c(2);
+    c.recycle();
+    Corvid_buffer_datastream stream(file.data(), file.size());
+    c.internal_data.input = &stream;
+    strcpy(c.imgdata.identity.make, "SONY");
+    strcpy(c.imgdata.identity.model, model);
+    c.unpacker_data.byte_order = 0x4D4D;
+    stream.seek(8, SEEK_SET);
+    try {
+      c.parse_exif(0);
+    } catch (Corvid_exceptions) {
+    }
+    c.internal_data.input = nullptr;
+    const bool srf = strcmp(model, "DSC-R1") != 0;
+    EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, srf ? 24.f : 0.f);
+    EXPECT_EQ(c.imgdata.lens.makernotes.max_focal, srf ? 70.f : 0.f);
   }
 }
 

@@ -87,6 +87,20 @@ TEST(FineTune, SonyRawWidthsAndModelIds) {
       {"DSC-RX1", 388, 6048, 4024, true, 6048 - 30, 4024, 512, false},
       {"ILCE-7", 384, 7000, 4000, false, 7000, 4000, 128, true},
       {"ILCE-7", 390, 7000, 4000, false, 7000 - 32, 4000, 128, true},
+      // The bodies of IDs 390, 396 and 398 by raw width, and of ID 392.
+      {"ILCE-7", 390, 5120, 3400, false, 4776, 3180, 128, false},
+      {"ILCE-7", 396, 6304, 4200, false, 6304, 4200, 128, false},
+      {"ILCE-7", 398, 6656, 4400, false, 6272, 4180, 128, false},
+      {"ILCE-7", 390, 9600, 6400, false, 9564, 6400, 128, false},
+      {"ILCE-7", 390, 9728, 6400, false, 9566, 6374, 128, false},
+      {"ILCE-7", 392, 3072, 2100, false, 3016, 2008, 0, false},  // no default black up to 3888 wide
+      {"ILCE-7", 392, 3888, 2600, false, 3888 - 32, 2600, 0, true},
+      {"ILCE-7", 392, 3889, 2600, false, 3889 - 32, 2600, 128, true},
+      {"ILCE-7", 392, 3968, 2700, false, 3948, 2700, 128, false},
+      {"ILCE-7", 392, 4096, 2700, false, 3944, 2644, 128, false},
+      {"ILCE-7", 392, 6048, 4100, false, 6048 - 36, 4100, 128, false},
+      {"ILCE-7", 392, 6144, 4100, false, 6012, 4020, 128, false},
+      {"ILCE-7", 392, 7000, 4000, false, 7000 - 32, 4000, 128, true},
   };
   for (const Case& k : cases) {
     Tuned t;
@@ -97,7 +111,7 @@ TEST(FineTune, SonyRawWidthsAndModelIds) {
     t.dcr();
     EXPECT_EQ(t.S().width, k.width) << k.model << " " << k.id;
     EXPECT_EQ(t.S().height, k.height) << k.model << " " << k.id;
-    EXPECT_EQ(t.c.imgdata.color.black, k.black) << k.model << " " << k.id;
+    EXPECT_EQ(t.c.imgdata.color.black, k.black) << k.model << " " << k.id << " " << k.rw;
     EXPECT_EQ((t.c.imgdata.process_warnings & 0x2000000) != 0, k.warning) << k.model << " " << k.id;
   }
 }

@@ -555,9 +555,14 @@ TEST(IdentifyComplete, UsableFrameChecksAtTheirEdges) {
     bool margins, usable;
   } cases[] = {
       {"as set", [](Corvid&) {}, true, true},
+      {"height 22", [](Corvid& c) { c.imgdata.sizes.height = 22; }, false, true},
       {"height 21", [](Corvid& c) { c.imgdata.sizes.height = 21; }, false, false},
+      {"width 22", [](Corvid& c) { c.imgdata.sizes.width = 22; }, false, true},
       {"width 21", [](Corvid& c) { c.imgdata.sizes.width = 21; }, false, false},
+      {"16 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 16; }, false, true},
       {"17 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 17; }, false, false},
+      {"4 colours", [](Corvid& c) { c.imgdata.identity.colors = 4; }, false, true},
+      {"1 colour", [](Corvid& c) { c.imgdata.identity.colors = 1; }, false, true},
       {"4 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 4; }, false, true},
       {"5 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 5; }, false, false},
       {"no colours", [](Corvid& c) { c.imgdata.identity.colors = 0; }, false, false},

@@ -222,6 +222,18 @@ TEST(IdentifyHeaderless, RafHeaderFieldsAndSecondFrame) {
     EXPECT_EQ(r.c.imgdata.identity.raw_count, 1u);
     EXPECT_EQ(r.c.unpacker_data.data_offset, (long long)base.size() - 4096);
   }
+  {
+    // The camera's number is the run of digits that ends the serial text,
+    // from its second character at most; a text that ends otherwise gives
+    // none.
+    std::vector<uint8_t> digits = base;
+    memcpy(&digits[16], "123456789012", 12);
+    Read all(digits, 0);
+    EXPECT_EQ(all.c.imgdata.makernotes.unique_camera_id, 23456789012ull);
+    memcpy(&digits[16], "0201FF12950X", 12);
+    Read none(digits, 0);
+    EXPECT_EQ(none.c.imgdata.makernotes.unique_camera_id, 0u);
+  }
   // A preview placed after the second frame's words: a second frame counts,
   // and a shot selection takes its data from the second place.
   std::vector<uint8_t> two = base;
@@ -734,6 +746,41 @@ TEST(IdentifyBySize, ARowSetsTheCameraOrLeavesTheFileWithoutALoader) {
       EXPECT_EQ(c.imgdata.sizes.left_margin, k.lm);
       EXPECT_EQ(c.imgdata.sizes.top_margin, 1);
       EXPECT_EQ(c.internal_output_params.zero_is_bad, k.flags & 2);
+    }
+  }
+}
+
+// A file of 2 GiB or more is identified only as a DNG: one byte less is
+// read as any file; at 2 GiB another file is refused as too big with its
+// reason.
+TEST(IdentifyHeader, FilesOf2GiBOrMoreMustBeDngs) {
+  const long long k2GiB = 1LL << 31;
+  using kmo::test::TiffBuilder;
+  TiffBuilder tb;
+  tb.addIfd().add(256, TiffBuilder::LONG, {64}).addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+  const std::vector<uint8_t> dng = tb.build();
+  const std::vector<uint8_t> tiff = {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const struct {
+    long long size;
+    bool is_dng;
+    int kind;
+  } cases[] = {
+      {k2GiB - 1, false, CORVID_EXC_NONE},
+      {k2GiB, false, CORVID_EXC_TOO_BIG},
+      {k2GiB, true, CORVID_EXC_NONE},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.size << (k.is_dng ? " DNG" : " TIFF"));
+    auto s = std::make_unique<SparseDatastream>(k.size);
+    s->place(0, k.is_dng ? dng : tiff);
+    corvid_clear_failure();
+    Identified id(std::move(s));
+    EXPECT_EQ(id.error == CORVID_EXC_TOO_BIG, k.kind == CORVID_EXC_TOO_BIG);
+    if (k.kind == CORVID_EXC_TOO_BIG) {
+      EXPECT_STREQ(corvid_noted_failure().text, "file of 2147483648 bytes: 2 GiB or more and not a DNG");
+    }
+    if (k.is_dng) {
+      EXPECT_NE(id->imgdata.identity.dng_version, 0u);
     }
   }
 }

@@ -39,9 +39,13 @@ struct KodakPreview {
   std::vector<uint8_t> bytes;
   Corvid_buffer_datastream* stream = nullptr;
   Corvid c{2};
-  explicit KodakPreview(size_t slack = 4096) {
+  // The preview's rows as stored (by default the RGB rows of
+  // previewValues()), of the given format and size.
+  explicit KodakPreview(size_t slack = 4096, std::vector<uint8_t> stored = {}, int format = 3, int w = kW,
+                        int h = kH) {
     bytes.assign(kAt, 0);
-    const std::vector<uint8_t> rows = kmo::test::kodak_rgb_rows(previewValues(), kW, kH);
+    const std::vector<uint8_t> rows =
+        stored.empty() ? kmo::test::kodak_rgb_rows(previewValues(), kW, kH) : std::move(stored);
     bytes.insert(bytes.end(), rows.begin(), rows.end());
     bytes.resize(bytes.size() + slack, 0);
     stream = new Corvid_buffer_datastream(bytes.data(), bytes.size());
@@ -50,11 +54,11 @@ struct KodakPreview {
     c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
     unpacker_data_t& U = c.unpacker_data;
     U.byte_order = 0x4949;
-    U.thumb_format = 3;
+    U.thumb_format = format;
     U.thumb_offset = kAt;
     U.thumb_length = (unsigned)rows.size();
-    U.thumb_width = kW;
-    U.thumb_height = kH;
+    U.thumb_width = (unsigned short)w;
+    U.thumb_height = (unsigned short)h;
     c.imgdata.identity.colors = 3;
     c.imgdata.sizes.width = c.imgdata.sizes.image_width = 3000;
     c.imgdata.sizes.height = c.imgdata.sizes.image_height = 2000;
@@ -132,6 +136,21 @@ TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
   EXPECT_EQ(plain.c.imgdata.sizes.height, 2000);
   EXPECT_EQ(plain.c.imgdata.identity.colors, 3);
   EXPECT_EQ(plain.c.imgdata.image, nullptr);
+  {
+    // Every field the preview borrows comes back, each to its own value.
+    KodakPreview p;
+    corvid_image_sizes_t& S = p.c.imgdata.sizes;
+    S.image_width = 3100, S.image_height = 2100;
+    p.c.imgdata.identity.filters = 0x94949494;
+    p.c.unpacker_data.load_flags = 7;
+    p.render();
+    EXPECT_EQ(S.width, 3000);
+    EXPECT_EQ(S.height, 2000);
+    EXPECT_EQ(S.image_width, 3100);
+    EXPECT_EQ(S.image_height, 2100);
+    EXPECT_EQ(p.c.imgdata.identity.filters, 0x94949494u);
+    EXPECT_EQ(p.c.unpacker_data.load_flags, 7u);
+  }
   // The conversion keeps grey grey, brighter lower down; the ramp rises in
   // red and falls in blue.
   for (int y = 0; y < kH; y++) {
@@ -173,6 +192,7 @@ TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
   unturned.c.imgdata.sizes.flip = 6;
   unturned.c.imgdata.options.options |= 0x8;
   EXPECT_EQ(unturned.render(), base);
+  EXPECT_EQ(unturned.c.imgdata.sizes.flip, 6);  // the image keeps its own orientation
 
   // Canon's files skip the conversion; pre-multipliers scale each channel
   // by its ratio to the smallest; a white point fixed by the options and
@@ -232,6 +252,57 @@ TEST(KodakPreview, EachChannelGrowsByItsRatioToTheSmallestPreMultiplier) {
       }
     }
   }
+}
+
+// The white point comes from the brightest channel, whichever it is: a
+// preview bright in blue renders its blue as the same preview bright in
+// red renders its red.
+TEST(KodakPreview, TheWhitePointIsTheBrightestChannelsWhicheverItIs) {
+  auto values = [](int bright) {
+    std::vector<uint16_t> rgb((size_t)kW * kH * 3);
+    for (int i = 0; i < kW * kH; i++)
+      for (int c = 0; c < 3; c++) rgb[(size_t)i * 3 + c] = (uint16_t)(c == bright ? 200 + 3 * i : 300 + (i % 7));
+    return rgb;
+  };
+  std::vector<uint8_t> out[3];
+  for (int bright = 0; bright < 3; bright++) {
+    KodakPreview p(4096, kmo::test::kodak_rgb_rows(values(bright), kW, kH));
+    p.c.imgdata.identity.maker_index = 8;  // each channel on its own
+    out[bright] = p.render();
+  }
+  size_t differ = 0;
+  for (int i = 0; i < kW * kH; i++)
+    for (int bright = 1; bright < 3; bright++)
+      differ += out[bright][(size_t)i * 3 + bright] != out[0][(size_t)i * 3] ||
+                out[bright][(size_t)i * 3] != out[0][(size_t)i * 3 + bright];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_GT(out[0][(size_t)(kW * kH - 1) * 3], 200);  // the brightest values near the top
+}
+
+// A YCbCr preview of odd sides is read with its sides rounded up to even
+// and rendered at its own size: grey luma renders as the RGB preview of the
+// same values does.
+TEST(KodakPreview, YCbCrPreviewsOfOddSidesRenderAtTheirOwnSize) {
+  const int w = 41, h = 25, ew = 42, eh = 26;
+  auto luma = [](int x, int y) { return 300 + 60 * y + 7 * x; };
+  std::vector<int> y((size_t)ew * eh), cb((size_t)ew / 2 * eh / 2, 0), cr(cb.size(), 0);
+  for (int r = 0; r < eh; r++)
+    for (int c = 0; c < ew; c++) y[(size_t)r * ew + c] = luma(c, r);
+  std::vector<uint16_t> rgb;
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) rgb.insert(rgb.end(), 3, (uint16_t)luma(c, r));
+  KodakPreview ycc(4096, kmo::test::kodak_ycbcr_rows(y, cb, cr, ew, eh), 2, w, h);
+  KodakPreview plain(4096, kmo::test::kodak_rgb_rows(rgb, w, h), 3, w, h);
+  for (KodakPreview* p : {&ycc, &plain}) {
+    p->c.imgdata.identity.maker_index = 8;
+    p->c.imgdata.output.no_auto_bright = 1;
+    for (int i = 0; i < 0x10000; i++) p->c.imgdata.color.curve[i] = (unsigned short)i;
+  }
+  const std::vector<uint8_t> got = ycc.render();
+  EXPECT_EQ(ycc.c.imgdata.thumbnail.width, w);
+  EXPECT_EQ(ycc.c.imgdata.thumbnail.height, h);
+  EXPECT_EQ(got, plain.render());
+  EXPECT_GT(got[(size_t)(w * h - 1) * 3], got[0]);
 }
 
 }  // namespace

@@ -358,8 +358,10 @@ TEST(FujifilmTags, PresetsAndTemperatureTableFromTheRafData) {
       EXPECT_EQ(cct[30][0], 0.f);
     } else {
       const unsigned t = (unsigned)k.table_at;
-      EXPECT_EQ(cct[0][0], 2500.f);
-      EXPECT_EQ(cct[30][0], 10000.f);
+      const float kelvin[31] = {2500, 2550, 2650, 2700, 2800, 2850, 2950, 3000, 3100, 3200, 3300,
+                                3400, 3600, 3700, 3800, 4000, 4200, 4300, 4500, 4800, 5000, 5300,
+                                5600, 5900, 6300, 6700, 7100, 7700, 8300, 9100, 10000};
+      for (int i = 0; i < 31; i++) EXPECT_EQ(cct[i][0], kelvin[i]) << i;
       for (int i : {0, 15, 30}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(cct[i][1], (float)w[t + 3 * i + 1]);
@@ -452,6 +454,49 @@ TEST(SamsungTags, StripOffsetChoosesTheLoaderByCompression) {
   ParsedTiff p(tb.build());
   EXPECT_EQ(p->unpacker_data.strip_table_offset, 4096);
   EXPECT_EQ(p->loader_id(), corvid_loader_id::samsung2);
+}
+
+// The RAF data behind the white-balance tag is read up to 10239999 words
+// (what the file holds of them, the rest zero); a longer length is not
+// read at all.
+TEST(FujifilmTags, RafDataIsReadUpToItsLargestLength) {
+  const int G = 500, R = 700, B = 600;
+  for (unsigned words : {10239999u, 10240000u}) {
+    SCOPED_TRACE(words);
+    std::vector<unsigned> w(40, 0);
+    for (unsigned i = 0; i < w.size(); i++) w[i] = 1000 + i;
+    w[0] = G;
+    w[15] = G, w[16] = R, w[17] = B;
+    TiffBuilder tb;
+    tb.addIfd().add(0xF00C, TiffBuilder::LONG, {G, R, B, 17, 0, 0, 0, 300});
+    std::vector<uint8_t> file = tb.build();
+    const long long at = (long long)file.size();
+    for (unsigned v : w) file.push_back(uint8_t(v)), file.push_back(uint8_t(v >> 8));
+    ParsedTiff p(file, [&](Corvid& c) {
+      c.imgdata.makernotes.fuji.raf_offset = at;
+      c.imgdata.makernotes.fuji.raf_length = words;
+    });
+    ASSERT_EQ(p.error, 0);
+    const int* daylight = p->imgdata.color.wb_presets[9];  // the first preset before the balance
+    if (words == 10239999u)
+      EXPECT_EQ(std::vector<int>(daylight, daylight + 4), (std::vector<int>{1001, G, 1002, G}));
+    else
+      EXPECT_EQ(daylight[0], 0);
+  }
+}
+
+// Sinar text is read up to 2560000 bytes; a longer one is passed over.
+TEST(SinarTags, TextIsReadUpToItsLargestLength) {
+  for (size_t length : {2560000u, 2560001u}) {
+    SCOPED_TRACE(length);
+    std::string text = "Neutral 1.5 1 2.25\n";
+    text.resize(length - 1, ' ');  // the entry adds the terminating zero
+    TiffBuilder tb;
+    tb.addIfd().addText(0xC516, text);
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_multipliers[0], length == 2560000u ? 1.5f : 0.f);
+  }
 }
 
 }  // namespace

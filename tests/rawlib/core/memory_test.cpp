@@ -322,21 +322,33 @@ TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
 }
 
 // Only the latest eight sizes asked for are remembered: the first of nine,
-// though the largest, is not made ready; one asked again becomes the latest.
+// though the largest, is not made ready, the first of eight is; one asked
+// again becomes the latest.
 TEST(CorvidMemory, BlocksMadeReadyFollowTheLatestEightSizesAskedFor) {
   if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
   const size_t mb = size_t(1) << 20;
-  for (bool asked_again : {false, true}) {
-    SCOPED_TRACE(asked_again ? "the first asked again" : "nine sizes");
+  const struct {
+    const char* what;
+    size_t after_first;  // sizes asked after the first
+    bool asked_again;
+    size_t made;  // in MB
+  } cases[] = {
+      {"nine sizes", 8, false, 22 + 20 + 18 + 16 + 14 + 12},
+      {"eight sizes", 7, false, 30 + 20 + 18 + 16 + 14 + 12},
+      {"the first asked again", 8, true, 30 + 22 + 20 + 18 + 16 + 14},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const bool asked_again = k.asked_again;
     corvid_free_kept_large_blocks();
     std::vector<void*> out = {corvid_large_block(30 * mb)};
-    for (size_t i = 0; i < 8; i++) {
+    for (size_t i = 0; i < k.after_first; i++) {
       out.push_back(corvid_large_block((8 + 2 * i) * mb));
       if (asked_again && i == 6) out.push_back(corvid_large_block(30 * mb));
     }
     for (void* p : out) ASSERT_NE(p, nullptr);
     // Six blocks at most, the largest sizes first.
-    EXPECT_EQ(corvid_warm_large_blocks(), asked_again ? (30 + 22 + 20 + 18 + 16 + 14) * mb : (22 + 20 + 18 + 16 + 14 + 12) * mb);
+    EXPECT_EQ(corvid_warm_large_blocks(), k.made * mb);
     EXPECT_EQ(corvid_kept_large_blocks(), 6u);
     for (void* p : out) corvid_release_block(p);
     corvid_free_kept_large_blocks();
@@ -388,5 +400,29 @@ TEST(CorvidMemory, ObjectsOnThreadsTakeAndGiveBackLargeBlocksSafely) {
   corvid_free_kept_large_blocks();
 }
 #endif
+
+// Blocks of 8 MB and up are large blocks: whole huge pages of their own,
+// kept when released; a block one byte smaller comes from the C library
+// and is not kept.
+TEST(CorvidMemory, BlocksFromEightMegabytesOnAreLargeBlocks) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
+  const size_t mb = size_t(1) << 20;
+  for (size_t bytes : {8 * mb, 8 * mb - 1}) {
+    SCOPED_TRACE(bytes);
+    corvid_free_kept_large_blocks();
+    void* p = corvid_large_block(bytes);
+    ASSERT_NE(p, nullptr);
+    const bool large = bytes == 8 * mb;
+    if (large) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % corvid_huge_page, 0u);
+      EXPECT_EQ(corvid_block_bytes(p), 8 * mb);
+    } else {
+      EXPECT_GE(corvid_block_bytes(p), bytes);
+    }
+    corvid_release_block(p);
+    EXPECT_EQ(corvid_kept_large_blocks(), large ? 1u : 0u);
+    corvid_free_kept_large_blocks();
+  }
+}
 
 }  // namespace

@@ -222,6 +222,11 @@ TEST(NormalizedModel, MakerPhaseMovesBodiesToTheMakerThatBuiltThem) {
       {66, "ACME", "Z3", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 49},
       {66, "ACME", "Z3", {}, 0},  // index 59, its own make text
       {59, "Sigma", "fp", {}, 0},
+      // What marks another maker's body counts only for its own maker.
+      {8, "Canon", "EOS 5D", [](Corvid& c) { c.unpacker_data.olympus_type_id = camera_code_value("9500S"); }, 0},
+      {78, "ACME", "Z2", [](Corvid& c) { c.imgdata.makernotes.hasselblad.sony_marker = 1; }, 45},
+      {24, "Hasselblad", "Camerz ZDS 14", {}, 0},
+      {51, "Mamiya", "ZD", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.maker << " " << k.model);
@@ -540,6 +545,56 @@ TEST(StandardIlluminants, TungstenAndFluorescentFillTheStandardPresets) {
     d.SetStandardIlluminants(45, "E-M5");
     EXPECT_EQ(p[17][0], 999) << daylight_set;
     EXPECT_EQ(p[21][0], daylight_set ? 111 : 600) << daylight_set;
+  }
+}
+
+// Each maker's model rules stop at that maker: a name another maker's rule
+// would rewrite (a Minolta, Leaf, Panasonic, Nikon, Olympus or Pentax
+// alternative, a Samsung preset body, a Sony ID) keeps its maker, model and
+// colours under the maker the file has.
+TEST(NormalizedModel, EachMakersModelRulesStopAtThatMaker) {
+  const struct {
+    unsigned maker;
+    const char* make;
+    const char* model;
+    unsigned long long unique_id;
+    const char* system_text;
+    const char* normalized;  // after the maker's own rules
+  } cases[] = {
+      {29, "Kodak", "DiMAGE 7", 0, "", "DiMAGE 7"},
+      {40, "Minolta", "DiMAGE 7 (Hi)", 0, "", "DiMAGE 7 (Hi)"},
+      {31, "Leaf", "V-LUX 2", 0, "", "V-LUX 2"},
+      {47, "Panasonic", "DM22", 0, "", "DM22"},
+      {36, "Mamiya", "E8800", 0, "", "E8800"},
+      {43, "Nikon", "C-740UZ", 0, "", "C-740UZ"},
+      {45, "Olympus", "GR", 0, "", "GR"},
+      {49, "Pentax", "K-1", 0, "Achromatic", "K-1"},
+      {50, "Phase One", "HZ50W", 0, "", "HZ50W"},
+      {59, "Samsung", "NX1", 0x100, "", "NX1"},
+      {18, "Fujifilm", "40", 0, "", "40"},
+      {24, "Hasselblad", "DC120", 0, "", "DC120-FFF"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.make);
+    auto c = std::make_unique<Corvid>(2);
+    c->recycle();
+    corvid_identity_t& id = c->imgdata.identity;
+    id.colors = 3;
+    id.filters = 0x94949494;
+    id.maker_index = k.maker;
+    strcpy(id.make, k.make);
+    strcpy(id.model, k.model);
+    c->imgdata.makernotes.unique_camera_id = k.unique_id;
+    strcpy(c->imgdata.makernotes.phaseone.system_text, k.system_text);
+    c->normalise_table_phase();
+    EXPECT_EQ(id.maker_index, k.maker);
+    EXPECT_STREQ(id.make, k.make);
+    EXPECT_STREQ(id.model, k.model);
+    EXPECT_STREQ(id.normalized_model, k.normalized);
+    EXPECT_EQ(id.colors, 3);
+    EXPECT_EQ(id.filters, 0x94949494u);
+    EXPECT_EQ(c->unpacker_data.olympus_type_id, 0u);
+    EXPECT_EQ(c->imgdata.makernotes.unique_camera_id, k.unique_id);
   }
 }
 

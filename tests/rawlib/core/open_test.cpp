@@ -528,4 +528,49 @@ TEST(OpenCorrections, ColourProfileIsCutToTheStream) {
   c.internal_data.input = nullptr;
 }
 
+// The main preview of a Z 8 file becomes its largest preview of up to 8
+// bits, wherever it stands in the list; a list that holds only such
+// previews, or none of them, keeps its main preview; another body, or a
+// list of one, is left as it is.
+TEST(OpenCorrections, NikonZ8MainPreviewIsItsLargestEightBitOne) {
+  using Item = corvid_thumbnail_item_t;
+  const Item big16 = {4, 8256, 5504, 0xFFFF, 900000, 16, 1000}, mid8 = {4, 1920, 1280, 0xFFFF, 300000, 8, 3000},
+             small8 = {4, 640, 424, 0xFFFF, 30000, 8, 2000}, nine = {4, 4000, 3000, 0xFFFF, 400000, 9, 4000};
+  const struct {
+    const char* what;
+    const char* model;
+    std::vector<Item> items;
+    int count;
+    long long main;  // 77: the main preview kept
+  } cases[] = {
+      {"the largest between others", "Z 8", {big16, mid8, small8, nine}, 2, 3000},
+      {"the largest first", "Z 8", {mid8, big16, small8}, 2, 3000},
+      {"the largest last", "Z 8", {small8, nine, mid8}, 2, 3000},
+      {"only eight-bit previews", "Z 8", {small8, mid8}, 2, 77},
+      {"none of eight bits", "Z 8", {big16, nine}, 1, 77},
+      {"one preview", "Z 8", {small8}, 1, 77},
+      {"another body", "Z 6", {big16, mid8}, 2, 77},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.identity.maker_index = unsigned(corvid_maker::Nikon);
+    strcpy(c.imgdata.identity.model, k.model);
+    corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
+    list.count = (int)k.items.size();
+    for (size_t i = 0; i < k.items.size(); i++) list.items[i] = k.items[i];
+    c.unpacker_data.thumb_offset = 77;
+    c.open_nikon_z8_thumbnails();
+    EXPECT_EQ(list.count, k.count);
+    EXPECT_EQ(c.unpacker_data.thumb_offset, k.main);
+    if (k.main == 3000) {
+      EXPECT_EQ(c.unpacker_data.thumb_width, 1920);
+      EXPECT_EQ(c.unpacker_data.thumb_height, 1280);
+      EXPECT_EQ(c.unpacker_data.thumb_misc, 8u);
+      for (int i = 0; i < list.count; i++) EXPECT_LE(list.items[i].misc & 31, 8u) << i;
+    }
+  }
+}
+
 }  // namespace

@@ -145,6 +145,22 @@ TEST(AdjustBl, UserBlacksAndPatternFold) {
   EXPECT_EQ(c.imgdata.color.black, 10u);
   for (int k = 0; k < 4; k++) EXPECT_EQ(c.imgdata.color.black_table[k], 10u);
 
+  // A black of 0 asked for replaces the file's, and its pattern goes; a
+  // channel offset of -1000000 is none asked for, one above it is.
+  Corvid z;
+  z.imgdata.color.black = 512;
+  unsigned* zt = z.imgdata.color.black_table;
+  zt[4] = zt[5] = 1, zt[6] = 40;
+  z.imgdata.output.user_black = 0;
+  for (int k = 0; k < 4; k++) z.imgdata.output.user_cblack[k] = -1000000;
+  z.imgdata.output.user_cblack[2] = -999999;
+  z.adjust_bl();
+  EXPECT_EQ(zt[4], 0u);
+  EXPECT_EQ(zt[5], 0u);
+  EXPECT_EQ(zt[1], 0u);  // the file's pattern and black are gone
+  EXPECT_EQ(zt[2], (unsigned)-999999);
+  EXPECT_EQ(z.imgdata.color.black, 0u);
+
   // A 2 x 2 pattern over RGGB: the second green folds into channel 3.
   Corvid p;
   p.imgdata.output.user_black = -1;

@@ -486,4 +486,23 @@ TEST(SmallContainers, ThumbnailNoteTakesOnlyUsableEntries) {
   }
 }
 
+// The preview of a QuickTime file is found in atoms nested up to 32 deep
+// (the CNDA atom inside 31 containers); one level deeper is not read.
+TEST(SmallContainers, QuickTimeAtomsAreReadThirtyTwoLevelsDeep) {
+  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x01, 0xE0, 0x02, 0x80};
+  jpeg.resize(jpeg.size() + 10, 0);
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xDA);
+  for (int containers : {31, 32}) {
+    SCOPED_TRACE(containers);
+    Bytes f = atom("CNDA", jpeg);
+    for (int i = 0; i < containers; i++) f = atom(i % 3 == 0 ? "moov" : i % 3 == 1 ? "udta" : "CNTH", f);
+    Direct d(f);
+    d.run([&](Corvid& c) { c.parse_qt((long long)f.size()); });
+    EXPECT_EQ(d.error, 0);
+    EXPECT_EQ(d.c.imgdata.sizes.raw_width, containers == 31 ? 640 : 0);
+    EXPECT_EQ(d.c.imgdata.sizes.raw_height, containers == 31 ? 480 : 0);
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/sha256.h"
+#include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -640,6 +641,23 @@ TEST(ThumbnailSamples, PreviewsMatchReferenceDigests) {
   const Bytes got(c.imgdata.thumbnail.data, c.imgdata.thumbnail.data + c.imgdata.thumbnail.length);
   EXPECT_EQ(kmo::test::sha256Hex(got.data(), got.size()),
             "27e423222fe7d6d7764253e1ba851ec65b85001b37c04c6591b0e33dae34a3a1");
+}
+
+// A preview is plausible only in a file below 4 GiB: in one of
+// 4294967295 bytes it is, in one a byte larger it is not.
+TEST(Thumbnail, PlausibleOnlyInFilesBelow4GiB) {
+  for (long long size : {4294967295LL, 4294967296LL}) {
+    SCOPED_TRACE(size);
+    kmo::test::SparseDatastream s(size);
+    Corvid c(2);
+    c.internal_data.input = &s;
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.thumb_format = 4;
+    c.unpacker_data.thumb_offset = 100;
+    c.unpacker_data.thumb_length = 1000;
+    EXPECT_EQ(c.thumbOK(-1), size < 4294967296LL ? 1 : 0);
+    c.internal_data.input = nullptr;
+  }
 }
 
 }  // namespace

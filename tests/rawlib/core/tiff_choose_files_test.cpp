@@ -143,6 +143,8 @@ TEST(TiffChooseFiles, ShutterAndOrientationAreSharedAcrossTheDirectories) {
   EXPECT_EQ(choose({thumb, raw, last}, "Kelmora")->imgdata.sizes.flip, 6);
   raw.orientation = 0;
   EXPECT_EQ(choose({thumb, raw, last}, "Kelmora")->imgdata.sizes.flip, 3);
+  thumb.orientation = 8;  // flip 5, in the first directory of all
+  EXPECT_EQ(choose({thumb, raw, last}, "Kelmora")->imgdata.sizes.flip, 5);
 }
 
 // Thumbnails past the end of the file are left out with the option that

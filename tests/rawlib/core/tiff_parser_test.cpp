@@ -187,7 +187,7 @@ TEST(TiffParser, StripOffsetsKeepATableOnlyFor2To16383Values) {
   struct Case {
     uint32_t strips;
     int table;
-  } cases[] = {{1, 0}, {3, 3}, {16384, 0}};
+  } cases[] = {{1, 0}, {2, 2}, {3, 3}, {16383, 16383}, {16384, 0}};
   for (const auto& k : cases) {
     TiffBuilder tb;
     auto& d = tb.addIfd();
@@ -198,11 +198,12 @@ TEST(TiffParser, StripOffsetsKeepATableOnlyFor2To16383Values) {
     d.add(279, TiffBuilder::LONG, counts);
     ParsedTiff p(tb.build());
     EXPECT_EQ(p.ifd(0).offset, 1000) << k.strips;
-    EXPECT_EQ(p.ifd(0).strip_offsets_count, k.table) << k.strips;
-    EXPECT_EQ(p.ifd(0).strip_byte_counts_count, k.table) << k.strips;
+    ASSERT_EQ(p.ifd(0).strip_offsets_count, k.table) << k.strips;
+    ASSERT_EQ(p.ifd(0).strip_byte_counts_count, k.table) << k.strips;
     EXPECT_EQ(p.ifd(0).bytes, 2) << k.strips;
     if (k.table) {
-      EXPECT_EQ(p.ifd(0).strip_offsets[2], 1004);
+      EXPECT_EQ(p.ifd(0).strip_offsets[k.table - 1], 1000 + 2 * (k.table - 1)) << k.strips;
+      EXPECT_EQ(p.ifd(0).strip_byte_counts[k.table - 1], 2) << k.strips;
     }
   }
 }
@@ -407,6 +408,57 @@ TEST(TiffParser, ColourProfileIsReadFromItsEntry) {
     p->open_read_profile();
     ASSERT_NE(p->imgdata.color.profile, nullptr);
     EXPECT_EQ(memcmp(p->imgdata.color.profile, profile.data(), profile.size()), 0);
+  }
+}
+
+// A directory of 512 entries is walked to its last entry, and the chain
+// goes on after it.
+TEST(TiffParser, ADirectoryOf512EntriesIsWalkedToTheLast) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  for (int i = 0; i < 511; i++) d.addRawEntry(uint16_t(0x9000 + i), 3, 1, 7);
+  d.addText(0xC68B, "LAST.RAW");  // after the fillers: the last entry
+  tb.addIfd().add(256, TiffBuilder::LONG, {64});
+  ParsedTiff p(tb.build());
+  ASSERT_EQ(p.error, 0);
+  EXPECT_EQ(p.count(), 2);
+  EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "LAST.RAW");
+  EXPECT_EQ(p.ifd(1).width, 64);
+}
+
+// XMP packets of 2 to 5099999 bytes in a byte or text type are kept; a
+// single byte, a longer packet or another type are not.
+TEST(TiffParser, XmpPacketsWithinTheirLengthsAndTypes) {
+  const struct {
+    const char* what;
+    uint16_t type;
+    size_t length;
+    bool kept;
+  } cases[] = {
+      {"one byte", 1, 1, false},       {"two bytes", 1, 2, true},         {"text", 2, 40, true},
+      {"signed bytes", 6, 40, true},   {"undefined", 7, 40, true},        {"shorts", 3, 40, false},
+      {"longs", 4, 40, false},         {"the largest", 7, 5099999, true}, {"one byte more", 7, 5100000, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const size_t unit = k.type == 3 ? 2 : k.type == 4 ? 4 : 1;
+    std::vector<uint8_t> bytes(k.length * unit, 'x');
+    bytes[0] = '<';
+    TiffBuilder tb;
+    tb.addIfd().addBytes(700, TiffBuilder::Type(k.type), bytes).add(256, TiffBuilder::LONG, {20});
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    const auto& id = p->imgdata.identity;
+    EXPECT_EQ(p.ifd(0).width, 20);
+    if (k.kept) {
+      ASSERT_NE(id.xmp_data, nullptr);
+      EXPECT_EQ(id.xmp_length, k.length + 1);
+      EXPECT_EQ(id.xmp_data[0], '<');
+      EXPECT_EQ(id.xmp_data[k.length], 0);
+    } else {
+      EXPECT_EQ(id.xmp_data, nullptr);
+      EXPECT_EQ(id.xmp_length, 0u);
+    }
   }
 }
 
