@@ -97,6 +97,11 @@ TEST(X3fIdentify, QuattroFilesWithoutPropertiesAreNamedFromTheirHeadOrSize) {
       {std::string("SIGMA dpx", 9), 5888, 3672, "dp2 Quattro"},
       {std::string("sd Quattro\0H", 12), 5888, 3776, "sd Quattro"},
       {std::string("sd Quattsd Quattro H\0", 21), 5888, 3776, "sd Quattro H"},
+      // The head read is 2048 bytes; the header text starts at byte 232.
+      // A long name ending exactly there is still found a few bytes on; one
+      // byte further it is cut and the text from the first match is taken.
+      {std::string(2048 - 232 - 20, 'x') + "sd Quattsd Quattro H", 5888, 3776, "sd Quattro H"},
+      {std::string(2048 - 232 - 19, 'x') + "sd Quattsd Quattro H", 5888, 3776, "sd Quattsd Quattro"},
       {"", 5504, 3680, "sd Quattro H"},
       {"", 5888, 3776, "sd Quattro"},
       {"", 2944, 1836, "dp2 Quattro"},
@@ -108,7 +113,7 @@ TEST(X3fIdentify, QuattroFilesWithoutPropertiesAreNamedFromTheirHeadOrSize) {
     Identified id(w.build());
     ASSERT_EQ(id.error, 0);
     EXPECT_STREQ(id->imgdata.identity.make, "Sigma");
-    EXPECT_STREQ(id->imgdata.identity.model, k.model) << k.head;
+    EXPECT_STREQ(id->imgdata.identity.model, k.model) << k.head.size();
     EXPECT_EQ(id->loader_id(), corvid_loader_id::x3f);
   }
   // Other sizes without a property list stay unidentified.
