@@ -109,7 +109,7 @@ TEST(DngPano, EmptyTinyAndCompactBlocks) {
 
 // How far an entry reaches: one whose value passes four bytes spans its
 // header and value; in a compact block an entry of no values is its
-// header alone.
+// header alone, in any other block its header and four bytes.
 TEST(DngPano, EntriesSpanTheirValuesAndEmptyCompactEntriesTheirHeaderOnly) {
   {
     PanoBlock b;
@@ -125,6 +125,14 @@ TEST(DngPano, EntriesSpanTheirValuesAndEmptyCompactEntriesTheirHeaderOnly) {
     b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {6, 13, 24, 35})));
     PanoRun r(b.bytes());
     EXPECT_EQ(row(r.wb(6)), (std::vector<int>{13, 24, 35, 24}));
+  }
+  {
+    PanoBlock b;
+    b.entry(2, 4, 1, u32s(true, {0}));  // zero at +10: 12 bytes, and the block is not compact
+    b.entry(7, 3, 0, {0, 0, 0, 0});     // no values, still 12 bytes
+    b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {8, 14, 25, 36})));
+    PanoRun r(b.bytes());
+    EXPECT_EQ(row(r.wb(8)), (std::vector<int>{14, 25, 36, 25}));
   }
 }
 
