@@ -437,6 +437,16 @@ TEST(X3fThumbnail, JpegPreviewIsCopiedAsStored) {
   const x3f_directory_entry_s* camf = &x3f->directory_entry[2];
   EXPECT_EQ(c.unpacker_data.meta_offset, (long long)camf->offset + 8);
   EXPECT_EQ(c.unpacker_data.meta_length, camf->size - 28);
+  // A calibration section of its header alone hands on no metadata block.
+  X3fWriter w;
+  w.property("CAMMANUF", "SIGMA");
+  w.image(3, 6, 30, 24, 0, x3f_huffman_body(flatCode(), ramp(30, 24), 30, 24));
+  w.calibration({});
+  const std::vector<uint8_t> bare = w.build();
+  Corvid e(2);
+  ASSERT_EQ(e.open_buffer(bare.data(), bare.size()), CORVID_SUCCESS);
+  EXPECT_EQ(e.unpacker_data.meta_offset, 0);
+  EXPECT_EQ(e.unpacker_data.meta_length, 0u);
 }
 
 TEST(X3fThumbnail, BitmapWithShortBodyKeepsItsCompleteRows) {
