@@ -278,6 +278,12 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
       {"row offset beyond the body",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) { row_offset(b, 2)[2] = 0x7F; }),
        "X3F row 2: starts past the image data"},
+      {"row offset at the end of the rows' data",  // a start there, but no codes
+       huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
+         const uint32_t end = (uint32_t)(b.size() - rows_at - 4 * H);
+         for (int k = 0; k < 4; k++) row_offset(b, 2)[k] = (uint8_t)(end >> (8 * k));
+       }),
+       "X3F: codes run past the end of the image data"},
       {"bits leaving the Huffman tree",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
          std::fill(b.begin() + 2048, b.begin() + 2048 + 4096, 0);
