@@ -570,6 +570,14 @@ TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
   ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
   for (int r = 0; r < 16; r++)
     for (int c = 0; c < 8; c++) ASSERT_EQ(fx.raw(r, c), r % 2 ? 200 : 100) << r << "," << c;
+  // A frame of 16 lines whose data hold only its first band of blocks: the
+  // second band would start on the row below the image and is not decoded.
+  LoaderFixture taller;
+  dng_setup(taller, 8, 16, 8, 16, 1, 16);
+  taller.file(tile_file({dct_frame(16, 16, {800, 1600})}, true));
+  ASSERT_EQ(taller.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << taller.kind();
+  EXPECT_EQ(taller.data_errors(), 0);
+  EXPECT_EQ(taller.raw_rows(16, 8), fx.raw_rows(16, 8));
 }
 
 // Transform-coded blocks carry one value a pixel: a layout of two samples

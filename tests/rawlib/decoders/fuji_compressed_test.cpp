@@ -77,6 +77,9 @@ TEST(FujiCompressed, MirrorEncodedImagesDecodeToTheEncodersFrame) {
       {"narrow last strip: 8 x 768 + 96 columns", true, 14, true, 6240, 6, 30, false},
       {"X-Trans lossy, base changing per line", true, 14, false, 1536, 24, 50, false},
       {"Bayer lossy, base changing per line", false, 12, false, 768, 24, 50, false},
+      // Four strips of 16 lines: the strip sizes and each strip's bases fill
+      // their 16-byte rows exactly.
+      {"X-Trans lossy, 16 lines, four strips", true, 14, false, 3072, 96, 50, false},
   };
   unsigned seed = 1;
   for (const RoundTrip& t : cases) {

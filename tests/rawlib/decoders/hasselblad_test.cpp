@@ -145,6 +145,27 @@ TEST(HasselbladLoadRaw, DifferencesLongerThan16BitsAreDataErrors) {
   EXPECT_EQ(fx.raw(0, 0), 32768);  // no difference added
 }
 
+// A Huffman table without codes reads no bits: every difference is 0 and
+// each sample is its prediction, 32768 from the row start on.
+TEST(HasselbladLoadRaw, ATableWithoutCodesGivesThePredictionEverywhere) {
+  const int w = 6, h = 3;
+  std::vector<uint8_t> file = kmo::test::hasselblad_encode(samples_of(w * h, 30000, 5), w, h, 1);
+  const std::vector<uint8_t> dht = {0xFF, 0xC4};
+  const auto at = std::search(file.begin(), file.end(), dht.begin(), dht.end());
+  ASSERT_NE(at, file.end());
+  // Its code counts (after length and table class) all 0, its symbols gone.
+  std::fill(at + 5, at + 5 + 16, 0);
+  at[3] = 2 + 1 + 16;
+  file.erase(at + 5 + 16, at + 5 + 16 + 17);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.corvid().unpacker_data.raw_samples = 1;
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS) << fx.kind();
+  EXPECT_EQ(fx.raw_rows(h, w), std::vector<uint16_t>((size_t)w * h, 32768));
+  EXPECT_EQ(fx.data_errors(), 0);
+}
+
 TEST(HasselbladLoadRaw, ACutStreamNeverDecodesWithoutAnError) {
   const int w = 12, h = 5;
   const std::vector<uint8_t> file =

@@ -347,6 +347,28 @@ TEST(LosslessJpegLoadRaw, ATableOfOneOneBitCodeDecodesEveryDifference) {
   EXPECT_EQ(fx.data_errors(), 0);
 }
 
+// A table without codes reads no bits: every difference is 0, and every
+// row holds the start prediction of 8-bit samples, 128, whatever bytes
+// follow the scan header.
+TEST(LosslessJpegLoadRaw, ATableWithoutCodesDecodesEveryDifferenceAsZero) {
+  const int w = 64, h = 24;
+  std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 19, 0x00};
+  file.insert(file.end(), 16, 0);
+  const uint8_t sof[] = {0xFF, 0xC3, 0, 11, 8, 0, h, 0, w, 1, 1, 0x11, 0, 0};
+  const uint8_t sos[] = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 0, 0};
+  file.insert(file.end(), std::begin(sof), std::end(sof));
+  file.insert(file.end(), std::begin(sos), std::end(sos));
+  file.insert(file.end(), 64, 0x5A);
+  file.push_back(0xFF);
+  file.push_back(0xD9);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+  EXPECT_EQ(fx.raw_rows(h, w), std::vector<uint16_t>((size_t)w * h, 128));
+  EXPECT_EQ(fx.data_errors(), 0);
+}
+
 // One object decodes file after file: each scan with its own size and
 // predictor, whatever the scan before it had (their tables are alike).
 TEST(LosslessJpegLoadRaw, EachFileOfOneObjectDecodesWithItsOwnScan) {

@@ -18,6 +18,7 @@ using kmo::test::LoaderFixture;
 struct Record {
   uint32_t tag;
   std::function<void(ByteSink&)> body;
+  bool past_the_file = false;  // the entry's data offset lies past the end of the file
 };
 
 // A plain little-endian image (format 0) at 64 and a calibration block
@@ -43,7 +44,7 @@ int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, i
     records[i].body(f);
     f.put_u32_at(dir + 12 * i, records[i].tag);
     f.put_u32_at(dir + 12 * i + 4, (uint32_t)(f.size() - at));
-    f.put_u32_at(dir + 12 * i + 8, (uint32_t)(at - meta));
+    f.put_u32_at(dir + 12 * i + 8, records[i].past_the_file ? 0x1000000u : (uint32_t)(at - meta));
   }
   f.pad_to(f.size() + 16);
   fx.geometry(w, h);
@@ -259,6 +260,13 @@ TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
   LoaderFixture fx;
   ASSERT_EQ(correct(fx, 4, 4, pixel, {defect}), 0);
   EXPECT_EQ(fx.raw(0, 0), 600);
+  // An entry whose data lie past the end of the file is passed over; the
+  // entries after it still apply.
+  Record lost = defect;
+  lost.past_the_file = true;
+  LoaderFixture after;
+  ASSERT_EQ(correct(after, 4, 4, pixel, {lost, defect}), 0);
+  EXPECT_EQ(after.raw(0, 0), 600);
 }
 
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,6 +278,12 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
       {"row offset beyond the body",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) { row_offset(b, 2)[2] = 0x7F; }),
        "X3F row 2: starts past the image data"},
+      {"row offset at the end of the rows' data",  // a start there, but no codes
+       huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
+         const uint32_t end = (uint32_t)(b.size() - rows_at - 4 * H);
+         for (int k = 0; k < 4; k++) row_offset(b, 2)[k] = (uint8_t)(end >> (8 * k));
+       }),
+       "X3F: codes run past the end of the image data"},
       {"bits leaving the Huffman tree",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
          std::fill(b.begin() + 2048, b.begin() + 2048 + 4096, 0);
@@ -329,6 +336,22 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
        "X3F TRUE: code table entry 0 not valid"},
       {"TRUE table running into the directory", withImage(3, 0x1E, W, H, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}),
        "X3F section: too small for its headers"},
+      {"TRUE table running to the end of the file",
+       [&] {
+         // The directory at byte 256, the TRUE section after it: its seeds, a
+         // code byte, then the file's last four bytes (the directory's offset,
+         // 00 01 00 00) read as two more codes and half of a third.
+         std::vector<uint8_t> f(256, 0);
+         const uint32_t header[] = {0x62564F46, 0x00040000};  // "FOVb", a version without header blocks
+         memcpy(f.data(), header, sizeof header);
+         const uint32_t directory[] = {0x64434553, 0x00020000, 1, 280, 41, 0x41544144};
+         const uint32_t section[] = {0x69434553, 0x00020000, 3, 0x1E, W, H, 0};
+         for (const uint32_t word : directory) f.insert(f.end(), (const uint8_t*)&word, (const uint8_t*)&word + 4);
+         for (const uint32_t word : section) f.insert(f.end(), (const uint8_t*)&word, (const uint8_t*)&word + 4);
+         f.insert(f.end(), {0, 0, 0, 0, 0, 0, 0, 0, 1, 0x00, 0x01, 0x00, 0x00});
+         return f;
+       }(),
+       "X3F TRUE: code table cut short"},
   };
   for (const Case& k : cases) {
     std::string reason;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_const.h"
@@ -215,6 +216,21 @@ TEST(X3fModel, SectionsThatCannotBeLoadedAreRefusedWithTheirReasons) {
     cases.push_back({"a value past the strings", b, 1, "X3F properties: text past the section"});
   }
   {
+    // "CAMMODEL" and "SD10" with the room behind them take 32 bytes of
+    // text: the 64-byte section holds the header and five entries' room
+    // exactly. Five entries pass the count (the four read from the text
+    // point past it), six do not.
+    X3fWriter w;
+    w.image(3, 6, 8, 8, 0, {});
+    w.property("CAMMODEL", "SD10");
+    std::vector<uint8_t> b = w.build();
+    const size_t p = w.offsets()[1];
+    put32(b, p + 8, 5);
+    cases.push_back({"as many entries as the section holds", b, 1, "X3F properties: text past the section"});
+    put32(b, p + 8, 6);
+    cases.push_back({"one entry more", b, 1, "X3F properties: 6 entries overflow the section"});
+  }
+  {
     X3fWriter w;
     w.image(3, 0x99, 8, 8, 0, std::vector<uint8_t>(64, 0));
     cases.push_back({"an image of no known format", w.build(), 0, "X3F image: unknown format 0x30099"});
@@ -223,6 +239,11 @@ TEST(X3fModel, SectionsThatCannotBeLoadedAreRefusedWithTheirReasons) {
     X3fWriter w;
     w.image(3, 0x1E, 65536, 8, 0, std::vector<uint8_t>(64, 0));
     cases.push_back({"an image wider than the largest", w.build(), 0, "X3F image: 65536x8 above the largest"});
+  }
+  {
+    X3fWriter w;
+    w.image(3, 0x1E, 8, 65536, 0, std::vector<uint8_t>(64, 0));
+    cases.push_back({"an image taller than the largest", w.build(), 0, "X3F image: 8x65536 above the largest"});
   }
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -240,6 +261,21 @@ TEST(X3fModel, SectionsThatCannotBeLoadedAreRefusedWithTheirReasons) {
     std::string reason = corvid_noted_failure().text;
     reason = reason.substr(0, reason.find(" at 0x"));
     EXPECT_EQ(reason, k.reason);
+  }
+  // The largest image, 65535 a side, gets past the size check (its empty
+  // body then fails on its own).
+  for (const auto& [columns, rows] : {std::pair<uint32_t, uint32_t>{65535, 8}, {8, 65535}}) {
+    X3fWriter w;
+    w.image(3, 0x1E, columns, rows, 0, std::vector<uint8_t>(64, 0));
+    Model m(w.build());
+    ASSERT_NE(m.x3f, nullptr);
+    corvid_clear_failure();
+    try {
+      x3f_load_data(m.x3f, &m.x3f->directory_entry[0]);
+    } catch (Corvid_exceptions) {
+    }
+    EXPECT_EQ(std::string(corvid_noted_failure().text).find("above the largest"), std::string::npos)
+        << columns << " x " << rows;
   }
 }
 

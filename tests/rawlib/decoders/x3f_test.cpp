@@ -97,6 +97,11 @@ TEST(X3fIdentify, QuattroFilesWithoutPropertiesAreNamedFromTheirHeadOrSize) {
       {std::string("SIGMA dpx", 9), 5888, 3672, "dp2 Quattro"},
       {std::string("sd Quattro\0H", 12), 5888, 3776, "sd Quattro"},
       {std::string("sd Quattsd Quattro H\0", 21), 5888, 3776, "sd Quattro H"},
+      // The head read is 2048 bytes; the header text starts at byte 232.
+      // A long name ending exactly there is still found a few bytes on; one
+      // byte further it is cut and the text from the first match is taken.
+      {std::string(2048 - 232 - 20, 'x') + "sd Quattsd Quattro H", 5888, 3776, "sd Quattro H"},
+      {std::string(2048 - 232 - 19, 'x') + "sd Quattsd Quattro H", 5888, 3776, "sd Quattsd Quattro"},
       {"", 5504, 3680, "sd Quattro H"},
       {"", 5888, 3776, "sd Quattro"},
       {"", 2944, 1836, "dp2 Quattro"},
@@ -108,7 +113,7 @@ TEST(X3fIdentify, QuattroFilesWithoutPropertiesAreNamedFromTheirHeadOrSize) {
     Identified id(w.build());
     ASSERT_EQ(id.error, 0);
     EXPECT_STREQ(id->imgdata.identity.make, "Sigma");
-    EXPECT_STREQ(id->imgdata.identity.model, k.model) << k.head;
+    EXPECT_STREQ(id->imgdata.identity.model, k.model) << k.head.size();
     EXPECT_EQ(id->loader_id(), corvid_loader_id::x3f);
   }
   // Other sizes without a property list stay unidentified.
@@ -341,28 +346,55 @@ TEST(X3fLoader, QuattroOptionsKeepAutofocusPixelsOrUnfilledLayers) {
   }
 }
 
-// Each Quattro raw size has its own grid of autofocus pixels: its first
-// one is repaired (from neighbours without lower-layer values before
-// filling), unless the option keeps them.
+// Each Quattro raw size has its own grid of autofocus pixels. The lower
+// layers (half resolution, not filled in here) hold 700 but 900 at the
+// first grid pixel, at the next one along and down, and at an even pixel
+// off the grid; the top layer holds 700 but 900 right of the first one.
+// A repaired pixel takes its value from its neighbours; the bodies with
+// the coarser grid also repair the two top-layer pixels to its right and
+// below that; a kept pixel (option) keeps 900.
 TEST(X3fLoader, EachQuattroSizeRepairsItsOwnAutofocusGrid) {
-  const struct {
+  struct Size {
     uint32_t w, h;
-    int row, col;
-  } sizes[] = {{2944, 1888, 232, 108}, {3328, 2240, 296, 116}};
-  for (const auto& z : sizes) {
+    int row, col, row_step, col_step;
+    uint16_t repaired;  // the lower layers' value of a repaired pixel
+    bool top_repaired;
+  };
+  const Size sizes[] = {
+      {2752, 1840, 96, 4, 16, 8, 0, false},     {2944, 1888, 232, 108, 16, 8, 0, false},
+      {2944, 1836, 4, 16, 4, 16, 1687, false},  {3328, 2240, 296, 116, 16, 8, 0, false},
+      {5504, 3680, 192, 8, 32, 16, 700, true},  {5888, 3776, 464, 216, 32, 16, 700, true},
+      {5888, 3672, 8, 32, 8, 32, 2037, false},  {6656, 4480, 592, 232, 32, 16, 700, true},
+  };
+  for (const Size& z : sizes) {
     SCOPED_TRACE(testing::Message() << z.w << " x " << z.h);
-    X3fTruePlane planes[3] = {{z.w / 2, z.h / 2, {}}, {z.w / 2, z.h / 2, {}}, {z.w, z.h, {}}};
-    for (auto& p : planes) p.values.assign((size_t)p.columns * p.rows, 700);
-    const uint16_t seeds[3] = {700, 700, 700};
-    X3fWriter w;
-    w.property("CAMMANUF", "SIGMA").property("CAMMODEL", "sd Quattro");
-    w.image(1, 0x27, z.w, z.h, 0, x3f_true_body(planes, seeds, x3f_canonical_code({1, 2, 2}), true));
-    const std::vector<uint8_t> file = w.build();
-    for (const unsigned specials : {0u, 0x20u}) {
-      X3fOpened o = open_x3f(file, specials);
+    const int marked[4][2] = {{z.row, z.col}, {z.row, z.col + z.col_step}, {z.row + z.row_step, z.col},
+                              {z.row, z.col + 4}};
+    const std::vector<uint8_t> file = [&] {  // the planes go before the file is opened
+      X3fTruePlane planes[3] = {{z.w / 2, z.h / 2, {}}, {z.w / 2, z.h / 2, {}}, {z.w, z.h, {}}};
+      for (auto& p : planes) p.values.assign((size_t)p.columns * p.rows, 700);
+      for (const auto& m : marked)
+        for (int l = 0; l < 2; l++) planes[l].values[(size_t)(m[0] / 2) * planes[l].columns + m[1] / 2] = 900;
+      planes[2].values[(size_t)z.row * z.w + z.col + 1] = 900;
+      planes[2].values[(size_t)(z.row + 1) * z.w + z.col + 1] = 900;
+      const uint16_t seeds[3] = {700, 700, 700};
+      X3fWriter w;
+      w.property("CAMMANUF", "SIGMA").property("CAMMODEL", "sd Quattro");
+      const X3fPrefixCode code = x3f_canonical_code({1, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+      w.image(1, 0x27, z.w, z.h, 0, x3f_true_body(planes, seeds, code, true));
+      return w.build();
+    }();
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE(keep ? "kept" : "repaired");
+      X3fOpened o = open_x3f(file, keep ? 0x30u : 0x10u);
       ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
-      EXPECT_EQ(o.at(z.row, z.col, 0), specials ? 700 : 0) << specials;
-      EXPECT_EQ(o.at(z.row, z.col + 2, 0), 700) << specials;  // beside it, off the grid
+      for (int g = 0; g < 3; g++)
+        for (int ch = 0; ch < 2; ch++)
+          EXPECT_EQ(o.at(marked[g][0], marked[g][1], ch), keep ? 900 : z.repaired) << "grid pixel " << g;
+      EXPECT_EQ(o.at(z.row, z.col + 4, 0), 900);  // off the grid
+      const uint16_t top = keep || !z.top_repaired ? 900 : 700;
+      EXPECT_EQ(o.at(z.row, z.col + 1, 2), top);
+      EXPECT_EQ(o.at(z.row + 1, z.col + 1, 2), top);
     }
   }
 }
@@ -405,6 +437,16 @@ TEST(X3fThumbnail, JpegPreviewIsCopiedAsStored) {
   const x3f_directory_entry_s* camf = &x3f->directory_entry[2];
   EXPECT_EQ(c.unpacker_data.meta_offset, (long long)camf->offset + 8);
   EXPECT_EQ(c.unpacker_data.meta_length, camf->size - 28);
+  // A calibration section of its header alone hands on no metadata block.
+  X3fWriter w;
+  w.property("CAMMANUF", "SIGMA");
+  w.image(3, 6, 30, 24, 0, x3f_huffman_body(flatCode(), ramp(30, 24), 30, 24));
+  w.calibration({});
+  const std::vector<uint8_t> bare = w.build();
+  Corvid e(2);
+  ASSERT_EQ(e.open_buffer(bare.data(), bare.size()), CORVID_SUCCESS);
+  EXPECT_EQ(e.unpacker_data.meta_offset, 0);
+  EXPECT_EQ(e.unpacker_data.meta_length, 0u);
 }
 
 TEST(X3fThumbnail, BitmapWithShortBodyKeepsItsCompleteRows) {

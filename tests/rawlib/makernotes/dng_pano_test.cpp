@@ -86,6 +86,24 @@ TEST(DngPano, ARecordCutByTheBlocksEndSetsNoPreset) {
     }
 }
 
+// A preset list holds at most 256 records, and a record names a row up to
+// 255: a list of 256 records fills its rows (a record naming row 256 is
+// passed over, it does not wrap to row 0); one of 257 fills none.
+TEST(DngPano, PresetListsAndRowsAtTheirLimits) {
+  for (const uint16_t records : {256, 257}) {
+    SCOPED_TRACE(records);
+    std::vector<uint16_t> v = {records};
+    for (uint16_t k = 0; k < records; k++) v.insert(v.end(), {uint16_t(k == 0 ? 256 : k), uint16_t(k + 1), 2, 3});
+    PanoBlock b;
+    b.entry(39, 3, (uint32_t)v.size(), u16s(true, v));
+    PanoRun r(b.bytes());
+    const bool filled = records == 256;
+    EXPECT_EQ(row(r.wb(255)), filled ? (std::vector<int>{256, 2, 3, 2}) : (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(row(r.wb(1)), filled ? (std::vector<int>{2, 2, 3, 2}) : (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(row(r.wb(0)), (std::vector<int>{0, 0, 0, 0}));
+  }
+}
+
 TEST(DngPano, EmptyTinyAndCompactBlocks) {
   {  // "MM" with no entries: read and released, nothing set
     PanoRun r(cat(u32s(false, {8}), {'M', 'M', 0, 0, 0, 0x27, 0, 3}));
@@ -109,7 +127,7 @@ TEST(DngPano, EmptyTinyAndCompactBlocks) {
 
 // How far an entry reaches: one whose value passes four bytes spans its
 // header and value; in a compact block an entry of no values is its
-// header alone.
+// header alone, in any other block its header and four bytes.
 TEST(DngPano, EntriesSpanTheirValuesAndEmptyCompactEntriesTheirHeaderOnly) {
   {
     PanoBlock b;
@@ -125,6 +143,14 @@ TEST(DngPano, EntriesSpanTheirValuesAndEmptyCompactEntriesTheirHeaderOnly) {
     b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {6, 13, 24, 35})));
     PanoRun r(b.bytes());
     EXPECT_EQ(row(r.wb(6)), (std::vector<int>{13, 24, 35, 24}));
+  }
+  {
+    PanoBlock b;
+    b.entry(2, 4, 1, u32s(true, {0}));  // zero at +10: 12 bytes, and the block is not compact
+    b.entry(7, 3, 0, {0, 0, 0, 0});     // no values, still 12 bytes
+    b.entry(39, 3, 5, cat(u16s(true, {1}), u16s(true, {8, 14, 25, 36})));
+    PanoRun r(b.bytes());
+    EXPECT_EQ(row(r.wb(8)), (std::vector<int>{14, 25, 36, 25}));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,6 +145,54 @@ TEST(NikonColorBalance, NrwBlocksFillTheirPresetsAndSkipRecordsWithAZero) {
   EXPECT_FLOAT_EQ(d.camera_multipliers[0], 200);
   for (int row : {1, 10, 11, 3, 14, 13, 12, 67, 83, 82})
     EXPECT_EQ(d.wb_presets[row][1], row * 1000 + 1) << row;
+}
+
+// NRW blocks of the later versions: multipliers already known from tag
+// 0x000C are kept (the as-shot record is passed over, the presets stand
+// where they stand otherwise); a block of 332 bytes holds only preset 82,
+// 200 bytes on.
+TEST(NikonColorBalance, NrwBlocksKeepKnownMultipliersAndShortBlocksHoldOnePreset) {
+  auto rec = [](uint32_t a) { return u32s(true, {a, a + 1, a + 2, a + 3}); };
+  std::vector<uint8_t> head = cat(std::vector<uint8_t>{'N', 'R', 'W', ' ', '0', '2', '0', '0', 0, 0},
+                                  std::vector<uint8_t>(22, 0));
+  head = cat(head, u16s(true, {150}));
+  head.resize(head.size() + 22, 0);
+  head = cat(head, rec(100));  // the as-shot record
+  std::vector<uint8_t> full = head;
+  for (uint32_t row : {1u, 10u, 11u, 3u, 14u, 13u, 12u, 67u}) full = cat(cat(full, {0, 0, 0, 0}), rec(row * 1000));
+  full.resize(full.size() + 20, 0);
+  for (uint32_t row : {83u, 82u}) full = cat(cat(full, {0, 0, 0, 0}), rec(row * 1000));
+  std::vector<uint8_t> short_block = head;
+  short_block.resize(short_block.size() + 200, 0);
+  short_block = cat(cat(short_block, {0, 0, 0, 0}), rec(82000));
+  short_block.resize(332, 0);
+  struct Case {
+    const char* name;
+    bool known;
+    const std::vector<uint8_t>& block;
+    std::vector<float> multipliers;
+    std::vector<int> presets;  // rows holding their record
+  };
+  const Case cases[] = {
+      {"as shot", false, full, {200, 101, 206, 102}, {1, 10, 3, 67, 83, 82}},
+      {"known", true, full, {2, 1, 1.5f, 1}, {1, 10, 3, 67, 83, 82}},
+      {"332 bytes", false, short_block, {200, 101, 206, 102}, {82}},
+      {"332 bytes, known", true, short_block, {2, 1, 1.5f, 1}, {82}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    NikonNote n;
+    if (k.known) n.b.entry({0x000C, 5, 4, u32s(true, {4, 2, 3, 2, 2, 2, 1, 1})});  // four rationals
+    n.add(0x0014, 7, k.block);
+    auto r = n.run("COOLPIX P7000");
+    const corvid_colordata_t& c = (*r)->imgdata.color;
+    EXPECT_EQ(c.black, 150u);
+    EXPECT_EQ(std::vector<float>(c.camera_multipliers, c.camera_multipliers + 4), k.multipliers);
+    for (int row : {1, 10, 3, 67, 83, 82}) {
+      const bool held = std::find(k.presets.begin(), k.presets.end(), row) != k.presets.end();
+      EXPECT_EQ(c.wb_presets[row][1], held ? row * 1000 + 1 : 0) << row;
+    }
+  }
 }
 
 TEST(NikonColorBalance, CoolpixBlockWithoutShadeForTheE8700) {

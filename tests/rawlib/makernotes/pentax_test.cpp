@@ -132,6 +132,14 @@ TEST(PentaxMakernote, TemperatureTable) {
   EXPECT_EQ(std::vector<float>(t[0], t[0] + 5), (std::vector<float>{5000, 10, 8192, 20, 8192}));
   EXPECT_EQ(std::vector<float>(t[1], t[1] + 5), (std::vector<float>{10000, 50, 8192, 60, 8192}));
   EXPECT_EQ(t[2][0], 0.0f);
+  // At the limits: 64 rows all stored; a stored value of exactly 53190 is
+  // a row of 0 kelvin, kept.
+  std::vector<uint16_t> rows = {64};
+  for (uint16_t i = 0; i < 64; i++) rows.insert(rows.end(), {uint16_t(i ? 43190 - i : 53190), 0, uint16_t(i + 1), 7});
+  auto full = run_pentax({{0x0221, 7, (uint32_t)(2 * rows.size()), u16s(false, rows)}});
+  const float(*f)[5] = (*full)->imgdata.color.wb_cct_presets;
+  EXPECT_EQ(std::vector<float>(f[0], f[0] + 5), (std::vector<float>{0, 1, 8192, 7, 8192}));
+  EXPECT_EQ(std::vector<float>(f[63], f[63] + 5), (std::vector<float>{10063, 64, 8192, 7, 8192}));
 }
 
 TEST(PentaxMakernote, CameraOnlyTagsAreSkippedInDngPrivateData) {
