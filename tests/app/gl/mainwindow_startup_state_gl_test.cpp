@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QOpenGLWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWindow>
 
 #include "browse/opening/control/opening_controller.h"
