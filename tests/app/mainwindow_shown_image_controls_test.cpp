@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -111,6 +112,20 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(bb.channelButtons[i]->isHidden()) << i;
+
+  // A colour image after a monochrome one shows the channel chosen again:
+  // the checked channel entry is run once more.
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  p.identity.colors = 1;
+  window.imageControls().changeChannelControls();
+  EXPECT_EQ(scene->channel, CHANNEL_MONO);
+  action("Show_RGBFullcolor")->setChecked(false);
+  action("Show_G_Channel")->setChecked(true);
+  p.identity.colors = 3;
+  window.imageControls().changeChannelControls();
+  EXPECT_EQ(scene->channel, CHANNEL_GREEN);
+  EXPECT_TRUE(action("Show_G_Channel")->isChecked());
 }
 
 TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
