@@ -339,6 +339,17 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
   EXPECT_EQ(indicator->text(), "---");
   window.statusTexts().updateStatusBarRotationBatch(false);
   EXPECT_EQ(indicator->text(), "90F");
+  // A load time with rotation 0 shows the unrotated state; a negative
+  // rotation leaves the indicator as it was.
+  window.statusTexts().updateStatusBarRotation(0);
+  const QString unrotated = indicator->text();
+  ASSERT_NE(unrotated, "90F");
+  window.statusTexts().updateStatusBarRotation(5);
+  window.statusTexts().updateStatusBar(-1.0f, 0);
+  EXPECT_EQ(indicator->text(), unrotated);
+  window.statusTexts().updateStatusBarRotation(5);
+  window.statusTexts().updateStatusBar(-1.0f, -1);
+  EXPECT_EQ(indicator->text(), "90F");
 
   window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
   EXPECT_EQ(window.gui().gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");

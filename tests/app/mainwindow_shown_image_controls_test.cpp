@@ -201,6 +201,30 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   EXPECT_FALSE(bb.zoomIn->isEnabled());
 }
 
+// The bar's folder name is shortened in the middle to six pixels less than
+// its label's widest: over room around the name's own width it is shown
+// whole from some room on and shortened below it, each time as the room
+// less six pixels allows.
+TEST_F(ShownImageControls, BarNamesAreShortenedToSixPixelsBelowTheirLabelsWidth) {
+  KMO_BB_TwoWidthLabel* label = window.gui().bottomBar.folderName;
+  ASSERT_TRUE(label);
+  const QString folder = QStringLiteral("/photos/2026/a-long-shoot-folder-name");
+  const QString native = QDir::toNativeSeparators(folder);
+  const QFontMetrics metrics = label->fontMetrics();
+  const int width = metrics.horizontalAdvance(native);
+  const int widest = label->maximumWidth();
+  bool whole = false, shortened = false;
+  for (int room = width - 4; room <= width + 12; ++room) {
+    SCOPED_TRACE(room - width);
+    label->setMaximumWidth(room);
+    window.statusTexts().updateStatusBarFoldername(folder);
+    EXPECT_EQ(label->text(), metrics.elidedText(native, Qt::ElideMiddle, room - 6));
+    (label->text() == native ? whole : shortened) = true;
+  }
+  EXPECT_TRUE(whole && shortened);
+  label->setMaximumWidth(widest);
+}
+
 TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldImages) {
   KMO_RawProcessor& p = *window.rawProcessor();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
