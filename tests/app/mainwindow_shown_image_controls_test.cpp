@@ -20,6 +20,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "xmp/xmp_data.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -172,6 +173,19 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   window.statusTexts().updateStatusBarFilename(false, QString());
   EXPECT_EQ(bb.imageSize->text(), "640x480");
 
+  // The external JPEG shown: its own name and size.
+  p.images[2].flags = SUBIMAGE_DECODED;
+  p.images[2].name = QDir(folder).filePath("frame.jpg");
+  p.images[2].sliced.descr.width = 200;
+  p.images[2].sliced.descr.height = 100;
+  state.currentImageIndex = 2;
+  window.statusTexts().updateStatusBarFilename(false, QString());
+  EXPECT_EQ(window.windowTitle(), "frame.jpg");
+  EXPECT_EQ(bb.fileName->text(), "frame.jpg");
+  EXPECT_EQ(bb.imageSize->text(), "200x100");
+  state.currentImageIndex = 1;
+  p.images[2].flags = 0;
+
   // A name given outright: the size and zoom of the previous image go, and
   // the zoom controls are off until the image shows.
   bb.zoomRatio->setText("100%");
@@ -199,6 +213,15 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   EXPECT_TRUE(bb.imageSize->text().isEmpty());
   EXPECT_TRUE(bb.zoomRatio->text().isEmpty());
   EXPECT_FALSE(bb.zoomIn->isEnabled());
+
+  // Neither a file nor an image nor a name: the texts are cleared as well.
+  state.currentFile.clear();
+  for (SubImage_data& image : p.images) image.flags = 0;
+  bb.fileName->setText("frame.dng");
+  window.setWindowTitle("frame.dng");
+  window.statusTexts().updateStatusBarFilename(false, QString());
+  EXPECT_EQ(window.windowTitle(), "Kelmora");
+  EXPECT_TRUE(bb.fileName->text().isEmpty());
 }
 
 // The bar's folder name is shortened in the middle to six pixels less than
@@ -256,12 +279,17 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
   EXPECT_EQ(bb.viewInternalJpeg->text(), "J");
   EXPECT_TRUE(bb.viewInternalJpeg->isChecked());
 
+  // Without a file the three buttons show again, and their box widens to
+  // hold them.
+  ASSERT_TRUE(bb.rawJpegSelector);
+  const int narrow = bb.rawJpegSelector->width();
   state.currentFile.clear();
   window.statusTexts().updateImageSelectionButtons();
   for (KMO_BB_FixedTextButton* b : buttons) {
     EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(b->isHidden());
   }
+  EXPECT_GT(bb.rawJpegSelector->width(), narrow);
   EXPECT_TRUE(title->fileTypeLabel->text().isEmpty());
 }
 
