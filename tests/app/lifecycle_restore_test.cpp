@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <functional>
@@ -182,6 +183,42 @@ TEST(LifecycleRestore, TheTipsAreOfferedOnceAtTheEndOfTheStart) {
     settle();
     EXPECT_EQ(prefs.ints.value(pref_key::TipsShowAtStartup), c.wantedAfter);
     EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("TipsWasOpened")), c.seenBefore || c.offered);
+  }
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_Settings("").remove(QStringLiteral("LastRunVersion"));
+}
+
+// A start after a run of a version before 2.0 (up to 2097152) shows what is
+// new instead of offering the tips; after a later version the tips are
+// offered as usual.
+TEST(LifecycleRestore, AStartAfterAnOlderVersionShowsWhatIsNewInsteadOfTheTips) {
+  const struct {
+    quint32 lastRun;
+    bool whatsNew;
+  } cases[] = {{2097152, true}, {2097153, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastRun);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    KMO_Settings("").setValue(QStringLiteral("LastRunVersion"), c.lastRun);
+    KMO_MainWindow window;
+    ASSERT_NE(window.gui().tips, nullptr);
+    window.stateForTest().prefs.ints[pref_key::TipsShowAtStartup] = 1;
+    window.show();
+    settle();
+    int pages = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->findChild<QTextBrowser*>()) return;
+      ++pages;
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    closer.start(20);
+    window.lifecycleController()->afterProgramInit(false, 0);
+    settle();
+    closer.stop();
+    EXPECT_EQ(pages, c.whatsNew ? 1 : 0);
+    EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("TipsWasOpened")), !c.whatsNew);
   }
   KMO_Settings().remove(QStringLiteral("LastUsed"));
   KMO_Settings("").remove(QStringLiteral("LastRunVersion"));

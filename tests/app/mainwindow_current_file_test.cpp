@@ -42,6 +42,9 @@
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/date_range_filter.h"
+#include "panels/kmo_histogram_window.h"
 #include "views/kmo_view_grid.h"
 #include "window/base/image_kind_controls.h"
 #include "views/kmo_view_group_container.h"
@@ -305,6 +308,28 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
 
 // An unsupported file puts its message over the image; hiding it, as every
 // displayed image does, shows the image page again.
+// No file in a folder that lists none: the folder goes too and the paging
+// streak starts again; in a folder that lists files both stay.
+TEST_F(CurrentFileWindow, NoFileInAnEmptyListForgetsTheFolderAndThePagingStreak) {
+  const QString a1 = makeFile(folderA, "a1.dng");
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "files listed" : "no files listed");
+    DualFileInfoList files;
+    if (listed) files << DualFileInfo(QFileInfo(a1));
+    QList<DualFileInfo> sortMissing, filterMissing;
+    thumbnail_data_t* thumbs = window.thumbnailData();
+    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                               dateRangeFilter(), false, false);
+    window.shownFile().setCurrentFile(a1, 0);
+    ASSERT_EQ(state().currentFolder, folderA);
+    state().prefetchStreak = 5;
+    window.shownFile().setCurrentFile(QString(), 0);
+    EXPECT_TRUE(state().currentFile.isEmpty());
+    EXPECT_EQ(state().currentFolder, listed ? folderA : QString());
+    EXPECT_EQ(state().prefetchStreak, listed ? 5 : 0);
+  }
+}
+
 TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) {
   window.resize(1200, 800);
   window.show();
@@ -312,9 +337,16 @@ TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) 
   KMO_ViewGrid& grid = *window.gui().viewGrid;
   QStackedWidget* pages = grid.container(-1)->pages;
   ASSERT_TRUE(pages);
+  KMO_HistogramWindow* histogram = window.gui().histogramWindow;
+  ASSERT_TRUE(histogram);
+  histogram->showHint = true;
+  histogram->disabled = false;
   window.shownFile().unsupportedImage(QStringLiteral("Unsupported file"), QString());
   EXPECT_EQ(grid.messageLabel->text(), QStringLiteral("Unsupported file"));
   EXPECT_EQ(pages->currentIndex(), 1);
+  // The histogram is off, without the hint to read the file.
+  EXPECT_TRUE(histogram->disabled);
+  EXPECT_FALSE(histogram->showHint);
   grid.hideMessage();
   EXPECT_TRUE(grid.messageLabel->text().isEmpty());
   EXPECT_EQ(pages->currentIndex(), 0);
@@ -338,6 +370,17 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
   window.statusTexts().updateStatusBarRotationBatch(true);
   EXPECT_EQ(indicator->text(), "---");
   window.statusTexts().updateStatusBarRotationBatch(false);
+  EXPECT_EQ(indicator->text(), "90F");
+  // A load time with rotation 0 shows the unrotated state; a negative
+  // rotation leaves the indicator as it was.
+  window.statusTexts().updateStatusBarRotation(0);
+  const QString unrotated = indicator->text();
+  ASSERT_NE(unrotated, "90F");
+  window.statusTexts().updateStatusBarRotation(5);
+  window.statusTexts().updateStatusBar(-1.0f, 0);
+  EXPECT_EQ(indicator->text(), unrotated);
+  window.statusTexts().updateStatusBarRotation(5);
+  window.statusTexts().updateStatusBar(-1.0f, -1);
   EXPECT_EQ(indicator->text(), "90F");
 
   window.statusTexts().updateTitleBarImageCounts(3, 7, 2);

@@ -42,6 +42,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -644,6 +645,29 @@ TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
     EXPECT_EQ(log.count(QStringLiteral("scene clean started")), c.clean);
     EXPECT_EQ(log.count(QStringLiteral("scene clean finished")), c.clean);
     EXPECT_EQ(cleanedAtUpdate.contains(1), c.clean == 1) << cleanedAtUpdate.size();
+  }
+}
+
+// Back from a grid that kept the shown file open but whose image could not
+// be drawn again (no textures): with no grid file to open instead, the kept
+// file is closed; a file that held no image is left as it is.
+TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
+  const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
+  for (const bool imageHeld : {true, false}) {
+    SCOPED_TRACE(imageHeld ? "an image held" : "no image held");
+    window.thumbnailsController()->switchGrid(false, true);
+    action("GridRawRead")->setChecked(true);
+    window.stateForTest().prefs.ints[pref_key::GridRawHandling] = 1;
+    window.openingRoad()->state().currentFile = shown;
+    window.thumbnailsController()->switchGrid(true, false);
+    settle();
+    ASSERT_EQ(window.openingRoad()->state().currentFile, shown);
+    window.rawProcessor()->images[0].flags = imageHeld ? 1 : 0;
+    window.thumbnailsController()->switchGrid(false, false);
+    settle();
+    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
+    window.rawProcessor()->images[0].flags = 0;
   }
 }
 

@@ -13,12 +13,14 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "thumbnails/thumbnail_data.h"
 #include "xmp/xmp_data.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -111,6 +113,20 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(bb.channelButtons[i]->isHidden()) << i;
+
+  // A colour image after a monochrome one shows the channel chosen again:
+  // the checked channel entry is run once more.
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  p.identity.colors = 1;
+  window.imageControls().changeChannelControls();
+  EXPECT_EQ(scene->channel, CHANNEL_MONO);
+  action("Show_RGBFullcolor")->setChecked(false);
+  action("Show_G_Channel")->setChecked(true);
+  p.identity.colors = 3;
+  window.imageControls().changeChannelControls();
+  EXPECT_EQ(scene->channel, CHANNEL_GREEN);
+  EXPECT_TRUE(action("Show_G_Channel")->isChecked());
 }
 
 TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
@@ -157,6 +173,19 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   window.statusTexts().updateStatusBarFilename(false, QString());
   EXPECT_EQ(bb.imageSize->text(), "640x480");
 
+  // The external JPEG shown: its own name and size.
+  p.images[2].flags = SUBIMAGE_DECODED;
+  p.images[2].name = QDir(folder).filePath("frame.jpg");
+  p.images[2].sliced.descr.width = 200;
+  p.images[2].sliced.descr.height = 100;
+  state.currentImageIndex = 2;
+  window.statusTexts().updateStatusBarFilename(false, QString());
+  EXPECT_EQ(window.windowTitle(), "frame.jpg");
+  EXPECT_EQ(bb.fileName->text(), "frame.jpg");
+  EXPECT_EQ(bb.imageSize->text(), "200x100");
+  state.currentImageIndex = 1;
+  p.images[2].flags = 0;
+
   // A name given outright: the size and zoom of the previous image go, and
   // the zoom controls are off until the image shows.
   bb.zoomRatio->setText("100%");
@@ -184,6 +213,39 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   EXPECT_TRUE(bb.imageSize->text().isEmpty());
   EXPECT_TRUE(bb.zoomRatio->text().isEmpty());
   EXPECT_FALSE(bb.zoomIn->isEnabled());
+
+  // Neither a file nor an image nor a name: the texts are cleared as well.
+  state.currentFile.clear();
+  for (SubImage_data& image : p.images) image.flags = 0;
+  bb.fileName->setText("frame.dng");
+  window.setWindowTitle("frame.dng");
+  window.statusTexts().updateStatusBarFilename(false, QString());
+  EXPECT_EQ(window.windowTitle(), "Kelmora");
+  EXPECT_TRUE(bb.fileName->text().isEmpty());
+}
+
+// The bar's folder name is shortened in the middle to six pixels less than
+// its label's widest: over room around the name's own width it is shown
+// whole from some room on and shortened below it, each time as the room
+// less six pixels allows.
+TEST_F(ShownImageControls, BarNamesAreShortenedToSixPixelsBelowTheirLabelsWidth) {
+  KMO_BB_TwoWidthLabel* label = window.gui().bottomBar.folderName;
+  ASSERT_TRUE(label);
+  const QString folder = QStringLiteral("/photos/2026/a-long-shoot-folder-name");
+  const QString native = QDir::toNativeSeparators(folder);
+  const QFontMetrics metrics = label->fontMetrics();
+  const int width = metrics.horizontalAdvance(native);
+  const int widest = label->maximumWidth();
+  bool whole = false, shortened = false;
+  for (int room = width - 4; room <= width + 12; ++room) {
+    SCOPED_TRACE(room - width);
+    label->setMaximumWidth(room);
+    window.statusTexts().updateStatusBarFoldername(folder);
+    EXPECT_EQ(label->text(), metrics.elidedText(native, Qt::ElideMiddle, room - 6));
+    (label->text() == native ? whole : shortened) = true;
+  }
+  EXPECT_TRUE(whole && shortened);
+  label->setMaximumWidth(widest);
 }
 
 TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldImages) {
@@ -217,12 +279,17 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
   EXPECT_EQ(bb.viewInternalJpeg->text(), "J");
   EXPECT_TRUE(bb.viewInternalJpeg->isChecked());
 
+  // Without a file the three buttons show again, and their box widens to
+  // hold them.
+  ASSERT_TRUE(bb.rawJpegSelector);
+  const int narrow = bb.rawJpegSelector->width();
   state.currentFile.clear();
   window.statusTexts().updateImageSelectionButtons();
   for (KMO_BB_FixedTextButton* b : buttons) {
     EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(b->isHidden());
   }
+  EXPECT_GT(bb.rawJpegSelector->width(), narrow);
   EXPECT_TRUE(title->fileTypeLabel->text().isEmpty());
 }
 

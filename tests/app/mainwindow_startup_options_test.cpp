@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +24,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
 #include "widgets/kmo_gui.h"
 #include "views/base/kmo_display_controls.h"
@@ -195,6 +198,21 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
     EXPECT_EQ(window.prefs().ints.value(pref_key::GlobalFoldersCheckStart), 1);
+    // The preferences open on that section once the check has returned.
+    auto* dialog = window.prefsController()->dialog();
+    EXPECT_FALSE(dialog->isVisible());
+    QList<int> shownAt;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() == dialog || dialog->isVisible()) {
+        shownAt << dialog->sectionList->currentRow();
+        dialog->reject();
+      }
+    });
+    closer.start(20);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return !shownAt.isEmpty(); }, 30000));
+    closer.stop();
+    EXPECT_EQ(shownAt, QList<int>{c.expected});
   }
 }
 

@@ -15,6 +15,7 @@
 #include "views/control/display_controller.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "processing/raw_processor.h"
 #include <QStatusBar>
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -116,7 +117,8 @@ class PaintCounter : public QObject {
 };
 
 // A maximised window is not laid out again: the refresh paints it in place
-// at once, with the thumbnail grid painted itself first while it is shown.
+// at once, with the thumbnail grid painted itself first while it is shown,
+// or else the image view's drawing area while it holds an image.
 TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
   window.setStartupState(1);
   window.showMaximized();
@@ -124,21 +126,32 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
   ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView);
   QWidget* grid = window.thumbnailData()->gridView;
   ASSERT_NE(window.gui().centralStack, nullptr);
-  for (const bool gridShown : {true, false}) {
-    SCOPED_TRACE(gridShown ? "grid shown" : "image area shown");
-    window.gui().centralStack->setCurrentIndex(gridShown ? 1 : 0);
-    ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() == gridShown; }, 10000));
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  ASSERT_NE(view, nullptr);
+  const struct {
+    bool gridShown;
+    bool imageHeld;
+  } cases[] = {{true, false}, {false, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridShown ? "grid shown" : c.imageHeld ? "image shown" : "image area without an image");
+    window.gui().centralStack->setCurrentIndex(c.gridShown ? 1 : 0);
+    window.rawProcessor()->images[0].flags = c.imageHeld ? 1 : 0;
+    ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() == c.gridShown; }, 10000));
     // Paints already asked for are done before the count starts.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     const QRect before = window.geometry();
     PaintCounter painted;
     painted.watch(&window);
     painted.watch(grid);
+    painted.watch(view->viewport());
     window.forceImageRefresh_ex(true);
     EXPECT_EQ(window.geometry(), before);
     EXPECT_GE(painted.counts.value(&window), 1);
-    EXPECT_EQ(painted.counts.value(grid), gridShown ? 2 : 0) << "the grid's own paint, then the window's";
+    EXPECT_EQ(painted.counts.value(grid), c.gridShown ? 2 : 0) << "the grid's own paint, then the window's";
+    // The image view's drawing area is painted again only with an image in it.
+    EXPECT_EQ(painted.counts.value(view->viewport()), c.imageHeld ? 1 : 0);
   }
+  window.rawProcessor()->images[0].flags = 0;
 }
 
 

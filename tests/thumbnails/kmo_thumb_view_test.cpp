@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -620,6 +621,22 @@ TEST(ThumbDragImageTest, NotesTheOtherFilesOnTheImage) {
   EXPECT_EQ(QColor(three.pixel(140, 4)), QColor(Qt::gray));
   EXPECT_EQ(QColor(three.pixel(140, 30)), QColor(Qt::white)) << "below the band";
   EXPECT_TRUE(thumbDragImage(QPixmap(), 16, 3).isNull());
+}
+
+// A view outside the filmstrip (the grid) scrolls down with the wheel in
+// the list's own steps.
+TEST_F(ThumbViewTest, TheGridScrollsDownWithTheWheel) {
+  setList(numberedPaths(40), true);
+  QApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  ASSERT_EQ(bar->value(), 0);
+  const QPoint at = view->viewport()->rect().center();
+  QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &wheel);
+  EXPECT_GT(bar->value(), 0);
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {

@@ -292,6 +292,45 @@ TEST(ThumbParams, TheCaptionFontFollowsTheStoredWidth) {
   EXPECT_EQ(strip.loadingPixmap.size(), strip.thumbnailBox);
 }
 
+// Without stored options a view shows thumbnails 2:3 high with their names
+// below, the shooting line below them, file name, title and description
+// as tooltips and no lock mark; the rating sits over the thumbnail of a
+// view narrower than 150 pixels by default, below it from 150 on. A stored
+// width counts from 20 pixels.
+TEST(ThumbParams, UnstoredOptionsTakeTheirDefaultsAndAStoredWidthCountsFromTwenty) {
+  const struct {
+    QVariant storedWidth;  // invalid: none stored
+    int defaultWidth;
+    int width;
+    int rating;
+  } cases[] = {{QVariant(), 149, 149, 2}, {QVariant(), 150, 150, 1}, {19, 150, 150, 1}, {20, 150, 20, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.storedWidth.toString().toStdString() << ", default "
+                                    << c.defaultWidth);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    if (c.storedWidth.isValid()) KMO_Settings("LastUsed").setValue("ViewThumbnailWidth", c.storedWidth);
+    KMO_Settings settings;
+    thumb_params_t view(false, false, 3, 3);
+    view.initFromSettings(settings, c.defaultWidth, "View", 0, 0);
+    EXPECT_EQ(view.thumbnailWidth, c.width);
+    EXPECT_EQ(view.thumbnailBox, QSize(c.width, 2 * c.width / 3));
+    EXPECT_FALSE(view.square);
+    EXPECT_FALSE(view.squareAction->isChecked());
+    EXPECT_TRUE(view.showIcons);
+    EXPECT_TRUE(view.displayIconAction->isChecked());
+    EXPECT_FALSE(view.showLocked);
+    EXPECT_EQ(view.filenamesMode, 1);
+    EXPECT_TRUE(actionNumbered(view.filenamesActions, 1)->isChecked());
+    EXPECT_EQ(view.ratingMode, c.rating);
+    EXPECT_TRUE(actionNumbered(view.ratingActions, c.rating)->isChecked());
+    EXPECT_EQ(view.tooltipFlags, 7u);
+    EXPECT_EQ(view.exifFields, 2);
+    EXPECT_TRUE(actionNumbered(view.exifFieldsActions, 2)->isChecked());
+    EXPECT_EQ(view.exifDisplay, 0);
+  }
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+}
+
 TEST(ThumbParams, StyleSetsTheColoursAndTheCaptionSize) {
   const QHash<QString, QString> theme = {{"filmstripForeground", "#c0c0c0"},
                                          {"filmgridSelectedForeground", "#ffffff"},

@@ -15,6 +15,10 @@
 #include <lcms2.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "widgets/kmo_gui.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/support/event_counter.h"
@@ -250,6 +254,35 @@ TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateW
   EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
 }
 
+
+// The bar's sharpening button brings the sharpener's state within the
+// levels the settings offer: with sharpening always on ("OnScreenUSMMode")
+// a sharpener left off starts at the first level; otherwise off stays off,
+// and a state above the last setting comes down to it. The button and its
+// command show the level.
+TEST_F(DisplayControllerGL, TheSharpeningButtonKeepsTheSharpenerWithinTheOfferedLevels) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  KMO_Sharpener& sharpener = window.gui().viewGrid->scene(-1)->sharpener;
+  KMO_BB_FixedTextButton* button = window.gui().bottomBar.usm;
+  ASSERT_NE(button, nullptr);
+  const struct {
+    int alwaysOn;
+    int secondSetting;
+    int state;
+    int after;
+  } cases[] = {{1, 0, -1, 0}, {0, 0, -1, -1}, {1, 1, -1, 0}, {0, 1, 1, 1}, {1, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "always on " << c.alwaysOn << ", second setting " << c.secondSetting
+                                    << ", state " << c.state);
+    prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+    prefs.ints[pref_key::OnScreenUSMMode] = c.alwaysOn;
+    prefs.ints[pref_key::OnScreenUSM2Enable] = c.secondSetting;
+    sharpener.state = c.state;
+    window.layoutController()->setupProcButtons();
+    EXPECT_EQ(sharpener.state, c.after);
+    EXPECT_EQ(button->isChecked(), c.after >= 0);
+  }
+}
 
 // Built one by one, the maps are the two first profiles' and the raw
 // profile's; a build that only follows a changed profile drops that

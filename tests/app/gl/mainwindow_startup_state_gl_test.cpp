@@ -8,13 +8,21 @@
 #include <QDialog>
 #include <QTimer>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QOpenGLWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWindow>
 
 #include "browse/opening/control/opening_controller.h"
+#include "fileops/base/external_program_catalogue.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_external_programs.h"
+#include "fileops/kmo_external_progs_dialog.h"
 #include "folders/folders_data.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -298,6 +306,49 @@ TEST(MainWindowStartupStateGL, TheShownFilesFolderIsWatchedAtOnceWhenThePrimaryV
   EXPECT_FALSE(watched(QStringLiteral("/kmo-shown")));
   EXPECT_TRUE(kmo::test::waitFor([&] { return watched(QStringLiteral("/kmo-shown")); }));
   kmo::test::closeEndingTheRun(window);
+}
+
+// At its end the start looks for programs that develop raw files while no
+// search was recorded yet ("ProgramsSearchDate" 0) and offers those found;
+// after a recorded search it checks the configured programs only when
+// "ExtProgCheckStart" asks, and names those missing.
+TEST(MainWindowStartupStateGL, TheStartSearchesForProgramsOnceThenChecksTheConfiguredOnesWhenAsked) {
+  KMO_LifecycleController::initCPU();
+  QTemporaryDir programs;
+  ASSERT_TRUE(programs.isValid());
+  ASSERT_TRUE(QDir().mkpath(programs.filePath(QStringLiteral("Tarnfield.app"))));
+  const kmo_program_catalogue_env_t system = setProgramCatalogueEnv(
+      {programs.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }, {}, {}});
+  const struct {
+    int searchDate;
+    int checkAtStart;
+    const char* dialog;  // the title of the dialog shown, if any
+  } cases[] = {
+      {0, 0, "External programs found"},
+      {0, 1, "External programs found"},
+      {1, 1, "Some external programs are missing"},
+      {1, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "search date " << c.searchDate << ", check at start " << c.checkAtStart);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    QStringList titles;
+    window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
+      titles << dialog.windowTitle();
+      return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(kmo::test::runQuietStartup(window, {}, [&](KMO_Prefs& prefs) {
+      prefs.ints[pref_key::ProgramsSearchDate] = c.searchDate;
+      prefs.ints[pref_key::ExtProgCheckStart] = c.checkAtStart;
+      prefs.strings[QStringLiteral("ExternalProg1")] = programs.filePath(QStringLiteral("Gone.app"));
+    }));
+    // The check is queued behind the start, which has processed its events.
+    if (c.dialog) EXPECT_TRUE(kmo::test::waitFor([&] { return !titles.isEmpty(); }, 30000));
+    EXPECT_EQ(titles, c.dialog ? QStringList{QString::fromLatin1(c.dialog)} : QStringList());
+    kmo::test::closeEndingTheRun(window);
+  }
+  setProgramCatalogueEnv(system);
 }
 
 }  // namespace

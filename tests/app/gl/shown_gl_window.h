@@ -37,14 +37,17 @@ inline ::testing::AssertionResult showWithGL(KMO_MainWindow& window) {
 // and searches nothing: no program search, no folder check, a duplicate-key
 // question answered by `askYesNo` (No when unset), shader errors swallowed,
 // and no folder opened at its end (the completion step then only starts
-// the metadata workers).
+// the metadata workers). `adjust` changes those preferences before the
+// start.
 inline ::testing::AssertionResult runQuietStartup(
-    KMO_MainWindow& window, std::function<bool(const QString&, const QString&)> askYesNo = {}) {
+    KMO_MainWindow& window, std::function<bool(const QString&, const QString&)> askYesNo = {},
+    const std::function<void(KMO_Prefs&)>& adjust = {}) {
   if (window.constructionFailed()) return ::testing::AssertionFailure() << "the window was not made";
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.ints[pref_key::ProgramsSearchDate] = 1;
   prefs.ints[pref_key::ExtProgCheckStart] = 0;
   prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  if (adjust) adjust(prefs);
   KMO_LifecycleController& life = *window.lifecycleController();
   life.startupPrompts.askYesNo = askYesNo ? std::move(askYesNo) : [](const QString&, const QString&) { return false; };
   life.startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
