@@ -24,6 +24,7 @@
 #include "fileops/control/window_external_programs.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
