@@ -60,6 +60,19 @@ class CullingMoveAfter : public ::testing::Test {
     return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
   }
 
+  // The window on screen with the first file shown, then the grid with
+  // that file selected.
+  void showGridAtTheFirstFile() {
+  window.resize(1200, 800);
+  window.show();
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(settled());
+  window.thumbnailsController()->switchGrid(true, true);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  }
+
   KMO_MainWindow window;
   const QString workingFolder = QDir::currentPath();
   QTimer watchdog;
@@ -109,14 +122,7 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
 // rated and the grid's selection steps on, or stays where no entry covers
 // the value.
 TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
-  window.resize(1200, 800);
-  window.show();
-  window.shownFile().setCurrentFile(paths[0], 0);
-  ASSERT_TRUE(settled());
-  window.thumbnailsController()->switchGrid(true, true);
-  ASSERT_TRUE(settled());
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
-  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  ASSERT_NO_FATAL_FAILURE(showGridAtTheFirstFile());
   for (const auto& c : {std::pair<int, const char*>{2, "XmpRating2"}, std::pair<int, const char*>{1, "XmpRating4"}}) {
     SCOPED_TRACE(c.second);
     panel->moveAfterActions[c.first]->setChecked(true);
@@ -170,14 +176,7 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
 // In the grid the same refused rating moves the grid's selection to the
 // thumbnail that took the rated file's row, and the grid stays.
 TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheNeighbour) {
-  window.resize(1200, 800);
-  window.show();
-  window.shownFile().setCurrentFile(paths[0], 0);
-  ASSERT_TRUE(settled());
-  window.thumbnailsController()->switchGrid(true, true);
-  ASSERT_TRUE(settled());
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
-  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  ASSERT_NO_FATAL_FAILURE(showGridAtTheFirstFile());
   panel->moveAfterActions[0]->setChecked(true);
   window.filterHost()->pass.currentFilter.criteria[2] = QSet<quint32>{514};  // only unrated files pass
   QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));

@@ -69,6 +69,17 @@ bool frameDrawnAfter(const QString& opened) {
   return LogCapture::containsAfter(opened, QStringLiteral("frame finished"));
 }
 
+// The window on screen, its primary scene's GL set up as the start-up does.
+void showWithGL(KMO_MainWindow& window) {
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  if (window.splash()) window.splash()->hide();
+  kmo::test::settle(200);
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
+  ASSERT_TRUE(grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
+}
+
 TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   LogCapture log;
   QTemporaryDir folder;
@@ -82,14 +93,9 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
 
   KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.resize(1200, 800);
-  window.show();
-  if (window.splash()) window.splash()->hide();
-  kmo::test::settle(200);
+  ASSERT_NO_FATAL_FAILURE(showWithGL(window));
   KMO_ViewGrid& grid = *window.gui().viewGrid;
   KMO_Scene* scene = grid.scene(-1);
-  ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
   // The grading map, the filtering test, the sharpener and the colour maps
   // as the start-up makes them.
   scene->setColorGradingMap(grid.sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
@@ -156,14 +162,9 @@ TEST(SleepAndWake, TheSleepGoesBackToASingleWindowOnlyWhenThePreferenceAsks) {
   for (const int single : {0, 1}) {
     SCOPED_TRACE(single);
     KMO_MainWindow window;
-    ASSERT_FALSE(window.constructionFailed());
-    window.resize(1200, 800);
-    window.show();
-    if (window.splash()) window.splash()->hide();
-    kmo::test::settle(200);
+    ASSERT_NO_FATAL_FAILURE(showWithGL(window));
     KMO_ViewGrid& grid = *window.gui().viewGrid;
     KMO_Scene* scene = grid.scene(-1);
-    ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
     window.setStartupState(1);
     window.stateForTest().prefs.ints[pref_key::MultiWindowOnSleep] = single;
     QAction* four = window.keyact().action_map.value(QStringLiteral("Window_Layout4"));
