@@ -46,7 +46,8 @@ bool tiffReadsRawData(TIFF* tif) {
   return compression != COMPRESSION_OJPEG;
 }
 
-bool tiffYcbcrReadsAsRgb(TIFF* tif) {
+bool tiffYcbcrReadsAsRgb(TIFF* tif, const TIFF_Format_Info_t& f) {
+  if (!intLayout(f, false)) return false;
   quint16 compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   return compression == COMPRESSION_JPEG;
@@ -93,7 +94,7 @@ bool checkTIFFFormat(TIFF* tif, TIFF_Format_Info_t& info, quint32 flags) {
       break;
     }
     case PHOTOMETRIC_YCBCR:
-      if (!intLayout(f, false) || !tiffYcbcrReadsAsRgb(tif)) {
+      if (!tiffYcbcrReadsAsRgb(tif, f)) {
         if (!rgbaOK(tif)) return false;
         f.rgbaCapable = 1;
       }

@@ -25,10 +25,12 @@ struct tiffData_t {
 // JPEG): libtiff has no raw strips and no raw read buffer for it.
 bool tiffReadsRawData(TIFF* tif);
 
-// Whether libtiff hands the YCbCr samples of the current directory over as
-// RGB: only its JPEG codec converts them. Other YCbCr directories are read
+// Whether a YCbCr directory of `f`'s layout is read directly as 8-bit RGB:
+// contiguous 8-bit samples that libtiff's JPEG codec, the only one that
+// converts them, hands over as RGB. Other YCbCr directories are read
 // through libtiff's RGBA reader.
-bool tiffYcbcrReadsAsRgb(TIFF* tif);
+struct TIFF_Format_Info_t;
+bool tiffYcbcrReadsAsRgb(TIFF* tif, const TIFF_Format_Info_t& f);
 
 // The sample layout of one directory.
 struct TIFF_Format_Info_t {

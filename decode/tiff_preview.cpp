@@ -43,8 +43,7 @@ tiff_processor_t previewProcessor(TIFF* tif, const TIFF_Format_Info_t& f, quint3
     case PHOTOMETRIC_RGB:
       return contiguous && (intSamples || floatSamples) ? rgb_tiff_processor : nullptr;
     case PHOTOMETRIC_YCBCR:
-      if (!contiguous || f.sampleFormat != SAMPLEFORMAT_UINT || f.bitsPerSample != 8 || !tiffYcbcrReadsAsRgb(tif))
-        return nullptr;
+      if (!tiffYcbcrReadsAsRgb(tif, f)) return nullptr;
       TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       return rgb_tiff_processor;
     case PHOTOMETRIC_CIELAB:

@@ -60,8 +60,7 @@ Converter chooseConverter(TIFF* tif, const TIFF_Format_Info_t& f, quint32 flags,
       if (contiguous && (intSamples || floatSamples)) return {rgb_tiff_processor, conv.useGammaTable};
       return {};
     case PHOTOMETRIC_YCBCR:
-      if (!contiguous || f.sampleFormat != SAMPLEFORMAT_UINT || f.bitsPerSample != 8 || !tiffYcbcrReadsAsRgb(tif))
-        return {};
+      if (!tiffYcbcrReadsAsRgb(tif, f)) return {};
       TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       return {rgb_tiff_processor, conv.useGammaTable};
     case PHOTOMETRIC_CIELAB:
