@@ -57,6 +57,14 @@
 
 namespace culling_controller_test {
 
+// The paths of the model's checked files, in its order.
+QStringList checkedPaths(const KMO_ThumbModel& model) {
+  QStringList paths;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.data(model.index(r, 0), TMR_CHECKED).toBool()) paths << model.data(model.index(r, 0), TMR_PATH).toString();
+  return paths;
+}
+
 // Runs `run` and hands every modal dialog of kind Dialog that opens meanwhile
 // to `answer`, which must close it; returns how many opened.
 template <typename Dialog, typename Answer, typename Run>
@@ -142,13 +150,7 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
   KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
   kmo::test::loadRecords(*model, {ratedRecord(a, 3), ratedRecord(b, 0), ratedRecord(c, 3), ratedRecord(d, 5)});
-  const auto checked = [&] {
-    QStringList paths;
-    for (int r = 0; r < model->rowCount(); ++r)
-      if (model->data(model->index(r, 0), TMR_CHECKED).toBool())
-        paths << model->data(model->index(r, 0), TMR_PATH).toString();
-    return paths;
-  };
+  const auto checked = [model] { return checkedPaths(*model); };
   enum { Any = 0, Five = 7, Three = 5, Reject = 2 };
   const struct {
     const char* what;
@@ -755,13 +757,7 @@ TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindAC
   const QString a = touch("a.dng"), b = touch("b.dng"), c = touch("c.dng");
   KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
-  const auto checked = [&] {
-    QStringList paths;
-    for (int r = 0; r < model->rowCount(); ++r)
-      if (model->data(model->index(r, 0), TMR_CHECKED).toBool())
-        paths << model->data(model->index(r, 0), TMR_PATH).toString();
-    return paths;
-  };
+  const auto checked = [model] { return checkedPaths(*model); };
   enum { Three = 5 };
   for (const bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "cancelled" : "metadata never comes");
