@@ -763,9 +763,17 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   QStringList asked;
   QMessageBox::StandardButton answer = QMessageBox::Cancel;
   QTimer answerer;
+  // Only the card's questions are counted: the stand-in a.dng is empty, so
+  // when the grid gets to open it before the card leaves (a slow machine),
+  // its "Cannot decode file" message comes too and is just closed.
   QObject::connect(&answerer, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      asked << box->windowTitle() + ": " + box->text();
+      const QString seen = box->windowTitle() + ": " + box->text();
+      if (box->windowTitle() == QLatin1String("Cannot decode file")) {
+        box->reject();
+        return;
+      }
+      asked << seen;
       if (QAbstractButton* b = box->button(answer)) b->click();
       else box->reject();
     }
@@ -800,7 +808,7 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   EXPECT_TRUE(window.context().currentFile().isEmpty());
   EXPECT_EQ(window.context().listModel()->rowCount(), 0);
   EXPECT_NE(QDir::currentPath(), shots);
-  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.size(), 2) << qPrintable(asked.join('\n'));
 
   window.foldersController()->unmountErrorHandler(card, 16, QStringLiteral("the card is busy"), QString());
   ASSERT_EQ(asked.size(), 3);
