@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -410,6 +411,28 @@ TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {
   ASSERT_EQ(edits.size(), 1);
   EXPECT_EQ(edits.last().at(0).toUInt(), 0x401u);
   EXPECT_EQ(edits.last().at(1).toPoint(), panel->view->viewport()->mapToGlobal(icon));
+
+  // Every dated row of the group, the oldest range too, has the icon; the
+  // row of files without a timestamp has none, nor has a row of another group.
+  const QModelIndex ratings = panel->proxy->index(2, 0);
+  panel->view->expand(ratings);
+  std::vector<QModelIndex> rows;
+  for (int r = 0; r < panel->proxy->rowCount(dates); ++r) rows.push_back(panel->proxy->index(r, 0, dates));
+  rows.push_back(panel->proxy->index(0, 0, ratings));
+  int asked = 0;
+  for (const QModelIndex& row : rows) {
+    const unsigned code = row.data(SMR_CODE).toUInt();
+    const QRect r = panel->view->visualRect(row);
+    ASSERT_FALSE(r.isEmpty()) << code;
+    edits.clear();
+    QTest::mouseClick(panel->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.right() - r.height() / 2, r.center().y()));
+    const bool dated = code >= 0x401u && code <= 0x406u;
+    asked += dated;
+    ASSERT_EQ(edits.size(), dated ? 1 : 0) << std::hex << code;
+    if (dated) EXPECT_EQ(edits.last().at(0).toUInt(), code);
+  }
+  EXPECT_EQ(asked, 6);
 }
 
 // The panel as built and as styled, against golden/layouts/: its title
