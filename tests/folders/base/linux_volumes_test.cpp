@@ -203,6 +203,19 @@ TEST(MountTable, EscapesAreThreeOctalDigitsOfAByte) {
   }
 }
 
+// The first lone dash after the options ends the optional fields; a source
+// that is itself written as a dash is the source, not a second separator.
+TEST(MountTable, TheFirstDashEndsTheOptionalFields) {
+  const QList<KMO_MountEntry> all =
+      parseMountInfo("20 1 0:5 / /mnt/fuse rw shared:7 - fuse.remote - rw,user_id=0\n"
+                     "21 1 0:6 / /mnt/card rw - vfat - rw\n");
+  ASSERT_EQ(all.size(), 2);
+  EXPECT_EQ(all.at(0).mountPoint, "/mnt/fuse");
+  EXPECT_EQ(all.at(0).fsType, "fuse.remote");
+  EXPECT_EQ(all.at(0).source, "-");
+  EXPECT_EQ(all.at(1).fsType, "vfat");
+}
+
 TEST(UDisks, ObjectPathsEscapeWhatTheBusDoesNotAllow) {
   EXPECT_EQ(kmo_udisks::blockObjectPath("sdb1"), "/org/freedesktop/UDisks2/block_devices/sdb1");
   EXPECT_EQ(kmo_udisks::blockObjectPath("dm-0"), "/org/freedesktop/UDisks2/block_devices/dm_2d0");
