@@ -126,6 +126,42 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
 }
 
+// Two checked files that would share one sidecar (a raw and its JPEG) turn
+// the batch XMP entries into their "filename conflict" headers when the
+// preference asks for it; without the preference the same files show the
+// counted headers.
+TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders) {
+  window.setFeatureSet(0x1E);
+  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 1;
+  QList<DualFileInfo> files;
+  for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0002.JPG"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files << DualFileInfo(QFileInfo(f.fileName()));
+  }
+  QList<DualFileInfo> sortMissing, filterMissing;
+  model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
+                       false, true);
+  window.openingRoad()->state().currentFile = dir.filePath("IMG_0002.CR2");
+  window.gui().centralStack->setCurrentIndex(1);
+  const char* conflict[] = {"XMPRotateDisabledActionsHeader", "XMPRatingDisabledActionsHeader"};
+  const char* counted[] = {"XMPRotateMultiFileActionsHeader", "XMPRatingMultiFileHeader"};
+
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
+  ASSERT_TRUE(window.selectionStates().hasXMPDoubles(QString()));
+  for (const char* id : conflict) EXPECT_TRUE(action(id)->isVisible()) << id;
+  for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
+
+  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 0;
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
+  ASSERT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+  for (const char* id : conflict) EXPECT_FALSE(action(id)->isVisible()) << id;
+  for (const char* id : counted) EXPECT_TRUE(action(id)->isVisible()) << id;
+  EXPECT_EQ(action("XMPRotateMultiFileActionsHeader")->text(), QStringLiteral("Rotate 2 selected files"));
+  EXPECT_EQ(action("XMPRatingMultiFileHeader")->text(), QStringLiteral("Rate/Label 2 selected files"));
+}
+
 // Checked files in the grid put the bottom bar into its batch form (the
 // rotation shown as "---", the rating and label buttons styled by what the
 // files share) and count them in the grid's title; with no file checked it
