@@ -172,6 +172,27 @@ TEST(KMO_View_Mouse, OtherIdsGoToTheMainWindowWhereverTheyArePressed) {
   EXPECT_EQ(clicks.at(0).at(1).toPoint(), QPoint(5, 7));
 }
 
+// The actions the view runs itself end there: the main window is asked only
+// for the others, once per press.
+TEST(KMO_View_Mouse, TheViewsOwnActionsAreNotPassedOnAsClicks) {
+  const struct {
+    const char* id;
+    bool passedOn;
+  } cases[] = {{"FileContextMenu", false}, {"MouseDrag", false},    {"QuickZoomDrag", false},
+               {"MousePanning", false},    {"QuickZoomPan", false}, {"CustomWhiteBalance", false},
+               {"NextFile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    QuickZoomFixture f;
+    f.shortcuts.mouseActions[QStringLiteral("MClick")] = QString::fromLatin1(c.id);
+    QSignalSpy clicks(&f.view, &KMO_View::ev_mouseclick);
+    QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
+    ASSERT_EQ(clicks.count(), c.passedOn ? 1 : 0);
+    if (c.passedOn) EXPECT_EQ(clicks.at(0).at(0).toString(), QString::fromLatin1(c.id));
+  }
+}
+
 TEST(KMO_View_Mouse, PlainRightClickLeavesTheMenuToTheContextMenuEvent) {
   QuickZoomFixture f;
   f.view.windowNumber = 1;

@@ -101,6 +101,29 @@ TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
   EXPECT_TRUE(near(probe(frame, {20, 20}), quadrantColors[2]));
 }
 
+// A layout turned by 45 degrees shows the picture turned: the tiles drawn
+// are the ones under the turned view. Near the right edge, left of the turn
+// point's diagonal, the view sees the seam between the two tiles, though the
+// unturned view lies inside the right tile alone.
+TEST_F(SceneDrawTest, ATurnedLayoutDrawsTheTilesUnderTheTurnedView) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));  // 2 x 1 tiles
+  const struct {
+    float angle;
+    const char* drawn;
+  } cases[] = {{0.0f, "frame finished 1 out of 2 drawn"}, {45.0f, "frame finished 2 out of 2 drawn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    image.image.sliced.descr.angle = c.angle;
+    show(w, image);
+    w.view.setTransform(QTransform::fromScale(16, 16));
+    w.view.centerOn(560, 0);
+    LogCapture::clear();
+    w.frame();
+    EXPECT_TRUE(LogCapture::contains(QString::fromLatin1(c.drawn))) << LogCapture::lines().join('\n').toStdString();
+  }
+}
+
 TEST_F(SceneDrawTest, TheAreaWindowIsCappedAtSixteenTexels) {
   SceneWindow& w = window();
   SceneImage image(fourQuadrants(1200, 800));

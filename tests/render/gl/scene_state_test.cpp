@@ -280,6 +280,26 @@ TEST_F(SceneStateTest, CopyWithoutSmoothTexturesSaysSoAndCopiesTheSharpOnes) {
 // The copy takes the exposure-mark textures with the display textures,
 // texel for texel, and their generation; the copied textures keep the
 // source's filtering.
+// A window showing a copy keeps showing it when its sampling mode changes
+// afterwards: the newly chosen mode draws the copied tiles too.
+TEST_F(SceneStateTest, ACopyStaysOnScreenThroughALaterChangeOfSamplingMode) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  SceneImage image(fourQuadrants(1200, 800));
+  show(primary, image);
+  const QPoint probes[4] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+  const int modes[][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 3}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(std::to_string(mode[0]) + "/" + std::to_string(mode[1]));
+    ASSERT_TRUE(secondary.scene.copyDataFrom(&primary.scene, 0, 2, 1));
+    secondary.scene._selectShader(mode[0], mode[1], 0, 0);
+    secondary.setZoom(0.4);
+    const QImage frame = secondary.frame();
+    for (int q = 0; q < 4; ++q)
+      EXPECT_TRUE(near(probe(frame, probes[q]), quadrantColors[q], 3)) << q << " " << std::hex << probe(frame, probes[q]);
+  }
+}
+
 TEST_F(SceneStateTest, CopyTakesTheExposureMarksAndTheGenerations) {
   SceneWindow& primary = window();
   SceneWindow& secondary = window(primary.scene.getShaderMask());
