@@ -532,22 +532,30 @@ TEST_F(MetadataThumbs, ATiffThumbnailComesFromItsBestDirectory) {
 }
 
 // A TIFF's own orientation turns its thumbnail: 1 to 8 as they say, any
-// other as upright.
+// other as upright; the row stored for it keeps that orientation, upright
+// written as 1.
 TEST_F(MetadataThumbs, ATiffThumbnailIsTurnedByItsOwnOrientation) {
   struct Case {
     int orientation;
     bool portrait;
+    int stored;
   };
-  for (const Case& c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{5, true}, Case{6, true},
-                        Case{8, true}, Case{9, false}}) {
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(qint64(TDB_USE) << 32));
+  for (const Case& c : {Case{0, false, 1}, Case{1, false, 1}, Case{3, false, 3}, Case{5, true, 5},
+                        Case{6, true, 6}, Case{8, true, 8}, Case{9, false, 1}}) {
     SCOPED_TRACE(c.orientation);
     ExifValues values;
     values.orientation = c.orientation;
     const QString path = writeFile(dir, QStringLiteral("o%1.tif").arg(c.orientation), bytesOf(rgbTiff(300, 200, values)));
     ASSERT_FALSE(path.isEmpty());
+    _thumbWriterQ.clear();
     const auto item = decode(thumbJob(path, QSize(200, 200)));
     EXPECT_EQ(item->flags, MDI_THUMB);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.portrait ? QSize(133, 200) : QSize(200, 133));
+    ThumbsDBCache_params request;
+    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_FALSE(request.thumb.isNull());
+    EXPECT_EQ(request.thumb->nativeOrientation, c.stored | MDB_KEEP_ORIENTATION);
   }
 }
 
