@@ -88,6 +88,24 @@ TEST(JpegRowFeed, HandsOverLibjpegsRowsInOrder) {
     }
     EXPECT_FALSE(feed.row(height));
     EXPECT_EQ(feed.threaded(), c.threaded);
+    if (!c.threaded) continue;
+    // The feed leaves the cutting into stretches and bands to the decoder's
+    // own choice for its threads.
+    const KMO_JpegParallelDecoder::Stats fed = decoder.stats();
+    KMO_JpegParallelDecoder alone;
+    KMO_JpegDecompressor header;
+    ASSERT_TRUE(header.readHeader(c.data.data(), c.data.size()));
+    header.cinfo.out_color_space = JCS_EXT_RGBA;
+    ASSERT_TRUE(alone.prepare(header.cinfo, c.data.data(), c.data.size()));
+    Bytes again(size_t(stride) * size_t(height));
+    out.data = again.data();
+    KMO_JpegParallelDecoder::Options options;
+    options.threads = c.threads;
+    ASSERT_EQ(alone.decode(out, options, nullptr, {}), KMO_JpegParallelDecoder::Result::Decoded);
+    EXPECT_GT(fed.bands, 1);
+    EXPECT_EQ(fed.pieces, alone.stats().pieces);
+    EXPECT_EQ(fed.bands, alone.stats().bands);
+    EXPECT_EQ(fed.segments, alone.stats().segments);
   }
 }
 
