@@ -628,8 +628,12 @@ TEST(HeifContainer, AFileOpenedByPathIsClosedWhenTheReaderLetsGo) {
       ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
       HEIF::FourCC brand;
       EXPECT_EQ(reader->getMajorBrand(brand), HEIF::OK);
-      if (i % 2) reader->close();
+      if (i % 2) {
+        reader->close();
+        EXPECT_EQ(openDescriptors(), before) << "close() lets the file go at once";
+      }
       EXPECT_EQ(reader->initialize(other.constData()), HEIF::MEDIA_PARSING_ERROR);
+      EXPECT_EQ(openDescriptors(), before) << "a file that does not parse is not kept open";
     }
     ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
     EXPECT_EQ(openDescriptors(), before + 1);
