@@ -563,6 +563,26 @@ TEST_F(HeifReaderModel, TheFileItsItemsAndTheirProperties) {
   EXPECT_EQ(reader->getItem(1, grid), HEIF::INVALID_ITEM_ID) << "not a grid";
 }
 
+// An item read into a buffer that held something before holds the item's
+// bytes alone: a decoder buffer is reused from image to image.
+TEST(HeifReaderState, AReusedBufferHoldsOnlyTheItemRead) {
+  kmo::test::HeifFile f;
+  f.items = {kmo::test::hvc1Item(1, "tile8_0", 8, 8)};
+  const Bytes bytes = kmo::test::heifFileBytes(f);
+  heif_metadata_stream_t stream(bytes.data(), qint64(bytes.size()));
+  ReaderHandle reader;
+  ASSERT_EQ(reader->initialize(&stream), HEIF::OK);
+  std::vector<uint8_t> fresh;
+  ASSERT_EQ(reader->readItemWithDecoderParameters(1, fresh), HEIF::OK);
+  ASSERT_GT(fresh.size(), f.items[0].data.size()) << "parameter sets before the picture";
+  std::vector<uint8_t> reused = fresh;
+  ASSERT_EQ(reader->readItemWithDecoderParameters(1, reused), HEIF::OK);
+  EXPECT_EQ(reused, fresh);
+  std::vector<uint8_t> coded(40, 0xEE);
+  ASSERT_EQ(reader->readItem(1, coded), HEIF::OK);
+  EXPECT_EQ(coded, f.items[0].data);
+}
+
 TEST(HeifReaderState, AReaderWithoutAFileAnswersUninitialised) {
   ReaderHandle reader;
   HEIF::FourCC brand;
@@ -628,8 +648,12 @@ TEST(HeifContainer, AFileOpenedByPathIsClosedWhenTheReaderLetsGo) {
       ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
       HEIF::FourCC brand;
       EXPECT_EQ(reader->getMajorBrand(brand), HEIF::OK);
-      if (i % 2) reader->close();
+      if (i % 2) {
+        reader->close();
+        EXPECT_EQ(openDescriptors(), before) << "close() lets the file go at once";
+      }
       EXPECT_EQ(reader->initialize(other.constData()), HEIF::MEDIA_PARSING_ERROR);
+      EXPECT_EQ(openDescriptors(), before) << "a file that does not parse is not kept open";
     }
     ASSERT_EQ(reader->initialize(heif.constData()), HEIF::OK);
     EXPECT_EQ(openDescriptors(), before + 1);

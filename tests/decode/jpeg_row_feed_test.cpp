@@ -48,6 +48,25 @@ TEST(JpegDecompressor, SkippedRowsLeaveTheNextRowInPlace) {
   EXPECT_EQ(jpeg.cinfo.output_scanline, 40u);
 }
 
+// A decompressor let go early answers false to every step after, and its
+// destructor does not release it twice.
+TEST(JpegDecompressor, AfterDestroyEveryStepAnswersFalse) {
+  const Bytes data = kmo::test::encodeJpeg({16, 8, 3, 1, 1, 90, 0, false}, 1);
+  KMO_JpegDecompressor jpeg;
+  ASSERT_TRUE(jpeg.created());
+  ASSERT_TRUE(jpeg.readHeader(data.data(), data.size()));
+  jpeg.destroy();
+  EXPECT_FALSE(jpeg.created());
+  EXPECT_FALSE(jpeg.readHeader(data.data(), data.size()));
+  EXPECT_FALSE(jpeg.saveMarkers(JPEG_APP0 + 1, 0xFFFF));
+  EXPECT_FALSE(jpeg.start());
+  Bytes row(16 * 4);
+  EXPECT_FALSE(jpeg.readRow(row.data()));
+  EXPECT_FALSE(jpeg.finish());
+  jpeg.destroy();
+  EXPECT_FALSE(jpeg.created());
+}
+
 TEST(JpegRowFeed, HandsOverLibjpegsRowsInOrder) {
   const Bytes whole = kmo::test::encodeJpeg({640, 479, 3, 2, 2, 90, 0, false}, 6);
   const struct {
@@ -88,6 +107,24 @@ TEST(JpegRowFeed, HandsOverLibjpegsRowsInOrder) {
     }
     EXPECT_FALSE(feed.row(height));
     EXPECT_EQ(feed.threaded(), c.threaded);
+    if (!c.threaded) continue;
+    // The feed leaves the cutting into stretches and bands to the decoder's
+    // own choice for its threads.
+    const KMO_JpegParallelDecoder::Stats fed = decoder.stats();
+    KMO_JpegParallelDecoder alone;
+    KMO_JpegDecompressor header;
+    ASSERT_TRUE(header.readHeader(c.data.data(), c.data.size()));
+    header.cinfo.out_color_space = JCS_EXT_RGBA;
+    ASSERT_TRUE(alone.prepare(header.cinfo, c.data.data(), c.data.size()));
+    Bytes again(size_t(stride) * size_t(height));
+    out.data = again.data();
+    KMO_JpegParallelDecoder::Options options;
+    options.threads = c.threads;
+    ASSERT_EQ(alone.decode(out, options, nullptr, {}), KMO_JpegParallelDecoder::Result::Decoded);
+    EXPECT_GT(fed.bands, 1);
+    EXPECT_EQ(fed.pieces, alone.stats().pieces);
+    EXPECT_EQ(fed.bands, alone.stats().bands);
+    EXPECT_EQ(fed.segments, alone.stats().segments);
   }
 }
 

@@ -427,10 +427,17 @@ TEST(H265Engine, ARunningThreadDropsForeignQuitsAndUnknownKindsAndLeavesAtItsOwn
 
 TEST(H265Engine, AThreadWithoutDecoderThreadsAnswersThatItHasNoDecoder) {
   KMO_H265_Engine engine(0, 0, 0, 0, 1);
-  kmo_de265_request_t* request = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);
-  ASSERT_NE(request, nullptr);
-  EXPECT_EQ(request->status, K265_STATUS_NO_DECODER);
-  kmo265_clear_result_array_and_request(request);
+  // The thread stays to answer every request so, not only the first.
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    kmo_de265_request_t* request = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->status, K265_STATUS_NO_DECODER);
+    kmo265_clear_result_array_and_request(request);
+    KMO_H265_Engine_Thread* thread = engine.slot(0).thread.load();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_FALSE(thread->hasEnded());
+  }
 }
 
 }  // namespace

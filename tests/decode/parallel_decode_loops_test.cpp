@@ -283,6 +283,7 @@ TEST(ParallelFujiDecodeLoop, StripsGiveTheSerialOutput) {
   } cases[] = {
       {"X-Trans lossless, 4 strips", fujiOptions(true, true, 4 * 768)},
       {"Bayer lossy, 3 strips (line buffers)", fujiOptions(false, false, 3 * 768)},
+      {"Bayer lossless, a single strip", fujiOptions(false, true, 768)},
   };
   unsigned seed = 3;
   for (const auto& k : cases) {

@@ -317,7 +317,9 @@ TEST_F(TiffReader, CmykIsGreyThroughTheEncodingTableAndNeedsTheOption) {
   gamma22(table);
   TiffBuilder b;
   b.addIfd().setImage(2, 1, 8, 4, 5, {0, 0, 0, 0, 0, 0, 0, 255});
-  EXPECT_EQ(read(b, 7).result, 4);
+  const Decoded refused = read(b, 7);
+  EXPECT_EQ(refused.result, 4);
+  EXPECT_EQ(refused.orientation, 0) << "a refused file has no orientation";
   const Decoded d = read(b, 7 | DECODE_CMYK);
   ASSERT_EQ(d.result, 0);
   EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{table[255], table[255], table[255], 255}));

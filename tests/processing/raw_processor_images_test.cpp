@@ -157,35 +157,73 @@ TEST_F(ImageReaderTest, ADecoderErrorIsReturnedWithFlagsUntouched) {
 }
 
 TEST_F(ImageReaderTest, ColourDescriptionsBecomeProfileNamesOrTags) {
+  // What the colour record leaves in image 1: a profile name, a profile
+  // block, the sRGB colour space tag, or the gamma with the white point
+  // and primaries (the file's own, else those of sRGB).
+  enum Chroma { None, Standard, Given };
   struct Case {
     quint32 colorFlags;
+    float gamma;
     quint32 imageFlags;
     const char* name;
-    bool gammaTag;
+    const char* block;
+    bool srgbTag;
+    double gammaTag;  // 0: no gamma tag
+    Chroma chroma;
   } cases[] = {
-      {RGBCI_LAB | RGBCI_SRGB, 0, "LAB", false},
-      {RGBCI_CMYK, 0, "LAB", false},
-      {RGBCI_SRGB | RGBCI_ICC, SUBIMAGE_COLOR_MANAGE, "", false},
-      {RGBCI_ICC | RGBCI_GRAY, SUBIMAGE_COLOR_MANAGE | SUBIMAGE_JPEG_PROFILE, "", false},
-      {RGBCI_GAMMA, SUBIMAGE_COLOR_MANAGE, "", true},
-      {RGBCI_CHROMATICITIES, SUBIMAGE_COLOR_MANAGE, "", true},
-      {0, 0, "", false},
+      {RGBCI_LAB | RGBCI_SRGB, 0.5f, 0, "LAB", "", false, 0, None},
+      {RGBCI_CMYK, 0.5f, 0, "LAB", "", false, 0, None},
+      {RGBCI_BT2020_PQ | RGBCI_SRGB | RGBCI_ICC, 0.5f, 0, "", "pq-profile-bytes", false, 0, None},
+      {RGBCI_SRGB | RGBCI_ICC, 0.5f, SUBIMAGE_COLOR_MANAGE, "", "", true, 0, None},
+      {RGBCI_ICC, 0.5f, SUBIMAGE_COLOR_MANAGE, "", "icc", false, 0, None},
+      {RGBCI_ICC | RGBCI_GRAY, 0.5f, SUBIMAGE_COLOR_MANAGE | SUBIMAGE_JPEG_PROFILE, "", "icc", false, 0, None},
+      {RGBCI_GAMMA, 0.5f, SUBIMAGE_COLOR_MANAGE, "", "", false, 2.0, Standard},
+      {RGBCI_GAMMA | RGBCI_CHROMATICITIES, 0.4f, SUBIMAGE_COLOR_MANAGE, "", "", false, 2.5, Given},
+      // A gamma too small to be meant falls back to the usual 2.2.
+      {RGBCI_GAMMA, 0.01f, SUBIMAGE_COLOR_MANAGE, "", "", false, double(2.2f), Standard},
+      {RGBCI_GAMMA, 0.011f, SUBIMAGE_COLOR_MANAGE, "", "", false, double(1.0f / 0.011f), Standard},
+      {RGBCI_CHROMATICITIES, 0.5f, SUBIMAGE_COLOR_MANAGE, "", "", false, double(2.2f), Given},
+      {0, 0.5f, 0, "", "", false, 0, None},
   };
+  const QVector<double> standardWhite = {double(0.3127f), double(0.329f)};
+  const QVector<double> standardPrimaries = {double(0.64f), double(0.33f), double(0.30f),
+                                             double(0.60f), double(0.15f), double(0.06f)};
+  const QVector<double> givenWhite = {double(0.345f), double(0.351f)};
+  const QVector<double> givenPrimaries = {double(0.68f), double(0.32f), double(0.265f),
+                                          double(0.69f), double(0.15f), double(0.055f)};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.colorFlags);
+    SCOPED_TRACE(testing::Message() << std::hex << c.colorFlags << " gamma " << c.gamma);
     p.clearData();
     rgb_color_info_t info;
     info.flags = c.colorFlags;
-    info.gamma = 0.5f;
+    info.gamma = c.gamma;
     info.iccProfile = QByteArray("icc");
+    info.whiteX = 0.345f, info.whiteY = 0.351f;
+    info.redX = 0.68f, info.redY = 0.32f, info.greenX = 0.265f, info.greenY = 0.69f;
+    info.blueX = 0.15f, info.blueY = 0.055f;
     p.fillRGBColordata(1, info);
+    const EXIF_Table& tags = p.imageMeta[1].exif.tags;
     EXPECT_EQ(p.images[1].flags, c.imageFlags);
     EXPECT_EQ(p.imageMeta[1].text, QString::fromLatin1(c.name));
-    EXPECT_EQ(p.imageMeta[1].exif.tags.contains(42240), c.gammaTag);
-    if (c.colorFlags == RGBCI_GAMMA) {
-      EXPECT_DOUBLE_EQ(exif_item_real(p.imageMeta[1].exif.tags, 42240, 0), 2.0);
-      EXPECT_EQ(p.imageMeta[1].exif.tags.value(319).reals.size(), 6);
-      EXPECT_DOUBLE_EQ(p.imageMeta[1].exif.tags.value(318).reals.at(0), double(0.3127f));
+    EXPECT_EQ(p.imageMeta[1].block, QByteArray(c.block));
+    EXPECT_EQ(exif_item_int(tags, 40961, -1), c.srgbTag ? 1 : -1);
+    EXPECT_EQ(tags.contains(42240), c.gammaTag != 0);
+    if (c.gammaTag != 0) EXPECT_FLOAT_EQ(float(exif_item_real(tags, 42240, 0)), float(c.gammaTag));
+    EXPECT_EQ(tags.contains(318), c.chroma != None);
+    EXPECT_EQ(tags.contains(319), c.chroma != None);
+    if (c.chroma == None) continue;
+    const bool given = c.chroma == Given;
+    const struct {
+      qint32 tag;
+      QVector<double> values;
+    } expected[] = {{318, given ? givenWhite : standardWhite}, {319, given ? givenPrimaries : standardPrimaries}};
+    for (const auto& e : expected) {
+      SCOPED_TRACE(e.tag);
+      const EXIF_Entry entry = tags.value(e.tag);
+      EXPECT_EQ(entry.tag, e.tag);
+      EXPECT_EQ(entry.type, 10);
+      EXPECT_EQ(entry.count, e.values.size());
+      EXPECT_EQ(entry.reals, e.values);
     }
   }
 }

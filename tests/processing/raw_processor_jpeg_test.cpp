@@ -170,6 +170,41 @@ TEST_F(JpegReaderTest, OnDemandKeepsTheReducedScaleAndUnpacksToIt) {
   EXPECT_TRUE(p.unpackOnDemandImage(1)) << "an empty slot has nothing to unpack";
 }
 
+// The kept bytes' buffer is reused while it holds the next file, up to its
+// last byte, and grows with room to spare once it does not.
+TEST_F(JpegReaderTest, TheKeptBufferIsReusedWhileTheNextFileFits) {
+  const quint32 slack = 4194304;
+  SubImage_data& image = p.images[1];
+  const struct {
+    quint32 length;
+    quint32 capacity;
+    bool sameBuffer;
+  } steps[] = {
+      {100, 100 + slack, false},
+      {100 + slack, 100 + slack, true},  // exactly the capacity
+      {10, 100 + slack, true},
+      {101 + slack, 101 + 2 * slack, false},  // one byte past it
+  };
+  const uchar* before = nullptr;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.length);
+    std::vector<uint8_t> bytes(step.length);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + step.length);
+    JpegItem item;
+    fillItem(item, bytes, QStringLiteral("/x/kept.jpg"));
+    ASSERT_TRUE(p.saveOnDemandData(&item, 1, 3));
+    EXPECT_EQ(image.onDemandCapacity, step.capacity);
+    if (step.sameBuffer) EXPECT_EQ(image.onDemandBuffer, before);
+    before = image.onDemandBuffer;
+    EXPECT_EQ(image.onDemandData, image.onDemandBuffer);
+    EXPECT_EQ(image.onDemandLength, step.length);
+    EXPECT_EQ(image.onDemandMode, 3);
+    EXPECT_TRUE(image.flags & SUBIMAGE_ON_DEMAND);
+    EXPECT_EQ(std::memcmp(image.onDemandData, bytes.data(), bytes.size()), 0);
+    item.release(0);
+  }
+}
+
 TEST_F(JpegReaderTest, CorruptKeptBytesAreDroppedAndStayKept) {
   std::vector<uint8_t> bytes = makeJpeg({64, 64, 3, {}, {}});
   JpegItem item;

@@ -88,6 +88,48 @@ TEST_F(RoadTest, EachSensorKindTakesItsLayoutAndReleasesTheSlotOnce) {
   }
 }
 
+// Floating-point DNG data of a small range (white at most 1023) are
+// stretched to 14 bits as they are sliced, mosaic or linear alike: the
+// white level and black table read afterwards are the stretched ones.
+// Wider ranges and integer data keep their levels.
+TEST_F(RoadTest, SmallRangeFloatDngDataAreStretchedToFourteenBits) {
+  struct Case {
+    const char* what;
+    SyntheticDecoder::Kind kind;
+    unsigned filters;
+    unsigned maximum;
+    unsigned dngVersion;
+    bool stretched;
+  } cases[] = {
+      {"float mosaic", SyntheticDecoder::MonoFloat, 0x94949494, 1, 0x01040000, true},
+      {"float linear", SyntheticDecoder::Float3, 0, 1, 0x01040000, true},
+      {"float linear at the widest stretched range", SyntheticDecoder::Float3, 0, 1023, 0x01040000, true},
+      {"float linear of a wider range", SyntheticDecoder::Float3, 0, 1024, 0x01040000, false},
+      {"float linear, not a DNG", SyntheticDecoder::Float3, 0, 1, 0, false},
+      {"integer linear", SyntheticDecoder::Color3, 0, 1, 0x01040000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    raw.make(c.kind, 96, 72, c.filters, 3);
+    raw.imgdata.identity.dng_version = c.dngVersion;
+    raw.imgdata.color.maximum = c.maximum;
+    raw.imgdata.color.black = 0;
+    for (int k = 0; k < 4; ++k) raw.imgdata.color.black_table[k] = 0;
+    raw.imgdata.color.dng_levels.black_real = 0.125f;
+    raw.snapshot();
+    ASSERT_EQ(open(true), 0);
+    EXPECT_TRUE(LogCapture::contains(
+        QString::fromLatin1(c.filters ? "Allocating Bayer data" : "Allocating Full-color data")));
+    const float scale = 16383.0f / static_cast<float>(c.maximum);
+    EXPECT_EQ(p.colorData.maximum, c.stretched ? static_cast<unsigned>(static_cast<float>(c.maximum) * scale)
+                                               : c.maximum);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(p.colorData.black_table[k], c.stretched ? static_cast<unsigned>(0.125f * scale) : 0u) << k;
+      if (c.stretched) EXPECT_EQ(p.colorData.linear_maximum[k], 0u) << k;
+    }
+  }
+}
+
 // The colour road makes the half-float copy only when it is both wanted
 // and to be made on this side, a full copy of the float plane.
 TEST_F(RoadTest, TheHalfFloatCopyIsMadeOnlyWhenTheProcessorIsToMakeIt) {

@@ -146,6 +146,20 @@ TEST_F(RawProcessorTest, TheParallelLimitOnlyFalls) {
   make();
   EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 1);
   for (int n : {0, 4, 5, 100}) EXPECT_FALSE(KMO_RawProcessor::canMultitask(n));
+  // Few slices are shared out only when there are more of them than jobs;
+  // more than four always are.
+  KMO_RawProcessor::setMaxParallel(3);
+  EXPECT_FALSE(KMO_RawProcessor::canMultitask(2));
+  EXPECT_FALSE(KMO_RawProcessor::canMultitask(3));
+  EXPECT_TRUE(KMO_RawProcessor::canMultitask(4));
+  KMO_RawProcessor::setMaxParallel(6);
+  EXPECT_FALSE(KMO_RawProcessor::canMultitask(4));
+  EXPECT_TRUE(KMO_RawProcessor::canMultitask(5));
+  // A lower count is taken, never below one job.
+  KMO_RawProcessor::adjustCPUCount(2);
+  EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 2);
+  KMO_RawProcessor::adjustCPUCount(0);
+  EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 1);
 }
 
 TEST_F(RawProcessorTest, ImageSizeOfBayerAndXTransData) {
