@@ -321,6 +321,8 @@ TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
   style["bwButtonStyle"] = "plain";
   style["bwButtonStyleBold"] = "bold";
   window.show();
+  // Actions another part turned off are turned on again where the scene allows.
+  for (QAction* action : {&sharpening, &edge, &detail}) action->setEnabled(false);
 
   const struct {
     const char* name;
