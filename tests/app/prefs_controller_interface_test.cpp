@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "folders/kmo_folders.h"
 #include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -65,6 +72,30 @@ TEST(PrefsControllerInterface, EveryPartOfTheGridAreaWearsItsOwnSheet) {
     EXPECT_EQ(gui.viewGrid->view(view)->styleSheet(), sheetOf("secondaryViewStyle")) << view;
   }
   EXPECT_EQ(gui.viewGrid->messageLabel->styleSheet(), sheetOf("gridMessageStyle"));
+}
+
+// Every dock panel of the window wears the panel entries of the info
+// table and the menu sheet once the interface is applied.
+TEST(PrefsControllerInterface, EveryDockPanelWearsThePanelEntries) {
+  KMO_MainWindow window;
+  const kmo_gui_t& gui = window.gui();
+  kmo_interface_style_t& style = window.stateForTest().style;
+  for (const char* entry : {"DockWidgetBg", "DockWidgetTitle"})
+    style.infoStyleTable[QLatin1String(entry)] = sheetOf(entry);
+  style.menuStyle = sheetOf("menuStyle");
+
+  window.prefsController()->applyInterface(false);
+
+  const std::pair<const char*, KMO_DockWidget*> panels[] = {
+      {"histogram", gui.histogramWindow}, {"stats", gui.statsWindow},         {"xmp", gui.xmpWindow},
+      {"exif", gui.exifWindow},           {"sort filter", gui.sortFilterWindow}, {"folders", gui.foldersWindow}};
+  for (const auto& [name, panel] : panels) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->styleSheet(), sheetOf("DockWidgetBg"));
+    EXPECT_EQ(panel->titleLabel->styleSheet(), sheetOf("DockWidgetTitle"));
+    EXPECT_EQ(panel->optionsMenu->styleSheet(), sheetOf("menuStyle"));
+  }
 }
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include "prefs/base/style_factory.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "window/kmo_window_state.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -736,6 +739,36 @@ TEST_F(PrefsWindowPorts, TheThumbnailProfilesGivenArePublished) {
     EXPECT_EQ(runtimeByteArray(GP_SOURCE_PROFILE), kind >= 0 ? source : QByteArray());
     EXPECT_EQ(runtimeByteArray(GP_DISPLAY_PROFILE), kind >= 0 ? display : QByteArray());
     EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION), generation + 1);
+  }
+}
+
+// Refreshing the XMP texts after the preferences: the bar's reject button
+// shows by its switch, the bar's label buttons and the menu's label and
+// exposure entries take the names and steps now set.
+TEST_F(PrefsWindowPorts, RefreshedXMPTextsTakeTheNamesAndStepsNowSet) {
+  kmo_window_state_t state = window.stateForTest();
+  KMO_XMPApplyPort& xmp = port().xmpPort();
+  const QStringList names{"Keep", "Maybe", "Print", "Web", "Later"};
+  for (int value = 1; value <= 5; ++value)
+    state.xmpConfig.labelSets[qBound(0, state.xmpConfig.labelStyle, 3)][value] = names[value - 1];
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  const auto text = [this](const char* id) { return window.keyact().action_map.value(QLatin1String(id))->text(); };
+  for (const int reject : {1, 0}) {
+    SCOPED_TRACE(reject);
+    state.prefs.ints[pref_key::ShowXMPRejectButton] = reject;
+    state.prefs.ints[pref_key::ManualExposureStep] = reject ? 2 : 5;
+    state.prefs.ints[pref_key::ManualExposureStepBig] = 6;
+    xmp.refreshXMPTexts();
+    ASSERT_NE(bar.ratingButtons[0], nullptr);
+    EXPECT_EQ(bar.ratingButtons[0]->isHidden(), reject == 0);
+    EXPECT_EQ(bar.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(bar.labelButtons[i]->toolTip(), QStringLiteral("Set XMP Label to: ") + names[i - 1]) << i;
+    EXPECT_TRUE(text("XMPLabelSelect").contains(QStringLiteral("Keep"))) << qPrintable(text("XMPLabelSelect"));
+    EXPECT_TRUE(text("Batch_XMPLabelToDo").contains(QStringLiteral("Later"))) << qPrintable(text("Batch_XMPLabelToDo"));
+    EXPECT_EQ(text("ExposurePlus"), reject ? QStringLiteral("Increase exposure by 1/4 EV")
+                                           : QStringLiteral("Increase exposure by 1 EV"));
+    EXPECT_EQ(text("ExposureMinusBig"), QStringLiteral("Decrease exposure by 2 EV"));
   }
 }
 

@@ -321,6 +321,8 @@ TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
   style["bwButtonStyle"] = "plain";
   style["bwButtonStyleBold"] = "bold";
   window.show();
+  // Actions another part turned off are turned on again where the scene allows.
+  for (QAction* action : {&sharpening, &edge, &detail}) action->setEnabled(false);
 
   const struct {
     const char* name;
@@ -363,6 +365,21 @@ TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
     EXPECT_EQ(bb.usm->isChecked(), c.checked);
     EXPECT_EQ(sharpening.isChecked(), c.checked);
     EXPECT_EQ(bb.usm->styleSheet(), c.usmStyle);
+    // Each processing button and its action are shown and usable together.
+    const struct {
+      const char* what;
+      QWidget* button;
+      QAction* action;
+      bool on;
+    } pairs[] = {{"sharpening", bb.usm, &sharpening, c.usm},
+                 {"edges", bb.focusPeakEdges, &edge, c.edges},
+                 {"details", bb.focusPeakDetails, &detail, c.details}};
+    for (const auto& pair : pairs) {
+      EXPECT_EQ(pair.button->isEnabled(), pair.on) << pair.what;
+      EXPECT_EQ(pair.action->isVisible(), pair.on) << pair.what;
+      EXPECT_EQ(pair.action->isEnabled(), pair.on) << pair.what;
+    }
+    EXPECT_EQ(peaking.menuAction()->isEnabled(), c.menu);
     int counted = 0, buttons = 0;
     for (QWidget* button : {static_cast<QWidget*>(bb.usm), static_cast<QWidget*>(bb.focusPeakEdges),
                             static_cast<QWidget*>(bb.focusPeakDetails)})

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -614,6 +615,21 @@ TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
       EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
     }
   }
+}
+
+// A docked panel's picture fills the panel to its edges; the options menu
+// ends with a line and then the height lock.
+TEST_F(HistogramWindowTest, ThePictureFillsThePanelAndTheMenuEndsWithTheLock) {
+  KMO_HistogramWindow* histogram = shownWithAPicture();
+  ASSERT_FALSE(histogram->isFloating());
+  EXPECT_EQ(histogram->imageLabel->geometry(), histogram->container->rect());
+
+  const QList<QAction*> entries = histogram->optionsMenu->actions();
+  ASSERT_GE(entries.size(), 2);
+  EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+  EXPECT_EQ(entries.back(), histogram->lockAction);
+  EXPECT_EQ(histogram->lockAction->text(), QStringLiteral("Lock histogram height"));
+  EXPECT_TRUE(histogram->lockAction->isCheckable());
 }
 
 }  // namespace

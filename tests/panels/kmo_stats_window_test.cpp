@@ -443,4 +443,37 @@ TEST(StatsTexts, FillerColumns) {
   EXPECT_EQ(model.columnCount(), 6);
 }
 
+// Headers exist only for the rows and columns the table shows: a channel
+// needs its name and a place among the first four, a column its title.
+TEST(StatsModel, HeadersStopAtTheShownChannelsAndColumns) {
+  const struct {
+    const char* name;
+    int channels, names, columns;
+    int rows, titled;  // the vertical and horizontal sections with a header
+  } cases[] = {
+      {"more names than channels", 2, 3, 2, 2, 2},
+      {"fewer names than channels", 3, 2, 3, 2, 3},
+      {"five channels show four", 5, 5, 3, 4, 3},
+      {"a fourth column has no title", 4, 4, 4, 4, 3},
+      {"no channels", 0, 1, 0, 0, 0},
+  };
+  const QStringList letters{"R", "G", "B", "G2", "Y"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KMO_StatsDataModel model;
+    kmo_stats_t record;
+    record.channels = c.channels;
+    record.columns = c.columns;
+    record.names = letters.mid(0, c.names);
+    model.resetStats(record);
+    for (int section = -1; section <= 5; ++section) {
+      const QVariant row = model.headerData(section, Qt::Vertical, Qt::DisplayRole);
+      EXPECT_EQ(row.isValid(), section >= 0 && section < c.rows) << "row " << section;
+      if (row.isValid()) EXPECT_EQ(row.toString(), letters[section]);
+      const QVariant column = model.headerData(section, Qt::Horizontal, Qt::DisplayRole);
+      EXPECT_EQ(column.isValid(), section >= 0 && section < c.titled) << "column " << section;
+    }
+  }
+}
+
 }  // namespace

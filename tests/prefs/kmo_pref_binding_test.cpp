@@ -308,4 +308,31 @@ TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {
   EXPECT_TRUE(kmo_combo_offered(&combo, 1));
 }
 
+// Rows whose control was never made (a page part not built on this
+// machine) are passed over: loading shows nothing and runs on to the next
+// rows, saving leaves their keys as they were.
+TEST(PrefBinding, RowsWithoutAControlAreSkipped) {
+  QWidget w;
+  auto* after = new QCheckBox(&w);
+  QStringList calls;
+  KMO_PrefBindingTable table;
+  table.add({kmo_bind::check(nullptr, "SimpleFoldersHandling"), kmo_bind::bit(nullptr, pref_key::OverlayGridBitMask, 4),
+             kmo_bind::spin(nullptr, pref_key::WheelDelta), kmo_bind::text(nullptr, "XmpCustomLabel1"),
+             kmo_bind::indexedBit(nullptr, pref_key::UseAVX2), kmo_bind::indexedByte(nullptr, "OverlayGridCustom%1"),
+             kmo_bind::call([&] { calls << "enabler"; }), kmo_bind::check(after, "DebugLog")});
+  KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 1}, {"OverlayGridBitMask", 5}, {"WheelDelta", 150},
+                           {"UseAVX2", 9}, {"OverlayGridCustom0", 300}, {"DebugLog", 1}});
+  p.strings["XmpCustomLabel1"] = QStringLiteral("kept");
+  const KMO_Prefs before = p;
+  table.load(p);
+  EXPECT_EQ(calls, QStringList{"enabler"});
+  EXPECT_TRUE(after->isChecked());
+  after->setChecked(false);
+  table.save(p);
+  KMO_Prefs wanted = before;
+  wanted.ints[pref_key::DebugLog] = 0;
+  EXPECT_EQ(p.ints, wanted.ints);
+  EXPECT_EQ(p.strings, wanted.strings);
+}
+
 }  // namespace

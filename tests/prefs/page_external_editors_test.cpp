@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fileops/base/external_program_rows.h"
@@ -184,6 +185,30 @@ TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
   EXPECT_EQ(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->text(), "/opt/tool/bin/tool");
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgBatch[4]->isChecked());
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[3]->isHidden());
+}
+
+// The dialog's own opening hides the empty slots at the end each time it
+// is opened, also those "Add slot" showed the time before.
+TEST(ExternalEditorsPage, EveryOpeningOfTheDialogHidesTheEmptySlotsAgain) {
+  KMO_Prefs_Dialog d(nullptr);
+  for (int n = 1; n <= kSlots; ++n) d.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = QString();
+  d.prefs.strings["ExternalProg2"] = "/usr/bin/b";
+  auto* page = d.page<KMO_PrefsPageExternalEditors>();
+  for (const int presses : {2, 0}) {
+    SCOPED_TRACE(presses);
+    QList<int> shownAtOpening;
+    bool addSlotShown = false;
+    QTimer::singleShot(0, &d, [&] {
+      shownAtOpening = shownSlots(d);
+      addSlotShown = !page->pbAddSlot->isHidden();
+      for (int press = 0; press < presses; ++press) page->pbAddSlot->click();
+      d.reject();
+    });
+    d.exec();
+    EXPECT_EQ(shownAtOpening, QList<int>({1, 2, 3}));
+    EXPECT_TRUE(addSlotShown);
+    EXPECT_EQ(shownSlots(d).size(), 3 + presses);
+  }
 }
 
 }  // namespace
