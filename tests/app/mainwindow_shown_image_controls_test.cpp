@@ -337,12 +337,23 @@ TEST_F(ShownImageControls, ImageKindStatesReachTheirActionsSubmenusAndButtons) {
       EXPECT_EQ(buttons.value(it.key())->isEnabled(), it.value()) << c.shown << c.colours << qPrintable(it.key());
     EXPECT_EQ(bb.exposureValue->isEnabled(), want.exposureButtons) << c.shown << c.colours;
   }
-  // A raw image shows the exposure warnings' checked states on its buttons.
-  action("OverExposure")->setChecked(true);
-  action("UnderExposure")->setChecked(false);
-  window.imageControls().setJPEGRAWACtions();
-  EXPECT_TRUE(bb.overExposure->isChecked());
-  EXPECT_FALSE(bb.underExposure->isChecked());
+  // A raw image shows the exposure warnings' checked states on its buttons;
+  // another image leaves the buttons as they were.
+  for (const bool over : {true, false}) {
+    SCOPED_TRACE(over);
+    action("OverExposure")->setChecked(over);
+    action("UnderExposure")->setChecked(!over);
+    window.openingRoad()->state().currentImageIndex = 0;
+    window.imageControls().setJPEGRAWACtions();
+    EXPECT_EQ(bb.overExposure->isChecked(), over);
+    EXPECT_EQ(bb.underExposure->isChecked(), !over);
+    action("OverExposure")->setChecked(!over);
+    action("UnderExposure")->setChecked(over);
+    window.openingRoad()->state().currentImageIndex = 1;
+    window.imageControls().setJPEGRAWACtions();
+    EXPECT_EQ(bb.overExposure->isChecked(), over);
+    EXPECT_EQ(bb.underExposure->isChecked(), !over);
+  }
 }
 
 TEST_F(ShownImageControls, RotationAndSingleFileSwitchesReachTheBottomBar) {

@@ -250,3 +250,19 @@ TEST(KMO_ShortcutsEditor, EachChapterInTheListShowsItsOwnPage) {
     EXPECT_EQ(pages, list->count());
   }
 }
+
+// The editor has one page per help chapter; an action filed under a chapter
+// past the last one gets no line, one in the last chapter does.
+TEST(KMO_ShortcutsEditor, OnlyActionsOfAKnownChapterGetALine) {
+  const int chapters = KMO_Shortcuts::helpChapters.size();
+  KMO_Shortcuts registry;
+  registry.items["OpenFile"].helpChapter = chapters - 1;
+  registry.items["NextFile"].helpChapter = chapters;
+  KMO_ShortcutsEditor editor(registry, QRect(), 0, true, nullptr);
+  EXPECT_EQ(editor.groups.size(), chapters);
+  EXPECT_EQ(editor.scrollAreas.size(), chapters);
+  EXPECT_TRUE(editor.lineOfAction.contains("OpenFile"));
+  EXPECT_FALSE(editor.lineOfAction.contains("NextFile"));
+  ASSERT_GT(editor.chapterList->count(), 0);
+  EXPECT_EQ(editor.chapterList->item(editor.chapterList->count() - 1)->text(), KMO_Shortcuts::helpChapters.last());
+}
