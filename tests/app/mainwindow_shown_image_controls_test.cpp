@@ -95,6 +95,8 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   p.identity.colors = 3;
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
+  ASSERT_TRUE(bb.channelSelector);
+  const int colourWidth = bb.channelSelector->width();
   action("Show_R_Channel")->setChecked(true);
   action("Show_RGBFullcolor")->setChecked(false);
   bb.wbPresets->setCurrentIndex(1);
@@ -108,11 +110,14 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
     EXPECT_FALSE(action(id)->isChecked()) << id;
   EXPECT_EQ(bb.wbPresets->currentIndex(), 0);
+  // The channel group narrows to the one button a monochrome image keeps.
+  EXPECT_LT(bb.channelSelector->width(), colourWidth);
 
   p.identity.colors = 3;
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(bb.channelButtons[i]->isHidden()) << i;
+  EXPECT_EQ(bb.channelSelector->width(), colourWidth);
 
   // A colour image after a monochrome one shows the channel chosen again:
   // the checked channel entry is run once more.
