@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -34,6 +35,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/selection_states.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/wait_events.h"
@@ -246,6 +248,28 @@ TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFi
     if (!c.opened.isEmpty()) EXPECT_EQ(opened.first().first().toString(), c.opened);
     kmo::test::settle(30);
     EXPECT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+}
+
+// With the single-file keys on the current file, checked files are given XMP
+// values together only while XMP is in use and writable: the batch XMP
+// menus follow the preferences at each change of the checked files.
+TEST_F(FileOpsListedWindow, TheBatchXmpMenusFollowWhetherXmpIsWritable) {
+  window.thumbnailData()->model->setSelectionByPaths({paths[1], paths[2]}, true, false);
+  const struct {
+    int useXmp, readOnly;
+    bool enabled;
+  } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}, {1, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "use " << c.useXmp << " read-only " << c.readOnly);
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
+    window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.selectionStates()._selectionChanged(2);
+    for (int place : {406, 407, 408}) {
+      QMenu* menu = window.keyact().submenus.value(place, nullptr);
+      ASSERT_TRUE(menu) << place;
+      EXPECT_EQ(menu->isEnabled(), c.enabled) << place;
+    }
   }
 }
 

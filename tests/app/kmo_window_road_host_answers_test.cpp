@@ -155,6 +155,29 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   EXPECT_EQ(bar.fileNameSelected->text(), "Sel");
 }
 
+// The statistics host asks the window's metadata reader for the files it
+// needs and answers from the window: its preferences with their fallback
+// and the checked state of a file.
+TEST_F(RoadHostAnswers, TheStatisticsHostAsksTheReaderAndAnswersFromTheWindow) {
+  KMO_WindowStatsHost& host = *window.statsHost();
+  const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
+  deliver(shown, {a, b});
+  const QString outside = touch(other + "/c.dng");
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  ASSERT_FALSE(cache.getNoLock(outside, 0));
+  host.requestMetadata({DualFileInfo(QFileInfo(outside))});
+  EXPECT_TRUE(cache.getNoLock(outside, 0));
+
+  window.stateForTest().prefs.ints[QStringLiteral("StatsLines")] = 7;
+  EXPECT_EQ(host.preference(QStringLiteral("StatsLines"), 3), 7);
+  EXPECT_EQ(host.preference(QStringLiteral("NotStored"), 3), 3);
+
+  window.thumbnailData()->model->setSelectionByPaths({b}, true, false);
+  EXPECT_FALSE(host.isChecked(a));
+  EXPECT_TRUE(host.isChecked(b));
+  EXPECT_EQ(host.checkedCount(), 1);
+}
+
 // A statistics refresh fits the sort and filter panel again: the count
 // column's width and the group rows spanning the table.
 TEST_F(RoadHostAnswers, AStatisticsRefreshFitsTheSortAndFilterPanel) {

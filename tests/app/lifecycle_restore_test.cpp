@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -128,6 +129,32 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
   }
 }
 
+
+// A folder opened while the start was under way (a file handed over by the
+// desktop) stands: the end of the start-up neither switches the view to the
+// grid nor opens the folders panel over it.
+TEST(LifecycleRestore, AFolderOpenedDuringTheStartIsNotReplaced) {
+  for (const bool opened : {false, true}) {
+    SCOPED_TRACE(opened);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    KMO_MainWindow window;
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::StartInGridMode] = 1;
+    prefs.ints[pref_key::DisableFoldersOnStart] = 0;
+    prefs.ints[pref_key::OpenFoldersIfNoFilePassed] = 1;
+    prefs.ints[pref_key::TipsShowAtStartup] = 0;
+    window.show();
+    settle();
+    ASSERT_NE(window.gui().foldersWindow, nullptr);
+    window.gui().foldersWindow->setManualVisible(false);
+    ASSERT_FALSE(window.gui().gridContainer->isVisible());
+    if (opened) window.openingController()->markFolderOpened();
+    window.lifecycleController()->afterProgramInit(false, 0);
+    settle();
+    EXPECT_EQ(window.gui().gridContainer->isVisible(), !opened);
+    EXPECT_EQ(window.gui().foldersWindow->manualVisible, !opened);
+  }
+}
 
 // A start that ends with the grid on screen gives the grid the keys.
 TEST(LifecycleRestore, TheStartEndingOnTheGridGivesItTheKeyboard) {

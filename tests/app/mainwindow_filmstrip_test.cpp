@@ -191,6 +191,17 @@ TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
   strip->resize(333, strip->height());
   EXPECT_EQ(panels.filmstripPanelWidth(), strip->width());
   EXPECT_GT(panels.filmstripPanelWidth(), 0);
+
+  // A window without the panel answers none shown, no area and no width.
+  kmo_gui_t& gui = window.stateForTest().gui;
+  gui.filmstripWindow = nullptr;
+  const bool shown = panels.filmstripShown();
+  const Qt::DockWidgetArea area = panels.filmstripDockArea();
+  const int width = panels.filmstripPanelWidth();
+  gui.filmstripWindow = strip;
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(area, Qt::NoDockWidgetArea);
+  EXPECT_EQ(width, 0);
 }
 
 // Entering the grid asks at once for the files it shows, before its

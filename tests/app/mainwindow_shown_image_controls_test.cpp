@@ -95,6 +95,8 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   p.identity.colors = 3;
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
+  ASSERT_TRUE(bb.channelSelector);
+  const int colourWidth = bb.channelSelector->width();
   action("Show_R_Channel")->setChecked(true);
   action("Show_RGBFullcolor")->setChecked(false);
   bb.wbPresets->setCurrentIndex(1);
@@ -108,11 +110,14 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
   for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
     EXPECT_FALSE(action(id)->isChecked()) << id;
   EXPECT_EQ(bb.wbPresets->currentIndex(), 0);
+  // The channel group narrows to the one button a monochrome image keeps.
+  EXPECT_LT(bb.channelSelector->width(), colourWidth);
 
   p.identity.colors = 3;
   window.imageControls().changeChannelControls();
   expectChannelControls(true);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(bb.channelButtons[i]->isHidden()) << i;
+  EXPECT_EQ(bb.channelSelector->width(), colourWidth);
 
   // A colour image after a monochrome one shows the channel chosen again:
   // the checked channel entry is run once more.
@@ -337,12 +342,23 @@ TEST_F(ShownImageControls, ImageKindStatesReachTheirActionsSubmenusAndButtons) {
       EXPECT_EQ(buttons.value(it.key())->isEnabled(), it.value()) << c.shown << c.colours << qPrintable(it.key());
     EXPECT_EQ(bb.exposureValue->isEnabled(), want.exposureButtons) << c.shown << c.colours;
   }
-  // A raw image shows the exposure warnings' checked states on its buttons.
-  action("OverExposure")->setChecked(true);
-  action("UnderExposure")->setChecked(false);
-  window.imageControls().setJPEGRAWACtions();
-  EXPECT_TRUE(bb.overExposure->isChecked());
-  EXPECT_FALSE(bb.underExposure->isChecked());
+  // A raw image shows the exposure warnings' checked states on its buttons;
+  // another image leaves the buttons as they were.
+  for (const bool over : {true, false}) {
+    SCOPED_TRACE(over);
+    action("OverExposure")->setChecked(over);
+    action("UnderExposure")->setChecked(!over);
+    window.openingRoad()->state().currentImageIndex = 0;
+    window.imageControls().setJPEGRAWACtions();
+    EXPECT_EQ(bb.overExposure->isChecked(), over);
+    EXPECT_EQ(bb.underExposure->isChecked(), !over);
+    action("OverExposure")->setChecked(!over);
+    action("UnderExposure")->setChecked(over);
+    window.openingRoad()->state().currentImageIndex = 1;
+    window.imageControls().setJPEGRAWACtions();
+    EXPECT_EQ(bb.overExposure->isChecked(), over);
+    EXPECT_EQ(bb.underExposure->isChecked(), !over);
+  }
 }
 
 TEST_F(ShownImageControls, RotationAndSingleFileSwitchesReachTheBottomBar) {

@@ -216,6 +216,26 @@ TEST_F(ProgramStateTest, AnUnmadeRenameDialogSavesWhatAMadeOneWould) {
   }
 }
 
+// A window that never read its settings sets the rename dialog up with every
+// box off and nothing remembered, and would store exactly that.
+TEST_F(ProgramStateTest, AnUnreadRenameSetupIsAllOff) {
+  const rename_dialog_setup_t setup;
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams(setup.history, setup.completer, setup.extended, setup.useLastUsed, setup.useLastUsedSingle,
+                     setup.lastPattern);
+  EXPECT_FALSE(dialog.historyCheck->isChecked());
+  EXPECT_FALSE(dialog.extendedCheck->isChecked());
+  EXPECT_FALSE(dialog.useLastCheck->isChecked());
+  EXPECT_FALSE(dialog.useLastSingleCheck->isChecked());
+  const rename_dialog_state_t r = renameDialogStateOf(setup);
+  EXPECT_FALSE(r.completer);
+  EXPECT_FALSE(r.extended);
+  EXPECT_FALSE(r.useLastUsed);
+  EXPECT_FALSE(r.useLastUsedSingle);
+  EXPECT_TRUE(r.lastPattern.isEmpty());
+  EXPECT_TRUE(r.history.isEmpty());
+}
+
 // A state record whose panel and dialog sub-records exist but were never
 // filled in writes its plain start values: every switch off, every count
 // zero, the screen sharpening and the overlay grid unset (-1), and no view

@@ -163,6 +163,26 @@ TEST(KMO_KeyCapture, EveryOtherWayOutFreesTheInput) {
   }
 }
 
+// Only the prompt's own window ends the capture by going away: another
+// window hidden or closed, or a widget inside its window hidden, leaves it
+// waiting for the key.
+TEST(KMO_KeyCapture, OtherWindowsGoingAwayLeaveTheCaptureRunning) {
+  CaptureFixture f;
+  QWidget other;
+  other.show();
+  QWidget closed;
+  closed.show();
+  KMO_KeyCapture prompt(QStringLiteral("Open file"), QString(), 0, true, &f.window);
+  const auto leave = [&](KMO_KeyCapture&, QWidget& target) {
+    other.hide();
+    closed.close();
+    target.hide();
+  };
+  EXPECT_EQ(f.run(prompt, {leave, key(Qt::Key_C, Qt::ControlModifier)}), 1);
+  EXPECT_TRUE(prompt.captured);
+  EXPECT_EQ(prompt.capturedEvent.sequence.toString(), QStringLiteral("Ctrl+C"));
+}
+
 TEST(KMO_KeyCapture, DeletingTheParentDuringTheCaptureFreesTheInput) {
   QLineEdit other;
   auto* parent = new QWidget;

@@ -250,3 +250,41 @@ TEST(KMO_ShortcutsEditor, EachChapterInTheListShowsItsOwnPage) {
     EXPECT_EQ(pages, list->count());
   }
 }
+
+// The editor has one page per help chapter; an action filed under a chapter
+// past the last one gets no line, one in the last chapter does.
+TEST(KMO_ShortcutsEditor, OnlyActionsOfAKnownChapterGetALine) {
+  const int chapters = KMO_Shortcuts::helpChapters.size();
+  KMO_Shortcuts registry;
+  registry.items["OpenFile"].helpChapter = chapters - 1;
+  registry.items["NextFile"].helpChapter = chapters;
+  KMO_ShortcutsEditor editor(registry, QRect(), 0, true, nullptr);
+  EXPECT_EQ(editor.groups.size(), chapters);
+  EXPECT_EQ(editor.scrollAreas.size(), chapters);
+  EXPECT_TRUE(editor.lineOfAction.contains("OpenFile"));
+  EXPECT_FALSE(editor.lineOfAction.contains("NextFile"));
+  ASSERT_GT(editor.chapterList->count(), 0);
+  EXPECT_EQ(editor.chapterList->item(editor.chapterList->count() - 1)->text(), KMO_Shortcuts::helpChapters.last());
+}
+
+// A new trigger goes right after the unbroken run of fixed triggers at the
+// front, never past the fifth place nor past the end of the list.
+TEST(KMO_ShortcutsEditor, NewTriggerPlaceFollowsTheLeadingFixedOnes) {
+  const struct {
+    unsigned fixedMask;
+    int held, place;
+  } cases[] = {{0x0u, 2, 0}, {0x1u, 2, 1}, {0x3u, 1, 1}, {0x5u, 3, 1},
+               {0xFu, 6, 4}, {0x1Fu, 6, 5}, {0x3Fu, 7, 5}, {0x7Fu, 7, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixedMask);
+    EditorFixture f;
+    KMO_ShortcutItem& item = f.editor.shortcuts.items["OpenFile"];
+    item.fixedKeysMask = c.fixedMask;
+    item.events.clear();
+    for (int i = 0; i < c.held; ++i) item.events.append(KMO_UserEvent(QStringLiteral("Key:Ctrl+Alt+F%1").arg(13 + i)));
+    const KMO_UserEvent added(QStringLiteral("Key:Ctrl+Alt+Shift+F24"));
+    f.editor.prependKey("OpenFile", -1, -1, added);
+    EXPECT_EQ(f.editor.shortcuts.items["OpenFile"].events.indexOf(added), c.place);
+    EXPECT_EQ(f.editor.shortcuts.items["OpenFile"].events.size(), c.held + 1);
+  }
+}

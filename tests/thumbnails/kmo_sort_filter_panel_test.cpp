@@ -363,6 +363,10 @@ TEST_F(SortFilterPanelTest, SelectedFilesOptionNeedsTheFileStatusGroup) {
 TEST_F(SortFilterPanelTest, OpenGroupsComeBackFromTheirNumbers) {
   KMO_FolderStatsModel stats(nullptr, QDate(2026, 3, 18));
   panel->setDataModel(&stats);
+  // Each group's name spans the count column.
+  ASSERT_GT(panel->proxy->rowCount(), 1);
+  for (int r = 0; r < panel->proxy->rowCount(); ++r)
+    EXPECT_TRUE(panel->view->isFirstColumnSpanned(r, QModelIndex())) << r;
   panel->loadExpanded({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("x")});
   auto groupOpen = [&](const QString& name) {
     for (int r = 0; r < panel->proxy->rowCount(); ++r) {

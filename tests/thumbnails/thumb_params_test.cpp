@@ -9,6 +9,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "tests/support/menu_dump.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/thumb_layout.h"
 #include "thumbnails/thumb_svg.h"
 #include "vocab/kmo_settings.h"
 
@@ -163,8 +164,14 @@ TEST(ThumbParams, WithoutThumbnailsTheNamesGoBelow) {
   // The cell is as wide as the sample caption and holds name and rating.
   const int line = strip.lineHeight + strip.lineHeight / 4;
   EXPECT_EQ(strip.itemSize().height(), 9 + 2 * line);
+  const int captionWidth = strip.metrics.horizontalAdvance(QLatin1String(kmo_cell_sample_name));
+  ASSERT_GT(captionWidth, 0);
+  EXPECT_EQ(strip.itemWidth(), captionWidth + 2 * strip.hMargin);
+  EXPECT_EQ(strip.itemSize().width(), strip.itemWidth());
 
   strip.displayIconAction->trigger();
+  // With thumbnails the cell follows the thumbnail's box again.
+  EXPECT_NE(strip.itemWidth(), captionWidth + 2 * strip.hMargin);
   for (QAction* action : strip.filenamesActions) EXPECT_TRUE(action->isEnabled());
   EXPECT_TRUE(actionNumbered(strip.ratingActions, 2)->isEnabled());
   EXPECT_EQ(strip.filenamesMode, 1);

@@ -378,6 +378,26 @@ TEST_F(ThumbnailDataTest, StandardModeMarkAndMoveExtendsTheSelectionThroughTheSh
   EXPECT_FALSE(strip->currentIndex().isValid());
 }
 
+// Activating a file moves the views' current row to it in the program's own
+// selection mode, or when asked; in the shared mode, unasked, the views keep
+// their row. Clearing the active file clears the row in the own mode only.
+TEST_F(ThumbnailDataTest, TheViewsFollowTheActiveFileInTheirOwnModeOrWhenAsked) {
+  const struct {
+    bool own, asked, follows;
+  } cases[] = {{true, false, true}, {true, true, true}, {false, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " asked " << c.asked);
+    thumbs->setupSelectionMode(c.own, false);
+    for (KMO_ThumbView* view : {thumbs->filmstripView, thumbs->gridView}) view->setCurrentIndex(row(1));
+    thumbs->setFileActivationState(path(4), 3, c.asked);
+    for (KMO_ThumbView* view : {thumbs->filmstripView, thumbs->gridView})
+      EXPECT_EQ(view->currentIndex().row(), c.follows ? 4 : 1);
+    thumbs->setFileActivationState(QString(), 0, false);
+    for (KMO_ThumbView* view : {thumbs->filmstripView, thumbs->gridView})
+      EXPECT_EQ(view->currentIndex().isValid(), !c.own);
+  }
+}
+
 TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {
   thumbs->setupSelectionMode(true, false);
   for (int r : {0, 2, 4}) thumbs->model->changeCheckByIndex(row(r));

@@ -82,6 +82,14 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
   EXPECT_TRUE(built.action("Batch_ExternalProg3")->isVisible());
   EXPECT_FALSE(built.action("ExternalCustomize")->isVisible());
   EXPECT_TRUE(built.action("ExternalBatchCustomize")->isVisible());
+
+  // The batch entry to set up more programs goes once three take batches.
+  for (const int batchPrograms : {2, 3}) {
+    SCOPED_TRACE(batchPrograms);
+    for (int n = 1; n <= 3; ++n) prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n <= batchPrograms;
+    main_actions::updateLabels(built.keyact, prefs);
+    EXPECT_EQ(built.action("ExternalBatchCustomize")->isVisible(), batchPrograms < 3);
+  }
 }
 
 TEST(ActionTexts, OverlayGridMenuShowsTheOfferedGrids) {

@@ -98,6 +98,48 @@ TEST(ShortcutsTable, WrittenToAPrivateFolderWithTitlesAndKeysEscaped) {
   EXPECT_TRUE(writeShortcutsTable(QDir(folder).filePath(QStringLiteral("missing/sub")), shortcuts, 0, nullptr).isEmpty());
 }
 
+// An action is listed under its chapter when its chapter is one of the help
+// chapters and all the features it needs are on; the chapters follow in
+// their own order whatever the order of the actions.
+TEST(ShortcutsTable, ListsActionsOfKnownChaptersWhoseFeaturesAreOn) {
+  KMO_Shortcuts shortcuts;
+  for (const QString& id : shortcuts.ids) shortcuts.items[id].helpChapter = -1;
+  const int chapters = KMO_Shortcuts::helpChapters.size();
+  const struct {
+    const char* title;
+    int chapter;
+    unsigned groupMask;
+    bool listed;
+  } cases[] = {
+      {"Past the last chapter", chapters, 0u, false},
+      {"In the last chapter", chapters - 1, 0u, true},
+      {"Without a chapter", -1, 0u, false},
+      {"In the first chapter", 0, 0u, true},
+      {"Needs a feature that is on", 1, 0x1u, true},
+      {"Needs both features that are on", 2, 0x3u, true},
+      {"Needs one feature that is off", 3, 0x5u, false},
+  };
+  ASSERT_GE(shortcuts.ids.size(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    KMO_ShortcutItem& item = shortcuts.items[shortcuts.ids.at(int(i))];
+    item.title = QString::fromLatin1(cases[i].title);
+    item.helpChapter = cases[i].chapter;
+    item.groupMask = cases[i].groupMask;
+  }
+  QTemporaryDir dir;
+  const QString html = readUtf8(writeShortcutsTable(dir.path(), shortcuts, 0x3u, nullptr));
+  ASSERT_FALSE(html.isEmpty());
+  for (const auto& c : cases)
+    EXPECT_EQ(html.contains(QStringLiteral("<tr><td>%1</td>").arg(QLatin1String(c.title))), c.listed) << c.title;
+  const int first = html.indexOf(QStringLiteral("<tr><td>In the first chapter</td>"));
+  const int oneFeature = html.indexOf(QStringLiteral("<tr><td>Needs a feature that is on</td>"));
+  const int last = html.indexOf(QStringLiteral("<tr><td>In the last chapter</td>"));
+  EXPECT_LT(first, oneFeature);
+  EXPECT_LT(oneFeature, last);
+  // Each listed chapter has one heading; those without actions have none.
+  EXPECT_EQ(html.count(QStringLiteral("<tr><td colspan=2 align=center")), 4);
+}
+
 TEST(HelpDocuments, OpenedOnlyWhenReadable) {
   RecordingOpener opener;
   QTemporaryDir folder;

@@ -77,6 +77,22 @@ TEST(FilterSetupDialog, SettingsRoundTripEveryId) {
   EXPECT_TRUE(hidden.ratingBoxes[0]->isChecked());
 }
 
+// On a dialog already made, switching the reject use off hides its box and
+// takes its check away; switching it on again keeps a check it holds.
+TEST(FilterSetupDialog, RejectSwitchedOffLaterLosesItsCheck) {
+  KMO_FilterSetupDialog dialog(1, false, QString(), nullptr, nullptr);
+  QCheckBox* reject = dialog.ratingBoxes[2];
+  reject->setChecked(true);
+  dialog.setButtonText(1, nullptr);
+  EXPECT_TRUE(reject->isChecked());
+  EXPECT_TRUE(reject->isEnabled());
+  dialog.setButtonText(0, nullptr);
+  EXPECT_FALSE(reject->isChecked());
+  EXPECT_FALSE(reject->isEnabled());
+  EXPECT_TRUE(reject->isHidden());
+  EXPECT_TRUE(dialog.currentSettings().criteria.value(2).isEmpty());
+}
+
 TEST(FilterSetupDialog, CancelRestoresTheBoxesAndApplyKeepsThem) {
   KMO_FilterSetupDialog dialog(1, false, "Set rating/label for selection", nullptr, nullptr);
   EXPECT_EQ(dialog.heading->text(), "Set rating/label for selection");

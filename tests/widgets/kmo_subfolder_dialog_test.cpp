@@ -124,6 +124,26 @@ TEST(SubfolderDialog, ItIsShownAgainWithEmptyEditorsHoweverItWasClosed) {
   }
 }
 
+// The dialog opens with the keys going to the editor it shows: the history
+// list with history on, the plain name field otherwise, however the editor
+// was switched before.
+TEST(SubfolderDialog, ItOpensWithTheShownEditorFocused) {
+  for (const bool history : {true, false}) {
+    SCOPED_TRACE(history);
+    KMO_subfolderDialog dialog(nullptr);
+    dialog.setCompleterEnabled(history);
+    // The other editor had the focus last.
+    (history ? static_cast<QWidget*>(dialog.nameField) : dialog.historyBox)->setFocus();
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+      focused = dialog.focusWidget();
+      dialog.cancelButton->click();
+    });
+    dialog.runme(nullptr);
+    EXPECT_EQ(focused, history ? static_cast<QWidget*>(dialog.historyBox) : dialog.nameField);
+  }
+}
+
 // Asked over a window, the dialog opens in the middle of it, at the size
 // it is shown with.
 TEST(SubfolderDialog, ItOpensInTheMiddleOfItsWindow) {

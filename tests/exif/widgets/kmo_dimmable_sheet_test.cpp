@@ -111,6 +111,7 @@ TEST(KmoDimmableSheet, ChangedSheetsApplyAnewInTheStateAskedFor) {
   EXPECT_EQ(table.image(), imageWithSheet(dimmed));
   sheets.apply(restyled, restyled, true);
   EXPECT_EQ(table.image(), imageWithSheet(restyled)) << "equal sheets need no state";
+  EXPECT_EQ(table.view->styleSheet(), restyled) << "equal sheets are applied as they are";
 }
 
 }  // namespace

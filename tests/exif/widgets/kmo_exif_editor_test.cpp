@@ -46,6 +46,7 @@ TEST(KmoExifEditor, RowsFollowTheStoredOrderWithTheirButtons) {
   Editor e;
   EXPECT_EQ(e.dialog->groupOrder(), defaultUserExifGroupOrder());
   EXPECT_EQ(e.dialog->windowTitle(), "Select EXIF tags to display");
+  EXPECT_FALSE(e.dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint)) << "no help button in its title";
   expectButtons(e);
   EXPECT_FALSE(e.row("exifsummaryGroup")->upButton->isEnabled());
   EXPECT_FALSE(e.row("fileInfoGroup")->downButton->isEnabled());
