@@ -102,6 +102,7 @@ TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
       {10, 0, 28, 70, 2.8f, 2.8f, 33, "Sigma 28-70mm f/2.8"},
       {10, 1, 28, 70, 3.5f, 4.5f, 33, "Sigma 28-70mm f/3.5-4.5"},
       {166, 0, 200, 400, 4, 4, 6, "Canon EF 200-400mm f/4L IS USM Extender 1.4x"},
+      {137, 0, 50, 50, 1.8f, 1.8f, 6, "Canon EF 50mm f/1.8"},
       {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"},
   };
   const int n = int(std::size(rows));
@@ -120,6 +121,13 @@ TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
       // The built-in 1.4x extender counts before any attached one.
       {{166, 280, 560, 5.6f, false}, "Canon EF 200-400mm f/4L IS USM Extender 1.4x", 1.4f},
       {{0xFFFF, 70, 200, 2.8f, false}, nullptr, 1},
+      {{0x7FFF, 70, 200, 2.8f, false}, nullptr, 1},
+      {{0, 70, 200, 2.8f, false}, nullptr, 1},
+      // A long end under 0.1 mm is none recorded: the short end stands for it.
+      {{137, 50, 0, 1.8f, false}, "Canon EF 50mm f/1.8", 1},
+      {{137, 50, 0.09f, 1.8f, false}, "Canon EF 50mm f/1.8", 1},
+      {{137, 50, 0.1f, 1.8f, false}, nullptr, 1},
+      {{137, 50, 50, 1.8f, false}, "Canon EF 50mm f/1.8", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query.minFocal);
@@ -336,6 +344,32 @@ TEST(LensLookup, SonyRowsAreToldApartByRangeApertureNameAndFormat) {
       EXPECT_FALSE(row) << row->name;
     }
   }
+}
+
+// A query that names only what the maker note gave, the rest left as it
+// starts (no focal length, no aperture hint, no format, no name), is matched
+// by its range and apertures alone.
+TEST(LensLookup, AQueryLeftAtItsStartValuesMatchesByItsRangeAlone) {
+  static const lens_t rows[] = {
+      {0x20, 0, 24, 70, 2.8f, 2.8f, "Sony FE 24-70mm F2.8 GM"},
+      {0x20, 1, 18, 105, 4, 4, "Sony E PZ 18-105mm F4 G OSS"},
+      {kLensIdNone, kSonyClosingVariant, 0, 0, 0, 0, "Unknown"},
+  };
+  SonyLensQuery q;
+  q.id = 0x20;
+  q.minFocal = 18;
+  q.maxFocal = 105;
+  q.maxApMin = 4;
+  q.maxApMax = 4;
+  const lens_t* row = lookup_lens_tSonyMinolta(q, rows, int(std::size(rows)));
+  ASSERT_TRUE(row);
+  EXPECT_STREQ(row->name, "Sony E PZ 18-105mm F4 G OSS");
+
+  CanonLensQuery canon;
+  const lensm_t canonRows[] = {{0, 0, 0, 0, 0, 0, 6, "none"}, {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"}};
+  float extender = 0;
+  EXPECT_FALSE(lookup_lensm_tCanon(canon, canonRows, 2, extender));
+  EXPECT_FLOAT_EQ(extender, 1);
 }
 
 }  // namespace

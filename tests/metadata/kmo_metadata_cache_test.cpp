@@ -296,6 +296,16 @@ TEST(MetadataCache, MissingFilesOfOneFolderGo) {
   EXPECT_EQ(invalidated[0][0].toStringList(), QStringList{"/a/b/gone.jpg"});
 }
 
+// Files straight under the root belong to the folder "/" and to no other.
+TEST(MetadataCache, MissingFilesOfTheRootFolderGo) {
+  KMO_MetadataCache cache(kThumb, kSecond, 102400);
+  for (const char* path : {"/kept.jpg", "/gone.jpg", "/a/gone.jpg"}) cache.put(path, metadataItem());
+  cache.clearMissingFiles("/", QSet<QString>{"/kept.jpg"});
+  QStringList keys = cache.cacheKeys();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"/a/gone.jpg", "/kept.jpg"}));
+}
+
 TEST(MetadataCache, VolumePrefixNeverHitsASibling) {
   KMO_MetadataCache cache(kThumb, kSecond, 102400);
   for (const char* path : {"/media/card/a.jpg", "/media/card/dcim/b.cr2", "/media/cardreader/c.jpg", "/media/card"})

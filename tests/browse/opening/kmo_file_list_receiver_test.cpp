@@ -571,3 +571,20 @@ TEST_F(FileListReceiver, MergedRenameDeliveryWithAFileForgetsThePlaceAndRestores
 }
 
 }  // namespace
+
+// The window's processing folder follows the opened folder and is told only
+// when the folder really changes (not for another spelling of its case); the
+// folder shown is announced on every changed list, and the tree unfolds to it
+// only when the user asked for that.
+TEST_F(FileListReceiver, AChangedListTellsTheWindowItsFolderOnlyWhenTheFolderChanged) {
+  deliver({"/p/A.CR2"}, "/p", 0x1 | 0x80000);
+  deliver({"/p/A.CR2", "/p/B.CR2"}, "/P", 0x1 | 0x80000);
+  EXPECT_EQ(panels.countOf("expand:"), 0);
+  settings.values["ExpandCurrentFolder"] = 1;
+  deliver({"/q/C.CR2"}, "/q", 0x1 | 0x80000);
+  EXPECT_EQ(window.calls.filter("ProcessCurrentDir"), (QStringList{"setProcessCurrentDir /p", "setProcessCurrentDir /q"}));
+  EXPECT_EQ(window.calls.filter("currentFolderChanged"),
+            (QStringList{"currentFolderChanged /p", "currentFolderChanged /p", "currentFolderChanged /q"}));
+  EXPECT_EQ(opening.openedFolder, "/q");
+  EXPECT_EQ(panels.calls.filter("expand:"), QStringList{"expand:/q"});
+}

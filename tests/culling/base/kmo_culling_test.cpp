@@ -1160,6 +1160,44 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
   EXPECT_EQ(host.releaseArguments, QList<bool>{false});
 }
 
+// Every batch and its undo let the events through after each file they
+// worked on, and never after one they passed over (a file deleted after
+// listing, or an undo item already holding its value).
+TEST(CullingBatch, EventsRunAfterEachFileABatchWorkedOn) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 1);
+  addImage(host, "gone.CR2");
+  addImage(host, "b.CR2", 2);
+  for (const QString& row : host.rows) host.checked << row;
+  QFile::remove(host.rows[1]);
+  host.prefs["WarnOnMissingFiles"] = 0;
+  KMO_Culling culling(host);
+  const auto passes = [&host](const std::function<void()>& run) {
+    host.eventPasses = 0;
+    run();
+    return host.eventPasses;
+  };
+  EXPECT_EQ(passes([&] { culling.batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString()); }), 2);
+  ASSERT_EQ(host.undo.size(), 1);
+  KMO_Undo_record rating = host.undo.takeLast();
+  // b already holds its old rating again: its undo item is passed over.
+  XMPData two;
+  two.rating = 2;
+  ASSERT_EQ(writeXMPData(host.rows[2], QString(), QByteArray(), two, XMPF_RATING, host.config, nullptr, nullptr,
+                         nullptr),
+            1);
+  EXPECT_EQ(passes([&] { EXPECT_TRUE(culling.undoBatchLabelOrRating(rating)); }), 1);
+
+  EXPECT_EQ(passes([&] { culling.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "T", QString()); }), 2);
+  ASSERT_EQ(host.undo.size(), 1);
+  EXPECT_EQ(passes([&] { EXPECT_TRUE(culling.undoBatchIPTC(host.undo.takeLast())); }), 2);
+
+  EXPECT_EQ(passes([&] { culling.batchRotate(kmo_filelist_t(), 90, QString()); }), 2);
+  ASSERT_EQ(host.undo.size(), 1);
+  EXPECT_EQ(passes([&] { EXPECT_TRUE(culling.undoBatchRotate(host.undo.takeLast())); }), 2);
+}
+
 }  // namespace
 // An undo record of `type` with an item for each of `paths`, its values
 // set by `set`.

@@ -420,5 +420,28 @@ TEST(CopyMoveEngine, CancelInTheErrorBoxStopsAndRecordsOnlyFinishedGroups) {
   EXPECT_EQ(f.host.stored.first().items.size(), 1);
 }
 
+// A raw shown with its paired JPEG travels with it, the JPEG's sidecar too;
+// a move clears both images from the JPEG cache and the raw from the raw
+// cache, a copy leaves the source and the caches alone.
+TEST(CopyMoveEngine, APairedImageTravelsWithItsRaw) {
+  for (const unsigned mode : {kmo_cm_move | kmo_cm_no_confirm, unsigned(kmo_cm_no_confirm)}) {
+    const bool move = mode & kmo_cm_move;
+    SCOPED_TRACE(move ? "move" : "copy");
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.src.addAll({"IMG_1.JPG", "IMG_2.JPG"});
+    f.host.paired.insert(f.src.path("IMG_1.CR2"), f.src.path("IMG_1.JPG"));
+    f.checkAll();
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), mode);
+    EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2"}));
+    EXPECT_EQ(entries(f.src.path()),
+              move ? QStringList({"IMG_2.JPG"}) : QStringList({"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2", "IMG_2.JPG"}));
+    EXPECT_EQ(f.host.logLines.filter("Clearing").size(), move ? 2 : 0);
+    if (move) {
+      EXPECT_TRUE(f.host.logLines.filter("Clearing JPEG cache for 3 ").size() == 1) << qPrintable(f.host.logLines.join('\n'));
+      EXPECT_TRUE(f.host.logLines.filter("Clearing RAW cache for 2 ").size() == 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace base_copy_move_engine_test

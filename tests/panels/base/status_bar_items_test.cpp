@@ -14,6 +14,57 @@ TEST(StatusBarItems, DefaultsCoverEveryItemAndTheTextBehaviour) {
   EXPECT_EQ(defaults.value("s_statusBarTextBehaviour").toInt(), 0);
 }
 
+// The bar's items in the editor's order: the mode a new user starts with, the
+// groups the editor divides by a line, the items that need XMP rating and
+// labels, and the one item the bar fits in its second pass.
+TEST(StatusBarItems, ItemsKeepTheirOrderGroupsAndDefaults) {
+  const struct {
+    const char* name;
+    int mode;
+    bool lineAfter;
+    bool xmp;
+    int pass;
+  } expected[kStatusBarItemCount] = {
+      {"sb_OpenFile", 0, false, false, 0},
+      {"sb_fileNavigation", 1, false, false, 0},
+      {"sb_folderName", 0, false, false, 0},
+      {"sb_fileName", 1, true, false, 0},
+      {"sb_fileNameSelected", 0, false, false, 0},
+      {"sb_selectedCount", 0, true, false, 0},
+      {"sb_imageSize", 1, false, false, 0},
+      {"sb_exifData", 0, false, false, 1},
+      {"sb_zoom", 1, false, false, 0},
+      {"sb_loadTime", 0, true, false, 0},
+      {"sb_rawJpegSelector", 1, false, false, 0},
+      {"sb_channelSelector", 0, false, false, 0},
+      {"sb_USMButtons", 1, true, false, 0},
+      {"sb_InspectionButtons", 1, false, false, 0},
+      {"sb_exposureControl", 2, false, false, 0},
+      {"sb_oeueControl", 0, true, false, 0},
+      {"sb_WBPresets", 2, false, false, 0},
+      {"sb_WBTune", 2, false, false, 0},
+      {"sb_contrastCurve", 2, true, false, 0},
+      {"sb_rotationControl", 1, true, false, 0},
+      {"sb_ratingControl", 0, false, true, 0},
+      {"sb_xmpLabelIndicator", 0, false, true, 0},
+      {"sb_labelControl", 0, true, true, 0},
+      {"sb_multiwindowButtons", 2, false, false, 0},
+      {"sb_statusBarButtons", 2, true, false, 0},
+  };
+  const QHash<QString, QVariant> defaults = statusBarDefaults();
+  for (int i = 0; i < kStatusBarItemCount; ++i) {
+    const kmo_status_bar_item_t& item = _statusBarItems[i];
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_STREQ(item.name, expected[i].name);
+    EXPECT_EQ(item.defaultMode, expected[i].mode);
+    EXPECT_EQ(defaults.value(expected[i].name).toInt(), expected[i].mode);
+    EXPECT_EQ(item.separatorAfter, expected[i].lineAfter);
+    EXPECT_EQ(item.needsXMP, expected[i].xmp);
+    EXPECT_EQ(item.fitPass, expected[i].pass);
+    EXPECT_NE(QString::fromLatin1(item.description), QString());
+  }
+}
+
 TEST(StatusBarItems, StoredSettingsOverrideOnlyWellFormedKnownEntries) {
   const struct {
     const char* name;

@@ -188,4 +188,25 @@ TEST(BackgroundStyles, CheckedFilesTint) {
   }
 }
 
+// The eight tints of checked files: on a background darker than the target
+// tone the colour's channels rise to the target, on a lighter one the other
+// channels sink below the background; indexes out of range take the nearest.
+TEST(BackgroundStyles, CheckedFilesTintsOfEveryIndex) {
+  const QColor dark[8] = {{55, 55, 55},   {100, 55, 55},  {55, 100, 55},  {55, 55, 100},
+                          {55, 100, 100}, {100, 55, 100}, {100, 100, 55}, {100, 100, 100}};
+  const QColor light[8] = {{200, 200, 200}, {200, 138, 138}, {138, 200, 138}, {138, 138, 200},
+                           {138, 200, 200}, {200, 138, 200}, {200, 200, 138}, {138, 138, 138}};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(checkedFilesTint(64, 100, i), dark[i].name());
+    EXPECT_EQ(checkedFilesTint(200, 150, i), light[i].name());
+  }
+  EXPECT_EQ(checkedFilesTint(64, 100, -1), dark[0].name());
+  EXPECT_EQ(checkedFilesTint(200, 150, 8), light[7].name());
+  // A near-black background lifts the target a little; from 16 up it is kept.
+  EXPECT_EQ(checkedFilesTint(14, 40, 7), QColor(41, 41, 41).name());
+  EXPECT_EQ(checkedFilesTint(15, 40, 7), QColor(40, 40, 40).name());
+  EXPECT_EQ(checkedFilesTint(16, 40, 0), QColor(10, 10, 10).name());
+}
+
 }  // namespace

@@ -177,7 +177,9 @@ class FakeCullingHost : public KMO_CullingHost {
     calls << QStringLiteral("monitorPaused %1").arg(paused);
   }
   qint64 nowMs() override { return clock; }
-  void processEventsIfTimePassed(qint64&, bool) override {}
+  // Counts the steps after which a run lets the events through.
+  void processEventsIfTimePassed(qint64&, bool) override { ++eventPasses; }
+  int eventPasses = 0;
   void progressOpen(const QString& label, int total) override {
     progressOpenedAt = lastProgressValue + 1;
     progressOpenings << QStringLiteral("%1|%2").arg(label).arg(total);

@@ -57,6 +57,18 @@ TEST(HotfolderWorker, FilesPresentAtTheStartAreKnownAndNeverReported) {
   EXPECT_EQ(w.waiting.count(), 0);
 }
 
+// Only image files of the extension tables are watched: other files, there
+// at the start or arriving later, are neither known nor reported.
+TEST(HotfolderWorker, FilesOfOtherKindsAreNeitherKnownNorReported) {
+  TempImageFolder folder;
+  folder.addAll({"a.cr2", "notes.txt", "b.cr2.part"});
+  WorkerUnderTest w(folder, HF_PAIR_RAW_JPEG);
+  EXPECT_EQ(entryNames(w.worker.knownFiles), QStringList({"a.cr2"}));
+  folder.addAll({"later.txt", "c.cr2"});
+  for (int i = 0; i < 4; ++i) w.scanAfter(1000);
+  EXPECT_EQ(w.batches(), QList<QStringList>({{"c.cr2"}}));
+}
+
 TEST(HotfolderWorker, AFolderThatCannotBeListedIsNotWatched) {
   TempImageFolder folder;
   KMO_Hotfolder_thread worker;
