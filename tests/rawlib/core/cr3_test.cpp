@@ -697,6 +697,18 @@ TEST(Cr3Select, FrameWalkStopsAtTheEndOfTheSizeTable) {
   EXPECT_EQ(id->selectCRXFrame(0, 1), 0);
   EXPECT_EQ(id->crx_header[0].sample_offset, 1010);
   EXPECT_EQ(id->selectCRXFrame(0, 2), -1);
+  // Without either half of its sample-to-chunk table a track selects no frame.
+  crx_data_header_t& track = id->crx_header[0];
+  const uint32_t count = track.sample_to_chunk_count;
+  ASSERT_GT(count, 0u);
+  track.sample_to_chunk_count = 0;
+  EXPECT_EQ(id->selectCRXFrame(0, 1), -1);
+  track.sample_to_chunk_count = count;
+  uint32_t* const table = track.sample_to_chunk;
+  track.sample_to_chunk = nullptr;
+  EXPECT_EQ(id->selectCRXFrame(0, 1), -1);
+  track.sample_to_chunk = table;
+  EXPECT_EQ(id->selectCRXFrame(0, 1), 0);
 }
 
 TEST(Cr3Select, LargestJpegTrackBecomesThePreview) {
@@ -788,6 +800,8 @@ TEST(Cr3Ctmd, RecordErrors) {
       {"good note", ctmdRecord(7, ctmdSub(20, 0x927C, tiff)), 0},
       {"bad TIFF header", ctmdRecord(8, ctmdSub(20, 0x927C, badTiff)), -13},
       {"short sub-record", ctmdRecord(7, cat({ctmdSub(4, 0x927C, tiff)})), -12},
+      {"empty sub-record before the note", ctmdRecord(7, cat({ctmdSub(8, 0x1234, {}), ctmdSub(20, 0x927C, tiff)})), 0},
+      {"sub-record one byte short of its header", ctmdRecord(7, cat({ctmdSub(7, 0x1234, {0}), ctmdSub(20, 0x927C, tiff)})), -12},
       {"sub-record past its record", ctmdRecord(7, ctmdSub(40, 0x927C, tiff)), -11},
       {"zero-length record", Bytes(16, 0), -11},
   };

@@ -23,6 +23,26 @@ TEST(Curves, GammaModeZeroStoresParametersOnly) {
   EXPECT_GT(c.imgdata.output.gamma[5], 0.0);
 }
 
+// The stored parameters: power, toe slope, the knee in linear and display
+// terms, the offset and the area term, for a power curve, a logarithmic
+// one and one without a toe.
+TEST(Curves, GammaParametersOfEachCurveKind) {
+  const struct {
+    double pwr, ts;
+    double g[6];
+  } cases[] = {
+      {0.45, 4.5, {0.45, 4.5, 0.0812428582986, 0.0180539685108, 0.0992968268094, 0.517181104218}},
+      {0, 3.875, {0, 3.875, 0.274047806345, 0.0707220145407, 0, 0.359355382567}},
+      {0.5, 0, {0.5, 0, 0, 0, 0, 0.5}},
+  };
+  for (const auto& k : cases) {
+    Corvid c(2);
+    for (double& v : c.imgdata.output.gamma) v = -7;
+    c.gamma_curve(k.pwr, k.ts, 0, 0);
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(c.imgdata.output.gamma[i], k.g[i], 1e-9) << k.pwr << " " << i;
+  }
+}
+
 TEST(Curves, GammaDisplayToLinearAndBack) {
   Corvid c(2);
   c.gamma_curve(0.45, 4.5, 2, 65536);

@@ -438,6 +438,9 @@ void jpegEmit(j_common_ptr cinfo, int level) {
   if (level < 0) {
     e->warnings++;
     e->last_code = e->pub.msg_code;
+    // A source that never hands the decoder an end marker would keep it
+    // asking for bytes: end the decode as failed instead.
+    if (e->warnings > 1000) longjmp(e->jump, 1);
   }
 }
 
@@ -524,6 +527,20 @@ TEST(StreamJpegSource, DecodesWholeAndTruncatedAndRefusesEmpty) {
     JpegErr e;
     EXPECT_EQ(decodeThroughStream(s, e), 16);
   }
+}
+
+// A cut stream longer than one buffer fill, whose last fill starts inside a
+// comment: past the end the source still hands over a whole end marker.
+TEST(StreamJpegSource, ACutStreamLongerThanTheBufferEndsAtAnEndMarker) {
+  std::vector<unsigned char> jpg = tinyJpeg();
+  std::vector<unsigned char> comment = {0xFF, 0xFE, 0x4E, 0x22};  // 20002 bytes with the length
+  comment.resize(4 + 20000, 'a');
+  jpg.insert(jpg.begin() + 2, comment.begin(), comment.end());
+  ChunkStream s(jpg.data(), jpg.size() - 2);  // end-of-image marker cut off
+  JpegErr e;
+  EXPECT_EQ(decodeThroughStream(s, e), 16);
+  EXPECT_EQ(e.last_code, JWRN_JPEG_EOF);
+  EXPECT_LT(e.warnings, 10);
 }
 
 // Segments the decoder skips, one longer than the stream's buffer and one

@@ -33,6 +33,15 @@ struct StopAt : dng_abort_sniffer {
   }
 };
 
+// Notes the tiles reported finished.
+struct NotingProgress : dng_area_task_progress {
+  void FinishedTile(const dng_rect& t) override {
+    tiles.push_back(std::to_string(t.t) + "," + std::to_string(t.l) + "," + std::to_string(t.b) + "," +
+                    std::to_string(t.r));
+  }
+  std::vector<std::string> tiles;
+};
+
 TEST(DngAreaTask, TileSizeIsTheLargestTileWithinTheArea) {
   NotingTask task;
   const struct {
@@ -49,6 +58,11 @@ TEST(DngAreaTask, OneThreadWalksTheTilesRowByRowAndSniffsBeforeEach) {
   EXPECT_EQ(task.tiles, (std::vector<std::string>{"1,2,5,8", "1,8,5,12", "5,2,9,8", "5,8,9,12"}));
   EXPECT_EQ(task.started, 1u);
   EXPECT_EQ(task.finished, 1u);
+  // Each tile is reported finished after its work, in the same order.
+  NotingTask reported;
+  NotingProgress progress;
+  dng_area_task::Perform(reported, dng_rect(1, 2, 9, 12), nullptr, &progress);
+  EXPECT_EQ(progress.tiles, task.tiles);
 
   NotingTask stopped;
   StopAt sniffer(3);

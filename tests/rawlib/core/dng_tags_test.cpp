@@ -118,10 +118,12 @@ TEST(DngTags, SixBySixPatternIsXTrans) {
   ParsedTiff p(oneIfd([&](Ifd& d) {
     d.add(33421, TiffBuilder::SHORT, {6, 6});
     d.addBytes(33422, TiffBuilder::BYTE, cells);
+    d.addBytes(0xEEEE, TiffBuilder::UNDEFINED, std::vector<uint8_t>(8, 3));  // bytes that follow the pattern
   }));
   EXPECT_EQ(p->imgdata.identity.filters, 9u);
   EXPECT_EQ(p->imgdata.identity.xtrans[0][1], 1);
   EXPECT_EQ(p->imgdata.identity.xtrans[5][5], (35 % 3 + 4) & 3);
+  EXPECT_EQ(p->imgdata.identity.xtrans_absolute[0][0], 0);  // 36 cells are read, no more
 }
 
 TEST(DngTags, BlackLevelForms) {
@@ -205,6 +207,47 @@ TEST(DngTags, ScaleAndCropsWithinTheirRules) {
   EXPECT_EQ(crop->imgdata.sizes.width, 100);
   EXPECT_EQ(crop->imgdata.sizes.top_margin, 2);
   EXPECT_EQ(crop.ifd(0).visible_height, 80);
+}
+
+// The user crop (top, left, bottom, right as fractions) counts only with
+// four values inside 0..1 that enclose an area; each value inside the range
+// is kept whatever the others.
+TEST(DngTags, UserCropCountsWithFourValuesThatEncloseAnArea) {
+  const struct {
+    const char* name;
+    std::vector<double> values;
+    bool counts;
+    float kept[4];
+  } cases[] = {
+      {"inside", {0.1, 0.2, 0.9, 0.8}, true, {0.1f, 0.2f, 0.9f, 0.8f}},
+      {"the whole frame", {0, 0, 1, 1}, true, {0, 0, 1, 1}},
+      {"a value past one", {0.1, 0.2, 1.01, 0.8}, false, {0.1f, 0.2f, 0, 0.8f}},
+      {"a negative value", {0.1, -0.2, 0.9, 0.8}, false, {0.1f, 0, 0.9f, 0.8f}},
+      {"no height", {0.5, 0.2, 0.5, 0.8}, false, {0.5f, 0.2f, 0.5f, 0.8f}},
+      {"no width", {0.1, 0.8, 0.9, 0.8}, false, {0.1f, 0.8f, 0.9f, 0.8f}},
+      {"three values", {0.1, 0.2, 0.9}, false, {0, 0, 0, 0}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addReal(0xC7B5, TiffBuilder::DOUBLE, k.values);
+      d.addReal(0xC7B6, TiffBuilder::DOUBLE, {0.5, 0.5});  // whatever follows the crop in the file
+    }));
+    const auto& lv = p.ifd(0).dng_levels;
+    EXPECT_EQ((lv.parsed & 0x8000) != 0, k.counts);
+    for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(lv.user_crop[i], k.kept[i]) << i;
+  }
+}
+
+// Only the layout of rows staggered by half a pixel (2) is read as the
+// turned sensor.
+TEST(DngTags, CfaLayoutMarksATurnedSensorOnlyForItsStaggeredRows) {
+  for (int layout : {1, 2, 3}) {
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.add(0xC617, TiffBuilder::SHORT, {layout}); }));
+    const int turned = layout == 2 ? 1 : 0;
+    EXPECT_EQ(p.ifd(0).fuji_width, turned) << layout;
+    EXPECT_EQ(p->internal_output_params.fuji_width, turned) << layout;
+  }
 }
 
 // A Sony file's default crop is also its first inset crop; another maker's

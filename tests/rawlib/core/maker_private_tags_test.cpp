@@ -154,6 +154,28 @@ TEST(SonyTags, BlackLevelsAreReducedByTheirMinimum) {
   EXPECT_EQ(p->imgdata.color.black, 511u);
 }
 
+// A black-level list of two values in a Sony file holds the levels only:
+// the crop corner and size stay those of a file without it.
+TEST(SonyTags, ShortBlackLevelListLeavesTheCrop) {
+  auto file = [](bool with_levels) {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d.addText(271, "SONY");
+    if (with_levels) d.add(0x7310, TiffBuilder::LONG, {20, 30});
+    d.add(0x9000, TiffBuilder::LONG, {40, 50, 60, 70});
+    return tb.build();
+  };
+  ParsedTiff none(file(false));
+  ParsedTiff p(file(true));
+  const corvid_raw_inset_crop_t& a = none->imgdata.sizes.raw_inset_crops[0];
+  const corvid_raw_inset_crop_t& b = p->imgdata.sizes.raw_inset_crops[0];
+  EXPECT_EQ(b.left, a.left);
+  EXPECT_EQ(b.top, a.top);
+  EXPECT_EQ(b.width, a.width);
+  EXPECT_EQ(b.height, a.height);
+  EXPECT_EQ(p->imgdata.color.black_table[0] + p->imgdata.color.black, 20u);
+}
+
 TEST(SonyTags, ToneCurveWithZeroKnotsFillsOnlyTheLastSegment) {
   TiffBuilder tb;
   tb.addIfd().add(0x7010, TiffBuilder::SHORT, {0, 0, 0, 0});
@@ -362,6 +384,8 @@ TEST(FujifilmTags, PresetsAndTemperatureTableFromTheRafData) {
                                 3400, 3600, 3700, 3800, 4000, 4200, 4300, 4500, 4800, 5000, 5300,
                                 5600, 5900, 6300, 6700, 7100, 7700, 8300, 9100, 10000};
       for (int i = 0; i < 31; i++) EXPECT_EQ(cct[i][0], kelvin[i]) << i;
+      EXPECT_EQ(cct[31][0], 0.f);  // the table has 31 rows
+      EXPECT_EQ(cct[31][1], 0.f);
       for (int i : {0, 15, 30}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(cct[i][1], (float)w[t + 3 * i + 1]);

@@ -285,6 +285,22 @@ TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
   EXPECT_EQ(c.imgdata.color.black, 32u);
   EXPECT_FLOAT_EQ(c.imgdata.exposure.aperture, 5.6f);
   EXPECT_EQ(c.imgdata.sizes.raw_inset_crops[0].width, 1300);
+  // Each key lands in its own field, whatever the lines around it.
+  Direct all(f);
+  all.run([](Corvid& c) { c.parse_rollei(); });
+  const corvid_image_sizes_t& S = all.c.imgdata.sizes;
+  const unpacker_data_t& U = all.c.unpacker_data;
+  EXPECT_EQ(S.raw_width, 1316);
+  EXPECT_EQ(S.raw_height, 1030);
+  EXPECT_EQ(U.thumb_width, 80);
+  EXPECT_EQ(U.thumb_height, 60);
+  EXPECT_EQ(U.thumb_offset, 512);
+  EXPECT_FLOAT_EQ(all.c.imgdata.exposure.shutter, 0.01f);
+  EXPECT_FLOAT_EQ(all.c.imgdata.exposure.focal_length, 80);
+  EXPECT_EQ(S.flip, 3);
+  EXPECT_EQ(S.raw_inset_crops[0].left, 4);
+  EXPECT_EQ(S.raw_inset_crops[0].top, 6);
+  EXPECT_EQ(S.raw_inset_crops[0].height, 1020);
 
   Direct eight(Bytes{'D', 'S', 'C', '-', 'I', 'm', 'a', 'g'});
   eight.run([](Corvid& c) { c.parse_rollei(); });
@@ -426,6 +442,11 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
     Identified id(f);
     EXPECT_STREQ(id->imgdata.identity.make, "RaspberryPi") << format;
     EXPECT_STREQ(id->imgdata.identity.model, "Pi") << format;
+    // Only the four letters mark it: the byte after them is the header's own.
+    Bytes marked = f;
+    marked[4] = 0x6F;
+    Identified by_mark(marked);
+    EXPECT_STREQ(by_mark->imgdata.identity.make, "RaspberryPi") << format;
     if (format == 33) {
       EXPECT_EQ(d.c.load_raw, &Corvid::rpi_load_raw12);
       EXPECT_EQ(d.c.unpacker_data.stored_row_bytes, ((((2592 + 16) * 3 + 1) >> 1) + 31) & ~31);

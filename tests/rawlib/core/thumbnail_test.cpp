@@ -448,7 +448,7 @@ TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   ASSERT_EQ(p.c.unpack_thumb_ex(1), 0);
   EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
   EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 500, p.bytes.begin() + 580));
-  EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  EXPECT_FALSE(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD);
   // No index below 0 or past the list's eight places, whatever its count says.
   list.count = 9;
   EXPECT_EQ(p.c.unpack_thumb_ex(-1), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
@@ -544,6 +544,19 @@ TEST(Thumbnail, SmallerPreviewOfTheSameKindThatStillCoversIsFound) {
   const corvid_thumbnail_item_t chosen = p.c.current_thumb();
   ASSERT_TRUE(p.c.select_thumb(2));
   EXPECT_EQ(p.c.unpacker_data.thumb_width, 1024);
+  // Selecting takes over the whole record and forgets a preview loaded before.
+  p.c.imgdata.progress_flags |= CORVID_PROGRESS_THUMB_LOAD;
+  ASSERT_TRUE(p.c.select_thumb(4));
+  const unpacker_data_t& U = p.c.unpacker_data;
+  EXPECT_EQ(U.thumb_format, 7);
+  EXPECT_EQ(U.thumb_width, 900);
+  EXPECT_EQ(U.thumb_height, 600);
+  EXPECT_EQ(U.thumb_length, 100u);
+  EXPECT_EQ(U.thumb_misc, 0x68u);
+  EXPECT_EQ(U.thumb_offset, 500);
+  EXPECT_FALSE(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD);
+  EXPECT_FALSE(p.c.select_thumb(-1));
+  EXPECT_EQ(U.thumb_offset, 500);
   EXPECT_FALSE(p.c.select_thumb(6));
   p.c.select_thumb(chosen);
   EXPECT_EQ(p.c.unpacker_data.thumb_width, 6000);
@@ -600,7 +613,7 @@ TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {
   p.set(1, 100, 0, 64, 64);
   EXPECT_NE(p.c.unpack_thumb(), 0);
   EXPECT_EQ(p.c.imgdata.thumbnail.length, 0u);
-  EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+  EXPECT_FALSE(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD);
 }
 
 // Digests of the previews a metadata tool extracts from the sample files.

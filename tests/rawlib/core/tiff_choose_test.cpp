@@ -1,6 +1,7 @@
 // Choosing the raw directory, its loader, the raw test and the thumbnails.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,34 @@ TEST(TiffChoose, DirectoriesThatAreNeverTheThumbnail) {
     ParsedTiff p = choose({raw, k.candidate, rgb}, "Kelmora", false, 0, k.options);
     ASSERT_EQ(p.error, 0);
     EXPECT_EQ(p->unpacker_data.thumb_width, k.width);
+  }
+}
+
+// The preview kind of a directory, from its compression, depth and
+// photometric, the make and whether the file is a DNG.
+TEST(TiffChoose, ThumbnailKindOfADirectory) {
+  const struct {
+    int compression, bits, photometric;
+    const char* make;
+    bool dng;
+    int kind;
+  } cases[] = {
+      {0, 8, 2, "Kelmora", false, 5},      {1, 8, 2, "Kelmora", false, 7},
+      {1, 9, 2, "Kelmora", false, 1},      {1, 16, 2, "Imacon", false, 8},
+      {1, 8, 2, "Imacon", false, 7},       {1, 12, 6, "Kelmora", true, 10},
+      {1, 12, 6, "Kelmora", false, 1},     {1, 12, 2, "Kelmora", true, 1},
+      {1, 14, 6, "Kelmora", true, 1},      {52546, 8, 2, "Kelmora", false, 11},
+      {65000, 8, 6, "Kelmora", false, 2},  {65000, 8, 2, "Kelmora", false, 3},
+      {7, 8, 6, "Kelmora", false, 4},      {6, 8, 6, "Kelmora", false, 4},
+  };
+  for (const auto& k : cases) {
+    Corvid c(2);
+    strcpy(c.imgdata.identity.make, k.make);
+    c.imgdata.identity.dng_version = k.dng ? 0x1040000 : 0;
+    tiff_ifd_t d{};
+    d.compression = k.compression, d.bits = k.bits, d.photometric = k.photometric;
+    EXPECT_EQ(c.tiff_thumb_format(d), k.kind)
+        << k.compression << " " << k.bits << " bits " << k.photometric << " " << k.make << (k.dng ? " DNG" : "");
   }
 }
 
