@@ -311,8 +311,12 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     const char* subfolder;  // the subfolder name given, or none
     bool missingFolder;     // the folder dialog answers a folder that does not exist
     QStringList warned;
-  } cases[] = {
+  };
+  // A plain name too long for the file system: the folder cannot be made.
+  static const std::string tooLong(300, 'n');
+  const Case cases[] = {
       {"CopyToSubFolder", {}, "..", false, {"critical: Unable to create subfolder"}},
+      {"MoveToSubFolder", {}, tooLong.c_str(), false, {"critical: Unable to create subfolder"}},
       {"MoveToSubFolder", {}, "x/y", false, {"critical: Unable to create subfolder"}},
       {"CopyToSubFolder", {}, "Taken", false, {"Not a folder"}},
       {"BatchMoveToSubFolder", {"a.dng"}, "Taken", false, {"Not a folder"}},
@@ -323,7 +327,7 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
       {"MoveToFolder", {}, nullptr, true, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.action + std::string(" ") + (c.subfolder ? c.subfolder : "-"));
+    SCOPED_TRACE(c.action + std::string(" ") + (c.subfolder ? std::string(c.subfolder).substr(0, 20) : "-"));
     warned.clear();
     check(c.checked);
     subfolderAnswer = QString::fromLatin1(c.subfolder);
