@@ -430,6 +430,18 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
   trigger("BatchUnDeleteFiles");
   EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
   EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+
+  // With no file shown the single-file undelete moves nothing back, not
+  // even a checked file, while the keys do not act on the checked files.
+  const quint32 features = window.featureSet();
+  window.setFeatureSet(features & ~quint32(FEATURE_KEYS_AS_BATCH));
+  deliverNewList(window, rejected, {inRejected[0]});
+  window.thumbnailData()->model->setSelectionByPaths({inRejected[0]}, true, false);
+  window.context().setCurrentFile(QString());
+  trigger("UnDeleteFiles");
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
+  window.setFeatureSet(features);
 }
 
 }  // namespace
