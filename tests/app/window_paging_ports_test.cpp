@@ -190,6 +190,12 @@ TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
   parts->benchmarkDialog = [](unsigned, int&, int&) { return false; };
   EXPECT_FALSE(parts->askBenchmark(0u, count, choice));
 
+  // The benchmark command asks through the same dialog; declined, it ends there.
+  int asked = 0;
+  parts->benchmarkDialog = [&](unsigned, int&, int&) { return ++asked, false; };
+  window.openingController()->runBenchmark();
+  EXPECT_EQ(asked, 1);
+
   QStringList shown;
   parts->summaryBox = [&](const QString& title, const QString& text) { shown << title + ": " + text; };
   parts->showSummary(QStringLiteral("Benchmark"), QStringLiteral("3 files"));
