@@ -266,6 +266,15 @@ TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
     area.setVisibleThumbnails(n + 1);
     EXPECT_EQ(int(thumbs.decoder->visibleThumbnails), n + 1);
   }
+
+  // Before the list's model is made the area has no rows to answer.
+  KMO_ThumbModel* const model = thumbs.model;
+  thumbs.model = nullptr;
+  EXPECT_EQ(area.rowCount(), 0);
+  EXPECT_EQ(area.pathOfRow(0), QString());
+  EXPECT_EQ(area.rowOfPath(paths[0]), -1);
+  EXPECT_TRUE(area.filesOfRows(QPoint(0, 2), true, 0, false).isEmpty());
+  thumbs.model = model;
 }
 
 }  // namespace
