@@ -311,8 +311,12 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     const char* subfolder;  // the subfolder name given, or none
     bool missingFolder;     // the folder dialog answers a folder that does not exist
     QStringList warned;
-  } cases[] = {
+  };
+  // A plain name too long for the file system: the folder cannot be made.
+  static const std::string tooLong(300, 'n');
+  const Case cases[] = {
       {"CopyToSubFolder", {}, "..", false, {"critical: Unable to create subfolder"}},
+      {"MoveToSubFolder", {}, tooLong.c_str(), false, {"critical: Unable to create subfolder"}},
       {"MoveToSubFolder", {}, "x/y", false, {"critical: Unable to create subfolder"}},
       {"CopyToSubFolder", {}, "Taken", false, {"Not a folder"}},
       {"BatchMoveToSubFolder", {"a.dng"}, "Taken", false, {"Not a folder"}},
@@ -323,7 +327,7 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
       {"MoveToFolder", {}, nullptr, true, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.action + std::string(" ") + (c.subfolder ? c.subfolder : "-"));
+    SCOPED_TRACE(c.action + std::string(" ") + (c.subfolder ? std::string(c.subfolder).substr(0, 20) : "-"));
     warned.clear();
     check(c.checked);
     subfolderAnswer = QString::fromLatin1(c.subfolder);
@@ -426,6 +430,18 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
   trigger("BatchUnDeleteFiles");
   EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
   EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+
+  // With no file shown the single-file undelete moves nothing back, not
+  // even a checked file, while the keys do not act on the checked files.
+  const quint32 features = window.featureSet();
+  window.setFeatureSet(features & ~quint32(FEATURE_KEYS_AS_BATCH));
+  deliverNewList(window, rejected, {inRejected[0]});
+  window.thumbnailData()->model->setSelectionByPaths({inRejected[0]}, true, false);
+  window.context().setCurrentFile(QString());
+  trigger("UnDeleteFiles");
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
+  window.setFeatureSet(features);
 }
 
 }  // namespace

@@ -336,5 +336,31 @@ TEST_F(FolderTreeOpsWindow, ARevealedFolderOpensInTheFileManagerAndAGoneOneDoesN
   KMO_Launcher::setInstance(previous);
 }
 
+// "Refresh subfolders" reads the shown folder's subfolders again: one made
+// on disk after the tree listed the folder shows only after the command,
+// and the shown folder stays the tree's current row.
+TEST_F(FolderTreeOpsWindow, RefreshingSubfoldersListsAFolderMadeSinceTheTreeReadTheShownOne) {
+  const QString shown = base + "/shown";
+  ASSERT_TRUE(QDir().mkpath(shown + "/old"));
+  window.openingRoad()->state().currentFolder = shown;
+  const QModelIndex index = shownInTree(shown);
+  ASSERT_TRUE(index.isValid());
+  const auto subfolders = [&] {
+    QStringList names;
+    const QModelIndex at = folders->tree->fileIndex(shown);
+    for (int r = 0; r < folders->tree->rowCount(at); ++r)
+      names << folders->tree->index(r, 0, at).data().toString();
+    return names;
+  };
+  ASSERT_EQ(subfolders(), QStringList{"old"});
+  ASSERT_TRUE(QDir().mkpath(shown + "/new"));
+  EXPECT_EQ(subfolders(), QStringList{"old"}) << "the listing is read once";
+  QAction* refresh = window.keyact().action_map.value(QStringLiteral("RefreshSubfolderTree"));
+  ASSERT_NE(refresh, nullptr);
+  refresh->setEnabled(true);
+  refresh->trigger();
+  EXPECT_EQ(subfolders(), QStringList({"new", "old"}));
+}
+
 }  // namespace tree_ops
 }  // namespace app_folder_ops_window_test

@@ -352,7 +352,7 @@ TEST(MainWindowConstruction, TheRoadsInformationBoxTakesTheDialogStyleOnlyWhenAs
       }
     });
     closer.start(10);
-    window.openingRoad()->display().information(QStringLiteral("Title"), QStringLiteral("Text"), styled);
+    window.openingRoad()->display().showInformation(QStringLiteral("Title"), QStringLiteral("Text"), styled);
     EXPECT_EQ(seen, (QStringList{"Title", "Text", styled ? style : QString(),
                                  QString::number(QMessageBox::Information), QString::number(int(QMessageBox::Ok)),
                                  "1"}));

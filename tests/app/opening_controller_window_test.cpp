@@ -571,6 +571,17 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 3"));
   EXPECT_EQ(state.prefetchStreak, 0);
 
+  // A file set by the road becomes the context's current file, and its
+  // folder the current folder.
+  const QString savedDir = QDir::currentPath();
+  QTemporaryDir shots;
+  ASSERT_TRUE(shots.isValid());
+  const QString shot = QDir(shots.path()).filePath(QStringLiteral("a.dng"));
+  o.setCurrentFile(shot, 0);
+  EXPECT_EQ(window.context().currentFile(), shot);
+  EXPECT_EQ(window.context().currentFolder(), QDir(shots.path()).absolutePath());
+  QDir::setCurrent(savedDir);
+
   state.currentImageIndex = 1;
   state.requestedImageIndex = 2;
   o.noFile(0, false);

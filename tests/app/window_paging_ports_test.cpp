@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "app/base/action_features.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/window_paging.h"
@@ -189,10 +190,36 @@ TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
   parts->benchmarkDialog = [](unsigned, int&, int&) { return false; };
   EXPECT_FALSE(parts->askBenchmark(0u, count, choice));
 
+  // The benchmark command asks through the same dialog; declined, it ends there.
+  int asked = 0;
+  parts->benchmarkDialog = [&](unsigned, int&, int&) { return ++asked, false; };
+  window.openingController()->runBenchmark();
+  EXPECT_EQ(asked, 1);
+
   QStringList shown;
   parts->summaryBox = [&](const QString& title, const QString& text) { shown << title + ": " + text; };
   parts->showSummary(QStringLiteral("Benchmark"), QStringLiteral("3 files"));
   EXPECT_EQ(shown, QStringList({QStringLiteral("Benchmark: 3 files")}));
+}
+
+// The paging's switches are the window's feature set as it is now, and a
+// row's marks are the list's own until the views share one selection.
+TEST_F(WindowPagingPorts, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionMode) {
+  const quint32 features = window.featureSet();
+  const quint32 both = FEATURE_KEYS_AS_BATCH | FEATURE_LARGE_JUMPS;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switched on" : "switched off");
+    window.setFeatureSet(on ? features | both : features & ~both);
+    EXPECT_EQ(parts->singleFileKeysAsBatch(), on);
+    EXPECT_EQ(parts->largeJumps(), on);
+  }
+  window.setFeatureSet(features);
+
+  ASSERT_EQ(window.context().selectionModel(), nullptr);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(parts->ownSelection(row)) << row;
+  window.thumbnailData()->setupSelectionMode(false, false);
+  ASSERT_NE(window.context().selectionModel(), nullptr);
+  EXPECT_FALSE(parts->ownSelection(0));
 }
 
 // The thumbnail area as the filmstrip code reads it: the rows, the views'
@@ -239,6 +266,15 @@ TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
     area.setVisibleThumbnails(n + 1);
     EXPECT_EQ(int(thumbs.decoder->visibleThumbnails), n + 1);
   }
+
+  // Before the list's model is made the area has no rows to answer.
+  KMO_ThumbModel* const model = thumbs.model;
+  thumbs.model = nullptr;
+  EXPECT_EQ(area.rowCount(), 0);
+  EXPECT_EQ(area.pathOfRow(0), QString());
+  EXPECT_EQ(area.rowOfPath(paths[0]), -1);
+  EXPECT_TRUE(area.filesOfRows(QPoint(0, 2), true, 0, false).isEmpty());
+  thumbs.model = model;
 }
 
 }  // namespace

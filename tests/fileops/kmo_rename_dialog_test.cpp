@@ -434,3 +434,37 @@ TEST(RenameDialog, ItsTextsNameWhatIsRenamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog as made, before it is given a file: the sequence controls are
+// off and count from 1 within their range, the conflict answer is the first
+// ("Stop"), GO answers Return and no error shows.
+TEST(RenameDialog, AsMadeItOffersNoSequenceAndStopsOnConflicts) {
+  KMO_RenameDialog dialog(nullptr);
+  for (QWidget* w : std::initializer_list<QWidget*>{dialog.sequenceLabel, dialog.sequenceSpin, dialog.resetSequenceButton})
+    EXPECT_FALSE(w->isEnabled()) << qPrintable(w->metaObject()->className());
+  EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  EXPECT_EQ(dialog.sequenceSpin->minimum(), 0);
+  EXPECT_EQ(dialog.sequenceSpin->maximum(), 99999999);
+  EXPECT_TRUE(dialog.sequenceSpin->alignment() & Qt::AlignRight);
+  EXPECT_EQ(dialog.conflictBox->count(), 4);
+  EXPECT_EQ(dialog.conflictBox->currentIndex(), 0);
+  EXPECT_EQ(dialog.conflictBox->currentText(), "Stop");
+  auto* go = dialog.buttonBox->button(QDialogButtonBox::Ok);
+  EXPECT_EQ(go->text(), "GO");
+  EXPECT_TRUE(go->isDefault());
+  EXPECT_TRUE(dialog.errorLabel->isHidden());
+  EXPECT_TRUE(dialog.extendedCheck->isHidden());
+  EXPECT_TRUE(dialog.isModal());
+  EXPECT_EQ(dialog.renameRules().policy, 0);
+
+  // A start of 0 or less keeps the count at 1; a pattern without a
+  // sequence token leaves the sequence controls off.
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 2, 0, 0);
+  EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  EXPECT_FALSE(dialog.resetSequenceButton->isEnabled());
+  EXPECT_FALSE(dialog.sequenceLabel->isEnabled());
+}
+
+}  // namespace
