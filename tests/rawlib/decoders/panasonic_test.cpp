@@ -193,9 +193,11 @@ TEST(PanasonicDelta, AnyThreadCountDecodesAsTheBlockReaderInOrder) {
 // frame can be stopped part way.
 TEST(PanasonicClassic, TheReaderInOrderLooksForACancelOnEveryRow) {
   const int h = 37;
-  std::vector<uint16_t> want;
-  const std::vector<uint8_t> delta = pana::delta_blocks(150, h, 12, want);  // rows end inside a group
-  const std::vector<uint8_t> groups = pana::encoding5_groups(values((size_t)23 * h, 14, 6), 23, h, 14);
+  std::vector<uint16_t> unused;
+  std::vector<uint8_t> delta = pana::delta_blocks(140, 40, 12, unused);  // read as rows of 150
+  delta.resize(delta.size() + 0x4000, 0);
+  std::vector<uint8_t> groups = pana::encoding5_groups(values((size_t)23 * h, 14, 6), 23, h, 14);
+  groups.resize(0x4000);  // one whole block
   struct Case {
     const char* name;
     int w;
@@ -207,13 +209,11 @@ TEST(PanasonicClassic, TheReaderInOrderLooksForACancelOnEveryRow) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    std::vector<uint8_t> file = k.file;
-    file.resize(file.size() + 0x4000, 0);
     LoaderFixture fx;
-    setup(fx, k.w, h, k.encoding, k.bits, 0, file);
+    setup(fx, k.w, h, k.encoding, k.bits, 0, k.file);
     ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << fx.kind();
     EXPECT_EQ(fx.cancel_checks(), (unsigned long long)h);
-    if (k.encoding == 4) EXPECT_EQ(fx.raw_rows(h, k.w), want);
+    if (k.encoding == 4) EXPECT_EQ(fx.raw_rows(h, k.w), delta_in_order(k.file, k.w, h, k.w, h, 0).raw);
   }
 }
 
