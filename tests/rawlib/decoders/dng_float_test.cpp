@@ -212,6 +212,20 @@ TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
       }
 }
 
+// A sample size is rounded up to whole bytes: 9 to 16 bits are two-byte
+// floats, read as 16-bit ones.
+TEST(UncompressedFloatDng, SampleSizesOfTwoBytesReadAs16BitFloats) {
+  for (int bits : {9, 15}) {
+    const FloatStrips strips(16, true);
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 6, 5, 1, 16, INT_MAX, INT_MAX, true);
+    strips.set(fx, ifd);
+    ifd.bits = bits;
+    ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << bits << " " << fx.kind();
+    expect_image(fx.corvid(), strips.image, 1, largest(strips.image), "two-byte samples");
+  }
+}
+
 // Directories the float loaders refuse, each a change of a directory they
 // read: samples other than 1, 3 or 4 or other than the raw samples, more
 // than one sample on a mosaic, sample sizes without a conversion, a raw size

@@ -604,13 +604,16 @@ TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
     int width, height, components, predictor, precision, h, restart_interval;
     bool dng_v1_0;
     unsigned dng_version;
+    bool category16 = false;  // samples 0 and 32768: both differences are -32768
   };
   std::vector<Case> cases;
   for (int predictor = 1; predictor <= 7; predictor++)
     cases.push_back({"predictor", 19, 5, 1 + predictor % 4, predictor, 14, 1, 0, false, 0});
   cases.push_back({"restart every second row", 17, 9, 2, 4, 12, 1, 34, false, 0});
   cases.push_back({"2 x 1 sampled luma", 11, 5, 3, 6, 12, 2, 0, false, 0});
-  cases.push_back({"DNG 1.0 category 16", 2, 1, 1, 1, 16, 1, 0, true, 0x01000300});
+  cases.push_back({"DNG 1.0 category 16", 2, 1, 1, 1, 16, 1, 0, true, 0x01000300, true});
+  cases.push_back({"last DNG 1.0 version, category 16", 2, 1, 1, 1, 16, 1, 0, true, 0x0100FFFF, true});
+  cases.push_back({"DNG 1.1 category 16", 2, 1, 1, 1, 16, 1, 0, false, 0x01010000, true});
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
     LjpegParams s;
@@ -622,9 +625,11 @@ TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
     s.h = t.h;
     s.restart_interval = t.restart_interval;
     s.second_table = t.components > 1;
-    s.dng = s.dng_v1_0 = t.dng_v1_0;
+    s.dng = t.dng_version != 0;
+    s.dng_v1_0 = t.dng_v1_0;
     const int n = s.width * s.decoded_components();
-    const auto samples = ramp((size_t)n * s.height, s.precision, s.predictor);
+    const auto samples =
+        t.category16 ? std::vector<uint16_t>{0, 32768} : ramp((size_t)n * s.height, s.precision, s.predictor);
     const auto bytes = encode_ljpeg(s, samples);
     const MemoryScan got = decode_in_memory(bytes, n, s.height, ljpeg_layout(), t.dng_version);
     EXPECT_EQ(got.image, samples);

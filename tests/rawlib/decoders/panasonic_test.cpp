@@ -188,6 +188,35 @@ TEST(PanasonicDelta, AnyThreadCountDecodesAsTheBlockReaderInOrder) {
   }
 }
 
+// Rows that are not decoded block by block go through the block reader in
+// order, which looks for a cancel on every row: a long decode of such a
+// frame can be stopped part way.
+TEST(PanasonicClassic, TheReaderInOrderLooksForACancelOnEveryRow) {
+  const int h = 37;
+  std::vector<uint16_t> unused;
+  std::vector<uint8_t> delta = pana::delta_blocks(140, 40, 12, unused);  // read as rows of 150
+  delta.resize(delta.size() + 0x4000, 0);
+  std::vector<uint8_t> groups = pana::encoding5_groups(values((size_t)23 * h, 14, 6), 23, h, 14);
+  groups.resize(0x4000);  // one whole block
+  struct Case {
+    const char* name;
+    int w;
+    unsigned encoding, bits;
+    const std::vector<uint8_t>& file;
+  } cases[] = {
+      {"delta rows not a whole number of groups", 150, 4, 12, delta},
+      {"encoding 5 of a depth that stores nothing", 23, 5, 10, groups},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LoaderFixture fx;
+    setup(fx, k.w, h, k.encoding, k.bits, 0, k.file);
+    ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.cancel_checks(), (unsigned long long)h);
+    if (k.encoding == 4) EXPECT_EQ(fx.raw_rows(h, k.w), delta_in_order(k.file, k.w, h, k.w, h, 0).raw);
+  }
+}
+
 TEST(PanasonicClassic, BlocksCutByTheEndOfTheDataDecodeAlikeOnAnyThreadCount) {
   // The block the data end inside keeps the bytes of the block before where
   // it has none; it is reported, and fails the decode when it is the first

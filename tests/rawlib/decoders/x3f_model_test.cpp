@@ -101,6 +101,41 @@ TEST(X3fModel, HeadersOfEveryVersionLeadToTheDirectory) {
   }
 }
 
+// The named blocks and the extended entries of a header below 4.0: a
+// white-balance name from 2.1 on, a colour mode from 2.3 on, 32 extended
+// entries before 3.0 and 64 from it; nothing past them is taken as one.
+TEST(X3fModel, HeaderBlocksAndExtendedEntriesOfEachVersion) {
+  struct Case {
+    uint32_t version;
+    bool colour_mode;
+    size_t extended;
+  } cases[] = {{0x20001u, false, 32}, {0x20003u, true, 32}, {0x30000u, true, 64}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.version);
+    X3fWriter w = threeImages();
+    w.version(k.version);
+    w.header_text("\x55\x66\x77\x11");  // the bytes right after the header
+    std::vector<uint8_t> b = w.build();
+    const size_t wb = 40, named = k.colour_mode ? 64 : 32, types = wb + named, data = types + k.extended;
+    std::memcpy(&b[wb], "Auto", 5);
+    if (k.colour_mode) std::memcpy(&b[wb + 32], "Neutral", 8);
+    for (size_t i = 0; i < k.extended; i++) {
+      b[types + i] = (uint8_t)(i + 1);
+      put32(b, data + 4 * i, (uint32_t)(1000 + i));
+    }
+    Model m(b);
+    ASSERT_NE(m.x3f, nullptr);
+    EXPECT_EQ(m.x3f->rotation, 90u);
+    EXPECT_STREQ(m.x3f->white_balance, "Auto");
+    EXPECT_STREQ(m.x3f->color_mode, k.colour_mode ? "Neutral" : "");
+    for (size_t i = 0; i < 64; i++) {
+      EXPECT_EQ(m.x3f->extended_types[i], i < k.extended ? i + 1 : 0u) << i;
+      EXPECT_EQ(m.x3f->extended_data[i], i < k.extended ? 1000 + i : 0u) << i;
+    }
+    EXPECT_EQ(m.x3f->num_directory_entries, 3u);
+  }
+}
+
 TEST(X3fModel, ImplausibleFilesGiveNoModel) {
   const std::vector<uint8_t> good = threeImages().build();
   const size_t dir = good.size() - 4;

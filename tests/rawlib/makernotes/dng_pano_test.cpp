@@ -104,6 +104,34 @@ TEST(DngPano, PresetListsAndRowsAtTheirLimits) {
   }
 }
 
+// A block of up to 1000 entries is walked to its last one; a larger count
+// is not walked at all. An entry whose values take 10240001 bytes or more
+// ends the walk before it is read.
+TEST(DngPano, EntryCountAndValueSizeAtTheirLimits) {
+  struct Case {
+    const char* name;
+    unsigned fillers;   // plain entries before the multishot entry
+    uint16_t type;
+    uint32_t n;
+    bool read;
+  } cases[] = {
+      {"1000 entries", 999, 4, 1, true},
+      {"1001 entries", 1000, 4, 1, false},
+      {"values of 10240000 bytes", 0, 4, 2560000, true},
+      {"values of 10240004 bytes", 0, 4, 2560001, false},
+      {"10240000 single bytes", 0, 1, 10240000, true},
+      {"10240001 single bytes", 0, 1, 10240001, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PanoBlock b;
+    for (unsigned i = 0; i < k.fillers; i++) b.entry(7, 3, 1, u16s(true, {9, 0}));
+    b.entry(0x0121, k.type, k.n, u32s(true, {0x1234}));
+    PanoRun r(b.bytes());
+    EXPECT_EQ(r.c.imgdata.makernotes.panasonic.multishot, k.read ? 0x1234u : 0u);
+  }
+}
+
 TEST(DngPano, EmptyTinyAndCompactBlocks) {
   {  // "MM" with no entries: read and released, nothing set
     PanoRun r(cat(u32s(false, {8}), {'M', 'M', 0, 0, 0, 0x27, 0, 3}));

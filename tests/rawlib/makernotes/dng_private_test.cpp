@@ -288,6 +288,30 @@ TEST(DngPrivateMakernotes, OlderOlympusNotesPassOnlyValuesHeldInTheirEntries) {
 // Which parser reads a private note's entries: the Pentax one for a Pentax
 // make or model and for what a Samsung body wrote itself, the Samsung one
 // for a Samsung note a converter copied.
+// The notes of Sony's bodies, those of the Minolta line and the Hasselblad
+// bodies built on them among them, have their entries read by the Sony
+// parser; a maker the private data does not know reads none.
+TEST(DngPrivateMakernotes, SonyNotesGoToTheSonyParser) {
+  struct Case {
+    const char* make;
+    const char* model;
+    unsigned want;  // all bits set: not read
+  } cases[] = {
+      {"Minolta Co., Ltd.", "DiMAGE 7", 5},
+      {"SONY", "ILCE-7M3", 5},
+      {"Hasselblad", "Lusso", 5},
+      {"ACME", "Box", ~0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    NoteBuilder b(true);
+    b.entry({0x2008, 4, 1, u32s(true, {5})});
+    NoteRun r(placeNote(b, kLead, 0), c.make, c.model);
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+    EXPECT_EQ(r->imgdata.makernotes.sony.longExposureNoiseReduction, c.want);
+  }
+}
+
 TEST(DngPrivateMakernotes, PentaxAndSamsungNotesGoToTheParserOfTheirLayout) {
   struct Case {
     const char* make;

@@ -168,6 +168,30 @@ TEST(FujiDng, PresetEntriesAndTheSecondShotsDirectory) {
   EXPECT_EQ(preset(second, 9), (std::vector<int>{401, 301, 501, 301}));
 }
 
+// The second shot's directory is looked for only in a block longer than
+// twice the first directory's length.
+TEST(FujiDng, TheSecondShotsDirectoryNeedsABlockOverTwiceTheFirstOnes) {
+  Block b;
+  b.little = false;
+  b.entries = {{0x2100, be16s({300, 400, 300, 500})}, {0x9999, std::vector<uint8_t>(70, 0)}};
+  b.second = {{0x2100, be16s({301, 401, 301, 501})}};
+  const unsigned first_len = 4 + (4 + 12 + 74);  // its length field, count and entries
+  for (const unsigned n : {2 * first_len, 2 * first_len + 1}) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> block = b.bytes();
+    ASSERT_GE(block.size(), n);
+    block.resize(n);
+    std::vector<uint8_t> f = be32s({n});
+    f.insert(f.end(), block.begin(), block.end());
+    f.resize(f.size() + 32, 0);
+    OnBytes on(f, "before", 0x4949);
+    on->imgdata.options.shot_select = 1;
+    on->parseAdobeRAFMakernote();
+    EXPECT_EQ(preset(on, 9), n > 2 * first_len ? (std::vector<int>{401, 301, 501, 301})
+                                                : (std::vector<int>{400, 300, 500, 300}));
+  }
+}
+
 TEST(FujiDng, Version606FillsThePresetsAndTemperaturesFromItsPlace) {
   std::vector<uint8_t> v = layout(9000, 0, 606);
   const unsigned f = 8212;

@@ -165,6 +165,20 @@ TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
   }
 }
 
+// Tag 0x107 gives the red, green and blue multipliers, in either byte
+// order; what follows them in the file is not a fourth one.
+TEST(ParsePhaseOne, MultipliersAreTheThreeFloatsOfTheirEntry) {
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little);
+    ByteSink v(little);
+    for (float f : {1.5f, 1.0f, 2.25f, 7.0f}) v.u32(float_bits(f));
+    Parsed p;
+    parse(p, iiq(little, {{0x107, 11, 3, 0, v.bytes}}));
+    const float* wb = p.c().imgdata.color.camera_multipliers;
+    EXPECT_EQ(std::vector<float>(wb, wb + 4), (std::vector<float>{1.5f, 1.0f, 2.25f, 0.f}));
+  }
+}
+
 // Tags 0x210 and 0x211 each give one sensor temperature and leave the other.
 TEST(ParsePhaseOne, EachSensorTemperatureTagGivesItsOwnTemperature) {
   Parsed fresh;

@@ -225,4 +225,15 @@ TEST(SonySrf, NotesAfterTheKeyAreaOrShorterThanItAreNotParsed) {
   }
 }
 
+// A note may say it runs up to 1048575 bytes (what the file does not hold
+// reads as zeros); a longer one is not parsed.
+TEST(SonySrf, NotesOfUpTo1048575BytesAreParsed) {
+  const std::vector<uint8_t> note = kmo::test::sony_srf_note(200000, 1, 2, {{0x45, 3, 24}});
+  for (const unsigned len : {1048575u, 1048576u}) {
+    Corvid c;
+    run_srf(c, 200000, note, len);
+    EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, len == 1048575u ? 24.f : 0.f) << len;
+  }
+}
+
 }  // namespace
