@@ -60,6 +60,18 @@ TEST_F(GiXmpWindowTest, XmpButtonsReportTheUsersChoice) {
   EXPECT_EQ(xmp.getRating(), 0);
   EXPECT_EQ(ratings.last().at(0).toInt(), 0);
 
+  // The five label buttons take the first five names as their tips; the
+  // clear button keeps its own, and a name past the fifth has no button.
+  const QString clearTip = xmp.labelButtons[0]->toolTip();
+  xmp.setToolTipsAndRatingButton(true, false, {"Red", "Yellow", "Green", "Blue", "Purple", "Extra", "More"});
+  ASSERT_EQ(xmp.labelButtons.size(), 6);
+  EXPECT_EQ(xmp.labelButtons[0]->toolTip(), clearTip);
+  EXPECT_EQ(xmp.labelButtons[1]->toolTip(), "Set label to: Red");
+  EXPECT_EQ(xmp.labelButtons[5]->toolTip(), "Set label to: Purple");
+  xmp.setToolTipsAndRatingButton(true, false, {"Only"});
+  EXPECT_EQ(xmp.labelButtons[1]->toolTip(), "Set label to: Only");
+  EXPECT_EQ(xmp.labelButtons[2]->toolTip(), "Set label to: Yellow") << "a button without a name keeps its tip";
+
   xmp.restoreMoveAfter(true, 1);
   EXPECT_TRUE(xmp.moveAfterActions[2]->isChecked());
   xmp.restoreMoveAfter(false, 1);
