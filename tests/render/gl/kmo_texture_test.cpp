@@ -344,6 +344,10 @@ TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {
 
   const QVector<void*> pointers = pbo.mapSome(3, 256);
   ASSERT_EQ(pointers.size(), 3);
+  // Mapped buffers are left unbound: a direct upload after them reads from
+  // memory, not from an offset into the last buffer.
+  functions()->glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, 0);
   for (int i = 0; i < 3; ++i) {
     EXPECT_NE(pointers[i], nullptr);
     EXPECT_TRUE(pbo.unmap(i));

@@ -277,6 +277,20 @@ TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
 }
 
+// Preparing the spare slot for the next page stops a reservation still
+// making textures, whatever the preparation then finds.
+TEST_F(SceneUploadTest, PreparingTheSpareSlotStopsTheReservation) {
+  SceneWindow& w = window();
+  SceneImage a(picture(21));
+  for (const int memoryMode : {1, 2}) {
+    SCOPED_TRACE(memoryMode);
+    w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+    ASSERT_TRUE(w.scene.reservingTextures());
+    w.scene.prepareSpareSlot(memoryMode, &a.image, &processing, 0);
+    EXPECT_FALSE(w.scene.reservingTextures());
+  }
+}
+
 // The same picture with new exposure marks (the marks worked out again
 // for another level) is uploaded again: the marks shown are the new ones.
 TEST_F(SceneUploadTest, TheSamePictureWithNewMarksUploadsTheMarks) {
