@@ -41,6 +41,19 @@ TEST(GiXmpWindow, LabelColoursClampTheLabelNumber) {
 
 using GiXmpWindowTest = PanelTest;
 
+// A panel made with one title and one description line shows both lines;
+// made with none, it hides them.
+TEST_F(GiXmpWindowTest, ThePanelShowsItsTextLinesAsMadeFromOneLineUp) {
+  for (int lines : {0, 1, 2}) {
+    SCOPED_TRACE(lines);
+    KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, lines, lines, &window);
+    EXPECT_EQ(xmp.titlHeight(), lines);
+    EXPECT_EQ(xmp.descHeight(), lines);
+    EXPECT_EQ(xmp.titleLine->isHidden(), lines == 0);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), lines == 0);
+  }
+}
+
 TEST_F(GiXmpWindowTest, XmpButtonsReportTheUsersChoice) {
   KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
   QSignalSpy ratings(&xmp, &KMO_GI_XMPWindow::ratingChanged);
