@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QLayout>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QRegularExpression>
@@ -83,6 +84,23 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   histogram->lockAction->trigger();  // locks at the present height
   EXPECT_EQ(histogram->lockedHeight, histogram->height());
   EXPECT_TRUE(histogram->lockAction->isChecked());
+}
+
+// Shown again after being hidden, the panel checks its menu entry and says
+// so, as every dock panel does.
+TEST_F(HistogramWindowTest, ShowingThePanelChecksItsEntryAndReportsIt) {
+  QAction toggle;
+  toggle.setCheckable(true);
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &toggle, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.resize(800, 600);
+  window.show();
+  histogram->hide();
+  EXPECT_FALSE(toggle.isChecked());
+  QSignalSpy reports(histogram, &KMO_DockWidget::visibilityChanged);
+  histogram->show();
+  EXPECT_TRUE(toggle.isChecked());
+  EXPECT_GE(reports.count(), 1);
 }
 
 // A height handed back from the stored layout locks the panel at it; none
