@@ -118,6 +118,10 @@ TEST(HelpLinks, WhatsNewSizeKeepsItsLowerBounds) {
   // A narrow, low window: the room it has, but never below 400 x 300.
   EXPECT_EQ(whatsNewSize(QSize(300, 200), 10, 16), QSize(400, 300));
   EXPECT_EQ(whatsNewSize(QSize(700, 600), 10, 16), QSize(600, 520));
+  // A small font that exactly fills a small window keeps its own size, even
+  // below the lower bounds; one pixel less room and the bounds apply.
+  EXPECT_EQ(whatsNewSize(QSize(420, 330), 4, 5), QSize(320, 250));
+  EXPECT_EQ(whatsNewSize(QSize(419, 329), 4, 5), QSize(400, 300));
 }
 
 TEST(UpdateQuery, OnlyHttpsAddressesGiveARequest) {
