@@ -370,3 +370,41 @@ TEST(HeifTileAssembly, ADroppedCancelFlagGivesTheEmptyView) {
 }
 
 }  // namespace
+
+// What the grid leaves uncovered turns black (opaque with alpha) and what it
+// covers keeps its bytes: the covered corner is clamped to the bitmap, and a
+// cover of no rows or no columns clears every pixel.
+TEST(HeifTileAssembly, ClearingTheUncoveredPartKeepsOnlyTheCoveredCorner) {
+  struct Case {
+    int flags, bytesPerPixel, coveredWidth, coveredHeight, keptWidth, keptHeight;
+  } cases[] = {
+      {0, 3, 2, 1, 2, 1},          {0, 3, 2, 0, 0, 0},     {0, 3, 0, 2, 0, 0},
+      {0, 3, -1, -1, 0, 0},        {0, 3, 5, 3, 5, 3},     {0, 3, 9, 9, 5, 3},
+      {0, 3, 4, 3, 4, 3},          {0, 3, 5, 2, 5, 2},     {HEIF_DECODE_RGBA, 4, 3, 2, 3, 2},
+      {HEIF_DECODE_RGBA, 8, 1, 3, 1, 3}, {HEIF_DECODE_RGBA, 8, 0, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytesPerPixel << " bytes, covered " << c.coveredWidth << "x"
+                                    << c.coveredHeight);
+    unaligned_data_t bitmap;
+    bitmap.width = 5;
+    bitmap.height = 3;
+    bitmap.bytesPerPixel = c.bytesPerPixel;
+    bitmap.pitch = 5 * c.bytesPerPixel + 7;
+    ASSERT_TRUE(bitmap.ensureCapacity());
+    std::memset(bitmap.data, 0x77, size_t(bitmap.pitch) * 3);
+    clear_uncovered(bitmap, c.coveredWidth, c.coveredHeight, c.flags);
+    const int channels = c.flags & HEIF_DECODE_RGBA ? 4 : 3;
+    const int alphaFrom = channels == 4 ? c.bytesPerPixel - c.bytesPerPixel / 4 : c.bytesPerPixel;
+    for (int y = 0; y < 3; ++y) {
+      const uint8_t* row = bitmap.data + y * bitmap.pitch;
+      for (int x = 0; x < 5; ++x) {
+        const bool kept = x < c.keptWidth && y < c.keptHeight;
+        for (int b = 0; b < c.bytesPerPixel; ++b)
+          ASSERT_EQ(row[x * c.bytesPerPixel + b], kept ? 0x77 : b >= alphaFrom ? 0xFF : 0) << x << "," << y << " " << b;
+      }
+      // The padding after the last pixel is not the picture's.
+      for (int b = 5 * c.bytesPerPixel; b < bitmap.pitch; ++b) ASSERT_EQ(row[b], 0x77) << y;
+    }
+  }
+}

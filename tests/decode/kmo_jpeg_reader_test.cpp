@@ -58,6 +58,20 @@ TEST_F(JpegReader, XmpPacketDropsItsIdentifierAndGainsAZero) {
   EXPECT_EQ(xmp.left(3), QByteArray("abc"));
 }
 
+// Only an APP1 segment opening with the XMP namespace is the packet: an
+// EXIF segment before it, long enough to hold one, is passed over, and so is
+// one of fewer than 32 bytes.
+TEST_F(JpegReader, TheXmpPacketIsTheFirstSegmentNamedAsOne) {
+  std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0};
+  exif.resize(64, 'z');
+  const QString path = save(
+      "x.jpg", kmo::test::makeJpeg({16, 16, 3, {{0xE1, exif}, {0xE1, kmo::test::xmpSegment(2)}, {0xE1, kmo::test::xmpSegment(40)}}, {}}));
+  ASSERT_EQ(reader.fileReaderProc(path, &item, 10, true), 0);
+  const QByteArray& xmp = item.image.meta.xmp;
+  ASSERT_EQ(xmp.size(), 41);
+  EXPECT_EQ(xmp.left(3), QByteArray("abc"));
+}
+
 TEST_F(JpegReader, WithoutExifTheFileTagsAreStillThere) {
   const QString path = save("n.jpg", kmo::test::makeJpeg({16, 16, 3, {}, {}}));
   ASSERT_EQ(reader.fileReaderProc(path, &item, 10, true), 0);
