@@ -167,10 +167,14 @@ TEST_F(HelpAlone, TheTextDialogsShowTheirTitleAndText) {
     const char* what;
     std::function<void()> command;
     QString title, text, header, style;
+    QSize textArea;  // the smallest size of the scrolled text
+    bool copy;
   } cases[] = {
-      {"cameras", [&] { help->showCameraList(); }, "Supported Cameras", cameras, "Kelmora supported camera list:", ""},
-      {"log", [&] { help->showLog(); }, "Debug log", "first<br/>second", "", ""},
-      {"licence", [&] { help->showLicense(); }, "License and Copyright information", "", "", style},
+      {"cameras", [&] { help->showCameraList(); }, "Supported Cameras", cameras, "Kelmora supported camera list:", "",
+       QSize(350, 400), false},
+      {"log", [&] { help->showLog(); }, "Debug log", "first<br/>second", "", "", QSize(450, 550), true},
+      {"licence", [&] { help->showLicense(); }, "License and Copyright information", "", "", style, QSize(500, 400),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,6 +190,8 @@ TEST_F(HelpAlone, TheTextDialogsShowTheirTitleAndText) {
         EXPECT_GT(scroll->textLabel->text().size(), 100) << "the licence's text";
       EXPECT_EQ(scroll->headerLabel ? scroll->headerLabel->text() : QString(), c.header);
       EXPECT_EQ(scroll->saveButton != nullptr, QString(c.what) == "log");
+      EXPECT_EQ(scroll->copyTextButton != nullptr, c.copy);
+      EXPECT_EQ(scroll->scrollArea->minimumSize(), c.textArea);
     });
   }
 }

@@ -11,6 +11,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
@@ -41,9 +42,12 @@ TEST(MainWindowLayout, SevenPanelsDockInTheirAreasAndBothStacksStartOnTheirFirst
                 {"Window_EXIF", Qt::LeftDockWidgetArea}};
   for (const auto& panel : panels) {
     SCOPED_TRACE(panel.name);
-    auto* dock = window.findChild<QDockWidget*>(QLatin1String(panel.name));
+    auto* dock = window.findChild<KMO_DockWidget*>(QLatin1String(panel.name));
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(window.dockWidgetArea(dock), panel.area);
+    EXPECT_FALSE(dock->isFloating());
+    // Every panel has options worth reaching while docked.
+    EXPECT_FALSE(dock->optionsButton->isHidden());
   }
   EXPECT_EQ(window.centralWidget(), window.gui().centralStack);
   EXPECT_EQ(window.gui().centralStack->currentWidget(), window.gui().viewGrid);

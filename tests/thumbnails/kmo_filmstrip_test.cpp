@@ -116,6 +116,17 @@ TEST_F(FilmstripTest, SideDockWrapsIntoColumns) {
   EXPECT_TRUE(strip->hasTopBar());
 }
 
+// Back at the bottom after a side dock, the strip trades its top bar for the
+// side bar again, so the one row keeps its whole width for thumbnails.
+TEST_F(FilmstripTest, ReturningToTheBottomBringsTheSideBarBack) {
+  dock(Qt::LeftDockWidgetArea);
+  ASSERT_TRUE(strip->hasTopBar());
+  dock(Qt::BottomDockWidgetArea);
+  EXPECT_TRUE(strip->hasLeftBar());
+  EXPECT_FALSE(strip->hasTopBar());
+  EXPECT_FALSE(view->isWrapping());
+}
+
 TEST_F(FilmstripTest, FloatingStripIsAFreeGrid) {
   dock(Qt::BottomDockWidgetArea);
   strip->setFloating(true);

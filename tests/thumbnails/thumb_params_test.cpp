@@ -363,6 +363,24 @@ TEST(ThumbParams, StyleSetsTheColoursAndTheCaptionSize) {
   EXPECT_EQ(strip.font.family(), kmo_interface_font_family());
 }
 
+// A theme change restyles the same parameters: the colours are replaced, not
+// appended after the old ones, and the caption size follows the new choice.
+TEST(ThumbParams, RestylingReplacesTheColoursAndTheCaptionSize) {
+  kmo_fontinfo_t fonts;
+  thumb_params_t grid(true, true, 10, 12);
+  grid.applyStyle({{"filmstripForeground", "#111111"}, {"filmstripBadge", "#222222"}}, "QMenu { color: red; }", fonts,
+                  10, true);
+  grid.applyStyle({{"filmstripForeground", "#333333"}, {"filmgridSelectedForeground", "#444444"}},
+                  "QMenu { color: blue; }", fonts, 0, true);
+  ASSERT_EQ(grid.colors.size(), 12);
+  EXPECT_EQ(grid.colors[2], "#333333");
+  EXPECT_EQ(grid.colors[3], "#444444");
+  EXPECT_EQ(grid.colors[4], "");
+  EXPECT_TRUE(grid.autoFontSize);
+  EXPECT_EQ(grid.fontSize, fonts.sideBarFontSize);
+  EXPECT_EQ(grid.sizeMenu->styleSheet(), "QMenu { color: blue; }");
+}
+
 TEST(ThumbParams, AutomaticCaptionFontStopsAtSevenPointsAtSeventyFivePixels) {
   thumb_params_t strip(false, false, 3, 3);
   QSignalSpy size(&strip, &thumb_params_t::sizeChanged);
