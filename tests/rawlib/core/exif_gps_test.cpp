@@ -197,6 +197,26 @@ TEST(ExifDirectory, KodakPixelDimensionsGiveTheRawSize) {
   }
 }
 
+// The rule holds for the files of at most two directories: a third one read
+// before the EXIF directory (here the sub-directories of IFD0) ends it.
+TEST(ExifDirectory, KodakPixelDimensionsCountOnlyUpToTwoDirectories) {
+  for (int subs : {0, 1, 2}) {
+    SCOPED_TRACE(subs);
+    Ifd exif;
+    exif.add(0xA002, TiffBuilder::LONG, {3040});
+    exif.add(0xA003, TiffBuilder::LONG, {2016});
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    d.addText(271, "EASTMAN KODAK COMPANY");
+    if (subs) d.addChildren(330, std::vector<Ifd>(size_t(subs), Ifd()));
+    d.addChildren(0x8769, {exif});
+    ParsedTiff p(tb.build());
+    const bool taken = subs < 2;
+    EXPECT_EQ(p->imgdata.sizes.raw_width, taken ? 3040 : 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_height, taken ? 2016 : 0);
+  }
+}
+
 Ifd gpsDirectory(int latitude_count) {
   Ifd gps;
   gps.addText(1, "S");

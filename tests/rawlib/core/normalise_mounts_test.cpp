@@ -51,5 +51,39 @@ TEST(NormaliseMounts, KodakBodiesTakeTheMountOfTheirFirstPrefix) {
   }
 }
 
+// Panasonic: full-frame L-mount, the first four-thirds bodies, the micro
+// four-thirds G bodies, and the fixed-lens compacts (zoom lenses, the CM1's
+// prime; the LX100s with a four-thirds sensor). Format, lens format and lens
+// kind keep what they had where the rule does not name them.
+TEST(NormaliseMounts, PanasonicBodiesByTheirModelName) {
+  const struct {
+    const char* model;
+    unsigned short format, mount, lens_format;
+    short focal_type;
+  } cases[] = {
+      {"DC-S5", 2, 22, 9, 7},       {"DMC-L1", 8, 8, 9, 7},     {"DMC-L10", 8, 8, 9, 7},
+      {"DMC-L100", 3, 43, 9, 2},    {"DMC-G1", 8, 10, 9, 7},    {"DC-G9", 8, 10, 9, 7},
+      {"DMC-GH5", 8, 10, 9, 7},     {"DMC-FZ1000", 3, 43, 9, 2}, {"DMC-LX100", 8, 43, 8, 2},
+      {"DC-LX100M2", 8, 43, 8, 2},  {"DMC-LX7", 3, 43, 9, 2},   {"DMC-CM1", 3, 43, 9, 1},
+      {"D-LUX", 3, 43, 9, 2},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.identity.maker_index = 47;
+    snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s", k.model);
+    corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+    L.camera_format = 3;
+    L.lens_format = 9;
+    L.focal_type = 7;
+    c.normalise_body_class();
+    EXPECT_EQ(L.camera_format, k.format);
+    EXPECT_EQ(L.camera_mount, k.mount);
+    EXPECT_EQ(L.lens_format, k.lens_format);
+    EXPECT_EQ(L.focal_type, k.focal_type);
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_normalise_mounts_test
