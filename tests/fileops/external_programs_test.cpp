@@ -348,6 +348,7 @@ class ProgramFlows : public ::testing::Test {
     host.runDialog = [this](KMO_ExternalProgsDialog& dialog) {
       ++shown;
       modes << dialog.model->mode;
+      texts << dialog.windowTitle() + "|" + dialog.header->text() + "|" + dialog.footer->text();
       if (choose) choose(dialog);
       return runWithButton(dialog, answer);
     };
@@ -373,6 +374,7 @@ class ProgramFlows : public ::testing::Test {
   int edits = 0;
   int saves = 0;
   QList<unsigned> modes;
+  QStringList texts;  // title|header|footer of each dialog shown
 };
 
 TEST_F(ProgramFlows, FirstStartFillsSlotsAndRecordsTheDay) {
@@ -445,6 +447,58 @@ TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
   EXPECT_EQ(modes.last(), 3u);
   EXPECT_EQ(slot(4), "/nowhere/else");
   EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
+}
+
+TEST_F(ProgramFlows, EachDialogSaysHowManyProgramsItListsAndWhereItWasOpenedFrom) {
+  struct Case {
+    const char* name;
+    int programs;    // found in the catalogue, or configured and gone
+    bool missing;    // the missing flow, else the found flow
+    bool fromPreferences;
+    const char* title;
+    const char* header;
+    const char* footerStart;
+    const char* footerEnd;
+    QDialogButtonBox::StandardButton button;
+    int edits;
+  };
+  const Case cases[] = {
+      {"one found", 1, false, false, "External programs found", "<h3>Program capable of RAW-processing detected</h3>",
+       "Select desired actions <ul>", "to not use external programs.", QDialogButtonBox::YesToAll, 1},
+      {"two found", 2, false, false, "External programs found", "<h3>Programs capable of RAW-processing detected</h3>",
+       "Select desired actions for each application:<ul>", "to not use external programs.", QDialogButtonBox::YesToAll, 1},
+      {"one missing at start", 1, true, false, "Some external programs are missing",
+       "<h3>This Application (configured in Preferences) is missing from your system:</h3>",
+       "Select actions in 1st column:", "to disable this warning dialog.", QDialogButtonBox::YesToAll, 1},
+      {"two missing from the preferences", 2, true, true, "Some external programs are missing",
+       "<h3>These Applications (configured in Preferences) are missing from your system:</h3>",
+       "Select actions in 1st column:", "<b>Cancel</b> to return w/o changes.", QDialogButtonBox::Save, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs = KMO_Prefs();
+    texts.clear();
+    edits = 0;
+    const QStringList bundles{"Tarnfield.app", "Adobe Photoshop 2024/Adobe Photoshop 2024.app"};
+    for (int i = 0; i < c.programs; ++i) {
+      if (c.missing)
+        prefs.strings[QString("ExternalProg%1").arg(i + 1)] = root.filePath("gone/" + bundles[i]);
+      else
+        install(bundles[i]);
+    }
+    answer = c.button;
+    EXPECT_TRUE(c.missing ? runMissingProgramsFlow(host, c.fromPreferences) : runFoundProgramsFlow(host));
+    ASSERT_EQ(texts.size(), 1);
+    const QStringList parts = texts.first().split('|');
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], c.title);
+    EXPECT_EQ(parts[1], c.header);
+    EXPECT_TRUE(parts[2].startsWith(c.footerStart)) << parts[2].toStdString();
+    EXPECT_TRUE(parts[2].endsWith(c.footerEnd)) << parts[2].toStdString();
+    EXPECT_EQ(edits, c.edits);
+    QDir(root.path()).removeRecursively();
+    QDir().mkpath(root.path());
+  }
 }
 
 TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
