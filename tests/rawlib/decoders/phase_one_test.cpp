@@ -120,6 +120,27 @@ TEST(PhaseOneLoadRawC, RoundTripsEveryFormatAndWidthsNotAMultipleOfEight) {
   run_compressed(8, 64, 2, false);
 }
 
+// A row whose strip offset lies past the file's end is one data error and
+// stays zero; the rows around it decode.
+TEST(PhaseOneLoadRawC, RowOutsideTheFileStaysZero) {
+  const int w = 8, h = 3;
+  const auto v = test_values((size_t)w * h, 65536, 11);
+  const kmo::test::P1Compressed enc = kmo::test::p1_encode_c(v, w, h, true);
+  ByteSink file(true);
+  for (int row = 0; row < h; row++) file.u32(row == 1 ? 1u << 24 : enc.row_offsets[row]);
+  file.pad_to(64);
+  file.bytes.insert(file.bytes.end(), enc.data.begin(), enc.data.end());
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.little_endian(true);
+  ph1(fx).format = 8;
+  fx.corvid().unpacker_data.strip_table_offset = 0;
+  fx.file(file.bytes, 64);
+  ASSERT_EQ(fx.run(&Corvid::phase_one_load_raw_c), CORVID_SUCCESS);
+  EXPECT_EQ(fx.data_errors(), 1);
+  for (int i = 0; i < w * h; i++) EXPECT_EQ(fx.raw(i / w, i % w), i / w == 1 ? 0u : v[i]) << "pixel " << i;
+}
+
 TEST(PhaseOneLoadRawC, FormatSixAndAMissingStripTableAreCorrupt) {
   LoaderFixture fx;
   fx.geometry(8, 2);

@@ -138,6 +138,26 @@ TEST(Samsung3LoadRaw, MagnitudeScalesAndOffsetsEachDifference) {
   }
 }
 
+// A first group that keeps its lengths has lengths of zero: no difference
+// bits are read, every pixel is its prediction, whatever bits follow.
+TEST(Samsung3LoadRaw, FirstGroupKeepingItsLengthsReadsNoDifferences) {
+  std::vector<uint8_t> file(16, 0);
+  file[12] = 100;  // init 100
+  WordBitWriter bits;
+  bits.put(3, 2);
+  bits.put(0, 12);  // magnitude 0
+  bits.put(1, 1);   // mode stays 7
+  bits.put(1, 1);   // lengths kept
+  for (int c = 0; c < 48; c++) bits.put(1, 1);
+  const std::vector<uint8_t> words = bits.words();
+  file.insert(file.end(), words.begin(), words.end());
+  LoaderFixture fx;
+  fx.geometry(16, 1);
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::samsung3_load_raw), CORVID_SUCCESS);
+  for (int c = 0; c < 16; c++) EXPECT_EQ(fx.raw(0, c), 100) << "col " << c;
+}
+
 TEST(Samsung3LoadRaw, PredictionBeforeTheRowStartIsCorrupt) {
   // Rows 0 and 1 of zero-length groups, then row 2 asks for mode 0 at
   // column 0, which reaches four columns before the row.

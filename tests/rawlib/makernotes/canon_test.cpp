@@ -380,7 +380,16 @@ TEST(CanonBodyFeatures, ModelIdsGiveBodyAndLensClasses) {
                                          {0x80000464, 1, 6, 1, 5},
                                          {0x80000169, 4, 5, 0, 0},
                                          {0x412, 1, 3, 0, 0},
-                                         {0x1140000, 1, 5, 0, 0}}) {
+                                         {0x1140000, 1, 5, 0, 0},
+                                         // first and last ids of each class
+                                         {0x80000167, 2, 5, 0, 0},
+                                         {0x80000428, 2, 5, 0, 0},
+                                         {0x80000001, 4, 5, 0, 0},
+                                         {0x80000281, 4, 5, 0, 0},
+                                         {0x80000468, 1, 3, 0, 0},
+                                         {0x40000218, 2, 6, 2, 5},
+                                         {0x80000487, 2, 6, 2, 5},
+                                         {0x80000498, 1, 6, 1, 5}}) {
     Entry e({});
     e->setCanonBodyFeatures(c.id);
     const corvid_makernotes_lens_t& L = e->imgdata.lens.makernotes;

@@ -524,11 +524,13 @@ TEST(OlympusMainNote, EntriesOfTheNoteAndItsFocusDirectory) {
        [](const corvid_data_t& d, bool camera) { EXPECT_EQ(d.makernotes.olympus.valid_bits, camera ? 12 : 0); }},
       {"AF result", kMain, 0x1038, 3, 1, u16s(true, {5}), nullptr,
        [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.af_result, 5); }},
-      {"black levels", kMain, 0x1012, 3, 4, u16s(true, {64, 65, 66, 67}), nullptr,
+      // A fifth value follows the four levels: it is no red balance.
+      {"black levels", kMain, 0x1012, 3, 5, u16s(true, {64, 65, 66, 67, 512}), nullptr,
        [](const corvid_data_t& d, bool camera) {
          const unsigned* b = d.color.black_table;
          EXPECT_EQ(std::vector<unsigned>(b, b + 4),
                    camera ? (std::vector<unsigned>{64, 65, 67, 66}) : (std::vector<unsigned>{0, 0, 0, 0}));
+         EXPECT_FLOAT_EQ(d.color.camera_multipliers[0], 0.f);
        }},
       {"colour matrix of sRGB", kMain, 0x1011, 3, 9, u16s(true, {512, 0xFF00, 0, 0, 256, 0, 0, 0, 128}),
        [](Corvid& c) { c.imgdata.makernotes.olympus.color_space = 0; },

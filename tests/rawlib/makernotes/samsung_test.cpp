@@ -159,6 +159,29 @@ TEST(SamsungMakernote, WhiteBalancePresetsLandInTheirRowsAndOutsizedGreensComeDo
     }
 }
 
+// The colour space entry (short, one or two values): the first value names
+// the space (0 sRGB, 1 Adobe RGB, others unknown), a second value is kept
+// beside it; any other type or count leaves both unset.
+TEST(SamsungMakernote, ColourSpaceEntryKeepsOneOrTwoShorts) {
+  const struct {
+    unsigned type, count;
+    std::vector<uint16_t> values;
+    unsigned short common;
+    int first, second;
+  } cases[] = {
+      {3, 1, {0}, 1, 0, -1},         {3, 1, {1}, 2, 1, -1},         {3, 1, {7}, 255, 7, -1},
+      {3, 2, {1, 5}, 2, 1, 5},       {3, 2, {0, 9}, 1, 0, 9},       {3, 3, {1, 5, 6}, 0xFFFF, -1, -1},
+      {4, 1, {1, 0}, 0xFFFF, -1, -1},
+  };
+  for (const auto& c : cases) {
+    auto r = run_samsung({{0xA011, c.type, c.count, u16s(true, c.values)}});
+    const corvid_data_t& d = (*r)->imgdata;
+    EXPECT_EQ(d.makernotes.common.color_space, c.common) << c.type << "/" << c.count;
+    EXPECT_EQ(d.makernotes.samsung.color_space[0], c.first) << c.type << "/" << c.count;
+    EXPECT_EQ(d.makernotes.samsung.color_space[1], c.second) << c.type << "/" << c.count;
+  }
+}
+
 TEST(MakernoteMutation, SamsungNotesEndCleanly) {
   kmo::test::expect_mutations_end_cleanly(kmo::test::samsung_note(), 17132, 600);
 }

@@ -58,6 +58,20 @@ TEST(SigmaMakernote, LensIdFocalAndApertureRanges) {
   EXPECT_TRUE(r->sawTag(0x0027));
 }
 
+// Entries of a note reached below another tag are reported under that
+// parent: the parent tag in the upper sixteen bits.
+TEST(SigmaMakernote, EntriesBelowAParentTagAreReportedUnderIt) {
+  NoteBuilder b(true);
+  b.entry({0x0027, 3, 1, u16s(true, {0x1234})});
+  b.header({'S', 'I', 'G', 'M', 'A', 0, 0, 0, 1, 0});
+  NoteRun r(placeNote(b, kLead, 0), "SIGMA", "sd Quattro");
+  r->unpacker_data.byte_order = 0x4949;
+  r->internal_data.input->seek(kLead + 10, SEEK_SET);
+  r->parseSigmaMakernote(0, 0x2A, 0);
+  EXPECT_EQ(r->imgdata.lens.makernotes.lens_id, 0x1234u);
+  EXPECT_TRUE(r.sawTag(0x2A0027u));
+}
+
 TEST(SigmaMakernote, ThirtyValuesFillTheTenPresetsInOrder) {
   std::vector<double> v;
   for (int k = 0; k < 10; k++) v.insert(v.end(), {0.5 + k, 1.0, 0.25});
