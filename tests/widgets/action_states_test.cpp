@@ -139,6 +139,13 @@ TEST(ActionStates, RecentActionsShowTheListAndHideTheRest) {
   EXPECT_TRUE(built.recentFiles[1]->isVisible());
   EXPECT_FALSE(built.recentFiles[2]->isVisible());
   EXPECT_FALSE(built.recentFiles[2]->data().isValid());
+
+  // A shorter list later leaves no old name on the entries it hides.
+  main_actions::updateRecentActions(built.recentFiles, {QStringLiteral("/d.ARW")});
+  EXPECT_EQ(built.recentFiles[0]->text(), QStringLiteral("&1 /d.ARW"));
+  EXPECT_FALSE(built.recentFiles[1]->isVisible());
+  EXPECT_TRUE(built.recentFiles[1]->text().isEmpty());
+  EXPECT_FALSE(built.recentFiles[1]->data().isValid());
 }
 
 

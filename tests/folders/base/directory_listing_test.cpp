@@ -54,6 +54,11 @@ TEST(DirectoryListing, DisableFiltersMatchAnywhereUnlessAnchored) {
   QFileInfoList root{QFileInfo("/")};
   applyDisableFilters(root, {QRegularExpression("/")});
   EXPECT_TRUE(root.isEmpty());
+
+  // An entry two filters match goes once; its neighbours stay.
+  QFileInfoList both = entries("/Volumes", {"Alpha", "Backup", "Card"});
+  applyDisableFilters(both, {QRegularExpression("Back"), QRegularExpression("up$")});
+  EXPECT_EQ(names(both), QStringList({"Alpha", "Card"}));
 }
 
 TEST(DirectoryListing, SizeTextsInTheDefaultLocale) {
