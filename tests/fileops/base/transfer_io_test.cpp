@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -64,6 +65,26 @@ TEST(TransferIO, ACopyToAFullVolumeLeavesNoPartialTarget) {
   EXPECT_TRUE(kmo_transfer_io().removeFile(volume.filePath("small.JPG")));
   EXPECT_FALSE(kmo_transfer_io().exists(volume.filePath("small.JPG")));
   EXPECT_FALSE(kmo_transfer_io().removeFile(volume.filePath("small.JPG")));
+}
+
+// The damaging stand-in used to prove the verification after a copy: it
+// flips the first byte of every copy it makes, and an empty copy, having no
+// byte to flip, stays empty.
+TEST(TransferIO, TheDamagingStandInFlipsTheFirstByteOfEachCopy) {
+  QTemporaryDir dir;
+  const QString from = dir.filePath("a.CR2"), empty = dir.filePath("empty.CR2");
+  ASSERT_FALSE(kmo::test::writeBytes(from, QByteArray("abc")).isEmpty());
+  QFile(empty).open(QIODevice::WriteOnly);
+  KMO_FaultyTransferIO io({}, true);
+  ASSERT_TRUE(io.copyFile(from, dir.filePath("b.CR2")));
+  EXPECT_EQ(kmo::test::readBytes(dir.filePath("b.CR2")), QByteArray("\x3b" "bc"));
+  ASSERT_TRUE(io.copyFile(empty, dir.filePath("c.CR2")));
+  EXPECT_EQ(QFileInfo(dir.filePath("c.CR2")).size(), 0);
+  EXPECT_EQ(kmo::test::readBytes(from), QByteArray("abc"));
+
+  KMO_FaultyTransferIO plain({}, false);
+  ASSERT_TRUE(plain.copyFile(from, dir.filePath("d.CR2")));
+  EXPECT_EQ(kmo::test::readBytes(dir.filePath("d.CR2")), QByteArray("abc"));
 }
 
 }  // namespace transfer_io_test
