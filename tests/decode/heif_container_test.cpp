@@ -356,6 +356,21 @@ TEST(HeifContainer, FilesThatAreNotContainersWithAMetaBoxAreRefused) {
   EXPECT_FALSE(m.hasMeta);
 }
 
+// A meta box's body is read whole up to 64 MiB; one byte more refuses the
+// file before anything of it is read.
+TEST(HeifContainer, AMetaBoxIsReadUpToItsLimitAndRefusedPastIt) {
+  const Bytes pitm = fullBox("pitm", 0, 0, be(1, 2));
+  const size_t limit = size_t(64) << 20;
+  for (const size_t body : {limit, limit + 1}) {
+    SCOPED_TRACE(body);
+    // The body: version and flags, pitm, and a free box filling the rest.
+    const size_t fill = body - 4 - pitm.size();
+    HEIF::ContainerModel m;
+    EXPECT_EQ(parse(file(cat({pitm, box("free", Bytes(fill - 8, 0))})), m), body == limit);
+    EXPECT_EQ(m.primary, body == limit ? 1u : 0u);
+  }
+}
+
 // ---- the reader over the model ----
 
 // A reader made and destroyed as its callers do.
