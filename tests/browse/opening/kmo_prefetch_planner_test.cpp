@@ -106,6 +106,8 @@ TEST(PrefetchPlan, RowsAroundTheCurrentOneNearestFirst) {
   } cases[] = {
       {"both ways, the backward side ends", 1, 10, 4, 0, false, {2, 0, 3, 4}},
       {"both ways in the middle", 5, 10, 4, 0, false, {6, 4, 7, 3}},
+      {"both ways, the forward side ends", 8, 10, 4, 0, false, {9, 7, 6, 5}},
+      {"both ways from the last row", 9, 10, 3, 0, false, {8, 7, 6}},
       {"both ways, current first", 5, 10, 3, 0, true, {5, 6, 4}},
       {"current only with depth 0", 5, 10, 0, 0, true, {5}},
       {"nothing at depth 0 without the current file", 5, 10, 0, 0, false, {}},
