@@ -480,6 +480,31 @@ TEST(SamsungTags, StripOffsetChoosesTheLoaderByCompression) {
   EXPECT_EQ(p->loader_id(), corvid_loader_id::samsung2);
 }
 
+// A Fujifilm packed-raw tag clears the height the directory gave (the raw
+// block gives it later) and, for data of 12 bits or fewer, reads the rows
+// packed, their padding by the tag's value; deeper data keep their loader.
+TEST(FujifilmTags, PackedRawTagClearsTheHeightAndPacksShallowData) {
+  const struct {
+    unsigned bits, value;
+    bool packed;
+    unsigned flags;
+  } cases[] = {{12, 1, true, 24}, {12, 0, true, 80}, {14, 1, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits * 10 + c.value);
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d.add(256, TiffBuilder::LONG, {640});
+    d.add(257, TiffBuilder::LONG, {480});
+    d.add(258, TiffBuilder::SHORT, {c.bits});
+    d.add(0xF006, TiffBuilder::LONG, {c.value});
+    // A height known before the tag, as the RAF header gives one.
+    ParsedTiff p(tb.build(), [](Corvid& cv) { cv.imgdata.sizes.raw_height = 480; });
+    EXPECT_EQ(p->imgdata.sizes.raw_height, 0);
+    EXPECT_EQ(p->loader_id() == corvid_loader_id::packed, c.packed);
+    if (c.packed) EXPECT_EQ(p->unpacker_data.load_flags, c.flags);
+  }
+}
+
 // The RAF data behind the white-balance tag is read up to 10239999 words
 // (what the file holds of them, the rest zero); a longer length is not
 // read at all.
