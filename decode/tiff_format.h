@@ -25,13 +25,6 @@ struct tiffData_t {
 // JPEG): libtiff has no raw strips and no raw read buffer for it.
 bool tiffReadsRawData(TIFF* tif);
 
-// Whether a YCbCr directory of `f`'s layout is read directly as 8-bit RGB:
-// contiguous 8-bit samples that libtiff's JPEG codec, the only one that
-// converts them, hands over as RGB. Other YCbCr directories are read
-// through libtiff's RGBA reader.
-struct TIFF_Format_Info_t;
-bool tiffYcbcrReadsAsRgb(TIFF* tif, const TIFF_Format_Info_t& f);
-
 // The sample layout of one directory.
 struct TIFF_Format_Info_t {
   quint16 photometric = 2;
@@ -43,6 +36,12 @@ struct TIFF_Format_Info_t {
   qint32 rgbaCapable = 0;  // libtiff's own RGBA reader accepts the directory
   qint32 valid = 0;        // a check accepted the directory and filled the record
 };
+
+// Whether a YCbCr directory of `f`'s layout is read directly as 8-bit RGB:
+// contiguous 8-bit samples that libtiff's JPEG codec, the only one that
+// converts them, hands over as RGB. Other YCbCr directories are read
+// through libtiff's RGBA reader.
+bool tiffYcbcrReadsAsRgb(TIFF* tif, const TIFF_Format_Info_t& f);
 
 // Whether the current directory can be shown; on acceptance fills the
 // record. Of the request flags only DECODE_CMYK matters. A directory

@@ -46,6 +46,17 @@ Drawn paintGrid(const QRectF& rect, const Grid& grid, qreal zoom = 1.0, int pixe
   return {recorder.lines(), recorder.rects()};
 }
 
+// The scene rendered over a square image of `colour`, `size` units across,
+// as the view draws the image before the scene's items.
+QImage renderOver(QGraphicsScene& scene, int size, const QColor& colour) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(colour);
+  QPainter painter(&image);
+  scene.render(&painter, QRectF(0, 0, size, size), QRectF(0, 0, size, size));
+  painter.end();
+  return image;
+}
+
 // The lines of the first (black) pass: the recorder sees both passes.
 QVector<QLineF> firstPass(const Drawn& r) {
   QVector<QLineF> lines;
@@ -140,12 +151,7 @@ TEST(OverlayGridItem, GridShowsInARenderedSceneOverTheImage) {
   item->divX = 3;
   item->divY = 3;
   scene.addItem(item);
-  // The image under the item: the view draws it before the scene's items.
-  QImage image(90, 90, QImage::Format_ARGB32);
-  image.fill(QColor(128, 128, 128));
-  QPainter painter(&image);
-  scene.render(&painter, QRectF(0, 0, 90, 90), QRectF(0, 0, 90, 90));
-  painter.end();
+  const QImage image = renderOver(scene, 90, QColor(128, 128, 128));
   // The middle of a cell keeps the image's grey; the column at x = 30 is
   // darkened (black under white dashes with antialiasing) somewhere along it.
   EXPECT_EQ(image.pixelColor(15, 15), QColor(128, 128, 128));
@@ -165,11 +171,7 @@ TEST(OverlayGridItem, AFaintItemDrawsItsGridAtFullStrength) {
   item->divX = 3;
   item->divY = 3;
   scene.addItem(item);
-  QImage image(90, 90, QImage::Format_ARGB32);
-  image.fill(QColor(128, 128, 128));
-  QPainter painter(&image);
-  scene.render(&painter, QRectF(0, 0, 90, 90), QRectF(0, 0, 90, 90));
-  painter.end();
+  const QImage image = renderOver(scene, 90, QColor(128, 128, 128));
   int darkest = 255;
   for (int y = 0; y < 90; ++y)
     for (int x = 28; x <= 31; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
@@ -196,12 +198,8 @@ TEST(OverlayGridItem, AFaintFillNeverTintsTheShownImage) {
     item->setOpacity(empty ? 1.0 : 0.01);
     item->emptyFlag = empty;
     scene.addItem(item);
-    QImage image(64, 64, QImage::Format_ARGB32);
     const QColor red(233, 2, 2);
-    image.fill(red);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
-    painter.end();
+    const QImage image = renderOver(scene, 64, red);
     int changed = 0;
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) changed += image.pixelColor(x, y) != red;

@@ -300,6 +300,16 @@ TEST(DngTags, PrivateDataOfAFileThatIsNotDngPointsToADirectory) {
   EXPECT_EQ(p.ifd(1).width, 33);
 }
 
+// A DNG 1.4 directory with `chunk` as its private data and the original
+// raw file's name after it.
+ParsedTiff withPrivateData(const std::vector<uint8_t>& chunk) {
+  return ParsedTiff(oneIfd([&](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
+    d.addText(0xC68B, "ORIGINAL.ARW");
+  }));
+}
+
 // Adobe private data whose Sony SR2 directory announces 65535 entries: the
 // count is refused, so the directory behind the private data is still read
 // instead of the parse failing at the end of the data.
@@ -311,11 +321,7 @@ TEST(DngTags, SonySr2DirectoryWithADamagedCountIsNotWalked) {
   const std::vector<uint8_t> sr2 = {'S', 'R', '2', ' ', 0, 0, 0, 0, 'I', 'I', 0, 0, 0, 0,
                                     0xFF, 0xFF, 0x00, 0x72, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0};
   chunk.insert(chunk.end(), sr2.begin(), sr2.end());
-  ParsedTiff p(oneIfd([&](Ifd& d) {
-    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
-    d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
-    d.addText(0xC68B, "ORIGINAL.ARW");
-  }));
+  ParsedTiff p = withPrivateData(chunk);
   EXPECT_EQ(p.error, 0);
   EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
 }
@@ -471,11 +477,7 @@ TEST(DngTags, SonySr2BlockOfThePrivateDataIsDecipheredAndRead) {
     sr2.resize(kAt, 0);
     sr2.insert(sr2.end(), block.begin(), block.end());
     chunk.insert(chunk.end(), sr2.begin(), sr2.end());
-    ParsedTiff p(oneIfd([&](Ifd& d) {
-      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
-      d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
-      d.addText(0xC68B, "ORIGINAL.ARW");
-    }));
+    ParsedTiff p = withPrivateData(chunk);
     EXPECT_EQ(p.error, 0);
     EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
     const int* wb = p->imgdata.color.wb_presets[82];

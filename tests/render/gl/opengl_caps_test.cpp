@@ -82,15 +82,9 @@ TEST_F(OpenGLCaps, ASecondInitFromAnotherContextChangesNothing) {
 // the context's OES extensions, the desktop-only bits stay off and the
 // prologue is the ES one.
 TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesAndProgramBinariesFromItsExtensions) {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGLES);
-  format.setVersion(3, 0);
-  QOffscreenSurface surface;
-  surface.setFormat(format);
-  surface.create();
-  QOpenGLContext es;
-  es.setFormat(format);
-  if (!es.create() || !es.isOpenGLES() || !es.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL ES context here";
+  kmo::test::GLESContext esContext;
+  if (!esContext.makeCurrent()) GTEST_SKIP() << "no OpenGL ES context here";
+  QOpenGLContext& es = esContext.context();
   for (const int mode : {KMO_GraphicsOpenGL, KMO_GraphicsDX9Legacy}) {
     SCOPED_TRACE(mode);
     opengl_caps_t caps(mode);

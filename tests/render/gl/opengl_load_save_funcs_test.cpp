@@ -34,6 +34,13 @@ QByteArray cacheBytes(quint32 format, const QByteArray& payload, quint32 storedL
   return bytes;
 }
 
+// Links the textured-quad program of the tests with `prologue`.
+bool linkQuadProgram(QOpenGLShaderProgram& program, const QString& prologue) {
+  return program.addShaderFromSourceCode(QOpenGLShader::Vertex, prologue + kmo::test::quadVertexSource()) &&
+         program.addShaderFromSourceCode(QOpenGLShader::Fragment, prologue + kmo::test::textureFragmentSource()) &&
+         program.link();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -154,10 +161,7 @@ TEST_F(ProgramBinaryCache, ABinaryTheDriverRejectsIsDeleted) {
 TEST_F(ProgramBinaryCache, SavingCreatesTheLocalDataFolderOwnerOnly) {
   QDir(kmo_localDataFolder()).removeRecursively();
   initFuncs(true);
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
-                                               caps.prologue + kmo::test::textureFragmentSource()));
-  ASSERT_TRUE(program->link());
+  ASSERT_TRUE(linkQuadProgram(*program, caps.prologue));
   funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("owner"), kDigest, errors);
   const QFileInfo folder(kmo_localDataFolder());
   ASSERT_TRUE(folder.isDir());
@@ -173,10 +177,7 @@ TEST_F(ProgramBinaryCache, ALinkedProgramIsNotStoredWhereNoFileCanBeWritten) {
   initFuncs(true);
   if (!funcs.usable() || programBinaryFormats() < 1)
     GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
-                                               caps.prologue + kmo::test::textureFragmentSource()));
-  ASSERT_TRUE(program->link());
+  ASSERT_TRUE(linkQuadProgram(*program, caps.prologue));
   const QString folder = kmo_localDataFolder();
   const QString parent = QFileInfo(folder).absolutePath();
   const struct {
@@ -219,10 +220,7 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
   initFuncs(true);
   if (!funcs.usable() || programBinaryFormats() < 1)
     GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
-  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
-                                               caps.prologue + kmo::test::textureFragmentSource()));
-  ASSERT_TRUE(program->link());
+  ASSERT_TRUE(linkQuadProgram(*program, caps.prologue));
   ASSERT_TRUE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("roundtrip"), kDigest, errors));
   QFile file(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("roundtrip")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -252,15 +250,9 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
 // On OpenGL ES the cache goes through the ES entry points: a program
 // stored there loads back into a new program of the same context.
 TEST(ProgramBinaryCacheES, ALinkedProgramRoundTripsThroughTheESEntryPoints) {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGLES);
-  format.setVersion(3, 0);
-  QOffscreenSurface surface;
-  surface.setFormat(format);
-  surface.create();
-  QOpenGLContext es;
-  es.setFormat(format);
-  if (!es.create() || !es.isOpenGLES() || !es.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL ES context here";
+  kmo::test::GLESContext esContext;
+  if (!esContext.makeCurrent()) GTEST_SKIP() << "no OpenGL ES context here";
+  QOpenGLContext& es = esContext.context();
   opengl_caps_t caps(KMO_GraphicsOpenGL);
   caps.init(&es, es.functions());
   GLint formats = 0;
@@ -275,10 +267,7 @@ TEST(ProgramBinaryCacheES, ALinkedProgramRoundTripsThroughTheESEntryPoints) {
   EXPECT_TRUE(funcs.esUsable());
   QStringList errors;
   QOpenGLShaderProgram program;
-  ASSERT_TRUE(program.addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
-  ASSERT_TRUE(
-      program.addShaderFromSourceCode(QOpenGLShader::Fragment, caps.prologue + kmo::test::textureFragmentSource()));
-  ASSERT_TRUE(program.link());
+  ASSERT_TRUE(linkQuadProgram(program, caps.prologue));
   EXPECT_TRUE(funcs.saveShaderToBinary(&es, &program, QStringLiteral("es-roundtrip"), kDigest, errors));
   EXPECT_TRUE(QFileInfo::exists(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("es-roundtrip"))));
 

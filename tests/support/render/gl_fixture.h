@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSize>
+#include <QSurfaceFormat>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +34,26 @@ class GLContext {
  private:
   std::unique_ptr<QOffscreenSurface> surface_;
   std::unique_ptr<QOpenGLContext> context_;
+};
+
+// An OpenGL ES 3.0 context on an offscreen surface; `makeCurrent` answers
+// false where the platform has none.
+class GLESContext {
+ public:
+  GLESContext() {
+    format_.setRenderableType(QSurfaceFormat::OpenGLES);
+    format_.setVersion(3, 0);
+    surface_.setFormat(format_);
+    surface_.create();
+    context_.setFormat(format_);
+  }
+  bool makeCurrent() { return context_.create() && context_.isOpenGLES() && context_.makeCurrent(&surface_); }
+  QOpenGLContext& context() { return context_; }
+
+ private:
+  QSurfaceFormat format_;
+  QOffscreenSurface surface_;
+  QOpenGLContext context_;
 };
 
 class GLTest : public testing::Test {
