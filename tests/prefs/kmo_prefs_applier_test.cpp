@@ -54,7 +54,14 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
   const auto setDialog = [](const char* key, qint32 v) {
     return [key, v](RecordingPort& p) { p.dialog.ints[key] = v; };
   };
+  const auto setDialogText = [](const char* key, const char* v) {
+    return [key, v](RecordingPort& p) { p.dialog.strings[key] = QString::fromLatin1(v); };
+  };
   const Case cases[] = {
+      {"excluded extensions flush the raw cache and reload the folder",
+       setDialogText("ExcludeExtFromBrowsing", "dng"), true, {"flushRawCache", "reloadFolder"}},
+      {"additional raw extensions flush the raw cache and reload the folder",
+       setDialogText("AdditionalRawExts", "xyz"), false, {"flushRawCache", "reloadFolder"}},
       {"FPMode alone reopens the selected file", setDialog("FPMode", 2), true,
        {"open /photos/a.cr2", "forceRefresh", "updateAll"}},
       {"OE linearity limit reopens the current file", setDialog("OEUseLinearityLimit", 1), true,
