@@ -81,6 +81,10 @@ TEST_F(FolderStatsModelTest, TreeOfGroupsAndRows) {
   ASSERT_EQ(model.rowCount(), 4);
   const int rows[] = {4, 7, 6, 7};
   for (int g = 0; g < 4; ++g) EXPECT_EQ(model.rowCount(model.index(g, 0)), rows[g]) << g;
+  // A name column and a count column, for the groups and their rows.
+  EXPECT_EQ(model.columnCount(), 2);
+  EXPECT_EQ(model.columnCount(model.index(1, 0)), 2);
+  EXPECT_FALSE(model.index(1, 2).isValid());
   EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("XMP Rating"));
   EXPECT_EQ(cell(0x203).data().toString(), QStringLiteral("*"));
   EXPECT_EQ(cell(0x101).data(Qt::CheckStateRole), QVariant());
@@ -179,6 +183,10 @@ TEST_F(FolderStatsModelTest, XmpLabelNames) {
   EXPECT_EQ(cell(0x302).data().toString(), QStringLiteral("Red"));
   EXPECT_EQ(cell(0x303).data().toString(), QStringLiteral("Green"));
   EXPECT_EQ(cell(0x304).data().toString(), QStringLiteral("Label 3"));
+  // Five labels have rows; a sixth name makes none.
+  model.setXMPLabels({"unused", "Red", "Green", "Blue", "Cyan", "Pink", "Extra"});
+  EXPECT_EQ(cell(0x306).data().toString(), QStringLiteral("Pink"));
+  EXPECT_EQ(model.rowCount(model.index(2, 0)), 6);
 }
 
 TEST_F(FolderStatsModelTest, EditedRangeNamesAndTickedAnswer) {
