@@ -54,12 +54,15 @@ QVariant property(const QString& object, const QString& interface, const QString
   QDBusMessage m = QDBusMessage::createMethodCall(kService, object, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                   QStringLiteral("Get"));
   m << interface << name;
-  const QDBusMessage reply = bus().call(m, QDBus::Block, kQueryTimeoutMs);
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return QVariant();
-  return reply.arguments().first().value<QDBusVariant>().variant();
+  return propertyOfReply(bus().call(m, QDBus::Block, kQueryTimeoutMs));
 }
 
 }  // namespace
+
+QVariant propertyOfReply(const QDBusMessage& reply) {
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return QVariant();
+  return reply.arguments().first().value<QDBusVariant>().variant();
+}
 
 QString blockObjectPath(const QString& blockName) {
   QString escaped;
@@ -87,7 +90,11 @@ Reply unmount(const QString& blockName) {
                                                   QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
                                                   QStringLiteral("Unmount"));
   m << QVariantMap();
-  const QDBusMessage reply = bus().call(m, QDBus::Block, kUnmountTimeoutMs);
+  return unmountOutcome(bus().call(m, QDBus::Block, kUnmountTimeoutMs));
+}
+
+Reply unmountOutcome(const QDBusMessage& reply) {
+  Reply r;
   if (unreachable(reply)) return r;
   r.reached = true;
   r.ok = reply.type() == QDBusMessage::ReplyMessage;

@@ -3,6 +3,9 @@
 // behind a block device is removable, and unmounting its file system.
 // Nothing is asked when the service cannot be reached.
 #include <QString>
+#include <QVariant>
+
+class QDBusMessage;
 
 namespace kmo_udisks {
 
@@ -16,6 +19,13 @@ struct Reply {
   QString text;          // the service's own words
 };
 Reply unmount(const QString& blockName);
+
+// The value a property query's reply carries; invalid for an error or an
+// empty reply.
+QVariant propertyOfReply(const QDBusMessage& reply);
+// What the reply to an unmount call means: not reached when the service
+// or the device is out of reach, else done or refused with an errno value.
+Reply unmountOutcome(const QDBusMessage& reply);
 
 // The object path of a block device ("sdb1", "dm-0").
 QString blockObjectPath(const QString& blockName);

@@ -54,7 +54,16 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
   const auto setDialog = [](const char* key, qint32 v) {
     return [key, v](RecordingPort& p) { p.dialog.ints[key] = v; };
   };
+  const auto setDialogText = [](const char* key, const char* v) {
+    return [key, v](RecordingPort& p) { p.dialog.strings[key] = QString::fromLatin1(v); };
+  };
   const Case cases[] = {
+      {"excluded extensions flush the raw cache and reload the folder",
+       setDialogText("ExcludeExtFromBrowsing", "dng"), true, {"flushRawCache", "reloadFolder"}},
+      {"additional raw extensions flush the raw cache and reload the folder",
+       setDialogText("AdditionalRawExts", "xyz"), false, {"flushRawCache", "reloadFolder"}},
+      {"a sharpening amount redisplays the image", setDialog("OnScreenUSMAmount", 77), true,
+       {"redisplay", "forceRefresh", "updateAll"}},
       {"FPMode alone reopens the selected file", setDialog("FPMode", 2), true,
        {"open /photos/a.cr2", "forceRefresh", "updateAll"}},
       {"OE linearity limit reopens the current file", setDialog("OEUseLinearityLimit", 1), true,
@@ -68,6 +77,7 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
     port.window.ints[pref_key::ExtProgCheckStart] = 0;
     port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
     port.window.ints[pref_key::OEUseLinearityLimit] = 0;
+    port.window.ints[pref_key::OnScreenUSMEnable] = 1;
     port.loaded = c.loaded;
     port.answer = [&c](RecordingPort& p) {
       c.change(p);

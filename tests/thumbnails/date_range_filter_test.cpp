@@ -153,3 +153,13 @@ TEST(DateRanges, EntriesAreEqualOnlyWhenEveryFieldIs) {
     EXPECT_TRUE(base != other);
   }
 }
+
+// An index outside the six ranges contains no day.
+TEST(DateRanges, IndexOutsideTheRangesContainsNothing) {
+  dateRangeFilter r;
+  initStandardDataRanges(r, QLocale(QLocale::German, QLocale::Germany), QDate(2026, 3, 18));
+  const qint64 t = QDate(2026, 3, 18).toJulianDay();
+  for (int i : {-1, 6, 7})
+    for (qint64 day : {qint64(1), t - 1, t, t + 1}) EXPECT_FALSE(r.contains(i, day)) << i << " " << day;
+  EXPECT_TRUE(r.contains(5, 1));
+}

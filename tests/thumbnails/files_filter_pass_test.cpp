@@ -5,6 +5,9 @@
 #include "thumbnails/base/files_filter_pass.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPoint>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -25,7 +28,7 @@ class FakeWindow : public KMO_FilesFilterPort {
  public:
   bool startupComplete() const override { return started; }
   int preference(const QString& name, int fallback) const override { return prefs.value(name, fallback); }
-  int browsingMode() const override { return 0; }
+  int browsingMode() const override { return mode; }
   unsigned panelSortOrder() const override { return panelOrder; }
   void setRememberEnabled(bool enabled) override { rememberEnabled = enabled; }
   void setToggleAction(bool enabled, const QString& text) override {
@@ -81,6 +84,7 @@ class FakeWindow : public KMO_FilesFilterPort {
   void runVisualFeedback(int ms) override { feedbackMs = ms; }
 
   bool started = true;
+  int mode = 0;  // plain folder browsing
   bool standardMode = false;
   unsigned panelOrder = 0x1;
   QHash<QString, int> prefs;
@@ -463,6 +467,50 @@ TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMark
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
   pass.statsNeedsUpdate(0x8);
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
+}
+
+// Browsing sub-folders (mode 1) or a fixed file list (mode 2) sorts by the
+// whole path unless the preference turns that off; a fixed list may keep
+// its own order. Plain folder browsing always sorts by name.
+TEST(FilesFilterPass, SubFolderAndFixedListBrowsingChooseTheSortKey) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = {dir.filePath("z/a.cr2"), dir.filePath("b/c.cr2"), dir.filePath("b/b.cr2")};
+  for (const QString& p : paths) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(p).path()));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QStringList byName = {"a.cr2", "b.cr2", "c.cr2"};
+  const QStringList byPath = {"b.cr2", "c.cr2", "a.cr2"};
+  const QStringList asListed = {"a.cr2", "c.cr2", "b.cr2"};
+  struct Case {
+    int mode;
+    int fullPathPref, fixedSortPref;  // -1: not set
+    const QStringList* expected;
+  };
+  const Case cases[] = {
+      {0, -1, -1, &byName},  {0, 1, 0, &byName},    {1, -1, -1, &byPath},  {1, 0, -1, &byName},
+      {1, 1, 0, &byPath},    {2, -1, -1, &byPath},  {2, -1, 0, &asListed}, {2, 0, 1, &byName},
+      {2, 1, -3, &asListed}, {3, -1, -1, &byName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("mode %1 prefs %2 %3").arg(c.mode).arg(c.fullPathPref).arg(c.fixedSortPref).toStdString());
+    KMO_ThumbModel model;
+    KMO_FolderStatsModel stats{nullptr, QDate(2026, 3, 18)};
+    FakeWindow window;
+    window.mode = c.mode;
+    if (c.fullPathPref >= 0) window.prefs[pref_key::SubFolderFullPathSort] = c.fullPathPref;
+    if (c.fixedSortPref != -1) window.prefs[pref_key::FixedFilelistSortMode] = c.fixedSortPref;
+    KMO_FilesFilterPass pass{model, stats, window};
+    for (const QString& p : paths) model.fullList << thumbRecord(p);
+    pass.lastSortOrder = 0;
+    pass.pendingFilterWork.storeRelaxed(FFW_SORT);
+    pass.doFilesFilter(5);
+    QStringList names;
+    for (const fileInfoData& f : model.displayedList) names << f.name;
+    EXPECT_EQ(names, *c.expected);
+  }
 }
 
 }  // namespace

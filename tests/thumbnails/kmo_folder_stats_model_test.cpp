@@ -81,6 +81,10 @@ TEST_F(FolderStatsModelTest, TreeOfGroupsAndRows) {
   ASSERT_EQ(model.rowCount(), 4);
   const int rows[] = {4, 7, 6, 7};
   for (int g = 0; g < 4; ++g) EXPECT_EQ(model.rowCount(model.index(g, 0)), rows[g]) << g;
+  // A name column and a count column, for the groups and their rows.
+  EXPECT_EQ(model.columnCount(), 2);
+  EXPECT_EQ(model.columnCount(model.index(1, 0)), 2);
+  EXPECT_FALSE(model.index(1, 2).isValid());
   EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("XMP Rating"));
   EXPECT_EQ(cell(0x203).data().toString(), QStringLiteral("*"));
   EXPECT_EQ(cell(0x101).data(Qt::CheckStateRole), QVariant());
@@ -179,6 +183,10 @@ TEST_F(FolderStatsModelTest, XmpLabelNames) {
   EXPECT_EQ(cell(0x302).data().toString(), QStringLiteral("Red"));
   EXPECT_EQ(cell(0x303).data().toString(), QStringLiteral("Green"));
   EXPECT_EQ(cell(0x304).data().toString(), QStringLiteral("Label 3"));
+  // Five labels have rows; a sixth name makes none.
+  model.setXMPLabels({"unused", "Red", "Green", "Blue", "Cyan", "Pink", "Extra"});
+  EXPECT_EQ(cell(0x306).data().toString(), QStringLiteral("Pink"));
+  EXPECT_EQ(model.rowCount(model.index(2, 0)), 6);
 }
 
 TEST_F(FolderStatsModelTest, EditedRangeNamesAndTickedAnswer) {
@@ -211,6 +219,52 @@ TEST(FolderStatsRanges, LastThreeDaysReAnchoredAfterARestart) {
   // Unedited ranges follow the calendar of the new day.
   EXPECT_EQ(second.ranges().ranges[1], second.standardDateRanges().ranges[1]);
   EXPECT_EQ(second.ranges().ranges[1].from, t - 1);
+}
+
+// Group rows are headings: never selectable, never checkable. Count rows
+// never have children; a row can be ticked when its catalogue entry allows
+// it ("Selected" only while something is selected or it is ticked), and it
+// is greyed out when it counts nothing, nothing is pending and it is not
+// ticked.
+TEST_F(FolderStatsModelTest, FlagsOfGroupAndCountRows) {
+  model.updateStat({{0x101, {3, 3}}, {0x108, {2, 2}}, {0x202, {3, 3}}});
+  const Qt::ItemFlags group = model.flags(model.index(1, 0));
+  EXPECT_TRUE(group & Qt::ItemIsEnabled);
+  EXPECT_FALSE(group & Qt::ItemIsSelectable);
+  EXPECT_FALSE(group & Qt::ItemNeverHasChildren);
+  EXPECT_FALSE(group & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(model.flags(QModelIndex()), Qt::NoItemFlags);
+
+  struct Case {
+    unsigned code;
+    bool checkable, enabled;
+  };
+  const auto expectFlags = [&](std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.code));
+      for (int column : {0, 1}) {
+        const Qt::ItemFlags f = model.flags(cell(c.code, column));
+        EXPECT_TRUE(f & Qt::ItemNeverHasChildren);
+        EXPECT_FALSE(f & Qt::ItemIsSelectable);
+        EXPECT_EQ(bool(f & Qt::ItemIsUserCheckable), c.checkable) << column;
+        EXPECT_EQ(bool(f & Qt::ItemIsEnabled), c.enabled) << column;
+      }
+    }
+  };
+  expectFlags({{0x101, false, true}, {0x106, false, false}, {0x108, true, true}, {0x202, true, true},
+               {0x203, true, false}, {0x407, true, false}});
+
+  // Nothing selected: "Selected" cannot be ticked; a ticked row stays
+  // usable however little it counts.
+  model.updateStat({{0x101, {3, 3}}});
+  model.setData(cell(0x203), Qt::Checked, Qt::CheckStateRole);
+  expectFlags({{0x108, false, false}, {0x202, true, false}, {0x203, true, true}});
+  model.setData(cell(0x108), Qt::Checked, Qt::CheckStateRole);
+  expectFlags({{0x108, true, true}});
+
+  // While metadata is still being read every row stays enabled.
+  model.updateStat({{0x101, {3, 3}}, {0x106, {2, 2}}});
+  expectFlags({{0x202, true, true}, {0x407, true, true}, {0x101, false, true}});
 }
 
 class StatsProxyTest : public FolderStatsModelTest {

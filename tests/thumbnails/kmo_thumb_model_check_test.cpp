@@ -196,6 +196,26 @@ TEST_F(ThumbModelCheck, SelectionByPathsFallsBackToTheNameInTheShownFolder) {
   EXPECT_EQ(spy[1][2].value<QSet<QString>>(), QSet<QString>{here});
 }
 
+// Matching by name looks only for paths that are not listed: a listed file
+// of another folder is taken as it is, not as its namesake in the first
+// row's folder, and no name is matched when that folder cannot be read.
+TEST_F(ThumbModelCheck, SelectionByPathsMatchesNamesOnlyForUnlistedPaths) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkpath("a"));
+  const QString first = QDir(folder.path()).filePath("a/IMG_1.CR2");
+  const QString other = QDir(folder.path()).filePath("b/IMG_1.CR2");
+  setList({first, other}, true);
+  model->setSelectionByPaths({other}, true, true);
+  EXPECT_EQ(model->checkSet, QSet<QString>{other});
+  model->setSelectionByPaths({"/elsewhere/IMG_1.CR2"}, true, true);
+  EXPECT_EQ(model->checkSet, QSet<QString>{first});
+
+  setList({"/no/such/folder/IMG_1.CR2"}, true);
+  model->setSelectionByPaths({"/elsewhere/IMG_1.CR2"}, true, true);
+  EXPECT_EQ(model->checkedCount(), 0);
+}
+
 TEST_F(ThumbModelCheck, CheckedQueriesKeepDisplayOrderAndLeaveHiddenFilesOut) {
   setList(numberedPaths(6), true);
   for (int r : {4, 1, 2}) model->setCheckByIndex(row(r));

@@ -1,5 +1,7 @@
 #include "folders/base/linux_volumes.h"
 
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -231,6 +233,76 @@ TEST(UDisks, UnknownDevicesAreNotRemovableAndNotReached) {
   const kmo_udisks::Reply r = kmo_udisks::unmount(QString());
   EXPECT_FALSE(r.reached);
   EXPECT_FALSE(r.ok);
+}
+
+// Characters outside letters, digits and the underscore are written as
+// "_" and two hex digits; the neighbours of each plain span are escaped.
+TEST(UDisks, ObjectPathEscapesEveryCharacterOutsideThePlainSpans) {
+  const QString prefix = QStringLiteral("/org/freedesktop/UDisks2/block_devices/");
+  EXPECT_EQ(kmo_udisks::blockObjectPath("azAZ09_"), prefix + "azAZ09_");
+  EXPECT_EQ(kmo_udisks::blockObjectPath("`{@[/:.^"), prefix + "_60_7b_40_5b_2f_3a_2e_5e");
+  EXPECT_EQ(kmo_udisks::blockObjectPath(QString()), prefix);
+}
+
+QDBusMessage callOf(const char* method) {
+  return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"),
+                                        QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1"),
+                                        QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
+                                        QString::fromLatin1(method));
+}
+
+TEST(UDisks, PropertyValueOfAReply) {
+  const QDBusMessage call = callOf("Get");
+  EXPECT_EQ(kmo_udisks::propertyOfReply(call.createReply(QVariant::fromValue(QDBusVariant(true)))), QVariant(true));
+  EXPECT_EQ(kmo_udisks::propertyOfReply(call.createReply(QVariant::fromValue(QDBusVariant(QStringLiteral("/d"))))),
+            QVariant(QStringLiteral("/d")));
+  // No argument, an error or the call itself carry no value.
+  EXPECT_FALSE(kmo_udisks::propertyOfReply(call.createReply()).isValid());
+  EXPECT_FALSE(kmo_udisks::propertyOfReply(
+                   call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), "gone"))
+                   .isValid());
+  EXPECT_FALSE(kmo_udisks::propertyOfReply(call).isValid());
+}
+
+// The service out of reach leaves the unmount to the fallback; a refusal
+// is told by its errno value and the service's words.
+TEST(UDisks, UnmountOutcomeOfEachReply) {
+  const QDBusMessage call = callOf("Unmount");
+  const kmo_udisks::Reply done = kmo_udisks::unmountOutcome(call.createReply());
+  EXPECT_TRUE(done.reached);
+  EXPECT_TRUE(done.ok);
+  EXPECT_EQ(done.code, 0);
+  EXPECT_TRUE(done.text.isEmpty());
+
+  for (const char* name : {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NoReply",
+                           "org.freedesktop.DBus.Error.UnknownObject", "org.freedesktop.DBus.Error.Timeout"}) {
+    SCOPED_TRACE(name);
+    const kmo_udisks::Reply r = kmo_udisks::unmountOutcome(call.createErrorReply(QString::fromLatin1(name), "x"));
+    EXPECT_FALSE(r.reached);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, 0);
+  }
+
+  struct Case {
+    const char* name;
+    int code;
+  } refusals[] = {
+      {"org.freedesktop.UDisks2.Error.DeviceBusy", EBUSY},
+      {"org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain", EACCES},
+      {"org.freedesktop.UDisks2.Error.NotMounted", EINVAL},
+      {"org.freedesktop.UDisks2.Error.Cancelled", ECANCELED},
+      {"org.freedesktop.UDisks2.Error.Failed", EIO},
+      {"org.freedesktop.DBus.Error.ServiceUnknownish", EIO},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.name);
+    const kmo_udisks::Reply r =
+        kmo_udisks::unmountOutcome(call.createErrorReply(QString::fromLatin1(c.name), QStringLiteral("in use")));
+    EXPECT_TRUE(r.reached);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.text, QStringLiteral("in use"));
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(UpdateReply, GrammarTable) {
       {"UPDATES NO\n", {}},
       {"", {}},
       {QByteArray("UPDATES YES URL a\0UPDATES YES URL b", 35), {{"URL", "a"}}},  // read up to a zero byte
+      {QByteArray("\0\nUPDATES YES URL b", 19), {}},  // a zero byte first: nothing is read
       {"noise\n\nUPDATES YES URL https://d.example/k%C3%A9 VERSION 3", {{"URL", "https://d.example/k%C3%A9"}, {"VERSION", "3"}}},
   };
   for (const auto& c : cases) {

@@ -130,6 +130,29 @@ TEST(HistogramBinsArithmetic, BinsPerStopSpreadTheStops) {
   }
 }
 
+// The axis covers the saturation level when it lies above three quarters
+// of the nominal range, else the nominal range; it ends at the first power
+// of two above that, at least 4 and at most 131072 (2 below a range of 2).
+TEST(HistogramBinsArithmetic, AxisEndsAtThePowerOfTwoAboveTheRange) {
+  const QVector<hist_t<4>> data(256);
+  const QVector<int> levels(256, 0);
+  struct Case {
+    int nominal, saturation, stops;
+  } cases[] = {
+      {2048, 1536, 13}, {2048, 1537, 12},   {2048, 3000, 13},   {1024, 1024, 12},
+      {1023, 1023, 11}, {2, 2, 3},          {1, 1, 2},          {0, 0, 2},
+      {65535, 65535, 17}, {65536, 65536, 18}, {200000, 200000, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nominal) + " " + std::to_string(c.saturation));
+    histogram_bins_t out;
+    rebinRawHistogram(out, data.constData(), 1, false, c.nominal, c.saturation, levels.constData(), 2);
+    EXPECT_EQ(out.stopCount, c.stops);
+    EXPECT_EQ(out.lastBin, 2 * c.stops);
+    EXPECT_EQ(out.bins.size(), 2 * c.stops + 1);
+  }
+}
+
 int sixPerChar(const QString& text) { return 6 * text.size(); }
 
 // Every mark and label of the rendered axis and of a raw axis, placed to

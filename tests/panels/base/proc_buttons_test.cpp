@@ -56,4 +56,32 @@ TEST(ProcButtonsPlan, ButtonsAndLevelFollowPreferencesAndScene) {
   EXPECT_EQ(procSceneLevel(0, 3), 0);
 }
 
+// A scene as made has no sharpener, no shader capability and sharpening
+// off: with every preference on, nothing is set up or shown and the level
+// stays off; a level above the plan is held to a bound of 0 until the
+// scene tells its own.
+TEST(ProcButtonsPlan, SceneAsMadeSetsUpNothing) {
+  KMO_Prefs prefs;
+  prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
+  prefs.ints[pref_key::OnScreenUSMMode] = 0;
+  prefs.ints[pref_key::FPMode] = 14;
+  kmo_proc_scene_t scene;
+  kmo_proc_buttons_t plan = procButtonsPlan(prefs, scene);
+  EXPECT_FALSE(plan.sharpening);
+  EXPECT_TRUE(plan.usmShown);
+  EXPECT_FALSE(plan.focusPeakingMenu);
+  EXPECT_FALSE(plan.edgeMarking);
+  EXPECT_FALSE(plan.detailMarking);
+  EXPECT_EQ(plan.level, -1);
+  EXPECT_FALSE(plan.levelChanged);
+  EXPECT_EQ(plan.sceneLevel, -1);
+
+  scene.level = 3;
+  plan = procButtonsPlan(prefs, scene);
+  EXPECT_EQ(plan.level, 1);
+  EXPECT_TRUE(plan.levelChanged);
+  EXPECT_EQ(plan.sceneLevel, 0);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
@@ -128,6 +129,29 @@ TEST(BackgroundStyles, SelectionContrastSteps) {
       contrastGrey(64, 2 * r.contrast, &sSt);
       EXPECT_TRUE(t["filmstripStyle"].contains("border: 2px solid " + contrastGrey(sSt, 20) + "; }"));
     }
+  }
+}
+
+// The active cell's border: a grey step below contrast 2, a red tint from
+// 2 on that grows with the contrast.
+TEST(BackgroundStyles, ActiveCellBorderTintsFromContrast2) {
+  const auto active = [](int contrast, const char* style) {
+    KMO_Prefs prefs = defaultTheme();
+    prefs.setInt(pref_key::FilmstripSelectedItemContrast, contrast);
+    static const QRegularExpression border(QStringLiteral("border: 2px solid (#[0-9a-f]{6}); \\}"));
+    const QRegularExpressionMatch m = border.match(background(prefs)[QString::fromLatin1(style)]);
+    return m.hasMatch() ? QColor(m.captured(1)) : QColor();
+  };
+  for (const char* style : {"filmgridStyle", "filmstripStyle"}) {
+    SCOPED_TRACE(style);
+    const QColor grey = active(1, style), tinted = active(2, style);
+    ASSERT_TRUE(grey.isValid());
+    ASSERT_TRUE(tinted.isValid());
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_EQ(grey.green(), grey.blue());
+    EXPECT_GT(tinted.red(), tinted.green());
+    EXPECT_EQ(tinted.green(), tinted.blue());
+    EXPECT_NE(active(3, style), tinted);
   }
 }
 

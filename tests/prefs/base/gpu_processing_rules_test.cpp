@@ -31,6 +31,22 @@ TEST(GpuProcessingRules, ResamplingMethodLimitsDownsampling) {
   EXPECT_FALSE(c.downsampleOffered[3]);
 }
 
+// Fresh choices are no resampling, no downsampling and the least memory,
+// with every item offered: choosing that resampling keeps every
+// downsampling item, and graphics with every capability take nothing away.
+TEST(GpuProcessingRules, FreshChoicesKeepEveryItemOffered) {
+  gpr::gpu_choices_t c;
+  gpr::resamplingChosen(c);
+  gpr::applyShaderCaps(c, allCaps);
+  EXPECT_EQ(c.resample, gpr::ResampleNone);
+  EXPECT_EQ(c.downsample, gpr::DownsampleNone);
+  EXPECT_EQ(c.memory, 0);
+  EXPECT_EQ(c.resampleOffered, (std::array<bool, 3>{{true, true, true}}));
+  EXPECT_EQ(c.downsampleOffered, (std::array<bool, 4>{{true, true, true, true}}));
+  EXPECT_EQ(c.memoryOffered, (std::array<bool, 4>{{true, true, true, true}}));
+  EXPECT_FALSE(gpr::memoryAllowsUpload(c.memory));
+}
+
 TEST(GpuProcessingRules, MissingShaderCapabilitiesMoveTheChoices) {
   struct row_t {
     int caps, resample, downsample;

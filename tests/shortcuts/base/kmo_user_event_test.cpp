@@ -138,6 +138,12 @@ TEST(KMO_UserEvent, EqualityComparesOnlyTheFieldsOfItsKind) {
   bigUp.wheel.delta = 120;  // same direction, but not the same value
   EXPECT_NE(up, bigUp);
   EXPECT_NE(KMO_UserEvent(QStringLiteral("Key:Ctrl+O")), KMO_UserEvent(QStringLiteral("Mouse:LClick")));
+  // Events of no kind are all the same, whatever their other fields hold.
+  KMO_UserEvent none, otherNone;
+  otherNone.wheel.delta = 120;
+  otherNone.mouse.modifiers = Qt::AltModifier;
+  EXPECT_EQ(none, otherNone);
+  EXPECT_NE(none, up);
 }
 
 TEST(KMO_UserEvent, MousePressGivesItsOwnButtonAndModifiers) {

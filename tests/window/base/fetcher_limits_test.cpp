@@ -44,6 +44,12 @@ TEST(FetcherLimits, OverrideWithoutReadsFallsBackToTheGeneralRule) {
   EXPECT_EQ(chosen.overrideIndex, -1);
   EXPECT_EQ(chosen.workers, 4);
   EXPECT_EQ(chosen.parallelReads, 6);
+  // An override given only its reads has no workers and decides nothing.
+  fetcher_volume_limit_t readsOnly;
+  readsOnly.volumeName = QStringLiteral("/mnt/a");
+  readsOnly.fileReads = 3;
+  EXPECT_EQ(rig.limits("/mnt/a/b", {readsOnly}).overrideIndex, -1);
+  EXPECT_EQ(rig.limits("/mnt/a/b", {readsOnly}).parallelReads, 6);
 }
 
 TEST(FetcherLimits, DriveKindsLimitWorkersAndReads) {
