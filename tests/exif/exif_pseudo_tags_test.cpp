@@ -255,6 +255,10 @@ TEST(ExifPseudoFormats, TheEdgesOfEveryRangeOfTheLensTexts) {
       {{50, 50.5, 0, 0}, 5, "50mm"},             // less than 1 mm apart is one focal length
       {{0, 200, 4, 0}, 5, "0-200mm f/4"},
       {{0, 0, 0, 0}, 5, ""},
+      {{24, 70, 0.1, 0.1}, 5, "24-70mm"},        // apertures from just above 0.1
+      {{24, 70, 0.1, 4}, 5, "24-70mm"},
+      {{24, 70, 4, 0.1}, 5, "24-70mm f/4"},      // the widest aperture alone
+      {{50, 51, 2, 2}, 5, "50-51mm f/2"},        // 1 mm apart is a range
       {{24, 70, 2.8}, 5, ""},                    // three values are too few
       {{24, 70, 2, 2}, 3, ""},                   // integers are not a lens range
   };

@@ -336,6 +336,30 @@ TEST(XmpRead, ARecordReadIntoAgainKeepsNoEarlierValue) {
   EXPECT_EQ(data.version, 0);
 }
 
+// Contrast and orientation read over a record that holds other values: a
+// stored 0 is read as 0, a negative value leaves the record's value, and an
+// unreadable one gives the field's fallback.
+TEST(XmpRead, ContrastAndOrientationReadZeroKeepNegativesAndFallBackOnText) {
+  const struct {
+    const char* value;
+    int contrast, orientation;
+  } cases[] = {{"0", 0, 0}, {"3", 3, 3}, {"-1", 5, 7}, {"flat", -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempImageFolder dir;
+    dir.add("IMG_1.CR2");
+    dir.add("IMG_1.xmp", xmpPacket({{"corvid:Contrast", c.value}, {"tiff:Orientation", c.value}}));
+    XMPData data;
+    data.contrast = 5;
+    data.orientation = 7;
+    read_case_t r{"over"};
+    ASSERT_TRUE(__getXMPData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_CONTRAST | XMPF_ORIENTATION,
+                             configFor(r), nullptr, nullptr));
+    EXPECT_EQ(data.contrast, c.contrast);
+    EXPECT_EQ(data.orientation, c.orientation);
+  }
+}
+
 TEST(XmpRead, SourceChoice) {
   const QByteArray older = dated("2024-01-01T10:00:00Z", {{"xmp:Rating", "1"}});
   const QByteArray newer = dated("2024-06-01T10:00:00Z", {{"xmp:Rating", "4"}});
