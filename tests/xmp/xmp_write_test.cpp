@@ -609,14 +609,20 @@ TEST(XMPWrite, IntoJpegKeepsTimesModeAndDeletesTheSidecarItStartedFrom) {
 TEST(XMPWrite, ANewSidecarIsMadeReadAndWriteForOwnerAndGroup) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  QTemporaryDir dir;
-  put(dir.filePath("n.CR2"), "raw");
-  ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 3), 1);
-  time_t mtime = 0;
-  EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0664 & ~mask));
-  ASSERT_TRUE(QFile::setPermissions(dir.filePath("n.xmp"), QFile::ReadOwner | QFile::WriteOwner));
-  ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 4), 1);
-  EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0600));
+  // The usual write and the one the alternate-write preference chooses.
+  for (const unsigned flags : {0u, unsigned(XMPW_ALTERNATE_WRITE)}) {
+    SCOPED_TRACE(flags);
+    KMO_XMPWConfig config = defaultConfig();
+    config.flags |= flags;
+    QTemporaryDir dir;
+    put(dir.filePath("n.CR2"), "raw");
+    ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 3, config), 1);
+    time_t mtime = 0;
+    EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0664 & ~mask));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("n.xmp"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 4, config), 1);
+    EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0600));
+  }
 }
 
 // A JPEG's sidecar starts from the JPEG's own XMP: a rating written there
