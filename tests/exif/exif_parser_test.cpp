@@ -259,6 +259,28 @@ TEST(ExifUserComment, AsciiAndUnicodeCodesBecomeText) {
   }
 }
 
+// Only the user comment's own tag, undefined-typed, has its character code
+// read: another undefined tag holding the same bytes stays bytes, and so
+// does a user comment written as text or in an interoperability directory.
+TEST(ExifUserComment, OnlyTheUserCommentTagHasItsCodeRead) {
+  const Bytes ascii = {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'H', 'e', 'l', 'l', 'o'};
+  TiffBuilder::Ifd exif;
+  exif.addBytes(37510, TiffBuilder::UNDEFINED, ascii).addBytes(41730, TiffBuilder::UNDEFINED, ascii);
+  TiffBuilder::Ifd interop;
+  interop.addBytes(37510, TiffBuilder::UNDEFINED, ascii);
+  exif.addChildren(40965, {interop});
+  EXIFInfo r;
+  ASSERT_EQ(parseSegment(r, segment(withExif(exif))), EXIF_PARSE_OK);
+  EXPECT_EQ(r.tags.value(37510).type, 2);
+  EXPECT_EQ(r.tags.value(37510).text, "Hello");
+  for (const qint32 key : {41730, 37510 + EXIF_INTEROP_KEY_OFFSET}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(r.tags.contains(key));
+    EXPECT_EQ(r.tags.value(key).type, 7);
+    EXPECT_TRUE(r.tags.value(key).text.isEmpty());
+  }
+}
+
 TiffBuilder gpsTiff(bool little, uint16_t rationalType) {
   TiffBuilder::Ifd gps(little);
   gps.addBytes(1, TiffBuilder::ASCII, {'S', 0})
@@ -310,6 +332,40 @@ TEST(ExifGps, RationalsOutsideTheSegmentLeaveTheirFieldUnchanged) {
   EXPECT_EQ(r.gpsLatitudeRef, 'N');
   EXPECT_EQ(r.gpsLatitude[0], 7);
   EXPECT_EQ(r.gpsAltitude, 8);
+}
+
+// A field whose rationals are the last bytes of the segment is read whole,
+// and fills its own values only: latitude, longitude, altitude and time.
+TEST(ExifGps, RationalsThatEndTheSegmentAreReadIntoTheirOwnField) {
+  const struct {
+    uint16_t tag;
+    uint32_t count;
+  } fields[] = {{2, 3}, {4, 3}, {6, 1}, {7, 3}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.tag);
+    const auto tiff = [&f](uint32_t at) {
+      TiffBuilder::Ifd gps;
+      gps.addRawEntry(f.tag, TiffBuilder::RATIONAL, f.count, at);
+      TiffBuilder t;
+      t.addIfd().addText(271, "Phone").addChildren(34853, {gps});
+      return t.build();
+    };
+    const uint32_t at = uint32_t(tiff(0).size());
+    Bytes s = {'E', 'x', 'i', 'f', 0, 0};
+    const Bytes body = tiff(at);
+    s.insert(s.end(), body.begin(), body.end());
+    for (uint32_t i = 0; i < f.count; ++i)
+      for (uint32_t word : {10 + i, 1u})
+        for (int k = 0; k < 4; ++k) s.push_back(uint8_t(word >> (8 * k)));
+    EXIFInfo r;
+    ASSERT_EQ(parseSegment(r, s), EXIF_PARSE_OK);
+    const auto values = [](const float* v) { return std::vector<float>(v, v + 3); };
+    const std::vector<float> read{10, 11, 12}, none{0, 0, 0};
+    EXPECT_EQ(values(r.gpsLatitude), f.tag == 2 ? read : none);
+    EXPECT_EQ(values(r.gpsLongitude), f.tag == 4 ? read : none);
+    EXPECT_EQ(values(r.gpsTime), f.tag == 7 ? read : none);
+    EXPECT_EQ(r.gpsAltitude, f.tag == 6 ? 10.f : 0.f);
+  }
 }
 
 // Positions need three rationals, the altitude one or more; other types

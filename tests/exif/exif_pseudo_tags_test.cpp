@@ -255,6 +255,10 @@ TEST(ExifPseudoFormats, TheEdgesOfEveryRangeOfTheLensTexts) {
       {{50, 50.5, 0, 0}, 5, "50mm"},             // less than 1 mm apart is one focal length
       {{0, 200, 4, 0}, 5, "0-200mm f/4"},
       {{0, 0, 0, 0}, 5, ""},
+      {{24, 70, 0.1, 0.1}, 5, "24-70mm"},        // apertures from just above 0.1
+      {{24, 70, 0.1, 4}, 5, "24-70mm"},
+      {{24, 70, 4, 0.1}, 5, "24-70mm f/4"},      // the widest aperture alone
+      {{50, 51, 2, 2}, 5, "50-51mm f/2"},        // 1 mm apart is a range
       {{24, 70, 2.8}, 5, ""},                    // three values are too few
       {{24, 70, 2, 2}, 3, ""},                   // integers are not a lens range
   };
@@ -381,6 +385,50 @@ TEST(ExifPseudoTags, UsedValuesFromTheirSourcesInOrder) {
   setAsciiTag(named, CorvidLensName, "XF23mmF1.4 R");
   named.fillPseudoTags(QSize(), 0, 0);
   EXPECT_EQ(exif_item_string(named.tags, ExtendedLensName), "XF23mmF1.4 R");
+}
+
+// The combined values read the EXIF tags under the numbers files carry
+// them by, as the parser stores them: each case gives one or two tags by
+// number and what the combined items then show.
+TEST(ExifPseudoTags, CombinedValuesReadTheTagsByTheirNumbersInTheFile) {
+  struct Case {
+    const char* name;
+    void (*fill)(EXIFInfo&);
+    const char* shown;
+  } cases[] = {
+      {"make and model", [](EXIFInfo& r) { setAsciiTag(r, 271, "Leica"); setAsciiTag(r, 272, "M10"); },
+       "camera 'Leica M10' serial '' extra '' lens '' f 0 focal ''"},
+      {"second model text", [](EXIFInfo& r) { setAsciiTag(r, 33405, "body"); },
+       "camera '' serial '' extra 'body' lens '' f 0 focal ''"},
+      {"body serial number", [](EXIFInfo& r) { setAsciiTag(r, 42033, "A1"); },
+       "camera '' serial 'A1' extra '' lens '' f 0 focal ''"},
+      {"DNG camera serial number", [](EXIFInfo& r) { setAsciiTag(r, 50735, "B2"); },
+       "camera '' serial 'B2' extra '' lens '' f 0 focal ''"},
+      {"lens make and model", [](EXIFInfo& r) { setAsciiTag(r, 42035, "Sigma"); setAsciiTag(r, 42036, "Art"); },
+       "camera '' serial '' extra '' lens 'Sigma Art' f 0 focal ''"},
+      {"lens specification", [](EXIFInfo& r) { setReals(r, 42034, {50, 50, 1.4, 1.4}); },
+       "camera '' serial '' extra '' lens '50mm f/1.4' f 0 focal ''"},
+      {"DNG lens information", [](EXIFInfo& r) { setReals(r, 50736, {18, 55, 3.5, 5.6}); },
+       "camera '' serial '' extra '' lens '18-55mm f/3.5-5.6' f 0 focal ''"},
+      {"focal length and largest aperture", [](EXIFInfo& r) { setReals(r, 37386, {50}); setReals(r, 37381, {0.97}); },
+       "camera '' serial '' extra '' lens '50mm f/1.4' f 0 focal '50'"},
+      {"f-number", [](EXIFInfo& r) { setReals(r, 33437, {2.8}); },
+       "camera '' serial '' extra '' lens '' f 2.8 focal ''"},
+      {"aperture value", [](EXIFInfo& r) { setReals(r, 37378, {5}); },
+       "camera '' serial '' extra '' lens '' f 5.65685 focal ''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r = recordWithTags(8);
+    c.fill(r);
+    r.fillPseudoTags(QSize(), 0, 0);
+    const QString shown = QStringLiteral("camera '%1' serial '%2' extra '%3' lens '%4' f %5 focal '%6'")
+                              .arg(exif_item_string(r.tags, Camera), exif_item_string(r.tags, CameraSerial),
+                                   exif_item_string(r.tags, CameraModelExtra), exif_item_string(r.tags, Lens))
+                              .arg(exif_item_real(r.tags, FNumberUsed, 0))
+                              .arg(exif_item_string(r.tags, FocalLengthUsed));
+    EXPECT_EQ(shown.toStdString(), c.shown);
+  }
 }
 
 }  // namespace

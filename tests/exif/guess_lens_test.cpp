@@ -324,6 +324,30 @@ TEST(GuessLens, NoLibraryObjectGivesNothing) {
 // The mounts whose IDs pass a filter before their table is searched: every
 // ID at the ends of each accepted span and just outside it, over test
 // tables that hold a row for each (so only the filter decides).
+// The caller's name buffer holds 128 bytes: a longer name is cut to 127
+// characters and ended there; one that fits comes whole.
+TEST(GuessLens, ANameLongerThanTheBufferIsCutToItsLastByte) {
+  static const std::string exact(127, 'e'), longer = std::string(127, 'l') + "ong";
+  static const lens_t ricoh[] = {
+      {1, 0, 50, 50, 2, 2, exact.c_str()}, {6, 0, 50, 50, 2, 2, longer.c_str()},
+      {kLensIdNone, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  lens_table_set_t tables = standardLensTables();
+  tables.ricohModule = {ricoh, int(std::size(ricoh))};
+  for (const unsigned long long id : {1ull, 6ull}) {
+    SCOPED_TRACE(id);
+    auto c = shot(50, 4);
+    notes(*c).lens_mount = 35;
+    notes(*c).lens_id = id;
+    char name[129];
+    memset(name, 'x', sizeof name);
+    float focal, fNumber, minFocal, maxFocal, apMin, apMax, extender;
+    guess_lens_in(tables, c.get(), focal, fNumber, minFocal, maxFocal, apMin, apMax, extender, name);
+    EXPECT_EQ(std::string(name), id == 1 ? exact : longer.substr(0, 127));
+    EXPECT_EQ(name[128], 'x') << "a byte past the buffer was written";
+  }
+}
+
 TEST(GuessLens, MountIdFiltersDecideWhichIdsReachTheirTables) {
   static const lensf_t pentaxQ[] = {
       {0x14FF, 0, 5, 5, 2, 2, 0, "Q 14FF"}, {0x1500, 0, 5, 5, 2, 2, 0, "Q 1500"}, {0x1502, 0, 5, 5, 2, 2, 0, "Q 1502"},

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -264,6 +265,31 @@ TEST(GroupTransfer, TemporaryNamesFollowTheProcessIdAndStepOverTakenNames) {
   EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"xmp"}, {"IMG_1.JPG"}, "01243217"), "b1243217");
   // The temporary names are hidden.
   EXPECT_TRUE(kmo_transfer_part_name("01243217", "CR2").startsWith(QLatin1Char('.')));
+}
+
+// A temporary file another transfer left under the first free name of one
+// of the group's suffixes is stepped over: it stays as it was, and the group
+// still arrives whole under its final names.
+TEST(GroupTransfer, ALeftoverTemporaryFileOfAnySuffixIsSteppedOver) {
+  for (const char* suffix : {"CR2", "JPG", "xmp"}) {
+    for (bool move : {true, false}) {
+      SCOPED_TRACE(std::string(suffix) + (move ? " move" : " copy"));
+      GroupRig rig;
+      const QString first = kmo_transfer_temp_start(QCoreApplication::applicationPid());
+      const QString leftover = QDir(rig.dst.path()).filePath(kmo_transfer_part_name(first, suffix));
+      {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left over");
+      }
+      int error = 0;
+      EXPECT_EQ(rig.run(move, 0, true, &error).size(), 3);
+      EXPECT_EQ(error, KMO_TRANSFER_DONE);
+      QMap<QString, QString> expected = sourceTable();
+      expected.insert("*." + QString::fromLatin1(suffix), "left over");
+      EXPECT_EQ(contents(rig.dst.path()), expected);
+    }
+  }
 }
 
 TEST(GroupTransfer, ChecksumIsBase64OfMd5) {

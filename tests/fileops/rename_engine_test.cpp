@@ -222,6 +222,33 @@ TEST_F(RenameFolder, EmptyOrHiddenNamesAreRefused) {
   }
 }
 
+// A new name that would leave the folder or holds a NUL (which no typed
+// pattern gives, but a text taken from the file might) is refused before
+// any file moves.
+TEST_F(RenameFolder, NamesThatLeaveTheFolderOrHoldANulAreRefused) {
+  make({"A.CR2"});
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  const QString texts[] = {QStringLiteral("sub/B"), QStringLiteral("/B"), QStringLiteral("B/"),
+                           QStringLiteral("B") + QChar(0) + QStringLiteral("x")};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    rename_source_t source;
+    source.file.setFile(path("A.CR2"));
+    rename_ruleset_t rules;
+    rename_token_t literal;
+    literal.type = 0;
+    literal.text = text;
+    rules.tokens = {literal};
+    QSet<QString> names = renameFolderNameSet(dir_.path());
+    rename_error_t error;
+    EXPECT_TRUE(renameSingleFile(source, rules, 0, -1, names, false, error).isEmpty());
+    EXPECT_EQ(error.code, RENAME_FAILED);
+    EXPECT_EQ(error.source, path("A.CR2"));
+    EXPECT_EQ(files(), QStringList{"A.CR2"});
+    EXPECT_TRUE(QDir(dir_.path() + "/sub").isEmpty());
+  }
+}
+
 TEST_F(RenameFolder, TheOldNameAgainIsSkippedWithoutUndoYetCounts) {
   make({"IMG_01.CR2"});
   KMO_FolderRenameHost host;

@@ -179,3 +179,61 @@ TEST(JpegSegments, StandaloneMarkersAndFilesWithoutAScanAreTakenApartWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a write puts the new XMP segment: in the place of the file's first
+// XMP segment (every other one dropped), else behind the leading APP0 and
+// APP1 segments, which readers expect first; everything else stays in order.
+TEST(JpegSegments, TheNewXmpSegmentTakesTheOldOnesPlaceOrFollowsTheLeadingAppSegments) {
+  const QByteArray soi = QByteArray::fromHex("ffd8");
+  const QByteArray app0 = QByteArray::fromHex("ffe000064a464946");
+  const QByteArray exif = QByteArray::fromHex("ffe10008457869660000");
+  const QByteArray app2 = QByteArray::fromHex("ffe2000401ff");
+  const QByteArray dqt = QByteArray::fromHex("ffdb000400aa");
+  const QByteArray scan = QByteArray::fromHex("ffda0004aabb1122ffd9");
+  const QByteArray oldXmp = jpeg_xmp_segment("<old/>");
+  const QByteArray newXmp = jpeg_xmp_segment("<new/>");
+  const struct {
+    const char* what;
+    QByteArray file, written;
+  } cases[] = {
+      {"APP0 and APP1 lead", soi + app0 + exif + dqt + scan, soi + app0 + exif + newXmp + dqt + scan},
+      {"APP0 and APP1 in turn", soi + app0 + exif + app0 + app2 + scan, soi + app0 + exif + app0 + newXmp + app2 + scan},
+      {"no application segment", soi + dqt + scan, soi + newXmp + dqt + scan},
+      {"nothing after the leading segments", soi + app0 + exif, soi + app0 + exif + newXmp},
+      {"only the start of the image", QByteArray::fromHex("ffd8ffd9"), soi + newXmp + QByteArray::fromHex("ffd9")},
+      {"an old segment behind the tables", soi + app0 + dqt + oldXmp + scan, soi + app0 + dqt + newXmp + scan},
+      {"two old segments", soi + oldXmp + exif + dqt + oldXmp + scan, soi + newXmp + exif + dqt + scan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<jpeg_segment_t> segments;
+    ASSERT_TRUE(jpeg_segments(c.file, segments));
+    EXPECT_EQ(jpeg_with_xmp_segment(segments, newXmp).toHex(), c.written.toHex());
+  }
+}
+
+// The APP1 segment's length counts itself, the signature and the packet;
+// a packet that would need more than the sixteen bits of the length gets no
+// segment at all.
+TEST(JpegSegments, AnXmpSegmentHoldsItsLengthAndRefusesAPacketPastSixteenBits) {
+  const int signature = 29;
+  for (int size : {0, 1, 255 - 2 - signature + 1, 0xFFFF - 2 - signature}) {
+    SCOPED_TRACE(size);
+    const QByteArray packet(size, 'p');
+    const QByteArray segment = jpeg_xmp_segment(packet);
+    ASSERT_EQ(segment.size(), 2 + 2 + signature + size);
+    EXPECT_EQ(segment.left(2).toHex(), "ffe1");
+    const int length = (static_cast<unsigned char>(segment[2]) << 8) | static_cast<unsigned char>(segment[3]);
+    EXPECT_EQ(length, 2 + signature + size);
+    jpeg_segment_t parsed{0xE1, segment};
+    EXPECT_TRUE(jpeg_segment_is_xmp(parsed));
+    EXPECT_EQ(jpeg_segment_xmp_packet(parsed), packet);
+  }
+  EXPECT_TRUE(jpeg_xmp_segment(QByteArray(0xFFFF - 2 - signature + 1, 'p')).isEmpty());
+  // Other APP segments and extended XMP hold no standard packet.
+  EXPECT_TRUE(jpeg_segment_xmp_packet({0xE2, QByteArray::fromHex("ffe2") + jpeg_xmp_segment("<x/>").mid(2)}).isEmpty());
+}
+
+}  // namespace

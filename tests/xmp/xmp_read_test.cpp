@@ -336,6 +336,30 @@ TEST(XmpRead, ARecordReadIntoAgainKeepsNoEarlierValue) {
   EXPECT_EQ(data.version, 0);
 }
 
+// Contrast and orientation read over a record that holds other values: a
+// stored 0 is read as 0, a negative value leaves the record's value, and an
+// unreadable one gives the field's fallback.
+TEST(XmpRead, ContrastAndOrientationReadZeroKeepNegativesAndFallBackOnText) {
+  const struct {
+    const char* value;
+    int contrast, orientation;
+  } cases[] = {{"0", 0, 0}, {"3", 3, 3}, {"-1", 5, 7}, {"flat", -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempImageFolder dir;
+    dir.add("IMG_1.CR2");
+    dir.add("IMG_1.xmp", xmpPacket({{"corvid:Contrast", c.value}, {"tiff:Orientation", c.value}}));
+    XMPData data;
+    data.contrast = 5;
+    data.orientation = 7;
+    read_case_t r{"over"};
+    ASSERT_TRUE(__getXMPData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_CONTRAST | XMPF_ORIENTATION,
+                             configFor(r), nullptr, nullptr));
+    EXPECT_EQ(data.contrast, c.contrast);
+    EXPECT_EQ(data.orientation, c.orientation);
+  }
+}
+
 TEST(XmpRead, SourceChoice) {
   const QByteArray older = dated("2024-01-01T10:00:00Z", {{"xmp:Rating", "1"}});
   const QByteArray newer = dated("2024-06-01T10:00:00Z", {{"xmp:Rating", "4"}});
@@ -433,6 +457,75 @@ TEST(XmpRead, AJpegThatCannotBeReadGivesOnlyItsSidecar) {
               sidecar);
     EXPECT_EQ(data.rating, sidecar ? 3 : -2);
     EXPECT_EQ(chosen, sidecar ? dir.path("gone.xmp") : QString());
+  }
+}
+
+// Each bit of the mask reads its own fields and no other: a packet holding
+// every field is read once per bit, and the fields of the other bits keep
+// the record's start values (the version and the position are read always).
+TEST(XmpRead, EachMaskBitReadsOnlyItsOwnFields) {
+  const QByteArray packet = xmpPacket(
+      {{"tiff:Orientation", "6"}, {"corvid:Contrast", "3"}, {"xmp:Rating", "4"}, {"xmp:Label", "Red"},
+       {"corvid:Colormatrix", "1,2,3,4,5,6,7,8,9,10,11,12"}, {"corvid:Exposure", "0.5"},
+       {"crs:Exposure2012", "1.5"}, {"crs:Temperature", "5200"}, {"crs:Tint", "-7"}, {"corvid:Version", "20009"},
+       {"exif:GPSLatitude", "51,30.5N"}, {"exif:GPSLongitude", "0,7.25W"}},
+      xmpAltText("dc:title", "Dune") + xmpAltText("dc:description", "Sand") +
+          xmpSeq("corvid:WBCoeffs", {"2", "1", "1.5"}) + xmpSeq("crs:ToneCurvePV2012", {"0, 0", "255, 250"}));
+  // What a read leaves in the record, field by field.
+  const auto shown = [](const XMPData& d) {
+    return QStringLiteral("o%1 c%2 r%3 l%4:%5 e%6 ce%7 m%8 wb%9 t%10/%11 curve%12 '%13' '%14' v%15 gps%16 f%17")
+        .arg(d.orientation)
+        .arg(d.contrast)
+        .arg(d.rating)
+        .arg(d.label)
+        .arg(d.labelText)
+        .arg(double(d.exposure))
+        .arg(double(d.crsExposure))
+        .arg(d.colorMatrix.size())
+        .arg(d.wbCoeffs.size())
+        .arg(d.temperature)
+        .arg(d.tint)
+        .arg(d.toneCurve.size())
+        .arg(d.title, d.description)
+        .arg(d.version)
+        .arg(int(d.gps.gpsparsed))
+        .arg(d.foundFlags)
+        .toStdString();
+  };
+  const int matrix = XMPD_HAS_COLORMATRIX, exposure = XMPD_HAS_EXPOSURE, crs = XMPD_HAS_CRS_EXPOSURE,
+            wb = XMPD_HAS_WB, temperature = XMPD_HAS_TEMPERATURE, curve = XMPD_HAS_TONE_CURVE;
+  const QString rest = QStringLiteral(" v20009 gps1 f%1");
+  const struct {
+    const char* what;
+    unsigned mask;
+    QString read;
+  } cases[] = {
+      {"orientation", XMPF_ORIENTATION, "o6 c0 r-2 l-2: e-16 ce-16 m0 wb0 t0/0 curve0 '' ''" + rest.arg(0)},
+      {"contrast", XMPF_CONTRAST, "o0 c3 r-2 l-2: e-16 ce-16 m0 wb0 t0/0 curve0 '' ''" + rest.arg(0)},
+      {"rating", XMPF_RATING, "o0 c0 r4 l-2: e-16 ce-16 m0 wb0 t0/0 curve0 '' ''" + rest.arg(0)},
+      {"label", XMPF_LABEL, "o0 c0 r-2 l1:Red e-16 ce-16 m0 wb0 t0/0 curve0 '' ''" + rest.arg(0)},
+      {"processing", XMPF_PROCESSING,
+       "o0 c0 r-2 l-2: e0.5 ce-16 m12 wb0 t0/0 curve0 '' ''" + rest.arg(matrix | exposure)},
+      {"processing and camera raw", XMPF_PROCESSING | XMPF_CRS,
+       "o0 c0 r-2 l-2: e0.5 ce1.5 m12 wb0 t0/0 curve4 '' ''" + rest.arg(matrix | exposure | crs | curve)},
+      {"title", XMPF_TITLE, "o0 c0 r-2 l-2: e-16 ce-16 m0 wb0 t0/0 curve0 'Dune' ''" + rest.arg(0)},
+      {"description", XMPF_DESCRIPTION, "o0 c0 r-2 l-2: e-16 ce-16 m0 wb0 t0/0 curve0 '' 'Sand'" + rest.arg(0)},
+      {"white balance", XMPF_WB, "o0 c0 r-2 l-2: e-16 ce-16 m0 wb3 t0/0 curve0 '' ''" + rest.arg(wb)},
+      {"white balance and camera raw", XMPF_WB | XMPF_CRS,
+       "o0 c0 r-2 l-2: e-16 ce-16 m0 wb3 t5200/-7 curve4 '' ''" + rest.arg(wb | temperature | curve)},
+      {"camera raw", XMPF_CRS, "o0 c0 r-2 l-2: e-16 ce-16 m0 wb0 t0/0 curve4 '' ''" + rest.arg(curve)},
+  };
+  for (const auto& c : cases) {
+    read_case_t r{c.what};
+    r.labelStyle = 0;
+    r.mask = c.mask;
+    r.sidecar = packet;
+    TempImageFolder dir;
+    bool found = false;
+    QString sidecar;
+    const XMPData data = runCase(r, found, sidecar, dir);
+    EXPECT_TRUE(found) << c.what;
+    EXPECT_EQ(shown(data), c.read.toStdString()) << c.what;
   }
 }
 

@@ -604,6 +604,27 @@ TEST(XMPWrite, IntoJpegKeepsTimesModeAndDeletesTheSidecarItStartedFrom) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
 }
 
+// A sidecar the write makes is readable and writable by owner and group,
+// as the process's file mask allows; a sidecar already there keeps its mode.
+TEST(XMPWrite, ANewSidecarIsMadeReadAndWriteForOwnerAndGroup) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  // The usual write and the one the alternate-write preference chooses.
+  for (const unsigned flags : {0u, unsigned(XMPW_ALTERNATE_WRITE)}) {
+    SCOPED_TRACE(flags);
+    KMO_XMPWConfig config = defaultConfig();
+    config.flags |= flags;
+    QTemporaryDir dir;
+    put(dir.filePath("n.CR2"), "raw");
+    ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 3, config), 1);
+    time_t mtime = 0;
+    EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0664 & ~mask));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("n.xmp"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_EQ(writeRating(dir.filePath("n.CR2"), 4, config), 1);
+    EXPECT_EQ(modeAndTimes(dir.filePath("n.xmp"), mtime), mode_t(0600));
+  }
+}
+
 // A JPEG's sidecar starts from the JPEG's own XMP: a rating written there
 // leaves no other rating in the packet behind.
 TEST(XMPWrite, ASidecarFromAJpegsOwnXmpKeepsItsPercentRatingTheSame) {

@@ -103,6 +103,10 @@ TEST(CrashReport, TheSignalIsReportedToStandardErrorAndTheLogAndEndsTheProcess) 
   int ownFrames = 0;
   const QStringList lines = QString::fromLocal8Bit(err.mid(head.size())).split('\n', Qt::SkipEmptyParts);
   EXPECT_GE(lines.size(), 3);
+  // The report starts at the handler's own frame, in the program's image.
+  ASSERT_FALSE(lines.isEmpty());
+  const QRegularExpressionMatch first = frame.match(lines.first());
+  EXPECT_TRUE(first.hasMatch() && first.captured(1) == exe) << qPrintable(lines.first());
   for (const QString& line : lines) {
     const QRegularExpressionMatch m = frame.match(line);
     if (!m.hasMatch() || m.captured(1) != exe) continue;

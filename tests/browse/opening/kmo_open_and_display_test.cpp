@@ -513,4 +513,66 @@ TEST(OpenAndDisplay, AnAnswerForAnOvertakenHandOverIsDroppedUnshown) {
   EXPECT_TRUE(rig.kit.log.contains("overtaken by the opening of"));
 }
 
+// Turning between the raw image and the embedded one is offered only when
+// the processor holds at least two of its three images after processing.
+TEST(OpenAndDisplay, TurningBetweenImagesIsOfferedOnlyWithTwoImagesPresent) {
+  const struct {
+    bool builds[3];
+    bool offered;
+  } cases[] = {
+      {{true, false, false}, false}, {{false, false, true}, false}, {{true, true, false}, true},
+      {{false, true, true}, true},   {{true, false, true}, true},   {{true, true, true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1%2%3").arg(c.builds[0]).arg(c.builds[1]).arg(c.builds[2]).toStdString());
+    DisplayRig rig;
+    rig.rawDecoded();
+    for (int i = 0; i < 3; ++i) rig.steps.builds[i] = c.builds[i];
+    rig.open(&rig.wrapper, &rig.item, 1);
+    EXPECT_TRUE(rig.ui.calls.contains(c.offered ? "setActionEnabled TurnJPEG on" : "setActionEnabled TurnJPEG off"));
+    EXPECT_FALSE(rig.ui.calls.contains(c.offered ? "setActionEnabled TurnJPEG off" : "setActionEnabled TurnJPEG on"));
+  }
+}
+
+// However an opening ends, the lock it held goes with the filmstrip's
+// thumbnail fetch started again where it was paused, so the strip fills in
+// after the display; the pager is emptied only where paging stops.
+TEST(OpenAndDisplay, EveryEndingRestartsThePausedFilmstripFetch) {
+  const struct {
+    const char* what;
+    std::function<void(DisplayRig&)> set;
+    bool pagerEmptied;
+    bool withImage = true;
+  } cases[] = {
+      {"shown", [](DisplayRig& rig) { rig.rawDecoded(); }, false},
+      {"broken", [](DisplayRig& rig) {
+         rig.wrapper.supportLevel = 3;
+         rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+         rig.steps.builds[0] = rig.steps.builds[1] = false;
+       }, false, false},
+      {"caches stopped", [](DisplayRig& rig) {
+         rig.rawDecoded();
+         rig.state.cachesRunning = false;
+       }, true},
+      {"out of memory", [](DisplayRig& rig) {
+         rig.rawDecoded();
+         rig.steps.processResult = 2;
+       }, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool paused : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (paused ? " paused" : " running"));
+      DisplayRig rig;
+      rig.kit.host.fetcherPaused = paused;
+      c.set(rig);
+      rig.open(&rig.wrapper, c.withImage ? &rig.item : nullptr, 1);
+      EXPECT_FALSE(rig.kit.lock.isHeld());
+      EXPECT_EQ(rig.kit.host.filmstripRestarts, paused ? 1 : 0);
+      // Replaying takes the first queued operation; the second stays unless
+      // the pager was emptied.
+      EXPECT_EQ(rig.pager().isEmpty(), c.pagerEmptied);
+    }
+  }
+}
+
 }  // namespace

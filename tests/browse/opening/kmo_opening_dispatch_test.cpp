@@ -318,6 +318,11 @@ TEST(OpeningDispatch, NoFileToOpenBeepsOrExplainsByRowsAndDirection) {
     EXPECT_EQ(rig.ui.called("showFoldersPanel"), c.foldersPanel);
     EXPECT_EQ(rig.ui.called("noFile 0"), c.rows == 0);
     EXPECT_EQ(rig.ui.noFileKeeps, c.rows == 0 ? QList<bool>{false} : QList<bool>());
+    // An empty folder leaves nothing of the last image in the processor;
+    // either way no row stays marked as being opened.
+    EXPECT_EQ(rig.ui.called("clearMainProcessorData"), c.rows == 0);
+    ASSERT_FALSE(rig.thumbs.marks.isEmpty());
+    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(QString(), 0));
   }
 }
 

@@ -275,12 +275,16 @@ TEST(PrefetchPlan, EmbeddedPreviewLimitOfRawRequests) {
       {"previews decoded ahead", "/p/1.dng", 3, 1, "/p/1.dng 64 1"},
       {"not for a file with its own JPEG", "/p/1.dng+/p/1.jpg", 3, 1, "/p/1.dng -1 1"},
       {"unless that is allowed", "/p/1.dng+/p/1.jpg", 3, 0, "/p/1.dng 64 1"},
+      {"a lone raw TIFF", "/p/1raw.tif", 3, 1, "/p/1raw.tif 64 1"},
+      {"a lone JPEG the raw decoder takes", "/p/1raw.jpg", 3, 1, "/p/1raw.jpg 64 1"},
+      {"a lone raw TIFF, previews not decoded ahead", "/p/1raw.tif", 1, 1, "/p/1raw.tif -1 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PrefetchRig rig({"/p/0.dng", QString::fromLatin1(c.file)}, 0);
     rig.settings.values = {{"InternalJpegOpenMode", c.internalMode},
                            {"DisableIntJpegIfExtJpeg", c.disableIfExternal},
+                           {"TryJPEGRawDecode", 1},
                            {"RawCacheSize2", 4}};
     rig.planner.runPrefetch(1, 0, 0);
     EXPECT_EQ(rig.rawText(), QStringList{c.raw});

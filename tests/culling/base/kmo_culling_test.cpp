@@ -875,6 +875,25 @@ TEST(CullingBatch, LabelsAreWrittenAlwaysAndUndoKeepsForeignLabelTexts) {
   EXPECT_EQ(property(host.path("m.xmp"), xmp_basic_namespace_uri, "Label"), "-");
 }
 
+// A file whose XMP the list has not read yet is read before the batch: its
+// label text goes into the undo record, and the undo puts it back.
+TEST(CullingBatch, AnUnreadFilesForeignLabelTextIsReadIntoTheUndoRecord) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "l.CR2");
+  put(host.path("l.xmp"), kmo::test::xmpPacket({{"xmp:Label", "Purple-ish"}}));
+  host.checked << host.rows[0];
+  host.notRead << host.rows[0];
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
+  ASSERT_EQ(host.undo.size(), 1);
+  ASSERT_EQ(host.undo[0].items.size(), 1);
+  EXPECT_EQ(host.undo[0].items[0].labelText, "Purple-ish");
+  host.notRead.clear();
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[0]));
+  EXPECT_EQ(property(host.path("l.xmp"), xmp_basic_namespace_uri, "Label"), "Purple-ish");
+}
+
 TEST(CullingBatch, FilterDropsAbsoluteRatingsOnly) {
   QTemporaryDir dir;
   FakeHost host(dir.path());

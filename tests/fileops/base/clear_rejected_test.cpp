@@ -107,6 +107,33 @@ TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
   EXPECT_EQ(host.monitor, QList<bool>({true, false}));
 }
 
+// A file put in a listed file's place is kept even when it has the same
+// size and modification time: it is another file (another inode). The one
+// left as it was is deleted.
+TEST(ClearRejected, AnotherFileOfTheSameSizeAndTimeInAListedPlaceIsKept) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  write(rejected + QStringLiteral("/A.NEF"), "rejected A");
+  write(rejected + QStringLiteral("/B.NEF"), "rejected B");
+  ScriptedClearHost host;
+  host.folder = dir.path();
+  host.whileAsking = [&] {
+    const QByteArray b = QFile::encodeName(rejected + QStringLiteral("/B.NEF"));
+    struct stat before {};
+    ASSERT_EQ(::stat(b.constData(), &before), 0);
+    // The new file is made before the old one goes, so it cannot take its inode.
+    write(rejected + QStringLiteral("/B.new"), "rejected B");
+    const QByteArray fresh = QFile::encodeName(rejected + QStringLiteral("/B.new"));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, fresh.constData(), times, 0), 0);
+    ASSERT_EQ(::rename(fresh.constData(), b.constData()), 0);
+  };
+  runClearRejected(host);
+  EXPECT_EQ(host.confirmedTotal, 2);
+  EXPECT_EQ(entries(rejected), QStringList({"B.NEF"}));
+}
+
 // A name that is not valid text (Latin-1 bytes from another system) is
 // counted, and deleted with the others, whatever the process's codec.
 TEST(ClearRejected, ANameThatIsNotValidTextIsDeletedLikeTheOthers) {

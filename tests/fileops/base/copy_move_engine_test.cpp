@@ -443,5 +443,27 @@ TEST(CopyMoveEngine, APairedImageTravelsWithItsRaw) {
   }
 }
 
+// The overwrite question names the first file of the group whose name is
+// taken in the destination: the image before its sidecar.
+TEST(CopyMoveEngine, TheOverwriteQuestionNamesTheGroupsFirstTakenFile) {
+  const struct {
+    QStringList taken;
+    const char* named;
+  } cases[] = {{{"IMG_1.CR2", "IMG_1.xmp"}, "IMG_1.CR2"}, {{"IMG_1.xmp"}, "IMG_1.xmp"}, {{"IMG_1.CR2"}, "IMG_1.CR2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    Fixture f({"IMG_1.CR2"});
+    f.src.add("IMG_1.xmp", "sidecar");
+    f.checkAll();
+    for (const QString& name : c.taken) f.dst.add(name, "old");
+    f.host.answers = QStringList({"skip"});
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+    ASSERT_EQ(f.host.questions.size(), 1);
+    EXPECT_EQ(f.host.questions[0].kind, QStringLiteral("overwrite"));
+    EXPECT_EQ(f.host.questions[0].title, c.named);
+    EXPECT_EQ(entries(f.dst.path()), c.taken);
+  }
+}
+
 }  // namespace
 }  // namespace base_copy_move_engine_test

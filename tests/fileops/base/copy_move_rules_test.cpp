@@ -136,6 +136,20 @@ TEST(CopyMoveRules, SelectorStartFolder) {
     in.fixedFolder = c.fixed;
     EXPECT_EQ(selectorStartFolder(in), QString::fromLatin1(c.expected));
   }
+  // The parent of the current folder only for one that exists; a fixed
+  // folder only when it exists and is a folder.
+  in.selectorStart = 3;
+  in.currentFolder = "/gone";
+  EXPECT_EQ(selectorStartFolder(in), "/gone");
+  in.currentFolder = "";
+  EXPECT_EQ(selectorStartFolder(in), "");
+  in.currentFolder = "/home/me/Shoot";
+  in.selectorStart = 4;
+  in.isFolder = [](const QString& p) { return p != "/a-file"; };
+  for (const char* fixed : {"/gone", "/a-file"}) {
+    in.fixedFolder = fixed;
+    EXPECT_EQ(selectorStartFolder(in), "/home/me/Shoot") << fixed;
+  }
 }
 
 }  // namespace

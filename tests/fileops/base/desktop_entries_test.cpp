@@ -216,4 +216,19 @@ TEST(SystemCatalogue, ReadsTheXdgFoldersAndPathOfTheEnvironment) {
   EXPECT_EQ(env.searchPath, QStringList({"/tmp/kmo-bin", "/usr/bin"}));
 }
 
+// Programs whose names differ only in case keep the order their entries
+// were read in: the user's folder first, each folder's files by name; the
+// same program named twice is listed once, under its first entry.
+TEST_F(ImagePrograms, ProgramsOfTheSameNameKeepTheOrderTheirEntriesWereRead) {
+  for (const char* name : {"one", "two", "three", "four"}) program(name);
+  entry("home/applications/b.desktop", "Name=photos\nExec=three\nMimeType=image/png;\n");
+  entry("system/applications/a.desktop", "Name=Photos\nExec=four\nMimeType=image/png;\n");
+  entry("system/applications/c.desktop", "Name=PHOTOS\nExec=one\nMimeType=image/png;\n");
+  entry("system/applications/d.desktop", "Name=Photos\nExec=two\nMimeType=image/png;\n");
+  entry("system/applications/e.desktop", "Name=Another\nExec=two\nMimeType=image/png;\n");
+  QStringList ids;
+  for (const kmo_image_program_t& p : find()) ids << p.id + ":" + QFileInfo(p.program).fileName();
+  EXPECT_EQ(ids, QStringList({"b:three", "a:four", "c:one", "d:two"}));
+}
+
 }  // namespace desktop_entries_test

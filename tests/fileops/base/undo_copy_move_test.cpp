@@ -340,4 +340,29 @@ TEST(UndoMoveCrossDevice, FilesComeBackFromAnotherFileSystem) {
   }
 }
 
+// With locked files allowed to move, the undo unlocks each file to move it
+// back and locks it again where it ends: at its old place, or, where that
+// name is taken now, in the folder it stays in.
+TEST(UndoMove, ALockedFileIsLockedAgainWhereverTheUndoLeavesIt) {
+  Fixture f(2);
+  f.host.prefs.insert("AllowMoveLockedFiles", 1);
+  for (const QString& name : {QStringLiteral("IMG_1.CR2"), QStringLiteral("IMG_2.CR2")})
+    ASSERT_EQ(::chmod(QFile::encodeName(f.src.path(name)).constData(), 0444), 0);
+  const KMO_Undo_record record = f.run(kmo_cm_move);
+  ASSERT_EQ(entries(f.dst.path()).size(), 2);
+  f.src.add("IMG_1.CR2", "new one");
+  f.host.answers = QStringList({"ignoreall"});
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  const auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(content(f.dst.path("IMG_1.CR2")), "IMG_1.CR2");
+  EXPECT_EQ(mode(f.dst.path("IMG_1.CR2")), 0444) << "the file that could not go back";
+  EXPECT_EQ(content(f.src.path("IMG_2.CR2")), "IMG_2.CR2");
+  EXPECT_EQ(mode(f.src.path("IMG_2.CR2")), 0444) << "the file moved back";
+  for (const QString& path : {f.dst.path("IMG_1.CR2"), f.src.path("IMG_2.CR2")})
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
 }  // namespace
