@@ -305,5 +305,31 @@ TEST(KodakPreview, YCbCrPreviewsOfOddSidesRenderAtTheirOwnSize) {
   EXPECT_GT(got[(size_t)(w * h - 1) * 3], got[0]);
 }
 
+// A preview of plain samples says its own channel count: the thumbnail has
+// that many, and the image gets its own count back afterwards.
+TEST(KodakPreview, PlainSamplePreviewsHaveTheirOwnChannelsAndGiveTheImageItsCountBack) {
+  for (int channels : {1, 3}) {
+    SCOPED_TRACE(channels);
+    std::vector<uint8_t> stored;
+    for (int i = 0; i < kW * kH * channels; i++) {
+      const unsigned v = 100 + (unsigned)i % 3000;
+      stored.push_back((uint8_t)v);
+      stored.push_back((uint8_t)(v >> 8));
+    }
+    KodakPreview p(4096, stored, 1);
+    p.c.unpacker_data.thumb_sample_format = channels << 5 | 12;
+    p.c.imgdata.identity.colors = 4;
+    p.c.imgdata.identity.maker_index = 8;
+    ASSERT_EQ(p.c.unpack_thumb(), CORVID_SUCCESS);
+    const corvid_thumbnail_t& t = p.c.imgdata.thumbnail;
+    EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP);
+    EXPECT_EQ(t.colors, channels);
+    EXPECT_EQ(t.length, (unsigned)(kW * kH * channels));
+    EXPECT_EQ(p.c.imgdata.identity.colors, 4);
+    EXPECT_EQ(p.c.imgdata.sizes.width, 3000);
+    EXPECT_EQ(p.c.imgdata.image, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_kodak_preview_test
