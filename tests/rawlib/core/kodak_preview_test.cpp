@@ -225,15 +225,17 @@ TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
 // keeps its values and the others grow by their ratio to it, whichever
 // channel holds the smallest.
 TEST(KodakPreview, EachChannelGrowsByItsRatioToTheSmallestPreMultiplier) {
-  auto rendered = [](float r, float g, float b) {
+  auto rendered = [](float r, float g, float b, float fourth = 1) {
     KodakPreview p;
     p.c.imgdata.identity.maker_index = 8;  // no colour conversion: each channel on its own
     p.c.imgdata.output.no_auto_bright = 1;
     float* pre = p.c.imgdata.color.pre_multipliers;
-    pre[0] = r, pre[1] = g, pre[2] = b;
+    pre[0] = r, pre[1] = g, pre[2] = b, pre[3] = fourth;
     return p.render();
   };
   const std::vector<uint8_t> plain = rendered(1, 1, 1);
+  // The fourth multiplier, of no channel of an RGB preview, is not one of them.
+  EXPECT_EQ(rendered(1, 1, 1, 0.25f), plain);
   const struct {
     float pre[3];
     int smallest;
