@@ -69,6 +69,38 @@ TEST(TiffParser, TileTagsGiveTheDataOrTheirTables) {
   }
 }
 
+// A Leaf back's data entry names the make whatever the directory said
+// before; Minolta's raw-data entry leaves the raw width to its own block.
+TEST(TiffParser, LeafAndMinoltaDataEntriesSetTheirMakeAndWidth) {
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addText(271, "Mamiya");
+    d.addBytes(0x8606, TiffBuilder::UNDEFINED, std::vector<uint8_t>(32, 0));
+    ParsedTiff p(tb.build());
+    EXPECT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.identity.make, "Leaf");
+  }
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addText(271, "Mamiya");
+    ParsedTiff p(tb.build());
+    EXPECT_STREQ(p->imgdata.identity.make, "Mamiya");
+  }
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addBytes(0x7250, TiffBuilder::UNDEFINED, std::vector<uint8_t>(32, 0));
+    ParsedTiff p(tb.build(), [](Corvid& c) { c.imgdata.sizes.raw_width = 640; });
+    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, 0);
+  }
+}
+
 // The Sony A100 keeps the rest of its first directory, 3872 pixels wide,
 // after its SubIFDs entry, which holds the raw data's offset: the entries
 // after it fill the next directory, unless the table has no room for one.
