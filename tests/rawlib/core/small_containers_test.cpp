@@ -258,6 +258,19 @@ TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
     EXPECT_EQ(nctg.error, 0);
     EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, number == 19 || number == 20 ? 1121537670 : 0);
   }
+  {
+    // A record passed over is skipped whole, whatever its size: the date
+    // after one of five bytes is found.
+    Bytes records = {1, 0, 5, 0, 20, 0, 20, 0, 'x'};
+    records.insert(records.end(), {20, 0, 20, 0});
+    append(records, "2005:07:16 18:14:30");
+    records.push_back(0);
+    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
+    Direct nctg(chunk("nctg", records));
+    nctg.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(nctg.error, 0);
+    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, 1121537670);
+  }
 
   // A list's walk stops after 1000 chunks: a date as the thousandth is
   // read, one after 1000 (or 1200) small chunks is not.
