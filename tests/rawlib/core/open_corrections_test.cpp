@@ -135,6 +135,75 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(S.raw_inset_crops[0].width, 4000);
          EXPECT_EQ(S.raw_inset_crops[0].height, 2700);
        }},
+      {"a Nikon Z file of 14-bit packed mosaic rows takes the 14-bit loader",
+       [](Opened& o) {
+         o.names(43, "Z 7");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+       }},
+      {"and the D6's of three-channel rows takes it without a mosaic",
+       [](Opened& o) {
+         o.names(43, "D6");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = 40 * (((21 * 640 >> 2) + 15) / 16) * 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0u);
+       }},
+      {"a Nikon Z file of another data size, or another Nikon, keeps its loader",
+       [](Opened& o) {
+         o.names(43, "Z 7");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16 + 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::packed_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+       }},
+      {"a Nikon D5's 14-bit rows keep their loader",
+       [](Opened& o) {
+         o.names(43, "D5");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16;
+       },
+       [](const Corvid& c) { EXPECT_TRUE(c.load_raw == &Corvid::packed_load_raw); }},
+      {"a Sony linear maximum up to four times the white level is brought to its scale",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         for (int c = 0; c < 4; c++) o.c.imgdata.color.linear_maximum[c] = 16000 - c;
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.color.linear_maximum[0], 4000u);
+         EXPECT_EQ(c.imgdata.color.linear_maximum[3], 15997u >> 2);
+       }},
+      {"and one past four times, or not above the white level, stays",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         o.c.imgdata.color.linear_maximum[0] = 16001;
+         o.c.imgdata.color.linear_maximum[1] = 16000;
+       },
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.color.linear_maximum[0], 16001u); }},
+      {"a Sony linear maximum at the white level stays",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         o.c.imgdata.color.linear_maximum[0] = 4000;
+       },
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.color.linear_maximum[0], 4000u); }},
       {"a Canon file's first sensor area is its crop, moved by it where the crop is of another aspect",
        [](Opened& o) {
          o.names(8, "EOS R6");
