@@ -204,6 +204,36 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          o.c.imgdata.color.linear_maximum[0] = 4000;
        },
        [](const Corvid& c) { EXPECT_EQ(c.imgdata.color.linear_maximum[0], 4000u); }},
+      {"an X-Trans file's margins rise to the pattern's period of six, its sizes shrink by as much",
+       [](Opened& o) {
+         o.names(18, "X-T3");
+         o.sizes(6200, 4200, 6000, 4000);
+         o.c.imgdata.identity.filters = 9;
+         o.c.imgdata.sizes.top_margin = 4, o.c.imgdata.sizes.left_margin = 7;
+         for (int i = 0; i < 36; i++) o.c.imgdata.identity.xtrans_absolute[i / 6][i % 6] = (char)(i % 3);
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.sizes.top_margin, 6);
+         EXPECT_EQ(c.imgdata.sizes.height, 3998);
+         EXPECT_EQ(c.imgdata.sizes.left_margin, 12);
+         EXPECT_EQ(c.imgdata.sizes.width, 5995);
+         EXPECT_EQ(c.imgdata.identity.xtrans[5][5], 35 % 3);
+       }},
+      {"and margins on the period keep the sizes and the pattern as placed",
+       [](Opened& o) {
+         o.names(18, "X-T3");
+         o.sizes(6200, 4200, 6000, 4000);
+         o.c.imgdata.identity.filters = 9;
+         o.c.imgdata.sizes.top_margin = 6, o.c.imgdata.sizes.left_margin = 12;
+         o.c.imgdata.identity.xtrans[5][5] = 2;
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.sizes.top_margin, 6);
+         EXPECT_EQ(c.imgdata.sizes.height, 4000);
+         EXPECT_EQ(c.imgdata.sizes.left_margin, 12);
+         EXPECT_EQ(c.imgdata.sizes.width, 6000);
+         EXPECT_EQ(c.imgdata.identity.xtrans[5][5], 2);
+       }},
       {"a Canon file's first sensor area is its crop, moved by it where the crop is of another aspect",
        [](Opened& o) {
          o.names(8, "EOS R6");
