@@ -263,6 +263,20 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(c0.width, 5900);
          EXPECT_EQ(c0.height, 3900);
        }},
+      {"an area of one pixel is a crop of one pixel",
+       [](Opened& o) {
+         o.names(8, "EOS R6");
+         o.sizes(6100, 4100, 6000, 4000);
+         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 30, 70};
+         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+       },
+       [](const Corvid& c) {
+         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+         EXPECT_EQ(c0.left, 70);
+         EXPECT_EQ(c0.top, 30);
+         EXPECT_EQ(c0.width, 1);
+         EXPECT_EQ(c0.height, 1);
+       }},
       {"an area that ends before it starts leaves the crop",
        [](Opened& o) {
          o.names(8, "EOS R6");
@@ -455,6 +469,7 @@ TEST(OpenCorrections, DngChannelsOfUnequalRangesAreBalancedToTheWidest) {
       {"option 0x1000", {1010, 2010, 1510, 0}, 3, 0, 0x1000, 1, false},
       {"option 0x2000", {1010, 2010, 1510, 0}, 3, 0, 0x2000, 1, false},
       {"option 0x8000", {1010, 2010, 1510, 0}, 3, 0, 0x8000, 1, false},
+      {"options beside them", {1010, 2010, 1510, 0}, 3, 0, 0x4FFF & ~0x1000u, 1, true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
