@@ -1,4 +1,5 @@
 #include "rawlib/corvid.h"
+#include "rawlib/core/errors.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -137,6 +138,31 @@ TEST(BufferDatastream, ScansReadBlankSeparatedValuesInTurn) {
   remove(path.c_str());
 }
 
+// A text scanned at the end of the data ends with the data, from memory and
+// from a file alike.
+TEST(Datastreams, ATextScannedAtTheEndEndsWithTheData) {
+  std::vector<unsigned char> bytes = {'x', ' ', 'a', 'b'};
+  Corvid_buffer_datastream memory(bytes.data(), bytes.size());
+  memory.seek(2, SEEK_SET);
+  char text[32] = {};
+  ASSERT_EQ(memory.scanf_one("%31s", text), 1);
+  EXPECT_STREQ(text, "ab");
+  const std::string path = testing::TempDir() + "corvid_scan_end.bin";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  {
+    Corvid_bigfile_datastream file(path.c_str());
+    file.seek(2, SEEK_SET);
+    char got[32] = {};
+    ASSERT_EQ(file.scanf_one("%31s", got), 1);
+    EXPECT_STREQ(got, "ab");
+    EXPECT_EQ(file.tell(), 4);
+  }
+  remove(path.c_str());
+}
+
 TEST(BufferDatastream, NullDataIsNotValid) {
   Corvid_buffer_datastream s(nullptr, 0);
   EXPECT_FALSE(s.valid());
@@ -154,6 +180,8 @@ TEST(BigfileDatastream, EmptyPathIsNotValidAndReadsRaiseInputError) {
   } catch (Corvid_exceptions e) {
     EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
   }
+  EXPECT_STREQ(corvid_noted_failure().text, "file not open");
+  EXPECT_EQ(corvid_noted_failure().offset, -1);  // no place in a file
   EXPECT_THROW(s.seek(0, SEEK_SET), Corvid_exceptions);
   EXPECT_THROW(s.tell(), Corvid_exceptions);
   EXPECT_THROW(s.eof(), Corvid_exceptions);
