@@ -203,6 +203,7 @@ TEST(IdentifyComplete, CameraMatrixIsTheOutputMatrixWhenAskedForAndPlausible) {
   } cases[] = {
       {"a DNG's matrix", 0.2f, 0x01040000, 0, true},
       {"a DNG's matrix of a first value at the limit", 0.125f, 0x01040000, 0, false},
+      {"a DNG's matrix of a first value just above it", 0.1251f, 0x01040000, 0, true},
       {"a matrix with the camera's balance asked for", 0.2f, 0, 1, true},
       {"a matrix not asked for", 0.2f, 0, 0, false},
   };
