@@ -343,6 +343,23 @@ TEST(CorvidObject, ErrorsKeepTheirReasonAndOffset) {
   c.internal_data.input = nullptr;
 }
 
+// A data error given as a format keeps its formatted reason, and a failure
+// without a reason of its own reports it.
+TEST(CorvidObject, FormattedDataErrorsKeepTheirFormattedReason) {
+  ReasonCorvid c;
+  unsigned char bytes[8] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  c.internal_data.input = &s;
+  c.derrorf(0x2A0, "DNG strip %d of %s", 7, "the first frame");
+  EXPECT_EQ(c.unpacker_data.data_error_count, 1);
+  ASSERT_EQ(c.data_error_log.kept, 1);
+  EXPECT_STREQ(c.data_error_log.first[0].text, "DNG strip 7 of the first frame");
+  EXPECT_EQ(c.data_error_log.first[0].offset, 0x2A0);
+  EXPECT_EQ(c.handle_exception(CORVID_EXC_BAD_RAW_DATA), CORVID_DATA_ERROR);
+  EXPECT_STREQ(c.error_reason(), "DNG strip 7 of the first frame at 0x2A0");
+  c.internal_data.input = nullptr;
+}
+
 TEST(CorvidObject, QuietConstructorFlagInstallsNoReporter) {
   Corvid quiet(2);
   unsigned char bytes[4] = {};

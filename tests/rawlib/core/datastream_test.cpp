@@ -1,4 +1,5 @@
 #include "rawlib/corvid.h"
+#include "rawlib/core/errors.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +83,19 @@ TEST(BufferDatastream, GetsReturnsLinesAndPiecesOfLongLines) {
   EXPECT_STREQ(buf, "cd");
   EXPECT_EQ(t.gets(buf, 5), nullptr);
   EXPECT_EQ(t.gets(buf, 0), nullptr);
+
+  // A last line shorter than the room ends with the data, not with the
+  // byte behind it.
+  const char tail[] = "xyZZZ";
+  Corvid_buffer_datastream u(tail, 2);
+  ASSERT_NE(u.gets(buf, 16), nullptr);
+  EXPECT_STREQ(buf, "xy");
+  EXPECT_EQ(u.tell(), 2);
+  EXPECT_EQ(u.gets(buf, 16), nullptr);
+  // Room for exactly the line and its terminator.
+  Corvid_buffer_datastream v(tail, 2);
+  ASSERT_NE(v.gets(buf, 3), nullptr);
+  EXPECT_STREQ(buf, "xy");
 }
 
 TEST(BufferDatastream, ScanfOneReadsWithinTheDataAndSkipsToTheSeparator) {
@@ -123,6 +138,31 @@ TEST(BufferDatastream, ScansReadBlankSeparatedValuesInTurn) {
   remove(path.c_str());
 }
 
+// A text scanned at the end of the data ends with the data, from memory and
+// from a file alike.
+TEST(Datastreams, ATextScannedAtTheEndEndsWithTheData) {
+  std::vector<unsigned char> bytes = {'x', ' ', 'a', 'b'};
+  Corvid_buffer_datastream memory(bytes.data(), bytes.size());
+  memory.seek(2, SEEK_SET);
+  char text[32] = {};
+  ASSERT_EQ(memory.scanf_one("%31s", text), 1);
+  EXPECT_STREQ(text, "ab");
+  const std::string path = testing::TempDir() + "corvid_scan_end.bin";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  {
+    Corvid_bigfile_datastream file(path.c_str());
+    file.seek(2, SEEK_SET);
+    char got[32] = {};
+    ASSERT_EQ(file.scanf_one("%31s", got), 1);
+    EXPECT_STREQ(got, "ab");
+    EXPECT_EQ(file.tell(), 4);
+  }
+  remove(path.c_str());
+}
+
 TEST(BufferDatastream, NullDataIsNotValid) {
   Corvid_buffer_datastream s(nullptr, 0);
   EXPECT_FALSE(s.valid());
@@ -140,6 +180,8 @@ TEST(BigfileDatastream, EmptyPathIsNotValidAndReadsRaiseInputError) {
   } catch (Corvid_exceptions e) {
     EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
   }
+  EXPECT_STREQ(corvid_noted_failure().text, "file not open");
+  EXPECT_EQ(corvid_noted_failure().offset, -1);  // no place in a file
   EXPECT_THROW(s.seek(0, SEEK_SET), Corvid_exceptions);
   EXPECT_THROW(s.tell(), Corvid_exceptions);
   EXPECT_THROW(s.eof(), Corvid_exceptions);
@@ -337,6 +379,32 @@ TEST(Datastreams, ReadsBesideThePositionLeaveItWhereItWas) {
   remove(path.c_str());
   Corvid_bigfile_datastream closed("");
   EXPECT_EQ(closed.read_positioned(0, out, sizeof out), 0);
+}
+
+// The end of a file ends every kind of read, whatever error an earlier call
+// left behind: reads by the byte, by large blocks and beside the position
+// return short instead of trying again.
+TEST(BigfileDatastream, ReadsAtTheEndStopWhateverTheLastErrorWas) {
+  std::vector<unsigned char> bytes(100);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)(i * 7);
+  const std::string path = writeFile("corvid_stream_end.bin", bytes);
+  ASSERT_FALSE(path.empty());
+  {
+    Corvid_bigfile_datastream file(path.c_str());
+    ASSERT_TRUE(file.valid());
+    file.seek(100, SEEK_SET);
+    errno = EINTR;
+    EXPECT_EQ(file.get_char(), -1);
+    std::vector<unsigned char> big(65536, 0xEE);
+    file.seek(90, SEEK_SET);
+    errno = EINTR;
+    EXPECT_EQ(file.read(big.data(), 1, big.size()), 10);
+    EXPECT_EQ(big[9], bytes[99]);
+    EXPECT_EQ(big[10], 0xEE);
+    errno = EINTR;
+    EXPECT_EQ(file.read_positioned(95, big.data(), 64), 5);
+  }
+  remove(path.c_str());
 }
 
 // A file stream gives its read buffer back when it goes: opening and

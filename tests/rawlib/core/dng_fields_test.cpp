@@ -64,6 +64,25 @@ TEST(DngFields, ActiveAreaDefaultCropAndWhiteLevel) {
   EXPECT_STREQ(f.decoder(), "packed_dng_load_raw()");
 }
 
+// The linearisation table of a raw image in directory zero is its curve,
+// though a later directory held a table of its own.
+TEST(DngFields, LinearisationTableOfTheFirstDirectoryIsTheCurve) {
+  TiffBuilder tb(true);
+  auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+  dngHeader(ifd);
+  ifd.add(50712, TiffBuilder::SHORT, {0, 300, 700, 1500, 4000});
+  auto& preview = tb.addIfd();
+  preview.add(254, TiffBuilder::LONG, {1});
+  preview.add(50712, TiffBuilder::SHORT, {0, 9, 19, 29, 39, 49});
+  Identified f(tb.build());
+  ASSERT_EQ(f.error, 0);
+  const unsigned short* curve = f->imgdata.color.curve;
+  EXPECT_EQ(curve[1], 300);
+  EXPECT_EQ(curve[3], 1500);
+  EXPECT_EQ(curve[4], 4000);
+  EXPECT_EQ(curve[100], 4000);
+}
+
 TEST(DngFields, UserCropAndCropsThatLeaveTheFrame) {
   TiffBuilder tb(true);
   auto& ifd = dngRaw(tb.addIfd(), 64, 48);

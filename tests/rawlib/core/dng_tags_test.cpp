@@ -112,18 +112,27 @@ TEST(DngTags, CfaPatternBuildsThePatternWord) {
   }
 }
 
+// A pattern of 36 cells is the 6x6 one, whether or not its size was given
+// before it.
 TEST(DngTags, SixBySixPatternIsXTrans) {
   std::vector<uint8_t> cells(36);
   for (int i = 0; i < 36; i++) cells[i] = uint8_t(i % 3 + 4);  // only the low two bits count
-  ParsedTiff p(oneIfd([&](Ifd& d) {
-    d.add(33421, TiffBuilder::SHORT, {6, 6});
-    d.addBytes(33422, TiffBuilder::BYTE, cells);
-    d.addBytes(0xEEEE, TiffBuilder::UNDEFINED, std::vector<uint8_t>(8, 3));  // bytes that follow the pattern
-  }));
-  EXPECT_EQ(p->imgdata.identity.filters, 9u);
-  EXPECT_EQ(p->imgdata.identity.xtrans[0][1], 1);
-  EXPECT_EQ(p->imgdata.identity.xtrans[5][5], (35 % 3 + 4) & 3);
-  EXPECT_EQ(p->imgdata.identity.xtrans_absolute[0][0], 0);  // 36 cells are read, no more
+  cells[7] = 2;
+  for (bool sized : {true, false}) {
+    SCOPED_TRACE(sized ? "after its size" : "alone");
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      if (sized) d.add(33421, TiffBuilder::SHORT, {6, 6});
+      d.addBytes(33422, TiffBuilder::BYTE, cells);
+      d.addBytes(0xEEEE, TiffBuilder::UNDEFINED, std::vector<uint8_t>(8, 3));  // bytes that follow the pattern
+    }));
+    EXPECT_EQ(p->imgdata.identity.filters, 9u);
+    EXPECT_EQ(p.ifd(0).filters, 9u);
+    EXPECT_EQ(p->imgdata.identity.colors, 3);
+    EXPECT_EQ(p->imgdata.identity.xtrans[0][1], 1);
+    EXPECT_EQ(p->imgdata.identity.xtrans[1][1], 2);
+    EXPECT_EQ(p->imgdata.identity.xtrans[5][5], (35 % 3 + 4) & 3);
+    EXPECT_EQ(p->imgdata.identity.xtrans_absolute[0][0], 0);  // 36 cells are read, no more
+  }
 }
 
 TEST(DngTags, BlackLevelForms) {
@@ -490,6 +499,42 @@ TEST(DngTags, SonySr2BlockOfThePrivateDataIsDecipheredAndRead) {
       EXPECT_EQ(wb[1], 0);
     }
   }
+}
+
+// The SR2 header's origin is big-endian whatever the note's order: the
+// directory's offsets count from that far before it, so its block is found;
+// an origin read the other way round points before the file.
+TEST(DngTags, SonySr2OffsetsCountFromTheHeadersBigEndianOrigin) {
+  auto p16 = [](std::vector<uint8_t>& o, unsigned v) { o.push_back(uint8_t(v)), o.push_back(uint8_t(v >> 8)); };
+  auto p32 = [&](std::vector<uint8_t>& o, unsigned v) { p16(o, v & 0xFFFF), p16(o, v >> 16); };
+  const unsigned kOrigin = 16, kAt = 44;  // the block lies kAt bytes behind the directory
+  std::vector<uint8_t> block;
+  p16(block, 1);
+  p16(block, 0x7302), p16(block, 3), p32(block, 4), p32(block, kOrigin + kAt + 2 + 12 + 4);
+  p32(block, 0);
+  for (unsigned v : {21u, 22u, 23u, 24u}) p16(block, v);
+  block.resize(48, 0);
+  kmo::test::sony_xor(block, 0x1234567);
+  std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N', 0, 0, 0, 22,
+                                'I', 'I', 0, 0, 0, 0};
+  chunk.resize(chunk.size() + 16, 0);  // an empty note
+  for (char ch : std::string("SR2 \0\0\0\0II\0\0\0", 13)) chunk.push_back((uint8_t)ch);
+  chunk.push_back(kOrigin);
+  std::vector<uint8_t> sr2;
+  p16(sr2, 3);
+  p16(sr2, 0x7200), p16(sr2, 4), p32(sr2, 1), p32(sr2, kOrigin + kAt);
+  p16(sr2, 0x7201), p16(sr2, 4), p32(sr2, 1), p32(sr2, 48);
+  p16(sr2, 0x7221), p16(sr2, 4), p32(sr2, 1), p32(sr2, 0x1234567);
+  p32(sr2, 0);
+  sr2.resize(kAt, 0);
+  sr2.insert(sr2.end(), block.begin(), block.end());
+  chunk.insert(chunk.end(), sr2.begin(), sr2.end());
+  ParsedTiff p = withPrivateData(chunk);
+  EXPECT_EQ(p.error, 0);
+  const int* wb = p->imgdata.color.wb_presets[82];
+  EXPECT_EQ(wb[0], 22);
+  EXPECT_EQ(wb[1], 21);
+  EXPECT_EQ(wb[3], 24);
 }
 
 // A black pattern of up to 4097 cells is kept and every cell's level

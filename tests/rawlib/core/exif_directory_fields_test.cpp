@@ -161,6 +161,14 @@ TEST(ExifDirectoryFields, EachEntryFillsOnlyItsOwnFields) {
          EXPECT_STREQ(c.imgdata.lens.lens_serial, "");
          EXPECT_FLOAT_EQ(c.imgdata.lens.dng.max_focal, 35.f);
        }},
+      {"a lens serial leaves the DNG lens range", "Maker",
+       [](T::Ifd& d) { d.addText(0xA435, "SN 7654321"); }, {},
+       [](const Corvid& c) {
+         EXPECT_STREQ(c.imgdata.lens.lens_serial, "SN 7654321");
+         EXPECT_FLOAT_EQ(c.imgdata.lens.dng.min_focal, 0.f);
+         EXPECT_FLOAT_EQ(c.imgdata.lens.dng.max_focal, 0.f);
+         EXPECT_FLOAT_EQ(c.imgdata.lens.dng.max_ap_max_focal, 0.f);
+       }},
       {"a lens model or serial of dashes is none", "Maker",
        [](T::Ifd& d) { d.addText(0xA434, "----").addText(0xA435, "----"); }, {},
        [](const Corvid& c) {

@@ -190,6 +190,41 @@ TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
   EXPECT_EQ(c.imgdata.color.camera_multipliers[1], 1.0f);
 }
 
+// A camera matrix the file gave is the output matrix when it is asked for
+// (a DNG's always) and its first value is above 0.125; otherwise the
+// colours stay raw.
+TEST(IdentifyComplete, CameraMatrixIsTheOutputMatrixWhenAskedForAndPlausible) {
+  const struct {
+    const char* what;
+    float first;
+    unsigned dng;
+    int camera_wb;
+    bool used;
+  } cases[] = {
+      {"a DNG's matrix", 0.2f, 0x01040000, 0, true},
+      {"a DNG's matrix of a first value at the limit", 0.125f, 0x01040000, 0, false},
+      {"a DNG's matrix of a first value just above it", 0.1251f, 0x01040000, 0, true},
+      {"a matrix with the camera's balance asked for", 0.2f, 0, 1, true},
+      {"a matrix not asked for", 0.2f, 0, 0, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.identity.colors = 3;
+    c.imgdata.identity.dng_version = k.dng;
+    c.imgdata.output.use_camera_wb = k.camera_wb;
+    for (int i = 0; i < 3; i++) c.imgdata.color.camera_multipliers[i] = 1.f;
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 4; j++) c.imgdata.color.camera_matrix[i][j] = i == j ? (i ? 0.9f : k.first) : 0.05f;
+    c.imgdata.color.camera_from_xyz[0][0] = 0.5f;  // a matrix of its own: none is looked up
+    c.identify_colour_defaults();
+    EXPECT_EQ(c.internal_output_params.raw_color, k.used ? 0 : 1);
+    EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[0][0], k.used ? k.first : 0.f);
+    EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[2][1], k.used ? 0.05f : 0.f);
+  }
+}
+
 // The colour defaults end with the standard illuminants' presets taken
 // from the tungsten and daylight ones the maker notes gave, for a named
 // body of a known maker only.

@@ -245,6 +245,15 @@ TEST(IdentifyHeaderless, RafHeaderFieldsAndSecondFrame) {
     EXPECT_EQ(r.c.imgdata.identity.raw_count, 2u) << shot;
     EXPECT_EQ(r.c.unpacker_data.data_offset, shot ? 2500 : (long long)base.size() - 4096) << shot;
   }
+  // The second frame's word is read only when the preview starts after it:
+  // a preview at 120 begins there, one at 121 leaves the word its own.
+  for (const unsigned preview : {120u, 121u}) {
+    std::vector<uint8_t> at = base;
+    put_be32(at, 84, preview);
+    put_be32(at, 120, 3000);
+    Read r(at, 0);
+    EXPECT_EQ(r.c.imgdata.identity.raw_count, preview == 120 ? 1u : 2u) << preview;
+  }
 }
 
 TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {

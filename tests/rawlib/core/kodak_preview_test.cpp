@@ -225,15 +225,17 @@ TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
 // keeps its values and the others grow by their ratio to it, whichever
 // channel holds the smallest.
 TEST(KodakPreview, EachChannelGrowsByItsRatioToTheSmallestPreMultiplier) {
-  auto rendered = [](float r, float g, float b) {
+  auto rendered = [](float r, float g, float b, float fourth = 1) {
     KodakPreview p;
     p.c.imgdata.identity.maker_index = 8;  // no colour conversion: each channel on its own
     p.c.imgdata.output.no_auto_bright = 1;
     float* pre = p.c.imgdata.color.pre_multipliers;
-    pre[0] = r, pre[1] = g, pre[2] = b;
+    pre[0] = r, pre[1] = g, pre[2] = b, pre[3] = fourth;
     return p.render();
   };
   const std::vector<uint8_t> plain = rendered(1, 1, 1);
+  // The fourth multiplier, of no channel of an RGB preview, is not one of them.
+  EXPECT_EQ(rendered(1, 1, 1, 0.25f), plain);
   const struct {
     float pre[3];
     int smallest;
@@ -303,6 +305,32 @@ TEST(KodakPreview, YCbCrPreviewsOfOddSidesRenderAtTheirOwnSize) {
   EXPECT_EQ(ycc.c.imgdata.thumbnail.height, h);
   EXPECT_EQ(got, plain.render());
   EXPECT_GT(got[(size_t)(w * h - 1) * 3], got[0]);
+}
+
+// A preview of plain samples says its own channel count: the thumbnail has
+// that many, and the image gets its own count back afterwards.
+TEST(KodakPreview, PlainSamplePreviewsHaveTheirOwnChannelsAndGiveTheImageItsCountBack) {
+  for (int channels : {1, 3}) {
+    SCOPED_TRACE(channels);
+    std::vector<uint8_t> stored;
+    for (int i = 0; i < kW * kH * channels; i++) {
+      const unsigned v = 100 + (unsigned)i % 3000;
+      stored.push_back((uint8_t)v);
+      stored.push_back((uint8_t)(v >> 8));
+    }
+    KodakPreview p(4096, stored, 1);
+    p.c.unpacker_data.thumb_sample_format = channels << 5 | 12;
+    p.c.imgdata.identity.colors = 4;
+    p.c.imgdata.identity.maker_index = 8;
+    ASSERT_EQ(p.c.unpack_thumb(), CORVID_SUCCESS);
+    const corvid_thumbnail_t& t = p.c.imgdata.thumbnail;
+    EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP);
+    EXPECT_EQ(t.colors, channels);
+    EXPECT_EQ(t.length, (unsigned)(kW * kH * channels));
+    EXPECT_EQ(p.c.imgdata.identity.colors, 4);
+    EXPECT_EQ(p.c.imgdata.sizes.width, 3000);
+    EXPECT_EQ(p.c.imgdata.image, nullptr);
+  }
 }
 
 }  // namespace

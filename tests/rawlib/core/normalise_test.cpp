@@ -292,6 +292,24 @@ TEST(NormalizedModel, MonochromeKodakAndPhaseOneBodies) {
   EXPECT_EQ(phase->imgdata.identity.colors, 1);
 }
 
+// Kodak names end at their seventh letter when it is a suffix the bodies do
+// not tell apart (an NC2000's letter, a DCS4's blank); the letters A, I and
+// M name bodies of their own and stay.
+TEST(NormalizedModel, KodakNamesEndBeforeTheirSuffix) {
+  const struct {
+    const char* model;
+    const char* kept;
+  } cases[] = {{"NC2000e", "NC2000"},    {"NC2000F", "NC2000"},   {"NC2000A", "NC2000A"},
+               {"NC2000I", "NC2000I"},   {"NC2000M", "NC2000M"},  {"DCS460 v2", "DCS460"},
+               {"DCS460x", "DCS460x"},   {"DCS520 v2", "DCS520 v2"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    auto kodak = named("Kodak", k.model);
+    kodak->GetNormalizedModel();
+    EXPECT_STREQ(kodak->imgdata.identity.model, k.kept);
+  }
+}
+
 struct BodyCase {
   const char* make;
   const char* model;

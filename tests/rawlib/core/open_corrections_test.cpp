@@ -135,6 +135,161 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(S.raw_inset_crops[0].width, 4000);
          EXPECT_EQ(S.raw_inset_crops[0].height, 2700);
        }},
+      {"a Nikon Z file of 14-bit packed mosaic rows takes the 14-bit loader",
+       [](Opened& o) {
+         o.names(43, "Z 7");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+       }},
+      {"and the D6's of three-channel rows takes it without a mosaic",
+       [](Opened& o) {
+         o.names(43, "D6");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = 40 * (((21 * 640 >> 2) + 15) / 16) * 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0u);
+       }},
+      {"a Nikon Z file of another data size, or another Nikon, keeps its loader",
+       [](Opened& o) {
+         o.names(43, "Z 7");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.imgdata.identity.filters = 0x94949494;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16 + 16;
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::packed_load_raw);
+         EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+       }},
+      {"a Nikon D5's 14-bit rows keep their loader",
+       [](Opened& o) {
+         o.names(43, "D5");
+         o.sizes(640, 40, 640, 40);
+         o.c.load_raw = &Corvid::packed_load_raw;
+         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16;
+       },
+       [](const Corvid& c) { EXPECT_TRUE(c.load_raw == &Corvid::packed_load_raw); }},
+      {"a Sony linear maximum up to four times the white level is brought to its scale",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         for (int c = 0; c < 4; c++) o.c.imgdata.color.linear_maximum[c] = 16000 - c;
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.color.linear_maximum[0], 4000u);
+         EXPECT_EQ(c.imgdata.color.linear_maximum[3], 15997u >> 2);
+       }},
+      {"and one past four times, or not above the white level, stays",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         o.c.imgdata.color.linear_maximum[0] = 16001;
+         o.c.imgdata.color.linear_maximum[1] = 16000;
+       },
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.color.linear_maximum[0], 16001u); }},
+      {"a Sony linear maximum at the white level stays",
+       [](Opened& o) {
+         o.names(63, "ILCE-7M3");
+         o.c.imgdata.color.maximum = 4000;
+         o.c.imgdata.color.linear_maximum[0] = 4000;
+       },
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.color.linear_maximum[0], 4000u); }},
+      {"an X-Trans file's margins rise to the pattern's period of six, its sizes shrink by as much",
+       [](Opened& o) {
+         o.names(18, "X-T3");
+         o.sizes(6200, 4200, 6000, 4000);
+         o.c.imgdata.identity.filters = 9;
+         o.c.imgdata.sizes.top_margin = 4, o.c.imgdata.sizes.left_margin = 7;
+         for (int i = 0; i < 36; i++) o.c.imgdata.identity.xtrans_absolute[i / 6][i % 6] = (char)(i % 3);
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.sizes.top_margin, 6);
+         EXPECT_EQ(c.imgdata.sizes.height, 3998);
+         EXPECT_EQ(c.imgdata.sizes.left_margin, 12);
+         EXPECT_EQ(c.imgdata.sizes.width, 5995);
+         EXPECT_EQ(c.imgdata.identity.xtrans[5][5], 35 % 3);
+       }},
+      {"and margins on the period keep the sizes and the pattern as placed",
+       [](Opened& o) {
+         o.names(18, "X-T3");
+         o.sizes(6200, 4200, 6000, 4000);
+         o.c.imgdata.identity.filters = 9;
+         o.c.imgdata.sizes.top_margin = 6, o.c.imgdata.sizes.left_margin = 12;
+         o.c.imgdata.identity.xtrans[5][5] = 2;
+       },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.sizes.top_margin, 6);
+         EXPECT_EQ(c.imgdata.sizes.height, 4000);
+         EXPECT_EQ(c.imgdata.sizes.left_margin, 12);
+         EXPECT_EQ(c.imgdata.sizes.width, 6000);
+         EXPECT_EQ(c.imgdata.identity.xtrans[5][5], 2);
+       }},
+      {"a Canon file's first sensor area is its crop, moved by it where the crop is of another aspect",
+       [](Opened& o) {
+         o.names(8, "EOS R6");
+         o.sizes(6100, 4100, 6000, 4000);
+         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 3929, 5969};
+         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+         o.c.imgdata.sizes.raw_aspect = 1;
+       },
+       [](const Corvid& c) {
+         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+         EXPECT_EQ(c0.left, 81);
+         EXPECT_EQ(c0.top, 43);
+         EXPECT_EQ(c0.width, 5000);
+         EXPECT_EQ(c0.height, 3000);
+       }},
+      {"and without an aspect the area sets the whole crop",
+       [](Opened& o) {
+         o.names(8, "EOS R6");
+         o.sizes(6100, 4100, 6000, 4000);
+         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 3929, 5969};
+         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+       },
+       [](const Corvid& c) {
+         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+         EXPECT_EQ(c0.left, 70);
+         EXPECT_EQ(c0.top, 30);
+         EXPECT_EQ(c0.width, 5900);
+         EXPECT_EQ(c0.height, 3900);
+       }},
+      {"an area of one pixel is a crop of one pixel",
+       [](Opened& o) {
+         o.names(8, "EOS R6");
+         o.sizes(6100, 4100, 6000, 4000);
+         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 30, 70};
+         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+       },
+       [](const Corvid& c) {
+         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+         EXPECT_EQ(c0.left, 70);
+         EXPECT_EQ(c0.top, 30);
+         EXPECT_EQ(c0.width, 1);
+         EXPECT_EQ(c0.height, 1);
+       }},
+      {"an area that ends before it starts leaves the crop",
+       [](Opened& o) {
+         o.names(8, "EOS R6");
+         o.sizes(6100, 4100, 6000, 4000);
+         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 29, 5969};
+         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+       },
+       [](const Corvid& c) {
+         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+         EXPECT_EQ(c0.left, 11);
+         EXPECT_EQ(c0.top, 13);
+         EXPECT_EQ(c0.width, 5000);
+       }},
       {"a crop past the sensor leaves the sRAW's sizes",
        [](Opened& o) { sraw5D3(o, 3500); },
        [](const Corvid& c) {
@@ -284,6 +439,69 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
     k.setup(o);
     o.c.open_corrections();
     k.check(o.c);
+  }
+}
+
+// A DNG of full-colour pixels read through the DNG code whose channels have
+// unequal ranges (white less black less the channel's own black) scales
+// each channel's multipliers by the widest range over its own and takes
+// that range as its white; ranges of 20 to 1 or more, a range of 1 or
+// less, a colour filter, a channel count out of 2 to 4 or one of the
+// options that keep the stored values leave it.
+TEST(OpenCorrections, DngChannelsOfUnequalRangesAreBalancedToTheWidest) {
+  const struct {
+    const char* what;
+    unsigned white[4];
+    int colours;
+    unsigned filters, options, sdk;
+    bool scaled;
+  } cases[] = {
+      {"three ranges", {1010, 2010, 1510, 0}, 3, 0, 0, 1, true},
+      {"four ranges", {1010, 2010, 1510, 510}, 4, 0, 0, 1, true},
+      {"two ranges", {1010, 2010, 0, 0}, 2, 0, 0, 1, true},
+      {"one channel", {1010, 2010, 0, 0}, 1, 0, 0, 1, false},
+      {"widest just under 20 times the narrowest", {110, 2000, 1510, 0}, 3, 0, 0, 1, true},
+      {"widest 20 times the narrowest", {110, 2010, 1510, 0}, 3, 0, 0, 1, false},
+      {"narrowest of 1", {11, 20, 15, 0}, 3, 0, 0, 1, false},
+      {"narrowest of 2", {12, 20, 15, 0}, 3, 0, 0, 1, true},
+      {"a colour filter", {1010, 2010, 1510, 0}, 3, 0x94949494, 0, 1, false},
+      {"not through the DNG code", {1010, 2010, 1510, 0}, 3, 0, 0, 0, false},
+      {"option 0x1000", {1010, 2010, 1510, 0}, 3, 0, 0x1000, 1, false},
+      {"option 0x2000", {1010, 2010, 1510, 0}, 3, 0, 0x2000, 1, false},
+      {"option 0x8000", {1010, 2010, 1510, 0}, 3, 0, 0x8000, 1, false},
+      {"options beside them", {1010, 2010, 1510, 0}, 3, 0, 0x4FFF & ~0x1000u, 1, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Opened o;
+    o.sizes(64, 64, 64, 64);
+    Corvid& c = o.c;
+    c.imgdata.identity.dng_version = 0x01040000;
+    c.imgdata.identity.colors = k.colours;
+    c.imgdata.identity.filters = k.filters;
+    c.imgdata.options.options = k.options;
+    c.imgdata.options.dng_sdk_flags = k.sdk;
+    c.imgdata.color.maximum = 4000;
+    c.imgdata.color.black_table[0] = 3;
+    c.imgdata.color.dng_levels.black = 6;
+    for (int i = 0; i < 4; i++) {
+      c.imgdata.color.dng_levels.white[i] = k.white[i];
+      c.imgdata.color.dng_levels.black_pattern[i] = 4;
+      c.imgdata.color.camera_multipliers[i] = 1.f;
+      c.imgdata.color.pre_multipliers[i] = 2.f;
+    }
+    c.open_corrections();
+    int widest = 0;
+    for (int i = 1; i < k.colours; i++)
+      if (k.white[i] > k.white[widest]) widest = i;
+    const float hi = (float)k.white[widest] - 10;
+    EXPECT_EQ(c.imgdata.color.maximum, k.scaled ? (unsigned)hi + 3 : 4000u);
+    for (int i = 0; i < 4; i++) {
+      const bool own = k.scaled && i < k.colours;
+      const float f = own ? hi / ((float)k.white[i] - 10) : 1.f;
+      EXPECT_FLOAT_EQ(c.imgdata.color.camera_multipliers[i], f) << i;
+      EXPECT_FLOAT_EQ(c.imgdata.color.pre_multipliers[i], 2 * f) << i;
+    }
   }
 }
 

@@ -437,6 +437,33 @@ TEST(OpenBayer, BitsPerSampleChooseTheLoaderAndWhiteLevel) {
   EXPECT_STREQ(big.imgdata.identity.color_desc, "RGBG");
 }
 
+// Each Bayer layout marks its second green as a fourth colour in the
+// layout word; the processing flags give the orientation and whether zero
+// samples are bad.
+TEST(OpenBayer, LayoutsMarkTheirSecondGreenAndFlagsGiveOrientationAndBadZeros) {
+  const struct {
+    unsigned char pattern;
+    unsigned filters;
+  } layouts[] = {{0x94, 0xB4B4B4B4u}, {0x16, 0x1E1E1E1Eu}, {0x61, 0xE1E1E1E1u}, {0x49, 0x4B4B4B4Bu}};
+  std::vector<unsigned char> data(24 * 24, 0);
+  for (const auto& k : layouts) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, 0, k.pattern, 0, 0, 0), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.identity.filters, k.filters) << std::hex << (int)k.pattern;
+  }
+  const struct {
+    unsigned char procflags;
+    unsigned zero_is_bad;
+    int flip;
+  } flags[] = {{0x01, 0, 0}, {0x02, 2, 0}, {0x03, 2, 0}, {0x15, 0, 5}};
+  for (const auto& k : flags) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, k.procflags, 0x94, 0, 0, 0), CORVID_SUCCESS);
+    EXPECT_EQ(c.internal_output_params.zero_is_bad, k.zero_is_bad) << (int)k.procflags;
+    EXPECT_EQ(c.imgdata.sizes.flip, k.flip) << (int)k.procflags;
+  }
+}
+
 TEST(OpenBayer, ZeroSizesAndEmptyAreasAreRefused) {
   unsigned char data[64] = {};
   Corvid c(2);

@@ -258,6 +258,19 @@ TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
     EXPECT_EQ(nctg.error, 0);
     EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, number == 19 || number == 20 ? 1121537670 : 0);
   }
+  {
+    // A record passed over is skipped whole, whatever its size: the date
+    // after one of five bytes is found.
+    Bytes records = {1, 0, 5, 0, 20, 0, 20, 0, 'x'};
+    records.insert(records.end(), {20, 0, 20, 0});
+    append(records, "2005:07:16 18:14:30");
+    records.push_back(0);
+    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
+    Direct nctg(chunk("nctg", records));
+    nctg.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(nctg.error, 0);
+    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, 1121537670);
+  }
 
   // A list's walk stops after 1000 chunks: a date as the thousandth is
   // read, one after 1000 (or 1200) small chunks is not.
@@ -344,6 +357,78 @@ TEST(SmallContainers, SinarDirectoryOfNamedBlocks) {
   EXPECT_EQ(c.imgdata.sizes.raw_width, 6732);
   EXPECT_EQ(c.unpacker_data.thumb_format, 7);
   EXPECT_EQ(c.imgdata.color.maximum, 0x3FFFu);
+}
+
+// Every field the Sinar header gives, read from where its directory points
+// (blocks in any order, the directory not at the start); a make of one word
+// keeps it all, the model empty; a directory of no entries or of more than
+// 8192 is not read at all.
+TEST(SmallContainers, SinarHeaderFieldsAndDirectoryLimits) {
+  const auto file = [](unsigned entries, const std::string& camera) {
+    Bytes f(1024, 0);
+    text(f, 0, "PWAD");
+    le32(f, 4, entries);
+    le32(f, 8, 40);
+    const char* names[3] = {"THUMB", "META", "RAW0"};
+    const uint32_t offsets[3] = {500, 300, 700};
+    for (int i = 0; i < 3; i++) {
+      le32(f, 40 + 16 * i, offsets[i]);
+      le32(f, 40 + 16 * i + 4, 0xAAAAAAAA);  // a field the reader skips
+      text(f, 40 + 16 * i + 8, names[i]);
+    }
+    text(f, 320, camera);
+    le16(f, 384, 4080);   // raw width
+    le16(f, 386, 5440);   // raw height
+    le32(f, 388, 0x01020304);  // skipped
+    le16(f, 392, 208);    // preview width
+    le16(f, 394, 156);    // preview height
+    return f;
+  };
+  {
+    Direct d(file(3, "Sinar Hy6 Back"));
+    d.run([](Corvid& c) { c.parse_sinar_ia(); });
+    const Corvid& c = d.c;
+    EXPECT_EQ(d.error, 0);
+    EXPECT_STREQ(c.imgdata.identity.make, "Sinar");
+    EXPECT_STREQ(c.imgdata.identity.model, "Hy6 Back");
+    EXPECT_EQ(c.unpacker_data.meta_offset, 300);
+    EXPECT_EQ(c.unpacker_data.thumb_offset, 500);
+    EXPECT_EQ(c.unpacker_data.data_offset, 700);
+    EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
+    EXPECT_EQ(c.imgdata.sizes.raw_width, 4080);
+    EXPECT_EQ(c.imgdata.sizes.raw_height, 5440);
+    EXPECT_EQ(c.unpacker_data.thumb_width, 208);
+    EXPECT_EQ(c.unpacker_data.thumb_height, 156);
+    EXPECT_EQ(c.unpacker_data.thumb_format, 7);
+    EXPECT_EQ(c.imgdata.color.maximum, 0x3FFFu);
+    EXPECT_TRUE(c.loader_id() == corvid_loader_id::unpacked);
+  }
+  {
+    // Only the first two entries are read: no raw block is named.
+    Direct d(file(2, "Sinarback"));
+    d.run([](Corvid& c) { c.parse_sinar_ia(); });
+    EXPECT_STREQ(d.c.imgdata.identity.make, "Sinarback");
+    EXPECT_STREQ(d.c.imgdata.identity.model, "");
+    EXPECT_EQ(d.c.unpacker_data.thumb_offset, 500);
+    EXPECT_EQ(d.c.unpacker_data.data_offset, 0);
+  }
+  for (unsigned entries : {0u, 8193u}) {
+    SCOPED_TRACE(entries);
+    Direct d(file(entries, "Sinar Hy6"));
+    d.run([](Corvid& c) { c.parse_sinar_ia(); });
+    EXPECT_STREQ(d.c.imgdata.identity.make, "");
+    EXPECT_EQ(d.c.imgdata.sizes.raw_width, 0);
+    EXPECT_EQ(d.c.unpacker_data.meta_offset, 0);
+  }
+  {
+    // 8192 entries are walked (the three named ones first, the rest empty).
+    Bytes f = file(8192, "Sinar Hy6");
+    f.resize(40 + 16 * 8192 + 16, 0);
+    Direct d(f);
+    d.run([](Corvid& c) { c.parse_sinar_ia(); });
+    EXPECT_STREQ(d.c.imgdata.identity.make, "Sinar");
+    EXPECT_EQ(d.c.unpacker_data.data_offset, 700);
+  }
 }
 
 TEST_F(Utc, KyoceraHeader) {

@@ -264,6 +264,39 @@ TEST(Thumbnail, SixteenBitPreviewsOfABigEndianFile) {
   EXPECT_EQ(v[63], 0x07E0);
 }
 
+// A bitmap shorter than its size is read from its directory's strips, one
+// after the other, when their byte counts make at least the least preview:
+// 64 bytes (of one colour here, as many as the pixels) are read, 63 are
+// not; the stream is back at the preview's start.
+TEST(Thumbnail, StripsOfABitmapAreReadFromTheLeastSizeOn) {
+  for (long long second : {32LL, 31LL}) {
+    SCOPED_TRACE(second);
+    Preview p(pattern(4096));
+    p.set(7, 1000, 100, 8, 8, 3 << 5);
+    long long offsets[3] = {1000, 3000, 200};
+    long long counts[3] = {32, second, 0};
+    tiff_ifd_t& d = p.c.ifds[0];
+    d.offset = 1000;
+    d.strip_offsets = offsets, d.strip_offsets_count = 3;
+    d.strip_byte_counts = counts, d.strip_byte_counts_count = 3;
+    p.c.unpacker_data.ifd_count = 1;
+    const int rc = p.c.unpack_thumb();
+    d.strip_offsets = d.strip_byte_counts = nullptr;
+    d.strip_offsets_count = d.strip_byte_counts_count = 0;
+    if (second == 31) {
+      EXPECT_EQ(rc, CORVID_NO_THUMBNAIL);
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(p.c.imgdata.thumbnail.colors, 1);
+    EXPECT_EQ(p.c.imgdata.thumbnail.format, CORVID_THUMBNAIL_BITMAP);
+    Bytes want(p.bytes.begin() + 1000, p.bytes.begin() + 1032);
+    want.insert(want.end(), p.bytes.begin() + 3000, p.bytes.begin() + 3032);
+    EXPECT_EQ(p.data(), want);
+    EXPECT_EQ(p.stream.tell(), 1000);
+  }
+}
+
 TEST(Thumbnail, PlausibilityBeforeLoading) {
   Preview p(pattern(4096));
   p.set(4, 100, 200000000);

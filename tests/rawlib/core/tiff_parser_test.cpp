@@ -28,6 +28,79 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
 }
 
+// One tile's offset and byte count are the data's own; for more tiles the
+// directory keeps where their tables stand (and the tile size); four tiles
+// are the four shots of a multi-shot back.
+TEST(TiffParser, TileTagsGiveTheDataOrTheirTables) {
+  const auto le32at = [](const std::vector<uint8_t>& b, long long at) {
+    return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+  };
+  for (int tiles : {1, 2, 4}) {
+    SCOPED_TRACE(tiles);
+    std::vector<int64_t> offsets, counts;
+    for (int i = 0; i < tiles; i++) offsets.push_back(5000 + 1000 * i), counts.push_back(777 + i);
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(512, 512);
+    d.add(322, TiffBuilder::LONG, {256});
+    d.add(323, TiffBuilder::LONG, {128});
+    d.add(324, TiffBuilder::LONG, offsets);
+    d.add(325, TiffBuilder::LONG, counts);
+    ParsedTiff p(tb.build());
+    ASSERT_EQ(p.error, 0);
+    const tiff_ifd_t& f = p.ifd(0);
+    if (tiles == 1) {
+      EXPECT_EQ(f.offset, 5000);
+      EXPECT_EQ(f.bytes, 777);
+      EXPECT_EQ(f.tile_width, 0);
+      EXPECT_EQ(f.tile_length, 0);
+    } else {
+      ASSERT_GT(f.offset, 0);
+      ASSERT_GT(f.bytes, 0);
+      EXPECT_EQ(le32at(p.bytes, f.offset), 5000u);
+      EXPECT_EQ(le32at(p.bytes, f.offset + 4), 6000u);
+      EXPECT_EQ(le32at(p.bytes, f.bytes), 777u);
+      EXPECT_EQ(le32at(p.bytes, f.bytes + 4), 778u);
+      EXPECT_EQ(f.tile_width, 256);
+      EXPECT_EQ(f.tile_length, 128);
+    }
+    EXPECT_EQ(p->load_raw == &Corvid::sinar_4shot_load_raw, tiles == 4);
+    EXPECT_EQ(p->imgdata.identity.raw_count, tiles == 4 ? 5u : 1u);
+  }
+}
+
+// A Leaf back's data entry names the make whatever the directory said
+// before; Minolta's raw-data entry leaves the raw width to its own block.
+TEST(TiffParser, LeafAndMinoltaDataEntriesSetTheirMakeAndWidth) {
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addText(271, "Mamiya");
+    d.addBytes(0x8606, TiffBuilder::UNDEFINED, std::vector<uint8_t>(32, 0));
+    ParsedTiff p(tb.build());
+    EXPECT_EQ(p.error, 0);
+    EXPECT_STREQ(p->imgdata.identity.make, "Leaf");
+  }
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addText(271, "Mamiya");
+    ParsedTiff p(tb.build());
+    EXPECT_STREQ(p->imgdata.identity.make, "Mamiya");
+  }
+  {
+    TiffBuilder tb;
+    Ifd& d = tb.addIfd();
+    d = plainIfd(64, 48);
+    d.addBytes(0x7250, TiffBuilder::UNDEFINED, std::vector<uint8_t>(32, 0));
+    ParsedTiff p(tb.build(), [](Corvid& c) { c.imgdata.sizes.raw_width = 640; });
+    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, 0);
+  }
+}
+
 // The Sony A100 keeps the rest of its first directory, 3872 pixels wide,
 // after its SubIFDs entry, which holds the raw data's offset: the entries
 // after it fill the next directory, unless the table has no room for one.

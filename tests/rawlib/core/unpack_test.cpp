@@ -158,6 +158,44 @@ TEST(Unpack, RawMemoryLimitHoldsAtItsEdge) {
   }
 }
 
+// Each kind of loader buffer counts its own bytes against the limit: two a
+// photosite for mosaic data, eight a pixel (four values) for three-channel
+// and full-colour data, eight rows of slack each; a buffer of the limit is
+// made, one row more is refused.
+TEST(Unpack, EachLoaderBufferKindFitsTheMemoryLimitToItsLastRow) {
+  const struct {
+    const char* what;
+    unsigned flags;
+    bool full_colour;
+    unsigned width;
+  } kinds[] = {{"mosaic", 0, false, 512},
+               {"three-channel", CORVID_DECODER_3CHANNEL, false, 128},
+               {"full-colour", 0, true, 128}};
+  for (const auto& k : kinds)
+    for (unsigned rows : {1016u, 1017u}) {
+      SCOPED_TRACE(testing::Message() << k.what << " of " << rows << " rows");
+      Corvid c;
+      c.imgdata.options.max_raw_memory_mb = 1;
+      c.imgdata.sizes.raw_width = c.imgdata.sizes.width = (unsigned short)k.width;
+      c.imgdata.sizes.raw_height = c.imgdata.sizes.height = (unsigned short)rows;
+      Corvid::unpack_geometry_t g;
+      g.rwidth = k.width, g.rheight = rows, g.maxw = k.width, g.maxh = rows;
+      g.full_colour = k.full_colour;
+      int kind = 0;
+      try {
+        c.allocate_loader_buffers(k.flags, g);
+      } catch (Corvid_exceptions e) {
+        kind = e;
+      }
+      EXPECT_EQ(kind, rows == 1016 ? 0 : CORVID_EXC_TOO_BIG);
+      const bool mosaic = !k.flags && !k.full_colour;
+      if (rows == 1016) {
+        EXPECT_EQ(c.imgdata.raw.raw_alloc != nullptr, mosaic);
+        EXPECT_EQ(c.imgdata.image != nullptr, !mosaic);
+      }
+    }
+}
+
 TEST(Unpack, CommonBlackFoldsIntoTheBlackLevel) {
   LoaderFixture f;
   f.geometry(8, 4);
