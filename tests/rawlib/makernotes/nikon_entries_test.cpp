@@ -220,6 +220,22 @@ TEST(NikonPlainEntries, CurvesAndPreviewPointAtTheirValue) {
   }
 }
 
+// A preview entry, of either type, leaves the note's byte order alone: the
+// entries after it in a big-endian note read big-endian.
+TEST(NikonPlainEntries, EntriesAfterThePreviewKeepTheNoteOrder) {
+  for (uint16_t type : {7, 4}) {
+    SCOPED_TRACE(type);
+    NoteBuilder b(false);
+    b.entry({0x0100, type, type == 4 ? 1u : 48u, std::vector<uint8_t>(type == 4 ? 4 : 48, 3)});
+    b.entry({0x0E22, 3, 4, u16s(false, {12, 14, 12, 0})});
+    NoteRun r(placeNote(b, kLead, 0), "NIKON CORPORATION", "NIKON D850");
+    ASSERT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
+    const unsigned short* d = r->imgdata.makernotes.nikon.nef_bit_depth;
+    EXPECT_EQ(std::vector<unsigned short>(d, d + 4), (std::vector<unsigned short>{12, 14, 12, 0}));
+    EXPECT_EQ(r->unpacker_data.thumb_length, type == 7 ? 48u : 0u);
+  }
+}
+
 TEST(NikonPlainEntries, IsoOfTheFirstEntryWins) {
   NoteBuilder b(true);
   b.entry({0x0002, 3, 2, u16s(true, {0, 400})});
