@@ -142,6 +142,17 @@ TEST(PentaxMakernote, TemperatureTable) {
   EXPECT_EQ(std::vector<float>(f[63], f[63] + 5), (std::vector<float>{10063, 64, 8192, 7, 8192}));
 }
 
+// The black and white points are stored in the order 0, 1, 3, 2: each of
+// the four values lands in its own channel.
+TEST(PentaxMakernote, BlackAndWhitePointsFillAllFourChannels) {
+  auto r = run_pentax({{0x0200, 3, 4, u16s(false, {512, 513, 514, 515})},
+                       {0x0201, 3, 4, u16s(false, {9000, 8192, 8193, 12000})}});
+  const corvid_colordata_t& C = (*r)->imgdata.color;
+  EXPECT_EQ(std::vector<unsigned>(C.black_table, C.black_table + 4), (std::vector<unsigned>{512, 513, 515, 514}));
+  EXPECT_EQ(std::vector<float>(C.camera_multipliers, C.camera_multipliers + 4),
+            (std::vector<float>{9000, 8192, 12000, 8193}));
+}
+
 TEST(PentaxMakernote, CameraOnlyTagsAreSkippedInDngPrivateData) {
   // A note written into a DNG's private data keeps its levels and
   // multipliers out of the records, and records no code-table position.
