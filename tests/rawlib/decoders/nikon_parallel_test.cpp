@@ -160,6 +160,39 @@ TEST(NikonParallel, FramesFromAMillionValuesOnGoToTheThreads) {
   }
 }
 
+// A frame of one short repeating pattern of codes: a reader that starts
+// out of step with the codes reads valid codes that never come back into
+// step, so every stretch after the first is read again from the code its
+// neighbour found past its end, and the stretches still join to the values
+// the row decoder gives.
+TEST(NikonParallel, StretchesThatNeverComeIntoStepAreReadAgainFromTheStreamsCodes) {
+  // Along each row the differences 0, 0, +d, +d, -d, -d over and over.
+  for (int d : {1, 30}) {
+    SCOPED_TRACE(d);
+    std::vector<uint16_t> values((size_t)kW * kH);
+    for (int y = 0; y < kH; y++)
+      for (int x = 0; x < kW; x++) {
+        const int base = (y & 1 ? 300 : 100) + (x & 1) * 100;
+        values[(size_t)y * kW + x] = (uint16_t)(base + (x % 6 == 2 || x % 6 == 3 ? d : 0));
+      }
+    const std::vector<uint16_t> wanted = values;
+    const Stream s = coded(0x46, 0x20, 12, 2, 0, values, 4096);
+    ASSERT_TRUE(values == wanted);
+    const Decoded rows = decode(s, 1);
+    ASSERT_EQ(rows.result, CORVID_SUCCESS);
+    EXPECT_EQ(rows.errors, 0);
+    const Decoded threaded = decode(s, 8);
+    EXPECT_EQ(threaded.result, CORVID_SUCCESS);
+    EXPECT_EQ(threaded.threaded, 1u);
+    EXPECT_TRUE(threaded.raw == rows.raw);
+    for (size_t fewest : {256u, 4096u, 16u * 1024}) {
+      std::vector<uint16_t> out;
+      EXPECT_TRUE(onThreads(s, rows.curve, out, fewest)) << fewest;
+      EXPECT_TRUE(out == rows.raw) << fewest;
+    }
+  }
+}
+
 TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   std::vector<uint16_t> values = sensorValues(4096, 9);
   values[(size_t)700 * kW + 33] = 4001;  // past a curve flat from 4000 on

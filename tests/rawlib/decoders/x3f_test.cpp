@@ -182,6 +182,30 @@ TEST(X3fLoader, EntryOfAnotherSizeThanIdentifiedIsCorrupt) {
   }
 }
 
+// The memory limit that counts for the image areas is the one set when the
+// raw data are unpacked, not the one at opening.
+TEST(X3fLoader, TheLimitAtUnpackingCountsForTheImageAreas) {
+  const uint32_t W = 430, H = 420;  // 1,083,600 bytes at 6 a pixel: above 1 MiB
+  X3fWriter w;
+  w.property("CAMMANUF", "SIGMA");
+  std::vector<int> values((size_t)W * H * 3);
+  for (size_t i = 0; i < values.size(); i++) values[i] = (int)(i % 3) * 100 + (int)(i / 3 % W % 8);
+  w.image(3, 6, W, H, 0, x3f_huffman_body(flatCode(), values, W, H));
+  const std::vector<uint8_t> file = w.build();
+  struct Case {
+    unsigned open_mb, unpack_mb;
+    int result;
+  } cases[] = {{1, 2, CORVID_SUCCESS}, {2048, 1, CORVID_TOO_BIG}, {2048, 2, CORVID_SUCCESS}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.open_mb << " MiB at opening, " << k.unpack_mb << " at unpacking");
+    Corvid c(2);
+    c.imgdata.options.max_raw_memory_mb = k.open_mb;
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    c.imgdata.options.max_raw_memory_mb = k.unpack_mb;
+    EXPECT_EQ(c.unpack(), k.result);
+  }
+}
+
 // A three-colour raw image held by the object, with the sizes copied at
 // opening, for the repairs.
 struct RepairImage {

@@ -159,6 +159,27 @@ TEST(CanonShotInfo, AShortRecordGivesOnlyTheValuesItReaches) {
   }
 }
 
+// The aperture word is the fifth: a record of four values gives none, one of
+// five gives it; the word 21 the camera falls back on is the last of 22.
+TEST(CanonShotInfo, ApertureFromTheFifthWordAndTheFallbackFromTheTwentySecond) {
+  struct Case {
+    unsigned n;
+    uint16_t word4;
+    float cur_ap;
+  };
+  for (const Case& c : {Case{4, 192, 0}, Case{5, 192, 8}, Case{6, 192, 8}, Case{21, 0x7FFF, 0},
+                        Case{22, 0x7FFF, 4}, Case{22, 0xFFE0, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.n << " words, word 4 " << c.word4);
+    std::vector<uint16_t> v(22, 0);
+    v[4] = c.word4;
+    v[21] = 128;  // f/4
+    Entry e(u16s(true, std::vector<uint16_t>(v.begin(), v.begin() + c.n)));
+    e.run(0x0004, 3, c.n, 2);
+    EXPECT_FLOAT_EQ(e->imgdata.lens.makernotes.cur_ap, c.cur_ap);
+    EXPECT_FLOAT_EQ(e->imgdata.exposure.aperture, c.cur_ap);
+  }
+}
+
 // The markers of values the camera did not know, the ends of the ranges a
 // power of two is taken over, and values another tag gave first: each leaves
 // or fills its field as the camera meant.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/makernotes/hasselblad_tables.h"
@@ -166,6 +167,33 @@ TEST(HasselbladModel, BodySensorUnitAndShortNamesFromTheModelTexts) {
     EXPECT_STREQ(H.makernote_model, k.want_mn_model);
     EXPECT_STREQ(H.capture_sequence_initiator, k.want_initiator);
     EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.want_mount);
+  }
+}
+
+// A back on a 503CWD body takes the body's format and mount; the other back
+// families set the mount only.
+TEST(HasselbladModel, BacksOnA503CwdTakeItsFormatAndMount) {
+  auto parsed = [](const char* model) {
+    auto c = std::make_unique<Corvid>(2);
+    c->recycle();
+    c->imgdata.identity.colors = 3;
+    set(c->imgdata.identity.model, 64, model);
+    c->imgdata.sizes.raw_width = c->imgdata.sizes.raw_height = 100;
+    c->imgdata.makernotes.hasselblad.format = 2;
+    c->parseHassyModel();
+    return c;
+  };
+  const int unset = parsed("V96C")->imgdata.lens.makernotes.camera_format;
+  ASSERT_NE(unset, 12);
+  const struct {
+    const char* model;
+    int format, mount;
+  } cases[] = {{"503CWD", 12, 15}, {"503CWDII", 12, 15}, {"HasselbladX", unset, 42}, {"CF-39", unset, 42}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    const auto c = parsed(k.model);
+    EXPECT_EQ(c->imgdata.lens.makernotes.camera_format, k.format);
+    EXPECT_EQ(c->imgdata.lens.makernotes.camera_mount, k.mount);
   }
 }
 

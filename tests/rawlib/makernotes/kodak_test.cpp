@@ -102,6 +102,34 @@ TEST(KodakIfd, Tag2125SelectsCameraAutoWhenNothingElseDid) {
   EXPECT_EQ(d->imgdata.color.wb_presets[82][2], 2);
 }
 
+// A selected preset of either family sets the four as-shot multipliers and
+// nothing past them, whatever presets were read before it.
+TEST(KodakIfd, ASelectedPresetSetsTheFourAsShotMultipliersOnly) {
+  const struct {
+    const char* name;
+    std::vector<NoteEntry> entries;
+    std::vector<float> want;
+  } cases[] = {
+      {"DCR daylight after fluorescent",
+       {{kodak_tag::kWbFluorescent, 5, 3, rationals(true, {1, 3, 9})},
+        {kodak_tag::kWbMode, 3, 1, u16s(true, {0})},
+        {kodak_tag::kWbDaylight, 5, 3, rationals(true, {2, 4, 8})}},
+       {8, 4, 2, 4}},
+      {"KDC daylight after fluorescent",
+       {{kodak_tag::kKdcWbFluorescent, 4, 3, u32s(true, {700, 256, 900})},
+        {kodak_tag::kKdcWbMode, 1, 1, {3}},
+        {kodak_tag::kKdcWbDaylight, 4, 3, u32s(true, {300, 256, 500})}},
+       {300, 256, 500, 256}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    KodakDir d(k.entries);
+    const corvid_colordata_t& C = d->imgdata.color;
+    EXPECT_EQ(std::vector<float>(C.camera_multipliers, C.camera_multipliers + 4), k.want);
+    EXPECT_EQ(std::vector<float>(C.pre_multipliers, C.pre_multipliers + 4), std::vector<float>(4, 0.f));
+  }
+}
+
 TEST(KodakIfd, Tag1021GivesAsShotMultipliersFromInverseValues) {
   std::vector<uint8_t> v(72, 0);
   const std::vector<uint8_t> w = u16s(true, {1024, 2048, 0});

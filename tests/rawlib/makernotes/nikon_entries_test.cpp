@@ -49,6 +49,9 @@ void runCases(const std::vector<EntryCase>& cases) {
     NoteRun r(placeNote(b, kLead, 0), "NIKON CORPORATION", c.model);
     ASSERT_EQ(r.parse(kLead, 0), 0);
     c.check(r->imgdata);
+    // Only the preview entry says where the preview is.
+    EXPECT_EQ(r->unpacker_data.thumb_offset, 0);
+    EXPECT_EQ(r->unpacker_data.thumb_length, 0u);
   }
 }
 
@@ -318,6 +321,29 @@ TEST(NikonCaptureData, SwitchFlipAndWhiteBalanceRecords) {
     ASSERT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
     EXPECT_EQ(r->imgdata.sizes.flip, 5);
     EXPECT_EQ(multipliers(r->imgdata), c.want);
+  }
+}
+
+// A preview entry, of either type, is only the preview: bytes in it that
+// read as capture records set nothing, and the entries after it in a
+// big-endian note read big-endian.
+TEST(NikonPlainEntries, ThePreviewIsNotReadAsCaptureData) {
+  for (uint16_t type : {7, 4}) {
+    SCOPED_TRACE(type);
+    std::vector<uint8_t> value(4, 3);
+    if (type == 7) {
+      value = cat(std::vector<uint8_t>(22, 0), captureRecord(0x76A43207u, u16s(true, {5, 0})));
+      value = cat(value, std::vector<uint8_t>(24, 0));
+    }
+    NoteBuilder b(false);
+    b.entry({0x0100, type, type == 4 ? 1u : (uint32_t)value.size(), value});
+    b.entry({0x0E22, 3, 4, u16s(false, {12, 14, 12, 0})});
+    NoteRun r(placeNote(b, kLead, 0), "NIKON CORPORATION", "NIKON D850");
+    ASSERT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
+    EXPECT_EQ(r->imgdata.sizes.flip, 0);
+    const unsigned short* d = r->imgdata.makernotes.nikon.nef_bit_depth;
+    EXPECT_EQ(std::vector<unsigned short>(d, d + 4), (std::vector<unsigned short>{12, 14, 12, 0}));
+    EXPECT_EQ(r->unpacker_data.thumb_length, type == 7 ? value.size() : 0u);
   }
 }
 

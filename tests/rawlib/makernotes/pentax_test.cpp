@@ -142,6 +142,17 @@ TEST(PentaxMakernote, TemperatureTable) {
   EXPECT_EQ(std::vector<float>(f[63], f[63] + 5), (std::vector<float>{10063, 64, 8192, 7, 8192}));
 }
 
+// The black and white points are stored in the order 0, 1, 3, 2: each of
+// the four values lands in its own channel.
+TEST(PentaxMakernote, BlackAndWhitePointsFillAllFourChannels) {
+  auto r = run_pentax({{0x0200, 3, 4, u16s(false, {512, 513, 514, 515})},
+                       {0x0201, 3, 4, u16s(false, {9000, 8192, 8193, 12000})}});
+  const corvid_colordata_t& C = (*r)->imgdata.color;
+  EXPECT_EQ(std::vector<unsigned>(C.black_table, C.black_table + 4), (std::vector<unsigned>{512, 513, 515, 514}));
+  EXPECT_EQ(std::vector<float>(C.camera_multipliers, C.camera_multipliers + 4),
+            (std::vector<float>{9000, 8192, 12000, 8193}));
+}
+
 TEST(PentaxMakernote, CameraOnlyTagsAreSkippedInDngPrivateData) {
   // A note written into a DNG's private data keeps its levels and
   // multipliers out of the records, and records no code-table position.
@@ -153,6 +164,63 @@ TEST(PentaxMakernote, CameraOnlyTagsAreSkippedInDngPrivateData) {
   ASSERT_EQ(r.parse0xc634(kLead, kLead, 1), 0);
   EXPECT_EQ(r->imgdata.color.black_table[0], 0u);
   EXPECT_EQ(r->unpacker_data.meta_offset, 0);
+}
+
+// The camera-settings and AF-point blocks are kept whole as AF data (tag,
+// byte order, length and bytes), at most four of them; the camera-settings
+// block of 11 to 24 bytes also gives the AF point mode, the focus mode, the
+// selected area and byte 10.
+TEST(PentaxMakernote, BlocksKeptAsAfDataAndCameraSettingsWindow) {
+  auto block = [](unsigned len, uint8_t seed) {
+    std::vector<uint8_t> v(len);
+    for (unsigned i = 0; i < len; i++) v[i] = (uint8_t)(seed + 7 * i);
+    if (len > 10) {
+      v[3] = 0x5A;
+      v[4] = 0x01;
+      v[5] = 0x02;
+      v[10] = 0x37;
+    }
+    return v;
+  };
+  struct Case {
+    unsigned len;
+    bool decoded;
+  };
+  // A note without the block leaves the fields at their unknown values.
+  const corvid_pentax_makernotes_t unset = (*run_pentax({{0x0014, 3, 1, u16s(false, {3})}}))->imgdata.makernotes.pentax;
+  for (const Case& c : {Case{10, false}, Case{11, true}, Case{24, true}, Case{25, false}}) {
+    SCOPED_TRACE(c.len);
+    const std::vector<uint8_t> v = block(c.len, 3);
+    auto r = run_pentax({{0x0205, 7, c.len, v}});
+    const corvid_data_t& d = (*r)->imgdata;
+    ASSERT_EQ(d.makernotes.common.afcount, 1);
+    const corvid_afinfo_item_t& af = d.makernotes.common.afdata[0];
+    EXPECT_EQ(af.af_info_data_tag, 0x0205u);
+    EXPECT_EQ(af.af_info_data_order, 0x4D4Du);
+    ASSERT_EQ(af.af_info_data_length, c.len);
+    ASSERT_NE(af.af_info_data, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(af.af_info_data, af.af_info_data + c.len), v);
+    const corvid_pentax_makernotes_t& P = d.makernotes.pentax;
+    EXPECT_EQ(P.af_point_mode, c.decoded ? 5 : unset.af_point_mode);
+    EXPECT_EQ(P.focus_mode[1], c.decoded ? 0x0A : unset.focus_mode[1]);
+    EXPECT_EQ(P.af_point_selected_area, c.decoded ? 0x0102 : unset.af_point_selected_area);
+    EXPECT_EQ(P.cs_byte10, c.decoded ? 7 : unset.cs_byte10);
+  }
+  // Five AF-point blocks: the first four are kept, in order; the AF-point
+  // block gives none of the camera-settings fields.
+  std::vector<NoteEntry> five;
+  for (uint8_t k = 0; k < 5; k++) five.push_back({0x0245, 7, 12u + k, block(12u + k, (uint8_t)(40 * k))});
+  auto r = run_pentax(five);
+  const corvid_metadata_common_t& C = (*r)->imgdata.makernotes.common;
+  ASSERT_EQ(C.afcount, 4);
+  for (int k = 0; k < 4; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(C.afdata[k].af_info_data_tag, 0x0245u);
+    ASSERT_EQ(C.afdata[k].af_info_data_length, 12u + k);
+    EXPECT_EQ(std::vector<uint8_t>(C.afdata[k].af_info_data, C.afdata[k].af_info_data + 12 + k),
+              five[(size_t)k].value);
+  }
+  EXPECT_EQ((*r)->imgdata.makernotes.pentax.af_point_mode, unset.af_point_mode);
 }
 
 TEST(MakernoteMutation, PentaxNotesEndCleanly) {

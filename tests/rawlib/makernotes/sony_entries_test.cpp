@@ -365,6 +365,14 @@ TEST(SonyCameraSettings, EachLayoutFillsItsFields) {
          EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 5.f);
          EXPECT_EQ(d.makernotes.common.color_space, 255);
        }},
+      {"1536 bytes, lens type from bytes 1016 (high) and 1015 (low)",
+       Block(1536).byte(1016, 0x80).byte(1015, 0x21),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.lens.makernotes.lens_id, 0x8021u); }},
+      {"2048 bytes, an adapter number in the low byte 1015", Block(2048).byte(1015, 3),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.lens.makernotes.adapter_id, 3);
+         EXPECT_EQ(d.lens.makernotes.lens_mount, 25);
+       }},
       {"a length of no layout", Block(300).be16(0, 3).byte(9, 2),
        [](const corvid_data_t& d) {
          EXPECT_EQ(d.shooting.exposure_mode, -1);

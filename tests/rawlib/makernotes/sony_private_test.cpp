@@ -144,6 +144,61 @@ TEST(SonySr2, ADirectoryOfAThousandEntriesIsWalkedToTheLast) {
   }
 }
 
+// Each camera-file field of the directory comes from its own tag alone: a
+// directory of one entry sets that field and leaves the others as they were.
+TEST(SonySr2, EachCameraFieldComesFromItsOwnTag) {
+  auto vec4 = [](const auto* a) { return std::vector<double>(a, a + 4); };
+  struct Case {
+    uint16_t tag;
+    std::vector<uint16_t> v;
+    std::vector<double> black_table, multipliers, maximum, wb82;
+    unsigned black;
+  };
+  const std::vector<double> z(4, 0.0);
+  const std::vector<Case> cases = {
+      {0x7300, {512, 513, 514, 515}, {512, 513, 514, 515}, z, z, z, 0},
+      {0x7310, {515, 513, 512, 514}, {3, 1, 2, 0}, z, z, z, 512},
+      {0x7303, {1, 2, 3, 4}, z, {2, 1, 3, 4}, z, z, 0},
+      {0x7313, {1, 2, 3, 4}, z, {1, 2, 4, 3}, z, z, 0},
+      {0x787F, {15000}, z, z, {15000, 15000, 15000, 15000}, z, 0},
+      {0x787F, {15000, 15100, 15200}, z, z, {15000, 15100, 15200, 15100}, z, 0},
+      {0x787F, {15000, 15100, 15200, 15300}, z, z, z, z, 0},
+      {0x7302, {5, 6, 7, 8}, z, z, z, {6, 5, 7, 8}, 0},
+      {0x7312, {5, 6, 7, 8}, z, z, z, {5, 6, 8, 7}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.tag << " count " << k.v.size());
+    Sr2 d(0);
+    d.add(k.tag, 3, k.v);
+    const auto c = parsed(d, 0, 0);
+    const corvid_colordata_t& C = c->imgdata.color;
+    EXPECT_EQ(vec4(C.black_table), k.black_table);
+    EXPECT_EQ(C.black, k.black);
+    EXPECT_EQ(vec4(C.camera_multipliers), k.multipliers);
+    EXPECT_EQ(vec4(C.linear_maximum), k.maximum);
+    EXPECT_EQ(vec4(C.wb_presets[82]), k.wb82);
+  }
+  // The lens's apertures and focal lengths, each from its tag.
+  Sr2 d(0);
+  d.add(0x74A0, 3, {56}).add(0x74A1, 3, {35}).add(0x74A2, 3, {70}).add(0x74A3, 3, {24});
+  const auto lens = parsed(d, 0, 0);
+  const corvid_makernotes_lens_t& L = lens->imgdata.lens.makernotes;
+  EXPECT_EQ(L.max_ap_max_focal, 56.f);
+  EXPECT_EQ(L.max_ap_min_focal, 35.f);
+  EXPECT_EQ(L.max_focal, 70.f);
+  EXPECT_EQ(L.min_focal, 24.f);
+  // A matrix row whose sum is zero or below stays as stored.
+  Sr2 m(0);
+  m.add(0x7800, 8, {5, (uint16_t)-5, 0, (uint16_t)-20, 10, 0, 30, 0, 10});
+  const auto matrix = parsed(m, 0, 0);
+  const corvid_colordata_t& C = matrix->imgdata.color;
+  EXPECT_EQ(C.color_correction_matrix[0][0], 5.f);
+  EXPECT_EQ(C.color_correction_matrix[0][1], -5.f);
+  EXPECT_EQ(C.color_correction_matrix[1][0], -20.f);
+  EXPECT_FLOAT_EQ(C.color_correction_matrix[2][0], 0.75f);
+  EXPECT_FLOAT_EQ(C.color_correction_matrix[2][2], 0.25f);
+}
+
 // ---- SRF ----
 
 void run_srf(Corvid& c, uint32_t start, const std::vector<uint8_t>& note, size_t len) {
