@@ -1087,3 +1087,67 @@ TEST_F(DisplayControlsTest, TuneButtonTipsNameWhyTheEditIsOff) {
     if (c.multipliers) EXPECT_EQ(fake.texts[KMO_BarControl::WBTune].count(QLatin1Char(' ')), c.colours - 1);
   }
 }
+
+// The shadow boost turns the other curves off only from above 0.01 on, as the
+// highlight boost does.
+TEST_F(DisplayControlsTest, ShadowBoostTurnsTheOtherCurvesOffOnlyAboveItsThreshold) {
+  for (const auto& [coeff, othersKept] : {std::pair{0.01f, true}, std::pair{0.0101f, false}}) {
+    SCOPED_TRACE(coeff);
+    prefs.floats[pref_key::BoostShadowsCoeff] = coeff;
+    check("BoostShadows", true);
+    check("BoostHighlights", true);
+    check("LinearModeDisplay", true);
+    controls->boostShadows();
+    EXPECT_EQ(checked("BoostHighlights"), othersKept);
+    EXPECT_EQ(checked("LinearModeDisplay"), othersKept);
+    EXPECT_FLOAT_EQ(fake.boostValue, coeff);
+  }
+}
+
+// A mask set without its actions changes the scene and the buttons; the
+// menu's channel entries stay as they are.
+TEST_F(DisplayControlsTest, ChannelMaskWithoutActionsLeavesTheMenuEntries) {
+  controls->setChannelMask(2, false);
+  EXPECT_EQ(fake.channels[0], 2);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::ChannelG]);
+  EXPECT_TRUE(checked("Show_RGBFullcolor"));
+  EXPECT_FALSE(checked("Show_G_Channel"));
+  controls->setChannelMask(4, true);
+  EXPECT_EQ(fake.channels[0], 4);
+  EXPECT_FALSE(checked("Show_RGBFullcolor"));
+  EXPECT_TRUE(checked("Show_B_Channel"));
+}
+
+// Opening, confirming or cancelling the manual panel drops a preview that
+// has not been shown yet: a later tick shows nothing.
+TEST_F(DisplayControlsTest, PanelCommandsDropAPreviewNotShownYet) {
+  const struct {
+    const char* name;
+    bool panelShown;
+    std::function<void(KMO_DisplayControls&)> command;
+  } cases[] = {
+      {"open", false, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"close", true, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"ok", true, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
+      {"cancel", true, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    fake.wb = 1;
+    fake.panelSaved = {2.1f, 1.0f, 1.4f};
+    fake.panelSavedIndex = 1;
+    fake.panelShown = c.panelShown;
+    controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+    ASSERT_TRUE(controls->previewPending());
+    c.command(*controls);
+    EXPECT_FALSE(controls->previewPending());
+    const int wb = fake.wb;
+    const QVector<float> custom = fake.table[4];
+    const int reprocessed = fake.reprocessed;
+    controls->setAnimatedWB();
+    EXPECT_EQ(fake.wb, wb);
+    EXPECT_EQ(fake.table[4], custom);
+    EXPECT_EQ(fake.reprocessed, reprocessed);
+  }
+}
