@@ -1124,12 +1124,17 @@ TEST_F(DisplayControlsTest, PanelCommandsDropAPreviewNotShownYet) {
   const struct {
     const char* name;
     bool panelShown;
+    int colours;
+    QVector<float> working;  // the panel's coefficients on the channel page
     std::function<void(KMO_DisplayControls&)> command;
   } cases[] = {
-      {"open", false, [](KMO_DisplayControls& c) { c.runManualWB(); }},
-      {"close", true, [](KMO_DisplayControls& c) { c.runManualWB(); }},
-      {"ok", true, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
-      {"cancel", true, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
+      {"open", false, 3, {}, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"close", true, 3, {}, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"ok", true, 3, {1.2f, 1.0f, 1.1f}, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
+      // Neither selects an entry, which would drop the preview on its own.
+      {"ok with too few coefficients", true, 3, {1.2f, 1.0f}, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
+      {"cancel", true, 3, {}, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
+      {"cancel on one colour", true, 1, {}, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1138,6 +1143,9 @@ TEST_F(DisplayControlsTest, PanelCommandsDropAPreviewNotShownYet) {
     fake.panelSaved = {2.1f, 1.0f, 1.4f};
     fake.panelSavedIndex = 1;
     fake.panelShown = c.panelShown;
+    fake.colourCount = c.colours;
+    fake.panelWorking = c.working;
+    setPref("ManualWBEditMode", 1);
     controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
     ASSERT_TRUE(controls->previewPending());
     c.command(*controls);
