@@ -706,6 +706,7 @@ TEST_F(DisplayControlsTest, XmpFlagWordsReachTheWriter) {
   ASSERT_EQ(fake.xmpWrites.size(), 3u);
   EXPECT_EQ(fake.xmpWrites[2].flags, 1536u);
   EXPECT_EQ(fake.xmpWrites[2].record.toneCurve, 10);
+  EXPECT_TRUE(fake.lockMessages[2].startsWith(QLatin1String("10:saveContrastToXMP")));
 
   setPref("UseAdobeXMPExposureWB", 0);
   controls->setWB(2);
@@ -1157,5 +1158,63 @@ TEST_F(DisplayControlsTest, PanelCommandsDropAPreviewNotShownYet) {
     EXPECT_EQ(fake.wb, wb);
     EXPECT_EQ(fake.table[4], custom);
     EXPECT_EQ(fake.reprocessed, reprocessed);
+  }
+}
+
+// New controls hold no white balance waiting from the manual panel: a tick
+// of the preview timeline changes nothing.
+TEST_F(DisplayControlsTest, NewControlsHaveNoPreviewWaiting) {
+  fake.wb = 1;
+  EXPECT_FALSE(controls->previewPending());
+  controls->setAnimatedWB();
+  EXPECT_EQ(fake.wb, 1);
+  EXPECT_EQ(fake.reprocessed, 0);
+}
+
+// A selector button for an image the file does not hold passes on to the
+// next image as the command does, never to the raw data by default.
+TEST_F(DisplayControlsTest, ASelectorButtonForAMissingImageTakesTheNextOne) {
+  fake.present = {true, true, false};
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.shownImage, 1);
+  EXPECT_EQ(fake.displays, 1);
+}
+
+// Switching the exposure correction redraws the exposure marks and lights
+// the readout as the processor holds it; the contrast buttons appear and
+// the group refits once the stepped curves are chosen.
+TEST_F(DisplayControlsTest, CorrectionSwitchRedrawsTheMarksAndLightsTheReadout) {
+  check("OverExposure", true);
+  fake.activeOE = {};
+  check("ExposureCorrection", false);
+  controls->turnExposureCorrection();
+  EXPECT_FALSE(fake.barChecks.value(KMO_BarControl::ExposureValue, true));
+  EXPECT_GT(fake.activeOE[0], 0.0f) << "the marks are redrawn with the image";
+  check("ExposureCorrection", true);
+  controls->turnExposureCorrection();
+  EXPECT_TRUE(fake.barChecks.value(KMO_BarControl::ExposureValue, false));
+
+  setPref("ToneCurveType", 2);
+  controls->enableContrast(true);
+  const int refits = fake.refits;
+  setPref("ToneCurveType", 5);
+  controls->enableContrast(true);
+  EXPECT_EQ(fake.refits, refits + 1);
+  controls->enableContrast(false);
+  EXPECT_EQ(fake.refits, refits + 1) << "the buttons stay as they are";
+  setPref("ToneCurveType", 2);
+  controls->enableContrast(true);
+  EXPECT_EQ(fake.refits, refits + 2);
+}
+
+// The on-screen sharpening redraws the window only while an image is shown.
+TEST_F(DisplayControlsTest, SharpeningRedrawsOnlyWithAnImage) {
+  for (bool image : {true, false}) {
+    SCOPED_TRACE(image);
+    restart();
+    if (!image) fake.present = {false, false, false};
+    const int updates = fake.updates;
+    controls->turnUSMEX(-2);
+    EXPECT_EQ(fake.updates, updates + (image ? 1 : 0));
   }
 }
