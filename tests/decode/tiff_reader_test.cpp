@@ -369,6 +369,38 @@ TEST_F(TiffReader, FormatCheckWithoutPhotometric) {
   }
 }
 
+// libtiff's own RGBA reader stands behind the integer forms it reads; the
+// float forms and the CMYK and Lab ones have only their own processors.
+TEST_F(TiffReader, TheFormatCheckSaysWhenLibtiffsRgbaReaderStandsBehind) {
+  const struct {
+    const char* name;
+    uint16_t bits, samples, photometric, sampleFormat;
+    quint32 flags;
+    int rgbaCapable;
+  } cases[] = {
+      {"grey", 8, 1, 1, 1, 0, 1},         {"white is zero", 8, 1, 0, 1, 0, 1},
+      {"RGB", 8, 3, 2, 1, 0, 1},          {"16-bit RGB", 16, 3, 2, 1, 0, 1},
+      {"float RGB", 32, 3, 2, 3, 0, 0},   {"CMYK", 8, 4, 5, 1, DECODE_CMYK, 0},
+      {"16-bit CMYK", 16, 4, 5, 1, DECODE_CMYK, 0}, {"Lab", 8, 3, 8, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd()
+        .setImage(1, 1, c.bits, c.samples, c.photometric, std::vector<uint8_t>(size_t(c.samples * c.bits / 8), 7))
+        .add(339, TiffBuilder::SHORT, std::vector<int64_t>(c.samples, c.sampleFormat));
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    ASSERT_TRUE(checkTIFFFormat(file.tif, format, c.flags));
+    EXPECT_EQ(format.rgbaCapable, c.rgbaCapable);
+    EXPECT_EQ(format.photometric, c.photometric);
+    EXPECT_EQ(format.valid, 1);
+    TIFFClose(file.tif);
+  }
+}
+
 // A directory that leaves out the sample count, the planar layout and the
 // sample format has one sample a pixel, stored contiguously, of unsigned
 // integers: an 8-bit grey one reads as its grey levels, with or without the
@@ -610,6 +642,27 @@ TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
   EXPECT_EQ(cmyk.bitmap.width, 2);
   EXPECT_EQ(cmyk.orientation, 6);
   EXPECT_TRUE(cmyk.color.flags & RGBCI_CMYK);
+}
+
+// A directory chosen after the first takes its own orientation; without one
+// it keeps the first directory's, and without either the image has none.
+TEST_F(TiffReader, ALaterDirectoryWithoutOrientationKeepsTheFirstOnes) {
+  const struct {
+    int first, second;  // 0: no orientation tag
+    int expected;
+  } cases[] = {{6, 0, 6}, {6, 3, 3}, {0, 0, 0}, {0, 8, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+    TiffBuilder b;
+    auto& cmyk = b.addIfd().setImage(2, 1, 8, 4, 5, std::vector<uint8_t>(8, 0));
+    if (c.first) cmyk.add(274, TiffBuilder::SHORT, {c.first});
+    auto& rgb = b.addIfd().setImage(1, 1, 8, 3, 2, {10, 20, 30});
+    if (c.second) rgb.add(274, TiffBuilder::SHORT, {c.second});
+    const Decoded d = read(b, 7);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.bitmap.width, 1) << "the CMYK directory is passed over";
+    EXPECT_EQ(d.orientation, c.expected);
+  }
 }
 
 // One 1 x 1 grey strip stored with Compression 6 (old-style JPEG), about

@@ -706,6 +706,7 @@ TEST_F(DisplayControlsTest, XmpFlagWordsReachTheWriter) {
   ASSERT_EQ(fake.xmpWrites.size(), 3u);
   EXPECT_EQ(fake.xmpWrites[2].flags, 1536u);
   EXPECT_EQ(fake.xmpWrites[2].record.toneCurve, 10);
+  EXPECT_TRUE(fake.lockMessages[2].startsWith(QLatin1String("10:saveContrastToXMP")));
 
   setPref("UseAdobeXMPExposureWB", 0);
   controls->setWB(2);
@@ -1085,5 +1086,135 @@ TEST_F(DisplayControlsTest, TuneButtonTipsNameWhyTheEditIsOff) {
     EXPECT_EQ(fake.panelShown, c.enabled);
     if (c.colours <= 2) EXPECT_TRUE(fake.texts[KMO_BarControl::WBTune].isEmpty());
     if (c.multipliers) EXPECT_EQ(fake.texts[KMO_BarControl::WBTune].count(QLatin1Char(' ')), c.colours - 1);
+  }
+}
+
+// The shadow boost turns the other curves off only from above 0.01 on, as the
+// highlight boost does.
+TEST_F(DisplayControlsTest, ShadowBoostTurnsTheOtherCurvesOffOnlyAboveItsThreshold) {
+  for (const auto& [coeff, othersKept] : {std::pair{0.01f, true}, std::pair{0.0101f, false}}) {
+    SCOPED_TRACE(coeff);
+    prefs.floats[pref_key::BoostShadowsCoeff] = coeff;
+    check("BoostShadows", true);
+    check("BoostHighlights", true);
+    check("LinearModeDisplay", true);
+    controls->boostShadows();
+    EXPECT_EQ(checked("BoostHighlights"), othersKept);
+    EXPECT_EQ(checked("LinearModeDisplay"), othersKept);
+    EXPECT_FLOAT_EQ(fake.boostValue, coeff);
+  }
+}
+
+// A mask set without its actions changes the scene and the buttons; the
+// menu's channel entries stay as they are.
+TEST_F(DisplayControlsTest, ChannelMaskWithoutActionsLeavesTheMenuEntries) {
+  controls->setChannelMask(2, false);
+  EXPECT_EQ(fake.channels[0], 2);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::ChannelG]);
+  EXPECT_TRUE(checked("Show_RGBFullcolor"));
+  EXPECT_FALSE(checked("Show_G_Channel"));
+  controls->setChannelMask(4, true);
+  EXPECT_EQ(fake.channels[0], 4);
+  EXPECT_FALSE(checked("Show_RGBFullcolor"));
+  EXPECT_TRUE(checked("Show_B_Channel"));
+}
+
+// Opening, confirming or cancelling the manual panel drops a preview that
+// has not been shown yet: a later tick shows nothing.
+TEST_F(DisplayControlsTest, PanelCommandsDropAPreviewNotShownYet) {
+  const struct {
+    const char* name;
+    bool panelShown;
+    int colours;
+    QVector<float> working;  // the panel's coefficients on the channel page
+    std::function<void(KMO_DisplayControls&)> command;
+  } cases[] = {
+      {"open", false, 3, {}, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"close", true, 3, {}, [](KMO_DisplayControls& c) { c.runManualWB(); }},
+      {"ok", true, 3, {1.2f, 1.0f, 1.1f}, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
+      // Neither selects an entry, which would drop the preview on its own.
+      {"ok with too few coefficients", true, 3, {1.2f, 1.0f}, [](KMO_DisplayControls& c) { c.manualWBOK(); }},
+      {"cancel", true, 3, {}, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
+      {"cancel on one colour", true, 1, {}, [](KMO_DisplayControls& c) { c.manualWBCancel(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    fake.wb = 1;
+    fake.panelSaved = {2.1f, 1.0f, 1.4f};
+    fake.panelSavedIndex = 1;
+    fake.panelShown = c.panelShown;
+    fake.colourCount = c.colours;
+    fake.panelWorking = c.working;
+    setPref("ManualWBEditMode", 1);
+    controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+    ASSERT_TRUE(controls->previewPending());
+    c.command(*controls);
+    EXPECT_FALSE(controls->previewPending());
+    const int wb = fake.wb;
+    const QVector<float> custom = fake.table[4];
+    const int reprocessed = fake.reprocessed;
+    controls->setAnimatedWB();
+    EXPECT_EQ(fake.wb, wb);
+    EXPECT_EQ(fake.table[4], custom);
+    EXPECT_EQ(fake.reprocessed, reprocessed);
+  }
+}
+
+// New controls hold no white balance waiting from the manual panel: a tick
+// of the preview timeline changes nothing.
+TEST_F(DisplayControlsTest, NewControlsHaveNoPreviewWaiting) {
+  fake.wb = 1;
+  EXPECT_FALSE(controls->previewPending());
+  controls->setAnimatedWB();
+  EXPECT_EQ(fake.wb, 1);
+  EXPECT_EQ(fake.reprocessed, 0);
+}
+
+// A selector button for an image the file does not hold passes on to the
+// next image as the command does, never to the raw data by default.
+TEST_F(DisplayControlsTest, ASelectorButtonForAMissingImageTakesTheNextOne) {
+  fake.present = {true, true, false};
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.shownImage, 1);
+  EXPECT_EQ(fake.displays, 1);
+}
+
+// Switching the exposure correction redraws the exposure marks and lights
+// the readout as the processor holds it; the contrast buttons appear and
+// the group refits once the stepped curves are chosen.
+TEST_F(DisplayControlsTest, CorrectionSwitchRedrawsTheMarksAndLightsTheReadout) {
+  check("OverExposure", true);
+  fake.activeOE = {};
+  check("ExposureCorrection", false);
+  controls->turnExposureCorrection();
+  EXPECT_FALSE(fake.barChecks.value(KMO_BarControl::ExposureValue, true));
+  EXPECT_GT(fake.activeOE[0], 0.0f) << "the marks are redrawn with the image";
+  check("ExposureCorrection", true);
+  controls->turnExposureCorrection();
+  EXPECT_TRUE(fake.barChecks.value(KMO_BarControl::ExposureValue, false));
+
+  setPref("ToneCurveType", 2);
+  controls->enableContrast(true);
+  const int refits = fake.refits;
+  setPref("ToneCurveType", 5);
+  controls->enableContrast(true);
+  EXPECT_EQ(fake.refits, refits + 1);
+  controls->enableContrast(false);
+  EXPECT_EQ(fake.refits, refits + 1) << "the buttons stay as they are";
+  setPref("ToneCurveType", 2);
+  controls->enableContrast(true);
+  EXPECT_EQ(fake.refits, refits + 2);
+}
+
+// The on-screen sharpening redraws the window only while an image is shown.
+TEST_F(DisplayControlsTest, SharpeningRedrawsOnlyWithAnImage) {
+  for (bool image : {true, false}) {
+    SCOPED_TRACE(image);
+    restart();
+    if (!image) fake.present = {false, false, false};
+    const int updates = fake.updates;
+    controls->turnUSMEX(-2);
+    EXPECT_EQ(fake.updates, updates + (image ? 1 : 0));
   }
 }

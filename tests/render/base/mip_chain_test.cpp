@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,4 +113,15 @@ TEST(MipChain, MemoryIsKeptBetweenUploadsUpToItsBound) {
   ASSERT_NE(memory.take(mip_chain_memory_t::kKeptBytes), nullptr);
   memory.release();
   EXPECT_EQ(memory.held(), mip_chain_memory_t::kKeptBytes);
+
+  // The bound is 128 MiB: a block one byte above it goes back, one of just
+  // 128 MiB stays.
+  const size_t bound = size_t(128) << 20;
+  for (const auto& [bytes, kept] : {std::pair{bound + 1, false}, std::pair{bound, true}}) {
+    SCOPED_TRACE(bytes);
+    mip_chain_memory_t fresh;
+    ASSERT_NE(fresh.take(bytes), nullptr);
+    fresh.release();
+    EXPECT_EQ(fresh.held(), kept ? bytes : 0u);
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Where the corner (1, 0) of a unit square goes, rounded.
@@ -23,6 +25,22 @@ TEST(OrientationTransform, EachOrientationTurnsAndMirrorsAsItsExifMeaning) {
     const QTransform t = kmo_orientation2transform(c.orientation, 0);
     EXPECT_EQ(mapped(t, {1, 0}), c.x);
     EXPECT_EQ(mapped(t, {0, 1}), c.y);
+  }
+}
+
+// The turns are whole quarter turns: every orientation maps the unit
+// vectors onto unit vectors exactly, not a degree beside them.
+TEST(OrientationTransform, EveryOrientationIsAnExactQuarterTurnOrMirror) {
+  for (int orientation = 0; orientation <= 9; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const QTransform t = kmo_orientation2transform(orientation, 0);
+    for (const QPointF p : {QPointF(1, 0), QPointF(0, 1)}) {
+      const QPointF q = t.map(p);
+      EXPECT_NEAR(std::abs(q.x()) + std::abs(q.y()), 1.0, 1e-12);
+      EXPECT_NEAR(q.x() * q.y(), 0.0, 1e-12);
+    }
+    EXPECT_EQ(t.dx(), 0.0);
+    EXPECT_EQ(t.dy(), 0.0);
   }
 }
 

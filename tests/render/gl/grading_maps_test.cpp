@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "processing/output_colorspace.h"
@@ -205,6 +206,24 @@ TEST_F(GradingMapsTest, AnItemWithoutProfileOrGridFails) {
   profiles_item_t noGrid = kmo_gradingBuildList(true, 0, srgb, "key", nullptr).first();
   noGrid.loadOrBuild();
   EXPECT_EQ(noGrid.state, profiles_item_t::Failed);
+}
+
+// A new item stands for the sRGB profile: given only a display profile, a
+// grid and a key, it builds the map from sRGB to that display.
+TEST_F(GradingMapsTest, ANewItemBuildsTheMapFromSrgb) {
+  const QByteArray wide = resource(outputColorSpaces[1].icc);
+  ASSERT_GT(wide.size(), 100);
+  const QString key = QStringLiteral("srgb");
+  profiles_item_t item;
+  item.displayProfile = wide;
+  item.grid = &grid;
+  item.profileName = &key;
+  item.loadOrBuild();
+  ASSERT_EQ(item.state, profiles_item_t::Built);
+  std::unique_ptr<transform_buf_t> built{item.result};
+  std::unique_ptr<transform_buf_t> fromSrgb{makeGradingBitmap(&grid, wide, 0, QByteArray(), false)};
+  ASSERT_TRUE(built && fromSrgb);
+  EXPECT_EQ(std::memcmp(built->data, fromSrgb->data, size_t(1024) * 2048 * 4), 0);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const step_case_t stepCases[] = {
     {"ladder in at the maximum stays at it", 8.0f, +1, 2, 0.05f, 8.0f, 8.0f},
     {"ladder out at the minimum stays at it", 0.06f, -1, 2, 0.06f, 10.0f, 0.06f},
     {"ladder out from within 0.001 above a rung passes it", 0.7005f, -1, 2, 0.05f, 10.0f, 0.5f},
+    {"ladder in from below the bottom rung takes the bottom rung", 0.005f, +1, 2, 0.0f, 10.0f, 0.01f},
+    {"ladder out from above the top rung takes the top rung", 150.0f, -1, 2, 0.05f, 1000.0f, 100.0f},
 };
 
 TEST(NextZoom, StepsWalkTheLadderOrMultiplyWithinTheLimits) {

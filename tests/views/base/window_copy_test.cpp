@@ -214,6 +214,22 @@ TEST_F(WindowCopyTest, RawImageCopiedWithItsPresetMarksAndRefresh) {
   EXPECT_EQ(w.presets[1].model, "eos r");
 }
 
+// Every window's own scale decides its redraw in mode 1, the last one's
+// too: a window at the primary's scale is redrawn, one at another is not.
+TEST_F(WindowCopyTest, EachWindowsOwnScaleDecidesItsRedraw) {
+  w.count = 3;
+  w.primary = 2.0;
+  for (int window : {0, 1, 2}) {
+    for (const auto& [scale, refresh] : {std::pair{2.01, true}, std::pair{1.0, false}}) {
+      SCOPED_TRACE(testing::Message() << window << " at " << scale);
+      w.calls.clear();
+      w.scales[window] = scale;
+      copy.copyToWindow(window, false);
+      EXPECT_EQ(w.has(QStringLiteral("refresh %1").arg(window)), refresh);
+    }
+  }
+}
+
 // An external JPEG of a RAW+JPEG pair: "E", an empty preset with the
 // copy-settings button and entry off, and no sharpening with the raw-only
 // preference; a window at another scale is not redrawn in mode 1.
@@ -372,6 +388,13 @@ TEST_F(WindowCopyTest, XmpRecordCarriesTheChangedValues) {
   EXPECT_EQ(w.matching("xmp"), QStringList{"xmp 0x20"});
   EXPECT_EQ(w.records.last().temperature, 0);
   EXPECT_FLOAT_EQ(w.records.last().exposure, -16.0f);
+  // The fields of what was not copied keep their not-set values too.
+  const kmo_display_xmp_t& wbOnly = w.records.last();
+  EXPECT_EQ(wbOnly.tint, 0);
+  EXPECT_EQ(wbOnly.toneCurve, 0);
+  EXPECT_EQ(wbOnly.crsContrast, 0);
+  EXPECT_EQ(wbOnly.crsSecond, 0);
+  EXPECT_EQ(wbOnly.wbCoeffs, (QVector<float>{2.0f, 1.0f, 1.5f}));
 }
 
 TEST_F(WindowCopyTest, ExposureIsCopiedRelativeToTheBaseline) {
@@ -427,6 +450,9 @@ TEST_F(WindowCopyTest, WhiteBalanceByNameAutoAndCustom) {
       {"Shade", 0, true, {"wb mode 7"}},
       {"Auto", 1.0f, true, {"wb mode 2"}},
       {"Auto", 0.99f, true, {"custom wb 3", "wb mode 4"}},
+      // "Auto" stays automatic only above a match of 0.9999.
+      {"Auto", 0.9999f, true, {"custom wb 3", "wb mode 4"}},
+      {"Auto", 0.99995f, true, {"wb mode 2"}},
       {"Custom", 1.0f, true, {"custom wb 3", "wb mode 4"}},
       {"Tungsten?", 0, true, {"custom wb 3", "wb mode 4"}},
       {"Custom", 0, false, {"custom wb 3", "reprocess"}},
