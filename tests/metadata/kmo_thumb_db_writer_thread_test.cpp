@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QMap>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -176,6 +177,20 @@ TEST(ThumbsDatabaseWriterThread, TheWriterThreadPublishesTheOpenedPathItself) {
   EXPECT_GT(KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION), generation);
   ASSERT_TRUE(run.waitForPaths(1));
   EXPECT_EQ(run.paths[0], folder.dbFile());
+}
+
+// The thread that made the writer's connection ends it: once the thread has
+// ended the connection is gone, before the thread object is deleted.
+TEST(ThumbsDatabaseWriterThread, AnEndedWriterThreadLeavesNoConnectionBehind) {
+  kmo::test::ThumbDbFolder folder;
+  WriterThreadRun run;
+  ASSERT_TRUE(run.open(folder));
+  const QString name = QStringLiteral("ThumbCacheSQLWriter0");
+  EXPECT_TRUE(QSqlDatabase::contains(name));
+  thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
+  run.controller.exitThreads(THR_DB_WRITER);
+  ASSERT_TRUE(record->thread->wait(60000));
+  EXPECT_FALSE(QSqlDatabase::contains(name));
 }
 
 TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
