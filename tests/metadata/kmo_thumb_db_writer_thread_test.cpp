@@ -179,15 +179,20 @@ TEST(ThumbsDatabaseWriterThread, TheWriterThreadPublishesTheOpenedPathItself) {
   EXPECT_EQ(run.paths[0], folder.dbFile());
 }
 
-// The thread that made the writer's connection ends it: once the thread has
-// ended the connection is gone, before the thread object is deleted.
-TEST(ThumbsDatabaseWriterThread, AnEndedWriterThreadLeavesNoConnectionBehind) {
+// A writer that has handled its requests is no longer busy. The thread that
+// made the writer's connection ends it: once the thread has ended the
+// connection is gone, before the thread object is deleted.
+TEST(ThumbsDatabaseWriterThread, AnIdleWriterIsNotBusyAndAnEndedOneLeavesNoConnection) {
   kmo::test::ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
   WriterThreadRun run;
   ASSERT_TRUE(run.open(folder));
+  thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
+  WriterThreadRun::push(WriterThreadRun::store(file));
+  ASSERT_TRUE(kmo::test::spinUntil([&] { return folder.rows("metadata") == 1; }));
+  EXPECT_TRUE(kmo::test::spinUntil([&] { return (record->activity.load() & THR_BUSY) == 0; }));
   const QString name = QStringLiteral("ThumbCacheSQLWriter0");
   EXPECT_TRUE(QSqlDatabase::contains(name));
-  thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
   run.controller.exitThreads(THR_DB_WRITER);
   ASSERT_TRUE(record->thread->wait(60000));
   EXPECT_FALSE(QSqlDatabase::contains(name));
