@@ -206,8 +206,8 @@ TEST(ThumbsDatabase, CleanupDeletesTheLeastRecentlyUsedAndCompactsOnlyAbove100Wh
   }
   ASSERT_TRUE(stored.seed(files, 20000));
   ASSERT_EQ(stored.number(QStringLiteral("pragma freelist_count")), 0);
-  for (const Case& c : {Case{29, true, kRows, false}, Case{100, true, 30, false}, Case{101, false, 29, false},
-                        Case{101, true, 29, true}}) {
+  for (const Case& c : {Case{29, true, kRows, false}, Case{30, true, 100, false}, Case{100, true, 30, false},
+                        Case{101, false, 29, false}, Case{101, true, 29, true}}) {
     SCOPED_TRACE(testing::Message() << c.toFree << (c.mayCompact ? " may compact" : ""));
     ThumbDbFolder folder;
     ASSERT_TRUE(QFile::copy(stored.dbFile(), folder.dbFile()));
@@ -221,6 +221,33 @@ TEST(ThumbsDatabase, CleanupDeletesTheLeastRecentlyUsedAndCompactsOnlyAbove100Wh
     EXPECT_GE(writer.selectID(thumbDbJob(files.last())), 0);
     EXPECT_EQ(writer.selectID(thumbDbJob(files.first())) >= 0, c.rowsLeft == kRows);
   }
+}
+
+// Pages a former cleanup freed count as room: 30 of 130 rows deleted leave
+// about 30 MiB of a 130 MiB file free.
+TEST(ThumbsDatabase, CleanupCountsTheRoomAlreadyFreeInTheFile) {
+  constexpr int kRows = 130;
+  ThumbDbFolder folder;
+  const QStringList files = folder.addFiles(kRows);
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  }
+  ASSERT_TRUE(folder.seed(files, 20000));
+  KMO_MD_ThumbCacheSQLWriter writer(2);
+  ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  EXPECT_TRUE(writer.cacheCleanup(kRows, 30, false));
+  ASSERT_EQ(folder.rows("metadata"), 100);
+  ASSERT_GT(folder.number(QStringLiteral("pragma freelist_count")), 0);
+
+  // 45 MiB to free: 30 are free already, and the 15 rows left to delete
+  // are fewer than a cleanup deletes.
+  EXPECT_TRUE(writer.cacheCleanup(kRows, 45, false));
+  EXPECT_EQ(folder.rows("metadata"), 100);
+  // 90 MiB to free: about 60 rows more.
+  EXPECT_TRUE(writer.cacheCleanup(kRows, 90, false));
+  EXPECT_NEAR(double(folder.rows("metadata")), 40.0, 3.0);
+  EXPECT_GE(writer.selectID(thumbDbJob(files.last())), 0);
 }
 
 TEST(ThumbsDatabase, FolderNamesWithSpecialCharactersWork) {

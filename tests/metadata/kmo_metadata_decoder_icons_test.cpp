@@ -89,6 +89,11 @@ TEST(MetadataDecoderIcons, EngineDrawsADocumentOnATransparentPixmap) {
   EXPECT_EQ(image.size(), QSize(20, 20));
   EXPECT_EQ(image.pixelColor(2, 10), QColor(0, 255, 0));
   EXPECT_EQ(image.pixelColor(17, 10).alpha(), 0);
+  // The document fills the whole pixmap: its left half is the first ten
+  // columns, to the bottom row.
+  EXPECT_EQ(image.pixelColor(9, 19), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
   std::unique_ptr<QIconEngine> copy(engine.clone());
   EXPECT_EQ(copy->pixmap(QSize(20, 20), QIcon::Normal, QIcon::Off).toImage(), image);
   KMO_SVGIconEngine empty{QByteArray()};

@@ -186,6 +186,15 @@ TEST(ThreadController, ExitEndsEveryThreadAndTheJoinEndsWithinTwoSeconds) {
   EXPECT_EQ(_metadataFetcherQueue.size(), 0);
   EXPECT_EQ(_thumbWriterQ.size(), 0);
   EXPECT_EQ(_metadataReturnQueue.size(), 0);
+
+  // Every command after the join finds the emptied slots and passes them by.
+  controller.resumeThreads(kAllKinds);
+  controller.pauseThreads(kAllKinds);
+  controller.stopThreads(kAllKinds);
+  controller.exitThreads(kAllKinds);
+  EXPECT_EQ(controller.joinThreads(kAllKinds, 100), 0);
+  EXPECT_EQ(workerStates(controller), std::vector<int>({-1, -1, -1, -1}));
+  EXPECT_EQ(_metadataFetcherQueue.size(), 0);
 }
 
 TEST(ThreadController, JoinLogsAThreadThatDoesNotEnd) {

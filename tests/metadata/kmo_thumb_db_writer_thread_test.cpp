@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QMap>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -176,6 +177,25 @@ TEST(ThumbsDatabaseWriterThread, TheWriterThreadPublishesTheOpenedPathItself) {
   EXPECT_GT(KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION), generation);
   ASSERT_TRUE(run.waitForPaths(1));
   EXPECT_EQ(run.paths[0], folder.dbFile());
+}
+
+// A writer that has handled its requests is no longer busy. The thread that
+// made the writer's connection ends it: once the thread has ended the
+// connection is gone, before the thread object is deleted.
+TEST(ThumbsDatabaseWriterThread, AnIdleWriterIsNotBusyAndAnEndedOneLeavesNoConnection) {
+  kmo::test::ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  WriterThreadRun run;
+  ASSERT_TRUE(run.open(folder));
+  thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
+  WriterThreadRun::push(WriterThreadRun::store(file));
+  ASSERT_TRUE(kmo::test::spinUntil([&] { return folder.rows("metadata") == 1; }));
+  EXPECT_TRUE(kmo::test::spinUntil([&] { return (record->activity.load() & THR_BUSY) == 0; }));
+  const QString name = QStringLiteral("ThumbCacheSQLWriter0");
+  EXPECT_TRUE(QSqlDatabase::contains(name));
+  run.controller.exitThreads(THR_DB_WRITER);
+  ASSERT_TRUE(record->thread->wait(60000));
+  EXPECT_FALSE(QSqlDatabase::contains(name));
 }
 
 TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {

@@ -69,6 +69,11 @@ TEST(ThumbBrightening, DarkThumbnailsBrightenBelowLevel155) {
   // 255 x (0.0104 / 0.0478)^0.25 = 174 (with 1/2.2 it would be 127).
   EXPECT_EQ(brightened(darkImage(32, 63)), 174);
   EXPECT_EQ(brightened(darkImage(32, 63), 9, 9), 252);
+  // Every pixel of every row is mapped once: the first and last of a middle
+  // row and the one before the brightest.
+  EXPECT_EQ(brightened(darkImage(32, 63), 0, 5), 174);
+  EXPECT_EQ(brightened(darkImage(32, 63), 9, 4), 174);
+  EXPECT_EQ(brightened(darkImage(32, 63), 8, 9), 174);
   // m = 33 from the grey level: 255 still maps to 255.
   EXPECT_GT(brightened(darkImage(32, 255, 20)), 200);
   EXPECT_EQ(brightened(darkImage(32, 255, 20), 19, 9), 255);

@@ -603,6 +603,30 @@ TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithin
   }
 }
 
+// Without pixmaps made on the reader's thread the thumbnails are handed over
+// as images, in the 32-bit layout the display draws whatever layout the
+// decoder gave (the HEIF engine gives bytes in RGBA order).
+TEST_F(MetadataThumbs, StillImageThumbnailsAreHandedOverAsRgb32Images) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  set_image_size_limits(100, 100, 100, 100, 1, 100, 100, 10);
+  kmo_setThreadedPixmapsForTest(0);
+  const std::pair<const char*, QByteArray> files[] = {
+      {"p.png", encoded(redOverBlue(120, 90), "PNG")},
+      {"h.heic", heifFile(true)},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const auto item = decode(thumbJob(writeFile(dir, name, bytes), QSize(48, 48)));
+    EXPECT_TRUE(item->flags & MDI_THUMB);
+    EXPECT_TRUE(item->thumbnail.isNull());
+    ASSERT_FALSE(item->thumbnailImage.isNull());
+    EXPECT_EQ(item->thumbnailImage.format(), QImage::Format_RGB32);
+    EXPECT_FALSE(item->secondThumbnailImage.isNull());
+    EXPECT_EQ(item->secondThumbnailImage.format(), QImage::Format_RGB32);
+  }
+}
+
 // A camera-less HEIF of the general brand without a thumbnail item, as the
 // display shows it: its thumbnail is made from its 1280 x 854 image.
 TEST_F(MetadataThumbs, AGeneralBrandHeifWithoutThumbnailItemGetsOneFromItsImage) {

@@ -1,9 +1,13 @@
 #include "processing/camera_icc_profiles.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
@@ -80,6 +84,32 @@ TEST(CameraIccProfiles, CustomFolderProfilesAreFoundByCameraKey) {
   EXPECT_TRUE(missing.profileFiles.isEmpty());
 }
 
+// A profile in the folder that cannot be read is passed over: its camera
+// has no profile, and the readable ones beside it are taken. The folder is
+// read on a thread without capabilities, so the file's mode holds even for
+// the superuser.
+TEST(CameraIccProfiles, AnUnreadableCustomProfileIsPassedOver) {
+  QTemporaryDir dir;
+  const QString locked = dir.filePath(QStringLiteral("0-Nikon-Z_8.icc"));
+  writeFile(locked, "locked");
+  writeFile(dir.filePath(QStringLiteral("0-Fujifilm-X-T3.icc")), "profile-b");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+  std::unique_ptr<cameraICCProfiles> profiles;
+  std::thread reader([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    syscall(SYS_capset, &header, data);
+    profiles = std::make_unique<cameraICCProfiles>(dir.path(), nullptr, 0);
+  });
+  reader.join();
+  ASSERT_TRUE(profiles);
+  const camera_icc_item_t z8 = profiles->getProfile(0, QStringLiteral("Nikon"), QStringLiteral("Z 8"));
+  EXPECT_TRUE(z8.name.isEmpty());
+  EXPECT_TRUE(z8.data.isEmpty());
+  EXPECT_EQ(profiles->getProfile(0, QStringLiteral("Fujifilm"), QStringLiteral("X-T3")).data, QByteArray("profile-b"));
+  EXPECT_EQ(profiles->profileFiles.size(), 1);
+}
+
 // The processor gives a converted raw image the profile of its camera for
 // the output colour space in force, from the user's folder; a JPEG's own
 // profile and a processor told to skip keep what the image has.
@@ -121,6 +151,17 @@ TEST(CameraIccProfiles, TheProcessorTagsARawImageWithItsCamerasProfile) {
     else if (meta.text.isEmpty()) EXPECT_TRUE(meta.block.isEmpty());
     else EXPECT_EQ(meta.block, QByteArray("profile for space 0"));
   }
+
+  // Opening the raw file gives its converted image the profile.
+  p.outputColorSpace = 0;
+  p.procData.outputSpace = -1;
+  p.skipCameraProfile = false;
+  meta.text.clear();
+  meta.block.clear();
+  xmp_whitebalance_t wb;
+  ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, true), 0);
+  EXPECT_EQ(meta.text, QStringLiteral("0-synthetic-sensor.icc"));
+  EXPECT_EQ(meta.block, QByteArray("profile for space 0"));
 }
 
 }  // namespace

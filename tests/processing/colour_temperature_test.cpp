@@ -161,6 +161,16 @@ TEST(ColourTemperature, MultipliersNeedACalibrationInRange) {
   rec.CM2 = glm::dmat3(0.0);
   rec.CCT1 = 0;
   EXPECT_TRUE(calcWBFromWBData(rec, 5000, 0, {}).isEmpty());
+  // Nor does one to which any one channel of white is black or negative.
+  for (int k = 0; k < 3; ++k)
+    for (double v : {0.0, -1.0}) {
+      SCOPED_TRACE(testing::Message() << k << " " << v);
+      rec.CM2 = glm::dmat3(1.0);
+      rec.CM2[k][k] = v;
+      EXPECT_TRUE(calcWBFromWBData(rec, 5000, 0, {}).isEmpty());
+    }
+  rec.CM2 = glm::dmat3(1.0);
+  EXPECT_EQ(calcWBFromWBData(rec, 5000, 0, {}).size(), 3);
 }
 
 TEST_F(ColourTemperatureTest, TemperatureToMultipliersAndBackWithin10Kelvin) {

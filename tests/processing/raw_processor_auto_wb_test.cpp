@@ -93,9 +93,22 @@ TEST_F(AutoWbTest, GrayWorldIsTheReciprocalOfTheChannelMeans) {
   // The fixed slots.
   EXPECT_EQ(p->wbTable[0].multipliers, QVector<float>({2.0f, 1.0f, 1.5f, 1.0f}));
   EXPECT_EQ(p->wbTable[1].multipliers, QVector<float>({1.8f, 1.0f, 1.6f, 1.0f}));
-  p->colorData.camera_multipliers[2] = 0.0f;
+  // The camera's own balance needs each of its first three multipliers
+  // above 0.001.
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const float kept = p->colorData.camera_multipliers[k];
+    p->colorData.camera_multipliers[k] = 0.001f;
+    autoEntry();
+    EXPECT_TRUE(p->wbTable[0].multipliers.isEmpty());
+    p->colorData.camera_multipliers[k] = 0.0011f;
+    autoEntry();
+    EXPECT_EQ(p->wbTable[0].multipliers.size(), 4);
+    p->colorData.camera_multipliers[k] = kept;
+  }
+  p->colorData.camera_multipliers[3] = 0.0f;
   autoEntry();
-  EXPECT_TRUE(p->wbTable[0].multipliers.isEmpty());
+  EXPECT_EQ(p->wbTable[0].multipliers, QVector<float>({2.0f, 1.0f, 1.5f, 0.0f}));
 }
 
 TEST_F(AutoWbTest, AnAllNearWhiteCentreGivesOnes) {

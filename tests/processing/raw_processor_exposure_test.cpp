@@ -294,6 +294,11 @@ TEST_F(ExposureLevelsTest, DisplayLevelsByLayoutAndExposure) {
   EXPECT_EQ(p->openedUELevels(), (std::array<float, 4>{ue, ue, ue, -1}));
   p->identity.filters = 0xB4B4B4B4;
   EXPECT_EQ(p->openedUELevels(), (std::array<float, 4>{ue, ue, ue, ue}));
+  // The range under the shift is the white level above the black level.
+  p->colorData.black = 1023;
+  const float aboveBlack = static_cast<float>(p->codeOfValue[static_cast<int>(15360.0f / 256.0f)]) / 255.0f;
+  EXPECT_EQ(p->openedUELevels()[0], aboveBlack);
+  p->colorData.black = 0;
 
   p->images[0].flags = 0;
   EXPECT_EQ(p->openedOELevels(true), (std::array<float, 4>{100000, 100000, 100000, 100000}));

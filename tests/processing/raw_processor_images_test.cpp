@@ -309,6 +309,43 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   }
 }
 
+// A file that keeps no preview bytes but whose preview the decoder has
+// already decoded shows that bitmap as image 1, at its reduction and with
+// its own pixels; the bitmap stays the decoder's.
+TEST_F(ImageReaderTest, APreviewDecodedBeforeIsShownWhenTheFileKeepsNoPreviewBytes) {
+  ThumbDecoder raw;
+  unaligned_data_t& b = raw.previewBitmap;
+  b.width = 20;
+  b.height = 10;
+  b.pitch = 96;
+  b.bytesPerPixel = 4;
+  b.sourceWidth = 40;
+  b.sourceHeight = 20;
+  b.scale = 2.0f;
+  ASSERT_TRUE(b.ensureCapacity());
+  std::memset(b.data, 0x40, size_t(b.pitch) * b.height);
+  const uchar first[4] = {10, 20, 30, 255};
+  std::memcpy(b.data + 3 * b.pitch, first, 4);  // row 3, column 0
+  const void* memory = b.memory;
+  raw.imgdata.sizes.width = 600;
+  raw.imgdata.sizes.height = 300;
+  p.clearData();
+  p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.raw"), false);
+  EXPECT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+  EXPECT_EQ(p.images[1].name, QStringLiteral("/x/r.raw"));
+  EXPECT_FLOAT_EQ(p.images[1].scale, 2.0f);
+  const sliced_descr_t& d = p.images[1].sliced.descr;
+  EXPECT_EQ(QSize(int(d.width), int(d.height)), QSize(20, 10));
+  ASSERT_EQ(d.tileCount(), 1);
+  const uchar* shown = p.images[1].sliced.planes[PLANE_RGBA].slices[0].row<const uchar>(3);
+  EXPECT_EQ(shown[0], 10);
+  EXPECT_EQ(shown[1], 20);
+  EXPECT_EQ(shown[2], 30);
+  EXPECT_EQ(p.images[1].sliced.planes[PLANE_RGBA].slices[0].row<const uchar>(4)[0], 0x40);
+  EXPECT_EQ(raw.previewBitmap.memory, memory);
+  EXPECT_EQ(raw.previewBitmap.width, 20);
+}
+
 TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
   H265ThumbDecoder raw;
   p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int limit, int,

@@ -402,7 +402,14 @@ TEST_F(JpegReaderTest, SlicesTheRowsOfADecodeThatRunsOnAnotherThreadLikeTheWhole
     size = QSize(-1, -1);
     p.images[1].flags = 0;
     p.roadTimes.decoded = -1;
+    // What a former image of the slot left: a reduced scale and a kept stream.
+    p.images[1].scaleNum = 3;
+    p.images[1].scaleDenom = 8;
+    p.images[1].onDemandLength = 5;
     p.readJpegData(&feeder.item, 1, feeder.item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+    EXPECT_EQ(p.images[1].scaleNum, 1);
+    EXPECT_EQ(p.images[1].scaleDenom, 1);
+    EXPECT_EQ(p.images[1].onDemandLength, 0);
     EXPECT_GE(p.roadTimes.decoded, 0.0f);
     EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
     ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);

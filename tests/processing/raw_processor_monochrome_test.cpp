@@ -183,6 +183,25 @@ TEST_F(BWRenderTest, ExposeToTheRightWithSensitivityZeroTakesTheLevelOfTheNextCo
   EXPECT_TRUE(lutIs(curveFor(expectedD, 0, p->toneCurve)));
 }
 
+// A limited exposure to the right renders at the limited shift's level,
+// not at the level the histogram gave.
+TEST_F(BWRenderTest, ExposeToTheRightUnderItsLargestShiftRendersAtTheLimitedLevel) {
+  p->exposureCorrection = true;
+  p->manualExposure = -20;
+  prefs.ints[pref_key::AEMode] = 1;
+  prefs.ints[pref_key::ETTRLimitMode] = 0;
+  prefs.floats[pref_key::AutoExposureSensitivity] = 0.0f;
+  p->procData.whiteLevel = 128000.0f;  // the image's brightest codes three stops and more below white
+  ASSERT_EQ(p->reprocessFile_internal_BW(), 0);
+  const float unlimited = p->exposureShift;
+  ASSERT_GT(unlimited, 0.2f);
+  prefs.ints[pref_key::ETTRLimitMode] = 1;
+  prefs.floats[pref_key::AutoExposureMaxShift] = unlimited / 2;
+  ASSERT_EQ(p->reprocessFile_internal_BW(), 0);
+  EXPECT_FLOAT_EQ(p->exposureShift, unlimited / 2);
+  EXPECT_TRUE(lutIs(curveFor(static_cast<int>(std::floor(128000.0 / std::exp2(unlimited / 2))), 0, p->toneCurve)));
+}
+
 TEST_F(BWRenderTest, HighlightDarkeningRaisesTheWhiteLevelAndLinearToneResetsIt) {
   p->exposureCorrection = false;
   prefs.ints[pref_key::BoostHighlightsUseDarken] = 1;

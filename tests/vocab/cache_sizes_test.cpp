@@ -39,6 +39,8 @@ TEST(CacheSizes, ParallelPrefetchIsHalfTheBudgetAtMost) {
     int budget, expected;
   } cases[] = {
       {6, 0, 0, 8, 4}, {6, 1, 3, 8, 4}, {2, 1, 7, 20, 7}, {6, 0, 0, 1, 1}, {0, 0, 0, 8, 1}, {-3, 1, -5, 8, 1},
+      // Either preference counts up to 999999 decoders.
+      {2000000, 0, 0, 4000000, 999999}, {2, 1, 2000000, 4000000, 999999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.generic << " " << c.extend << " " << c.extendTo << " " << c.budget);
@@ -83,6 +85,8 @@ TEST(CacheSizes, H265PoolsFollowTheProcessorWhenNotSet) {
   EXPECT_EQ(set.pool2Size, 7);
   EXPECT_EQ(set.pool3Size, 9);
   EXPECT_EQ(set.startThreshold, 4);
+  // A threshold below zero starts decoding at once.
+  EXPECT_EQ(h265PoolSizes(with({{"HEICDecoderStartThreshold", -2}}), 12).startThreshold, 0);
 }
 
 }  // namespace

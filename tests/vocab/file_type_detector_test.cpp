@@ -99,6 +99,30 @@ TEST_F(FileTypeTest, QuestionsFollowTheContentWhenAnalysisIsOn) {
   EXPECT_FALSE(file_type_detector::isHEIC(nef));
 }
 
+// Each known content under the extension of another kind answers its own
+// question only: the first and the last code of the known kinds alike.
+TEST_F(FileTypeTest, EveryKnownContentWinsOverAForeignExtension) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool tiff, jpeg, png, heic;
+  } cases[] = {
+      {"tiff.png", padded(tiffLE), true, false, false, false},
+      {"jpeg.heic", padded(jpegHead), false, true, false, false},
+      {"png.jpg", padded(pngHead), false, false, true, false},
+      {"heif.tif", padded(heifHead), false, false, false, true},
+      {"gif.jpg", padded("GIF89a"), false, true, false, false},  // no known content: the extension
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QFileInfo file = make(QString::fromLatin1(c.name), c.bytes);
+    EXPECT_EQ(file_type_detector::isTIForTIFF(file), c.tiff);
+    EXPECT_EQ(file_type_detector::isJPGorJPEG(file), c.jpeg);
+    EXPECT_EQ(file_type_detector::isPNG(file), c.png);
+    EXPECT_EQ(file_type_detector::isHEIC(file), c.heic);
+  }
+}
+
 TEST_F(FileTypeTest, WithoutAnalysisTheExtensionDecidesEvenForDisabledKinds) {
   file_type_detector::initExtTable(false, false, false, false, QString(), QString(), QString());
   const QFileInfo pngAsTif = make(QStringLiteral("scan.tif"), padded(pngHead));
@@ -148,9 +172,12 @@ TEST(FileTypeLists, KnownRawTiffList) {
   EXPECT_FALSE(contains_any_listed_substring(map, 2, QStringLiteral("Canon")));
   EXPECT_TRUE(contains_any_listed_substring(map, 1, QStringLiteral("PHASE ONE A/S")));
 
-  const auto bad = file_type_detector::parseKnownRawTiffs(QStringLiteral("Sony;Leica:x;A:1:2;Fuji:2;;"));
-  EXPECT_EQ(bad.size(), 1);
+  // Counts are decimal: a letter is no digit, and two digits are read as ten and more.
+  const auto bad =
+      file_type_detector::parseKnownRawTiffs(QStringLiteral("Sony;Leica:x;A:1:2;Fuji:2;;Ricoh:a;Pentax:12"));
+  EXPECT_EQ(bad.size(), 2);
   EXPECT_EQ(bad.value(2), QStringList{QStringLiteral("fuji")});
+  EXPECT_EQ(bad.value(12), QStringList{QStringLiteral("pentax")});
 }
 
 TEST_F(FileTypeTest, EmptyKnownRawTiffTextKeepsTheFormerList) {
