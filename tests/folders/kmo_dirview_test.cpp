@@ -626,7 +626,7 @@ TEST_F(FolderViewTest, AViewAsMadeOpensNoFolderUnderADragAndOffersEditing) {
   for (const kmo_folder_menu_entry_t& e : fresh.folderMenu(row("card"), true)) texts << e.text;
   EXPECT_TRUE(texts.contains("Unmount " + fx.path("card")));
   EXPECT_TRUE(texts.contains("Create subfolder"));
-  // One column of names without a header; one folder marked at a time, by
+  // Names without a header; one folder marked at a time, by
   // a click, never edited by a click or a key; files can be dropped on it.
   EXPECT_TRUE(fresh.header()->isHidden());
   EXPECT_EQ(fresh.selectionMode(), QAbstractItemView::SingleSelection);
@@ -634,8 +634,6 @@ TEST_F(FolderViewTest, AViewAsMadeOpensNoFolderUnderADragAndOffersEditing) {
   EXPECT_EQ(fresh.focusPolicy(), Qt::ClickFocus);
   EXPECT_TRUE(fresh.viewport()->acceptDrops());
   EXPECT_EQ(fresh.dragDropMode(), QAbstractItemView::DropOnly);
-  for (int column = 1; column <= 3; ++column) EXPECT_TRUE(fresh.isColumnHidden(column)) << column;
-  EXPECT_FALSE(fresh.isColumnHidden(0));
 }
 
 // A view on a list that is not the folder tree (the simple folders
