@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -383,6 +385,38 @@ TEST_F(ShownImageControls, RotationAndSingleFileSwitchesReachTheBottomBar) {
   window.imageControls().enableSingleFileProcessingActions();
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(bb.channelButtons[i]->isEnabled()) << i;
   EXPECT_TRUE(action("ZoomIn")->isEnabled());
+}
+
+// Losing the shown file, to no file or to one that cannot be shown, turns
+// the commands of a single image off even when a file had turned them on:
+// zoom, channels, exposure marks and their bottom-bar buttons.
+TEST_F(ShownImageControls, LosingTheShownFileTurnsTheSingleImageCommandsOff) {
+  window.setStartupState(1);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.overExposure && bb.underExposure);
+  const struct {
+    const char* what;
+    std::function<void()> lose;
+  } cases[] = {
+      {"no file", [&] { window.shownFile().noFile(0, false); }},
+      {"no file, activation kept", [&] { window.shownFile().noFile(1, true); }},
+      {"unsupported", [&] { window.shownFile().unsupportedImage(QStringLiteral("Unsupported file"), QString()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.imageControls().enableSingleFileProcessingActions();
+    for (QWidget* w : {static_cast<QWidget*>(bb.overExposure), static_cast<QWidget*>(bb.underExposure)})
+      w->setEnabled(true);
+    for (const char* id : {"ZoomIn", "FitToScreen", "Show_R_Channel", "OverExposure", "WhiteBalance"})
+      action(id)->setEnabled(true);
+    ASSERT_TRUE(action("ZoomIn")->isEnabled());
+    c.lose();
+    for (const char* id : {"ZoomIn", "FitToScreen", "Show_R_Channel", "OverExposure", "WhiteBalance"})
+      EXPECT_FALSE(action(id)->isEnabled()) << id;
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(bb.channelButtons[i]->isEnabled()) << i;
+    EXPECT_FALSE(bb.overExposure->isEnabled());
+    EXPECT_FALSE(bb.underExposure->isEnabled());
+  }
 }
 
 // A file's XMP values reach the panel, the bottom bar and the menus; no

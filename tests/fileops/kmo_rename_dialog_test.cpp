@@ -467,4 +467,32 @@ TEST(RenameDialog, AsMadeItOffersNoSequenceAndStopsOnConflicts) {
   EXPECT_FALSE(dialog.sequenceLabel->isEnabled());
 }
 
+// GO closes the dialog as accepted when the pattern fits the files; a
+// pattern without a token for several files keeps it open and unanswered.
+// Cancel closes it as refused.
+TEST(RenameDialog, GoClosesAcceptedOnlyForAPatternThatFitsTheFiles) {
+  const struct {
+    int files;
+    const char* pattern;
+    bool closes;
+  } cases[] = {{1, "plain", true}, {2, "x/Fn/", true}, {2, "plain", false}, {1, "x/Fn/", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.files << " " << c.pattern);
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupData(sourceOf("/p/a.NEF"), {}, c.files, 0, -1);
+    dialog.patternEdit->setText(QString::fromLatin1(c.pattern));
+    dialog.show();
+    ASSERT_TRUE(okEnabled(dialog));
+    emit dialog.buttonBox->button(QDialogButtonBox::Ok)->pressed();
+    EXPECT_EQ(dialog.isVisible(), !c.closes);
+    EXPECT_EQ(dialog.result(), c.closes ? QDialog::Accepted : QDialog::Rejected);
+  }
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  dialog.show();
+  emit dialog.buttonBox->button(QDialogButtonBox::Cancel)->pressed();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 }  // namespace

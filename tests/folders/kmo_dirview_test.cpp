@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_folder_model.h"
@@ -623,6 +626,60 @@ TEST_F(FolderViewTest, AViewAsMadeOpensNoFolderUnderADragAndOffersEditing) {
   for (const kmo_folder_menu_entry_t& e : fresh.folderMenu(row("card"), true)) texts << e.text;
   EXPECT_TRUE(texts.contains("Unmount " + fx.path("card")));
   EXPECT_TRUE(texts.contains("Create subfolder"));
+  // Names without a header; one folder marked at a time, by
+  // a click, never edited by a click or a key; files can be dropped on it.
+  EXPECT_TRUE(fresh.header()->isHidden());
+  EXPECT_EQ(fresh.selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(fresh.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(fresh.focusPolicy(), Qt::ClickFocus);
+  EXPECT_TRUE(fresh.viewport()->acceptDrops());
+  EXPECT_EQ(fresh.dragDropMode(), QAbstractItemView::DropOnly);
+}
+
+// A view on a list that is not the folder tree (the simple folders
+// handling) takes no drag: it keeps its style and opens nothing; it offers
+// no menu and its folder commands reach no signal and make nothing.
+TEST(FolderViewOnOtherModel, TakesNoDragAndRunsNoFolderCommand) {
+  QWidget window;
+  QStandardItemModel model;
+  auto* parent = new QStandardItem(QStringLiteral("a"));
+  parent->appendRow(new QStandardItem(QStringLiteral("inner")));
+  model.appendRow(parent);
+  KMO_DirView view(&window);
+  view.setModel(&model);
+  view.setGeometry(0, 0, 400, 400);
+  view.setExpandEnabled(true);
+  view.basicStyle = QStringLiteral("QTreeView { color: #010101; }");
+  view.dragStyle = QStringLiteral("QTreeView { color: #020202; }");
+  view.setStyleSheet(view.basicStyle);
+  window.show();
+  const QModelIndex a = model.index(0, 0);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.dng"))});
+  QDragEnterEvent enter(view.visualRect(a).center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  enter.setDropAction(Qt::CopyAction);
+  QCoreApplication::sendEvent(view.viewport(), &enter);
+  EXPECT_EQ(view.styleSheet(), view.basicStyle);
+  EXPECT_FALSE(view.isExpanded(a));
+  EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction);
+
+  EXPECT_TRUE(view.folderMenu(a, true).isEmpty());
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (auto signal : {&KMO_DirView::addToFavorites, &KMO_DirView::setRootRequested,
+                      &KMO_DirView::wantOpenFolderWithSubfolders, &KMO_DirView::unmountMe})
+    spies.push_back(std::make_unique<QSignalSpy>(&view, signal));
+  for (auto signal : {&KMO_DirView::wantRemoveFolder, &KMO_DirView::wantRevealFolder, &KMO_DirView::wantRefreshFolder})
+    spies.push_back(std::make_unique<QSignalSpy>(&view, signal));
+  using C = KMO_FolderCommand;
+  for (C command : {C::AddToFavorites, C::SetRoot, C::OpenWithSubfolders, C::Unmount, C::CreateSubfolder, C::Rename,
+                    C::Delete, C::Reveal, C::Refresh}) {
+    SCOPED_TRACE(int(command));
+    view.runFolderCommand(command, a);
+  }
+  view.mkSubfolder(a);
+  for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
+  EXPECT_EQ(model.rowCount(a), 1);
+  EXPECT_TRUE(view.viewport()->findChildren<QLineEdit*>().isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
+#include <functional>
 
 #include "shortcuts/kmo_shortcuts_edit_group.h"
 #include "tests/shortcuts/shortcut_editor_fixture.h"
@@ -287,4 +288,37 @@ TEST(KMO_ShortcutsEditor, NewTriggerPlaceFollowsTheLeadingFixedOnes) {
     EXPECT_EQ(f.editor.shortcuts.items["OpenFile"].events.indexOf(added), c.place);
     EXPECT_EQ(f.editor.shortcuts.items["OpenFile"].events.size(), c.held + 1);
   }
+}
+
+// An edit that names an action the editor does not know, or a trigger place
+// outside the action's list, leaves every action as it was and adds none.
+TEST(KMO_ShortcutsEditor, EditsOfUnknownActionsOrPlacesChangeNothing) {
+  EditorFixture f;
+  const QStringList ids = f.editor.shortcuts.items.keys();
+  const QStringList before = f.triggers("OpenFile");
+  ASSERT_FALSE(before.isEmpty());
+  const KMO_UserEvent key(QStringLiteral("Key:Ctrl+Alt+Shift+F23"));
+  const int held = before.size();
+  const struct {
+    const char* what;
+    std::function<void(KMO_ShortcutsEditor&)> edit;
+  } cases[] = {
+      {"remove from unknown", [](KMO_ShortcutsEditor& e) { e.removeKey("NoSuchAction", -1, -1, 0); }},
+      {"replace in unknown", [&](KMO_ShortcutsEditor& e) { e.replaceKey("NoSuchAction", -1, -1, 0, key); }},
+      {"prepend to unknown", [&](KMO_ShortcutsEditor& e) { e.prependKey("NoSuchAction", -1, -1, key); }},
+      {"remove before first", [](KMO_ShortcutsEditor& e) { e.removeKey("OpenFile", -1, -1, -1); }},
+      {"remove past last", [&](KMO_ShortcutsEditor& e) { e.removeKey("OpenFile", -1, -1, held); }},
+      {"replace before first", [&](KMO_ShortcutsEditor& e) { e.replaceKey("OpenFile", -1, -1, -1, key); }},
+      {"replace past last", [&](KMO_ShortcutsEditor& e) { e.replaceKey("OpenFile", -1, -1, held, key); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.edit(f.editor);
+    EXPECT_EQ(f.editor.shortcuts.items.keys(), ids);
+    EXPECT_EQ(f.triggers("OpenFile"), before);
+    EXPECT_TRUE(f.questions.isEmpty());
+  }
+  // The last place is inside the list: removing it works.
+  f.editor.removeKey("OpenFile", -1, -1, held - 1);
+  EXPECT_EQ(f.triggers("OpenFile"), before.mid(0, held - 1));
 }

@@ -200,6 +200,10 @@ TEST_F(SortFilterPanelTest, FilterInputSendsOnlyTextsWorthFiltering) {
     if (c.sends) {
       EXPECT_EQ(sent.last().at(0).toString(), QString::fromLatin1(c.text));
     }
+    // The run button sends the same as Return.
+    sent.clear();
+    panel->runButton->click();
+    EXPECT_EQ(!sent.isEmpty(), c.sends);
   }
 }
 

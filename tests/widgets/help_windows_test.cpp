@@ -265,8 +265,11 @@ TEST(ScrollDialog, SavesUtf8WithAByteOrderMarkAndLineEnds) {
   kmoFileDialogs().saveFile = [](QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options) {
     return QString();
   };
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(folder.path());
   dialog.SavePressed();
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+  QDir::setCurrent(working);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
   kmoFileDialogs().saveFile = nullptr;
 }
 

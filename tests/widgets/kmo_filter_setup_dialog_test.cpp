@@ -47,6 +47,26 @@ TEST(FilterSetupDialog, AnyIsCheckedExactlyWhenNothingElseIs) {
   }
 }
 
+// "Any" counts only the boxes that can be checked: with the reject box off
+// (no reject in this mode), every other rating checked is "Any"; with it
+// on, the same boxes leave it out and stay as checked.
+TEST(FilterSetupDialog, AllCheckableRatingsMeanAnyAndAnOffBoxIsNotCounted) {
+  const struct {
+    int mode;
+    bool any;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    KMO_FilterSetupDialog dialog(c.mode, false, QString(), nullptr, nullptr);
+    for (int i = 1; i < 8; ++i)
+      if (i != 2) dialog.ratingBoxes[i]->setChecked(true);
+    const QList<bool> expected = c.any ? QList<bool>({true, false, false, false, false, false, false, false})
+                                       : QList<bool>({false, true, false, true, true, true, true, true});
+    EXPECT_EQ(checks(dialog.ratingBoxes), expected);
+    EXPECT_EQ(dialog.currentSettings().criteria.value(2).isEmpty(), c.any);
+  }
+}
+
 TEST(FilterSetupDialog, SettingsRoundTripEveryId) {
   KMO_FilterSetupDialog dialog(1, true, QString(), nullptr, nullptr);
   filterSettings settings;
