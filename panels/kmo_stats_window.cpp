@@ -84,8 +84,9 @@ void KMO_StatsWindow::setTemplate(const QHash<QString, QString>& style, const km
   statsModel.applyTemplate(font.sideBarMetrics, font.sideBarFontSize, style.value(QStringLiteral("statsTableHeaderColor")),
                            style.value(QStringLiteral("statsTableBWColor")));
   const int h = tableMetrics.height();
-  statsView->verticalHeader()->setDefaultSectionSize(h + h / 5);
+  // The limit goes first: a default above the old limit would be refused.
   statsView->verticalHeader()->setMaximumSectionSize(h + h / 5);
+  statsView->verticalHeader()->setDefaultSectionSize(h + h / 5);
   statsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   statsView->setFrameShape(QFrame::NoFrame);
 }

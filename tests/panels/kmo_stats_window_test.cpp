@@ -1,6 +1,7 @@
 #include "panels/kmo_stats_window.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -472,6 +473,38 @@ TEST(StatsModel, HeadersStopAtTheShownChannelsAndColumns) {
       if (row.isValid()) EXPECT_EQ(row.toString(), letters[section]);
       const QVariant column = model.headerData(section, Qt::Horizontal, Qt::DisplayRole);
       EXPECT_EQ(column.isValid(), section >= 0 && section < c.titled) << "column " << section;
+    }
+  }
+}
+
+// A new theme measures the table again in the theme's font: the height for
+// the fixed line count, or with "dynamic resize" for the rows shown (none
+// before any statistics), and the rows' own height from the same font.
+TEST_F(StatsWindowTest, ANewThemeSizesTheTableInItsFont) {
+  const struct {
+    int lines;
+    int channels;  // of the statistics shown, 0 none
+    int rows;      // the height is for
+  } cases[] = {{0, 0, 0}, {0, 3, 3}, {0, 4, 4}, {1, 3, 1}, {4, 0, 4}};
+  for (const auto& c : cases) {
+    for (int size : {9, 21}) {
+      SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.channels << " channels, font " << size);
+      stats.setLines(c.lines);
+      if (c.channels > 0)
+        update(c.channels, "RGBG", 0.0f);
+      else
+        stats.clearStats();
+      kmo_fontinfo_t themed = fonts;
+      themed.sideBarFontSize = size;
+      stats.setTemplate(style, themed, colors);
+      const int h = QFontMetrics(kmo_interface_font(size)).height();
+      EXPECT_EQ(stats.tableHeight, ((c.rows * 24 + 24) * h) / 20 + 1);
+      EXPECT_EQ(stats.statsView->minimumHeight(), stats.tableHeight);
+      EXPECT_EQ(stats.statsView->maximumHeight(), stats.tableHeight);
+      EXPECT_EQ(stats.statsView->verticalHeader()->defaultSectionSize(), h + h / 5);
+      EXPECT_EQ(stats.statsView->verticalHeader()->maximumSectionSize(), h + h / 5);
+      EXPECT_EQ(stats.statsView->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+      EXPECT_EQ(stats.statsView->frameShape(), QFrame::NoFrame);
     }
   }
 }

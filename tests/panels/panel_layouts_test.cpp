@@ -20,6 +20,7 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_sb_editor.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_xmp_feedback.h"
@@ -84,6 +85,21 @@ TEST(PanelLayouts, CaptionEditorOfOneFileAndOfBatches) {
     kmo::test::expectLayoutMatchesGolden(
         &dialog, goldenDir, QStringLiteral("caption-%1-%2-%3").arg(c.count).arg(c.setFlags).arg(c.sameFlags));
   }
+}
+
+// The editor of the bottom bar's items: its scrolled grid of items with
+// their lines between groups, the text-width choice and the buttons, with
+// the defaults and then with every item in another mode.
+TEST(PanelLayouts, BottomBarItemsEditorWithDefaultsAndOtherModes) {
+  KMO_SB_Editor editor(statusBarDefaults(), nullptr);
+  QString made = QStringLiteral("== defaults\n") + kmo::test::layoutSnapshot(&editor);
+  QHash<QString, QVariant> settings;
+  int k = 0;
+  for (const kmo_status_bar_item_t& item : _statusBarItems) settings.insert(QLatin1String(item.name), (item.defaultMode + 1 + k++ % 2) % 3);
+  settings.insert(QString::fromLatin1(kStatusBarTextBehaviourKey), 2);
+  editor.setDialogValues(settings);
+  made += QStringLiteral("== other modes, widest text fields\n") + kmo::test::layoutSnapshot(&editor);
+  kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("bottom-bar-items-editor"));
 }
 
 // A bottom bar made with the default items in a wide window of its own.

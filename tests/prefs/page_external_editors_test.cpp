@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "fileops/base/external_program_rows.h"
@@ -208,6 +209,31 @@ TEST(ExternalEditorsPage, EveryOpeningOfTheDialogHidesTheEmptySlotsAgain) {
     EXPECT_EQ(shownAtOpening, QList<int>({1, 2, 3}));
     EXPECT_TRUE(addSlotShown);
     EXPECT_EQ(shownSlots(d).size(), 3 + presses);
+  }
+}
+
+// "Add slot" stays while the last slot is hidden: a rescan that reveals a
+// slot before it keeps the button, one that reveals the last takes it away.
+TEST(ExternalEditorsPage, ARescanRevealingTheLastSlotTakesAddSlotAway) {
+  KMO_Prefs_Dialog d(nullptr);
+  QMap<int, QString> programs;
+  for (int n = 1; n <= kSlots - 3; ++n) programs[n] = QStringLiteral("/usr/bin/p%1").arg(n);
+  open(d, programs);
+  auto* page = d.page<KMO_PrefsPageExternalEditors>();
+  ASSERT_TRUE(page->extProgPath[kSlots - 2]->isHidden());
+  ASSERT_FALSE(page->pbAddSlot->isHidden());
+  for (const auto& step : {std::make_pair(kSlots - 1, false), std::make_pair(kSlots, true)}) {
+    SCOPED_TRACE(step.first);
+    page->rescanPrograms = [&step](KMO_Prefs&) {
+      kmo_slot_change_t reveal;
+      reveal.slot = step.first;
+      reveal.program = QStringLiteral("/opt/found/bin/tool");
+      reveal.reveal = true;
+      return QList<kmo_slot_change_t>{reveal};
+    };
+    page->pbRescanApps->click();
+    EXPECT_FALSE(page->extProgPath[step.first - 1]->isHidden());
+    EXPECT_EQ(page->pbAddSlot->isHidden(), step.second);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/base/platform_model.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_gpu_processing.h"
@@ -153,6 +154,29 @@ TEST(GpuProcessingPage, TheContextDecidesWhichControlsAreShown) {
     EXPECT_EQ(page->comboGPUProcessing->isHidden(), !floats);
     EXPECT_EQ(page->cbGPUHalfBayer->isHidden(), !floats);
   }
+}
+
+// Without a check of its own the page finds the graphics unsuitable when
+// either the renderer or the machine's model is a known bad one.
+TEST(GpuProcessingPage, EitherABadRendererOrABadModelMakesTheGraphicsUnsuitable) {
+  const struct {
+    const char* renderer;
+    const char* model;
+    bool unsuitable;
+  } cases[] = {{"Intel(R) HD Graphics 4000", "", true},
+               {"Intel(R) HD Graphics 4000", "macbookpro11,1", true},
+               {"llvmpipe (LLVM 15.0.6, 256 bits)", "macbookpro9,2", true},
+               {"llvmpipe (LLVM 15.0.6, 256 bits)", "macmini6,2", true},
+               {"llvmpipe (LLVM 15.0.6, 256 bits)", "macbookpro11,1", false},
+               {"Intel(R) HD Graphics 5000", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.renderer << " on " << c.model);
+    setPlatformModelIdForTest(QString::fromLatin1(c.model));
+    KMO_Prefs_Dialog d(nullptr);
+    d.setGraphicsCaps(allCaps, true, QString::fromLatin1(c.renderer));
+    EXPECT_EQ(d.page<KMO_PrefsPageGpuProcessing>()->unsuitableGraphics(), c.unsuitable);
+  }
+  setPlatformModelIdForTest(QString());
 }
 
 }  // namespace

@@ -207,6 +207,26 @@ TEST(KMO_View_Base, PointOnImageAndImageSize) {
   EXPECT_FALSE(f.view.pointOnImage(f.onViewport(QPointF(0, 0))));
 }
 
+// A pan of the user's is reported by the paint that shows it, once: the
+// paints after it, with nothing moved, report nothing until the next pan.
+TEST(KMO_View_Base, APanIsReportedOnceByThePaintThatShowsIt) {
+  ViewFixture f(4000, 3000);
+  QSignalSpy repainted(&f.view, &KMO_View_Base::ev_Repainted);
+  f.view.reposition(KMO_FIT_NONE, 1.0, QPointF(0, 0));
+  f.view.viewport()->repaint();
+  repainted.clear();
+  QScrollBar* bar = f.view.horizontalScrollBar();
+  for (int pan = 1; pan <= 2; ++pan) {
+    SCOPED_TRACE(pan);
+    bar->setValue(bar->value() + 40);
+    f.view.viewport()->repaint();
+    EXPECT_EQ(repainted.count(), pan);
+    f.view.viewport()->repaint();
+    f.view.viewport()->repaint();
+    EXPECT_EQ(repainted.count(), pan) << "nothing moved since";
+  }
+}
+
 }  // namespace
 
 // A new view updates its whole viewport on every change, caches nothing,

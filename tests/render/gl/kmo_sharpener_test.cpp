@@ -184,5 +184,45 @@ TEST_F(SharpenerTest, TheSecondSettingSharpensWithItsOwnRadiusAndAmount) {
     EXPECT_NEAR(qRed(none.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
 }
 
+// The second setting follows a new radius as the first does: a radius of
+// the same tap-pair count keeps its program and takes its own weights, one
+// of another count gets its taps, and the same radius again changes nothing.
+TEST_F(SharpenerTest, TheSecondSettingTakesTheWeightsAndOffsetsOfEveryNewRadius) {
+  SceneWindow& w = window();
+  KMO_Sharpener& s = w.scene.sharpener;
+  setup(w, 1.0f, 1.0f, 2.0f, 0.5f);
+  ASSERT_NE(s.blurPrograms[1], nullptr);
+  const KMO_SharpenShader* blur = s.blurPrograms[1];
+  const int pairs = KMO_Sharpener::kernel(2.0f).pairs;
+  float samePairs = 0.0f, otherPairs = 0.0f;
+  for (float sigma = 1.5f; sigma < 4.0f; sigma += 0.1f) {
+    if (samePairs == 0.0f && KMO_Sharpener::kernel(sigma).pairs == pairs && sigma != 2.0f) samePairs = sigma;
+    if (otherPairs == 0.0f && KMO_Sharpener::kernel(sigma).pairs != pairs) otherPairs = sigma;
+  }
+  ASSERT_GT(samePairs, 0.0f);
+  ASSERT_GT(otherPairs, 0.0f);
+  const auto weightsOf = [](float sigma) {
+    const kmo_blur_kernel_t k = KMO_Sharpener::kernel(sigma);
+    return QVector<float>(k.weights.begin(), k.weights.end());
+  };
+  for (float sigma : {samePairs, otherPairs, otherPairs}) {
+    SCOPED_TRACE(sigma);
+    setup(w, 1.0f, 1.0f, sigma, 0.25f);
+    EXPECT_EQ(s.lastSettingIndex, 1);
+    EXPECT_EQ(s.blurRadius[1], KMO_Sharpener::kernel(sigma).pairs);
+    EXPECT_EQ(s.weights[1], weightsOf(sigma));
+    EXPECT_FLOAT_EQ(s.amounts[1], 0.25f);
+    const kmo_blur_kernel_t k = KMO_Sharpener::kernel(sigma);
+    ASSERT_EQ(s.horizontalOffsets[1].size(), k.pairs);
+    ASSERT_EQ(s.verticalOffsets[1].size(), k.pairs);
+    for (int j = 0; j < k.pairs; ++j) {
+      EXPECT_EQ(s.horizontalOffsets[1][j], QVector2D(k.offsets[j], 0)) << j;
+      EXPECT_EQ(s.verticalOffsets[1][j], QVector2D(0, k.offsets[j])) << j;
+    }
+    if (sigma == samePairs) EXPECT_EQ(s.blurPrograms[1], blur) << "same tap pairs, same program";
+  }
+  EXPECT_EQ(s.weights[0], weightsOf(1.0f)) << "the first setting is left alone";
+}
+
 }  // namespace
 }  // namespace kmo::test

@@ -285,5 +285,43 @@ TEST_F(ScenePreparedFrameTest, AnUploadOverTheSpareSlotOrTheEndOfGLDropsTheFrame
   EXPECT_EQ(w.scene.preparedFrame, nullptr);
 }
 
+// A second image drawn ahead into the spare slot replaces the first one's
+// frame: the image then shown is painted as itself, never as the image
+// drawn ahead before it.
+TEST_F(ScenePreparedFrameTest, ASecondImageDrawnAheadReplacesTheFirstsFrame) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1)), b(picture(2)), c(picture(3));
+  show(w, a);
+  w.setZoom(0.37);
+  ASSERT_TRUE(prepare(w, b));
+  LogCapture::clear();
+  ASSERT_TRUE(prepare(w, c));
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Frame drawn ahead")), 1) << "drawn again for the new image";
+  show(w, c);
+  bool copied = false;
+  const QImage painted = paintedFrame(w, copied);
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(painted == directFrame(w)) << "the frame is the new image's";
+}
+
+// The same image drawn ahead again, with nothing changed, keeps the frame it
+// has: nothing is drawn a second time, and the paint that shows it copies.
+TEST_F(ScenePreparedFrameTest, TheSameImageDrawnAheadAgainKeepsItsFrame) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1)), b(picture(2));
+  show(w, a);
+  w.setZoom(0.37);
+  ASSERT_TRUE(prepare(w, b));
+  LogCapture::clear();
+  ASSERT_TRUE(prepare(w, b));
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Frame drawn ahead")), 0);
+  EXPECT_TRUE(w.scene.hasPreparedFrame());
+  show(w, b);
+  bool copied = false;
+  const QImage painted = paintedFrame(w, copied);
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(painted == directFrame(w));
+}
+
 }  // namespace
 }  // namespace kmo::test

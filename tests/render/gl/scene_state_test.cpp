@@ -354,5 +354,27 @@ TEST_F(SceneStateTest, ACopyOverTexturesOfOtherFilteringTakesTheSourcesFiltering
   }
 }
 
+// A context whose largest texture is smaller than the scene's tile makes
+// its tiles and every texture pool at that largest size; one that takes
+// the tile keeps it.
+TEST_F(SceneStateTest, TilesAreNoLargerThanTheContextsLargestTexture) {
+  SceneWindow& first = window();
+  EXPECT_EQ(first.scene.tileSize, 1024);
+  const int largest = caps.maxTextureSize;
+  ASSERT_GE(largest, 1024);
+  for (int limit : {512, 1024}) {
+    SCOPED_TRACE(limit);
+    caps.maxTextureSize = limit;
+    SceneWindow& w = window();
+    EXPECT_EQ(w.scene.tileSize, limit);
+    for (QMap<int, KMO_Texture*>* pools : {&w.scene.sharpTextures, &w.scene.smoothTextures, &w.scene.markTextures})
+      for (int slot = -1; slot <= 2; ++slot) {
+        ASSERT_NE(pools->value(slot, nullptr), nullptr) << slot;
+        EXPECT_EQ(pools->value(slot)->tileSize, limit) << slot;
+      }
+  }
+  caps.maxTextureSize = largest;
+}
+
 }  // namespace
 }  // namespace kmo::test
