@@ -319,6 +319,40 @@ ParsedTiff withPrivateData(const std::vector<uint8_t>& chunk) {
   }));
 }
 
+void put16(std::vector<uint8_t>& o, unsigned v) { o.push_back(uint8_t(v)), o.push_back(uint8_t(v >> 8)); }
+void put32(std::vector<uint8_t>& o, unsigned v) { put16(o, v & 0xFFFF), put16(o, v >> 16); }
+
+// Adobe private data holding an empty Sony note and an SR2 header whose
+// origin byte is `origin`; its directory names a block `at` bytes behind
+// it (offset, `length`, `key`). The block, enciphered with `blockKey`, is
+// a directory of one white-balance preset entry holding `values`.
+std::vector<uint8_t> sr2PrivateData(unsigned origin, unsigned at, unsigned length, unsigned key, unsigned blockKey,
+                                    std::initializer_list<unsigned> values) {
+  std::vector<uint8_t> block;
+  put16(block, 1);
+  put16(block, 0x7302), put16(block, 3), put32(block, 4), put32(block, origin + at + 2 + 12 + 4);
+  put32(block, 0);
+  for (unsigned v : values) put16(block, v);
+  block.resize(48, 0);
+  kmo::test::sony_xor(block, blockKey);
+  std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N',
+                                0, 0, 0, 22,  // the note's length: 16 bytes and its header
+                                'I', 'I', 0, 0, 0, 0};
+  chunk.resize(chunk.size() + 16, 0);  // an empty note
+  for (char ch : std::string("SR2 \0\0\0\0II\0\0\0", 13)) chunk.push_back((uint8_t)ch);
+  chunk.push_back(uint8_t(origin));
+  std::vector<uint8_t> sr2;
+  put16(sr2, 3);
+  put16(sr2, 0x7200), put16(sr2, 4), put32(sr2, 1), put32(sr2, origin + at);
+  put16(sr2, 0x7201), put16(sr2, 4), put32(sr2, 1), put32(sr2, length);
+  put16(sr2, 0x7221), put16(sr2, 4), put32(sr2, 1), put32(sr2, key);
+  put32(sr2, 0);
+  sr2.resize(at, 0);
+  sr2.insert(sr2.end(), block.begin(), block.end());
+  chunk.insert(chunk.end(), sr2.begin(), sr2.end());
+  return chunk;
+}
+
 // Adobe private data whose Sony SR2 directory announces 65535 entries: the
 // count is refused, so the directory behind the private data is still read
 // instead of the parse failing at the end of the data.
@@ -449,44 +483,21 @@ TEST(DngTags, EachBlackLevelFormReplacesTheOthers) {
 // key); the block is read, deciphered with the key and read as an SR2
 // directory (its presets), up to the largest block a file may hold.
 TEST(DngTags, SonySr2BlockOfThePrivateDataIsDecipheredAndRead) {
-  auto p16 = [](std::vector<uint8_t>& o, unsigned v) { o.push_back(uint8_t(v)), o.push_back(uint8_t(v >> 8)); };
-  auto p32 = [&](std::vector<uint8_t>& o, unsigned v) { p16(o, v & 0xFFFF), p16(o, v >> 16); };
-  const unsigned kAt = 44;  // the block, from the SR2 directory
-  std::vector<uint8_t> block;
-  p16(block, 1);
-  p16(block, 0x7302), p16(block, 3), p32(block, 4), p32(block, kAt + 2 + 12 + 4);
-  p32(block, 0);
-  for (unsigned v : {11u, 12u, 13u, 14u}) p16(block, v);
-  block.resize(48, 0);
-  kmo::test::sony_xor(block, 0x2345678);
+  const unsigned kKey = 0x2345678;
   const struct {
     const char* what;
     unsigned key, length;
     bool read;
   } cases[] = {
-      {"the block as named", 0x2345678, 48, true},
-      {"another key", 0x2345679, 48, false},
-      {"no length", 0x2345678, 0, false},
-      {"the largest block", 0x2345678, 10239999, true},  // the file ends first: the rest reads zero
-      {"a length past it", 0x2345678, 10240000, false},
+      {"the block as named", kKey, 48, true},
+      {"another key", kKey + 1, 48, false},
+      {"no length", kKey, 0, false},
+      {"the largest block", kKey, 10239999, true},  // the file ends first: the rest reads zero
+      {"a length past it", kKey, 10240000, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N',
-                                  0, 0, 0, 22,  // the note's length: 16 bytes and its header
-                                  'I', 'I', 0, 0, 0, 0};
-    chunk.resize(chunk.size() + 16, 0);  // an empty note
-    for (char ch : std::string("SR2 \0\0\0\0II\0\0\0\0", 14)) chunk.push_back((uint8_t)ch);
-    std::vector<uint8_t> sr2;
-    p16(sr2, 3);
-    p16(sr2, 0x7200), p16(sr2, 4), p32(sr2, 1), p32(sr2, kAt);
-    p16(sr2, 0x7201), p16(sr2, 4), p32(sr2, 1), p32(sr2, k.length);
-    p16(sr2, 0x7221), p16(sr2, 4), p32(sr2, 1), p32(sr2, k.key);
-    p32(sr2, 0);
-    sr2.resize(kAt, 0);
-    sr2.insert(sr2.end(), block.begin(), block.end());
-    chunk.insert(chunk.end(), sr2.begin(), sr2.end());
-    ParsedTiff p = withPrivateData(chunk);
+    ParsedTiff p = withPrivateData(sr2PrivateData(0, 44, k.length, k.key, kKey, {11, 12, 13, 14}));
     EXPECT_EQ(p.error, 0);
     EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
     const int* wb = p->imgdata.color.wb_presets[82];
@@ -505,31 +516,7 @@ TEST(DngTags, SonySr2BlockOfThePrivateDataIsDecipheredAndRead) {
 // directory's offsets count from that far before it, so its block is found;
 // an origin read the other way round points before the file.
 TEST(DngTags, SonySr2OffsetsCountFromTheHeadersBigEndianOrigin) {
-  auto p16 = [](std::vector<uint8_t>& o, unsigned v) { o.push_back(uint8_t(v)), o.push_back(uint8_t(v >> 8)); };
-  auto p32 = [&](std::vector<uint8_t>& o, unsigned v) { p16(o, v & 0xFFFF), p16(o, v >> 16); };
-  const unsigned kOrigin = 16, kAt = 44;  // the block lies kAt bytes behind the directory
-  std::vector<uint8_t> block;
-  p16(block, 1);
-  p16(block, 0x7302), p16(block, 3), p32(block, 4), p32(block, kOrigin + kAt + 2 + 12 + 4);
-  p32(block, 0);
-  for (unsigned v : {21u, 22u, 23u, 24u}) p16(block, v);
-  block.resize(48, 0);
-  kmo::test::sony_xor(block, 0x1234567);
-  std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N', 0, 0, 0, 22,
-                                'I', 'I', 0, 0, 0, 0};
-  chunk.resize(chunk.size() + 16, 0);  // an empty note
-  for (char ch : std::string("SR2 \0\0\0\0II\0\0\0", 13)) chunk.push_back((uint8_t)ch);
-  chunk.push_back(kOrigin);
-  std::vector<uint8_t> sr2;
-  p16(sr2, 3);
-  p16(sr2, 0x7200), p16(sr2, 4), p32(sr2, 1), p32(sr2, kOrigin + kAt);
-  p16(sr2, 0x7201), p16(sr2, 4), p32(sr2, 1), p32(sr2, 48);
-  p16(sr2, 0x7221), p16(sr2, 4), p32(sr2, 1), p32(sr2, 0x1234567);
-  p32(sr2, 0);
-  sr2.resize(kAt, 0);
-  sr2.insert(sr2.end(), block.begin(), block.end());
-  chunk.insert(chunk.end(), sr2.begin(), sr2.end());
-  ParsedTiff p = withPrivateData(chunk);
+  ParsedTiff p = withPrivateData(sr2PrivateData(16, 44, 48, 0x1234567, 0x1234567, {21, 22, 23, 24}));
   EXPECT_EQ(p.error, 0);
   const int* wb = p->imgdata.color.wb_presets[82];
   EXPECT_EQ(wb[0], 22);
