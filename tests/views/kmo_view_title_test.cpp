@@ -392,3 +392,26 @@ TEST(ViewTitle, EachToneEdgeTakesTheIconsOfItsSide) {
     for (int i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == (*expected)[i]) << "picture " << i;
   }
 }
+
+// The zoom box is a bare frame around its three buttons: minus, zoom and
+// plus in one row inside it, the same gap between neighbours (one pixel of
+// spacing at least), and the box draws no margin of its own.
+TEST(ViewTitle, ZoomButtonsSitEvenlyInABareBox) {
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 13;
+  SecondaryBar secondary;
+  secondary.bar.applyStyle({}, {}, fonts);
+  KMO_ViewTitle& bar = secondary.bar;
+  ASSERT_TRUE(bar.zoomBox && bar.minusButton && bar.zoomButton && bar.plusButton);
+  bar.zoomBox->layout()->activate();
+  EXPECT_EQ(bar.zoomBox->margin(), 0);
+  EXPECT_EQ(bar.zoomBox->contentsRect(), bar.zoomBox->rect());
+  EXPECT_EQ(bar.zoomBox->layout()->spacing(), 1);
+  EXPECT_EQ(bar.zoomBox->layout()->contentsMargins(), QMargins());
+  const QRect minus = bar.minusButton->geometry(), zoom = bar.zoomButton->geometry(),
+              plus = bar.plusButton->geometry();
+  EXPECT_GE(minus.left(), 0);
+  EXPECT_LE(plus.right(), bar.zoomBox->width() - 1);
+  EXPECT_GE(zoom.left() - minus.right(), 2);
+  EXPECT_EQ(zoom.left() - minus.right(), plus.left() - zoom.right());
+}
