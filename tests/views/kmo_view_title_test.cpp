@@ -414,4 +414,7 @@ TEST(ViewTitle, ZoomButtonsSitEvenlyInABareBox) {
   EXPECT_LE(plus.right(), bar.zoomBox->width() - 1);
   EXPECT_GE(zoom.left() - minus.right(), 2);
   EXPECT_EQ(zoom.left() - minus.right(), plus.left() - zoom.right());
+  // A click on a zoom button leaves the keyboard focus with the view.
+  for (QPushButton* button : {bar.minusButton, bar.zoomButton, bar.plusButton})
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
