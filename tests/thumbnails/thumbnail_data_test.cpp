@@ -417,6 +417,32 @@ TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {
   EXPECT_FALSE(thumbs->isStandardSelectionMode());
 }
 
+// In the standard mode the shared selection drives the checked files: a
+// selection that only adds rows checks them, one that only takes rows away
+// unchecks them, and both at once do both. The own mode ignores it.
+TEST_F(ThumbnailDataTest, StandardModeSelectionChecksAndUnchecksTheFiles) {
+  auto checked = [this] {
+    QList<int> rows;
+    for (int r = 0; r < 6; ++r)
+      if (thumbs->model->data(row(r), TMR_CHECKED).toBool()) rows << r;
+    return rows;
+  };
+  thumbs->setupSelectionMode(false, false);
+  QItemSelectionModel* selection = context.selectionModel();
+  ASSERT_NE(selection, nullptr);
+  selection->select(QItemSelection(row(1), row(2)), QItemSelectionModel::Select);
+  EXPECT_EQ(checked(), (QList<int>{1, 2}));
+  selection->select(row(1), QItemSelectionModel::Deselect);
+  EXPECT_EQ(checked(), (QList<int>{2}));
+  selection->select(row(4), QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(checked(), (QList<int>{4}));
+
+  // A view in its own mode keeps the checks to itself.
+  thumbs->filmstripView->ownSelectionMode = true;
+  selection->select(row(0), QItemSelectionModel::Select);
+  EXPECT_EQ(checked(), (QList<int>{4}));
+}
+
 // The standard mode is set up again after every change of the preferences:
 // an activation still opens the file once.
 TEST_F(ThumbnailDataTest, StandardModeSetUpTwiceActivatesOnce) {
