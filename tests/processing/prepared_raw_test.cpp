@@ -399,6 +399,33 @@ TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessin
   }
 }
 
+// Forgetting a prepared file empties the spare processor at once: a dropped
+// preparation, one refused for another file and one handed over leave no
+// image behind in the spare, which is then prepared again as new.
+TEST_F(PreparedRawTest, EveryWayOfForgettingAPreparationLeavesTheSpareEmpty) {
+  ASSERT_TRUE(dir.isValid());
+  KMO_RawProcessor shown(&prefs);
+  process(shown, files[0]);
+  KMO_PreparedRaw prepared(&prefs);
+  const std::function<void()> forget[] = {
+      [&] { prepared.drop(); },
+      [&] { EXPECT_FALSE(prepared.takeInto(shown, files[2], {}, 0, false)); },
+      [&] { EXPECT_FALSE(prepared.takeInto(shown, files[1], {}, 0, false, true)); },
+      [&] { EXPECT_TRUE(prepared.takeInto(shown, files[1], {}, 0, false)); },
+  };
+  for (std::size_t i = 0; i < std::size(forget); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(prepare(prepared, shown, files[1]));
+    ASSERT_TRUE(prepared.processor().holdsDecodedImage());
+    forget[i]();
+    EXPECT_FALSE(prepared.holds());
+    EXPECT_TRUE(prepared.file().isEmpty());
+    EXPECT_FALSE(prepared.processor().holdsAnyImage());
+    EXPECT_FALSE(prepared.processor().holdsDecodedImage());
+  }
+  EXPECT_EQ(shown.images[0].name, files[1]);
+}
+
 }  // namespace
 
 }  // namespace processing_prepared_raw_test

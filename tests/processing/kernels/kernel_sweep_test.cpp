@@ -506,6 +506,31 @@ TEST(KernelSweep, EveryKernelGivesTheReferenceOutcomesAndEachVariantTheSame) {
     GTEST_SKIP() << "reference written";
 }
 
+// Slices whose side is not a multiple of four floats have rows off the
+// 16-byte boundary every other row: the vector row-pair bodies then store
+// without streaming, and give what the plain body gives all the same.
+TEST(KernelSweep, MosaicBodiesGiveThePlainOutcomeOnRowsOffTheVectorBoundary) {
+  const Buffers& b = buffers();
+  using Body = void (*)(const raw_source_t&, const slice_job_t&);
+  std::vector<std::pair<Body, const char*>> bodies{{b2slice_gw_sse, "SSE4.1"}};
+  if (Avx2Switch::available()) bodies.push_back({b2slice_gw_avx, "AVX2"});
+  for (Buffers::Kind kind : {Buffers::Mono16, Buffers::MonoFloat})
+    for (const QRect& outer : {QRect(0, 0, 34, 34), QRect(37, 25, 34, 29)}) {
+      const raw_source_t src = b.source(kind, twoByTwo[1]);
+      const QRect inner = halfInnerOf(outer);
+      Conversion plain(34, PIXEL_FLOAT1, 17, outer, 40000.0f, inner);
+      b2slice_gw_plain(src, plain.job);
+      for (const auto& [body, name] : bodies) {
+        SCOPED_TRACE(mosaicName(twoByTwo[1], kind, outer) + " " + name);
+        Conversion c(34, PIXEL_FLOAT1, 17, outer, 40000.0f, inner);
+        ASSERT_NE(reinterpret_cast<std::uintptr_t>(c.job.floats->row<float>(1)) % 16, 0u);
+        body(src, c.job);
+        EXPECT_EQ(c.floats.copy(), plain.floats.copy());
+        EXPECT_EQ(c.digest(), plain.digest());
+      }
+    }
+}
+
 }  // namespace
 
 }  // namespace kernels_kernel_sweep_test
