@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -216,6 +217,28 @@ TEST(TransferDebris, JournalsKeepEveryPathByteForByte) {
     EXPECT_EQ(read[k].aside, entries[k].aside);
   }
   EXPECT_FALSE(QFile::exists(journal + ".new"));
+}
+
+// A journal written again replaces the old one whole; a replacement that
+// cannot take the journal's place fails and leaves no half-written file.
+TEST(TransferDebris, AJournalWrittenAgainReplacesTheOldOneOrFailsCleanly) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath(kmo_transfer_journal_name("89abcdef", false));
+  ASSERT_TRUE(kmo_write_transfer_journal(journal, {{true, "/a/1.CR2", "/b/t1", "/b/1.CR2", QString()}}));
+  ASSERT_TRUE(kmo_write_transfer_journal(journal, {{false, "/a/2.CR2", "/b/t2", "/b/2.CR2", "/b/aside"}}));
+  QList<kmo_transfer_entry_t> read;
+  ASSERT_TRUE(kmo_read_transfer_journal(journal, read));
+  ASSERT_EQ(read.size(), 1);
+  EXPECT_FALSE(read[0].copy);
+  EXPECT_EQ(read[0].from, "/a/2.CR2");
+  EXPECT_EQ(read[0].aside, "/b/aside");
+  EXPECT_FALSE(QFile::exists(journal + ".new"));
+
+  const QString blocked = dir.filePath(kmo_transfer_journal_name("76543210", false));
+  ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+  EXPECT_FALSE(kmo_write_transfer_journal(blocked, {{true, "/a/3.CR2", "/b/t3", "/b/3.CR2", QString()}}));
+  EXPECT_FALSE(QFile::exists(blocked + ".new"));
+  EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
 }
 
 // A completed group of an ended process whose final name another file took

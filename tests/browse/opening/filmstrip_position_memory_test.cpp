@@ -96,6 +96,7 @@ struct RestoreCase {
   bool standard;          // standard selection mode
   QStringList calls;      // made by the restore
   bool cleared;           // memory emptied afterwards
+  QPoint strip = {-2, -2};  // visible filmstrip rows when remembered
 };
 
 TEST(FilmstripPositionMemory, RestoresTheBestPlaceThatStillExists) {
@@ -110,12 +111,15 @@ TEST(FilmstripPositionMemory, RestoresTheBestPlaceThatStillExists) {
       {"grid shown, nothing survives: scroll only", 50, {40, 60}, {}, 10, true, false,
        {"activate '' 0 0", "centre 5 3"}, false},
       {"one row left", 10, {-2, -2}, {}, 1, false, false, {"move 0 0 0 1"}, true},
+      {"current and next gone, a remembered strip file survives", 10, {-2, -2}, {10, 11}, 0, false, false,
+       {"move 0 10 0 1"}, false, {5, 15}},
   };
   for (const RestoreCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeThumbArea area(100);
     area.active = c.active;
     area.grid = c.grid;
+    area.strip = c.strip;
     KMO_FilmstripPositionMemory memory(area, area, area);
     memory.rememberCurrentFilmstripPosition();
 
@@ -130,6 +134,20 @@ TEST(FilmstripPositionMemory, RestoresTheBestPlaceThatStillExists) {
     EXPECT_EQ(area.calls, c.calls);
     EXPECT_EQ(memory.position().currentFile.isEmpty() && memory.position().rowCount == -1, c.cleared);
   }
+}
+
+// Remembering again while no row is active keeps the file remembered
+// before, and the restore goes back to it.
+TEST(FilmstripPositionMemory, RememberingWithoutAnActiveRowKeepsTheEarlierFile) {
+  FakeThumbArea area(100);
+  area.active = 10;
+  KMO_FilmstripPositionMemory memory(area, area, area);
+  memory.rememberCurrentFilmstripPosition();
+  area.active = -1;
+  memory.rememberCurrentFilmstripPosition();
+  EXPECT_EQ(memory.position().currentFile, rowName(10));
+  memory.restoreCurrentFilmstripPosition(true);
+  EXPECT_EQ(area.calls, QStringList{"move 0 10 0 1"});
 }
 
 TEST(FilmstripPositionMemory, NothingRememberedLeavesThePlaceToTheList) {

@@ -322,6 +322,38 @@ TEST_F(FileListReceiver, NewFolderSavesTheFilterAndShowsTheListWithoutItsCategor
   EXPECT_EQ(metadata.folders, QSet<QString>{"/p"});
 }
 
+// The filter is reset only for another folder or list, and only while the
+// preference asks for it; otherwise it stays as set and nothing is offered.
+TEST_F(FileListReceiver, TheFilterStaysUnlessANewListIsDeliveredUnderTheResetPreference) {
+  struct Case {
+    const char* what;
+    int reset;
+    unsigned flags;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"new list, reset on", 1, 0x40 | 0x80000, true},
+      {"new list, reset off", 0, 0x40 | 0x80000, false},
+      {"same list again, reset on", 1, 0x40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.currentFilter = filterSettings();
+    list.savedFilter = filterSettings();
+    list.currentFilter.addCode(0x201);
+    list.currentFilter.pattern = "IMG";
+    panels.calls.clear();
+    settings.values[pref_key::ResetFilteringOnChange] = c.reset;
+    deliver({"/p/A.CR2"}, "/p", c.flags);
+    EXPECT_EQ(thumbs.lastFilter.criteria.isEmpty(), c.cleared);
+    EXPECT_EQ(list.currentFilter.criteria.isEmpty(), c.cleared);
+    EXPECT_EQ(list.savedFilter.criteria.isEmpty(), !c.cleared);
+    EXPECT_EQ(list.currentFilter.pattern, "IMG");
+    EXPECT_EQ(panels.calls.contains("offerFilter:Enable file filtering"), c.cleared);
+    EXPECT_EQ(panels.calls.contains("clearFiltering"), c.cleared);
+  }
+}
+
 TEST_F(FileListReceiver, FullReplacementWithoutCurrentFileScrollsToTheFirstRow) {
   deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", 0x1 | 0x80000);
   EXPECT_TRUE(thumbs.calls.contains("scroll:0"));
