@@ -103,6 +103,17 @@ TEST(CanonPlainEntries, TagsFillTheirFields) {
          EXPECT_EQ(k.sensor_areas[2].r, 2);
          EXPECT_EQ(k.sensor_areas[2].b, 155);
        }},
+      // A long sensor-info entry is still only sensor information: nothing of
+      // it is taken for a colour-data record of the same length.
+      {"sensor info of a colour-data length", 0x00E0, 3, 5120,
+       cat(u16s(true, {0xFFFD, 8352, 5586, 0, 0, 160, 60, 8351, 5585, 0, 1, 2, 155}), zeros(300)), nullptr,
+       [](const corvid_data_t& d, bool) {
+         const corvid_canon_makernotes_t& k = d.makernotes.canon;
+         EXPECT_EQ(k.sensor_width, 8352);
+         EXPECT_EQ(k.sensor_areas[2].b, 155);
+         EXPECT_EQ(k.color_data_ver, -1);
+         EXPECT_EQ(k.color_data_sub_ver, -1);
+       }},
       {"AF micro adjustment", 0x4013, 4, 5, u32s(true, {20, 1, 0xFFFFFFFBu, 1, 0}), nullptr,
        [](const corvid_data_t& d, bool) {
          EXPECT_EQ(d.makernotes.canon.af_micro_adj_mode, 1);

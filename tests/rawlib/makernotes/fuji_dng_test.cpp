@@ -316,6 +316,39 @@ TEST(FujiDng, NewerLayoutPlacesTheTemperatureTableEarlier) {
   EXPECT_EQ(on->imgdata.color.wb_cct_presets[30][2], 930.f);
 }
 
+// The temperature table starts after the first of the four rows after the
+// reference that differs from it; with none of them differing (a mark only
+// in a fifth row does not count) the table is left empty.
+TEST(FujiDng, TemperatureTableNeedsAMarkedRowAmongTheFourAfterTheReference) {
+  struct Case {
+    int marked;  // row differing from the reference, 0 for none
+    bool filled;
+  };
+  for (const Case c : {Case{0, false}, Case{5, false}, Case{4, true}, Case{1, true}}) {
+    std::vector<uint8_t> v = layout(9000, 0, 606);
+    const unsigned f = 8212, g = f + 36;  // older layout
+    triples(v, f, 400);
+    for (unsigned k = 0; k <= 5; k++) put_le16(v, g + 192 + 6 * k, 5);
+    if (c.marked) put_le16(v, g + 192 + 6 * c.marked, 6);
+    const unsigned start = g + 6 * c.marked + 6;
+    for (unsigned i = 0; i < 31; i++) put_le16(v, start + 6 * i + 2, 2000 + i);
+    Block b;
+    b.entries = {{0xC000, v}};
+    OnBytes on = run(b);
+    EXPECT_EQ(preset(on, 9), (std::vector<int>{400, 300, 500, 300})) << c.marked;
+    const float* first = on->imgdata.color.wb_cct_presets[0];
+    const float* last = on->imgdata.color.wb_cct_presets[30];
+    if (c.filled) {
+      EXPECT_EQ(first[0], 2500.f) << c.marked;
+      EXPECT_EQ(first[1], 2000.f) << c.marked;
+      EXPECT_EQ(last[1], 2030.f) << c.marked;
+    } else {
+      EXPECT_EQ(std::vector<float>(first, first + 5), std::vector<float>(5, 0.f)) << c.marked;
+      EXPECT_EQ(last[0], 0.f) << c.marked;
+    }
+  }
+}
+
 TEST(FujiDng, TsnerdtsMarkerSetsTheAutoPresetFromTheBlocksStart) {
   std::vector<uint8_t> v = layout(400, 0, 0);
   auto marker = [&](unsigned at, unsigned green) {
