@@ -277,6 +277,48 @@ TEST(Ciff, WhiteTableOf10BitValues) {
   for (int i = 0; i < 64; i++) EXPECT_EQ(p.c.imgdata.color.white[i / 8][i % 8], values[i]) << i;
 }
 
+// The white table is read only under the white-balance settings 6, 15 and
+// 16, and only in 10 or 12 bits; otherwise it stays empty.
+TEST(Ciff, WhiteTableOnlyUnderItsSettingsAndWidths) {
+  auto block_of = [](unsigned bits, std::vector<unsigned>* values) {
+    Bytes block = words({0});
+    le32(block, 0x80008);
+    le32(block, 1);
+    le16(block, bits);
+    values->assign(64, 0);
+    unsigned long long acc = 0;
+    int held = 0, n = 0;
+    for (int i = 0; i < 64; i++) {
+      const unsigned v = (i * 53 + 7) & ((1u << bits) - 1);
+      (*values)[i] = v;
+      acc = acc << bits | v;
+      held += int(bits);
+      while (held >= 16) {
+        held -= 16;
+        le16(block, unsigned(acc >> held & 0xFFFF) ^ ((n++ & 1) ? 0x45F3 : 0x0410));
+      }
+    }
+    block.resize(block.size() + 8, 0);
+    return block;
+  };
+  const struct {
+    unsigned wbi, bits;
+    bool read;
+  } cases[] = {{6, 12, true},   {15, 10, true},  {16, 12, true},  {5, 10, false}, {7, 10, false},
+               {14, 10, false}, {17, 10, false}, {6, 11, false},  {6, 9, false},  {6, 13, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "setting " << k.wbi << ", " << k.bits << " bits");
+    std::vector<unsigned> values;
+    Heap h;
+    h.add(0x102A, exposure(96, 96, 0, 0, k.wbi)).add(0x1030, block_of(k.bits, &values));
+    Parsed p(h.build());
+    int differing = 0;
+    for (int i = 0; i < 64; i++)
+      differing += p.c.imgdata.color.white[i / 8][i % 8] != (k.read ? values[i] : 0u);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // A baseline three-component JPEG of w x h pixels, padded with entropy
 // bytes to `size` bytes: enough header for its frame size to be read.
 Bytes tiny_jpeg(unsigned w, unsigned h, size_t size, uint8_t fill) {

@@ -895,6 +895,35 @@ TEST(DngHostParse, BlackPatternLimitsAndSampleTypes) {
   }
 }
 
+// Entries that hold no values read as zero: a NewSubFileType of none is the
+// main image, the sizes and codes are zero and the one strip is the whole
+// (empty) image.
+TEST(DngHostParse, EntriesOfNoValuesReadAsZero) {
+  using T = TiffBuilder;
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    T b(little);
+    T::Ifd& d = b.addIfd();
+    for (uint16_t tag : {254, 256, 257, 258, 259, 277, 278, 317, 322, 323, 339}) d.add(tag, T::LONG, {});
+    d.addBytes(50706, T::BYTE, {1, 4, 0, 0});
+    const corvid_dng::dng_info info = host_parse(b.build());
+    ASSERT_EQ(info.main.size(), 1u);
+    EXPECT_TRUE(info.valid);
+    EXPECT_EQ(info.main_index, 0);
+    const corvid_dng::dng_ifd& r = info.main[0];
+    EXPECT_EQ(r.new_subfile_type, 0u);
+    EXPECT_EQ(r.width, 0u);
+    EXPECT_EQ(r.length, 0u);
+    EXPECT_EQ(r.bits_per_sample, 0u);
+    EXPECT_EQ(r.compression, 0u);
+    EXPECT_EQ(r.samples_per_pixel, 0u);
+    EXPECT_EQ(r.predictor, 0u);
+    EXPECT_EQ(r.tile_width, 0u);
+    EXPECT_EQ(r.tile_length, 0u);
+    EXPECT_EQ(r.pixel_type, (uint32_t)corvid_dng::ttByte);
+  }
+}
+
 // Which files the host takes for a DNG: a TIFF header in either order and
 // the version tag in any directory it reads; the main image the first
 // directory of NewSubFileType 0, none without one. Sixteen directories of

@@ -180,6 +180,26 @@ TEST(RawspeedRoads, TheCurrentGenerationTriesOnlyWhereItsConditionsHold) {
          c.imgdata.raw.color3_image = reinterpret_cast<unsigned short(*)[3]>(pixel);
        },
        CORVID_DECODER_TRYRAWSPEED3, false},
+      {"a float buffer already there",
+       [](Corvid& c) {
+         static float pixel[1];
+         c.imgdata.raw.float_image = pixel;
+       },
+       CORVID_DECODER_TRYRAWSPEED3, false},
+      {"a three-component float buffer already there",
+       [](Corvid& c) {
+         static float pixel[3];
+         c.imgdata.raw.float3_image = reinterpret_cast<float(*)[3]>(pixel);
+       },
+       CORVID_DECODER_TRYRAWSPEED3, false},
+      {"a four-component float buffer already there",
+       [](Corvid& c) {
+         static float pixel[4];
+         c.imgdata.raw.float4_image = reinterpret_cast<float(*)[4]>(pixel);
+       },
+       CORVID_DECODER_TRYRAWSPEED3, false},
+      {"a Canon file of three shots", [](Corvid& c) { c.imgdata.identity.raw_count = 3; },
+       CORVID_DECODER_TRYRAWSPEED3, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -187,6 +207,9 @@ TEST(RawspeedRoads, TheCurrentGenerationTriesOnlyWhereItsConditionsHold) {
     k.change(c);
     EXPECT_EQ(c.rawspeed3_allowed(k.decoder_flags), k.tries);
     c.imgdata.raw.color3_image = nullptr;
+    c.imgdata.raw.float_image = nullptr;
+    c.imgdata.raw.float3_image = nullptr;
+    c.imgdata.raw.float4_image = nullptr;
   }
 }
 
