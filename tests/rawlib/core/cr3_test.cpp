@@ -438,6 +438,26 @@ TEST(Cr3Walk, TrackHandlerDecidesTheMediaOfItsSamples) {
   }
 }
 
+// A file holds up to sixteen tracks: the sixteenth is read like the first,
+// and a seventeenth ends the walk before anything of it is read.
+TEST(Cr3Walk, SixteenTracksAreReadAndASeventeenthEndsTheWalk) {
+  CrxHeader h;
+  Bytes moov;
+  auto add = [&](const Bytes& t) { moov.insert(moov.end(), t.begin(), t.end()); };
+  for (int i = 0; i < 15; ++i) add(track("meta", stsd("CTMD"), oneSample(4096, 100)));
+  add(rawTrack(h, oneSample(4096, 100)));
+  Walk sixteen(box("moov", moov));
+  EXPECT_EQ(sixteen.result, 0);
+  EXPECT_EQ(sixteen.c.crx_track_last, 15);
+  EXPECT_EQ(sixteen.c.crx_header[14].media_type, 3u);
+  EXPECT_EQ(sixteen.c.crx_header[15].media_type, 1u);
+  EXPECT_EQ(sixteen.c.crx_header[15].width, 6000);
+  add(rawTrack(h, oneSample(4096, 100)));
+  Walk seventeen(box("moov", moov));
+  EXPECT_EQ(seventeen.c.crx_track_last, 15);
+  EXPECT_EQ(seventeen.c.crx_header[15].media_type, 1u);
+}
+
 // A raw sample entry too short for its fixed part is damage; the boxes
 // below it describe the sensor's areas.
 TEST(Cr3Walk, RawSampleEntryLengthAndSensorAreas) {
