@@ -406,7 +406,7 @@ TEST(ExifPseudoTags, CombinedValuesReadTheTagsByTheirNumbersInTheFile) {
        "camera '' serial 'B2' extra '' lens '' f 0 focal ''"},
       {"lens make and model", [](EXIFInfo& r) { setAsciiTag(r, 42035, "Sigma"); setAsciiTag(r, 42036, "Art"); },
        "camera '' serial '' extra '' lens 'Sigma Art' f 0 focal ''"},
-      {"lens specification", [](EXIFInfo& r) { setReals(r, 42034, {50, 50, 1.4, 1.4}); },
+      {"lens focal and aperture range", [](EXIFInfo& r) { setReals(r, 42034, {50, 50, 1.4, 1.4}); },
        "camera '' serial '' extra '' lens '50mm f/1.4' f 0 focal ''"},
       {"DNG lens information", [](EXIFInfo& r) { setReals(r, 50736, {18, 55, 3.5, 5.6}); },
        "camera '' serial '' extra '' lens '18-55mm f/3.5-5.6' f 0 focal ''"},

@@ -86,14 +86,24 @@ QStringList entries(const QString& folder) {
                                 QDir::Name);
 }
 
-TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
+// A shown folder whose rejected subfolder holds A.NEF and B.NEF, and a host
+// that clears it.
+struct TwoRejected {
   QTemporaryDir dir;
   const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
-  ASSERT_TRUE(QDir().mkpath(rejected));
-  write(rejected + QStringLiteral("/A.NEF"), "rejected A");
-  write(rejected + QStringLiteral("/B.NEF"), "rejected B");
   ScriptedClearHost host;
-  host.folder = dir.path();
+  TwoRejected() {
+    EXPECT_TRUE(QDir().mkpath(rejected));
+    write(rejected + QStringLiteral("/A.NEF"), "rejected A");
+    write(rejected + QStringLiteral("/B.NEF"), "rejected B");
+    host.folder = dir.path();
+  }
+};
+
+TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
+  TwoRejected shown;
+  const QString& rejected = shown.rejected;
+  ScriptedClearHost& host = shown.host;
   // While the box is open, B.NEF is replaced by another file of that name.
   host.whileAsking = [&] {
     QFile::remove(rejected + QStringLiteral("/B.NEF"));
@@ -111,13 +121,9 @@ TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
 // size and modification time: it is another file (another inode). The one
 // left as it was is deleted.
 TEST(ClearRejected, AnotherFileOfTheSameSizeAndTimeInAListedPlaceIsKept) {
-  QTemporaryDir dir;
-  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
-  ASSERT_TRUE(QDir().mkpath(rejected));
-  write(rejected + QStringLiteral("/A.NEF"), "rejected A");
-  write(rejected + QStringLiteral("/B.NEF"), "rejected B");
-  ScriptedClearHost host;
-  host.folder = dir.path();
+  TwoRejected shown;
+  const QString& rejected = shown.rejected;
+  ScriptedClearHost& host = shown.host;
   host.whileAsking = [&] {
     const QByteArray b = QFile::encodeName(rejected + QStringLiteral("/B.NEF"));
     struct stat before {};
