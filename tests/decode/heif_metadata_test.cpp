@@ -152,9 +152,16 @@ TEST_F(HeifReader, ABoxCutAtTheEndOfTheFileIsRefused) {
 }
 
 TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
-  HeifFile f = singleImage();
-  f.items.push_back(thumbnail(2, 320));
-  f.items.push_back(thumbnail(3, 160));
+  HeifFile f = singleImage({irotBox(180)});
+  // Each thumbnail keeps its own rotation (the first one its item names),
+  // whatever the primary image's; one without a rotation stays upright.
+  HeifItem turned = thumbnail(2, 320);
+  turned.properties.push_back(irotBox(90));
+  f.items.push_back(turned);
+  HeifItem turnedTwice = thumbnail(3, 160);
+  turnedTwice.properties.push_back(irotBox(270));
+  turnedTwice.properties.push_back(irotBox(90));
+  f.items.push_back(turnedTwice);
   f.items.push_back(thumbnail(4, 1024));
   HeifItem broken = thumbnail(5, 100);
   broken.properties.pop_back();  // no size: skipped
@@ -170,6 +177,10 @@ TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   EXPECT_EQ(md.thumbs[0].width, 160u);
   EXPECT_EQ(md.thumbs[1].width, 320u);
   EXPECT_EQ(md.thumbs[2].width, 1024u);
+  EXPECT_EQ(md.thumbs[0].rotation, 270);
+  EXPECT_EQ(md.thumbs[1].rotation, 90);
+  EXPECT_EQ(md.thumbs[2].rotation, 0);
+  EXPECT_EQ(md.main.rotation, 180);
   EXPECT_EQ(md.find_thumb(300, false), 1);
   EXPECT_EQ(md.find_thumb(2000, false), -1);
   EXPECT_EQ(md.find_thumb(2000, true), 2);

@@ -134,6 +134,7 @@ TEST(JpegParallelDecoder, ADecoderWithoutAPreparedStreamHasNoSizeAndDeclines) {
   KMO_JpegParallelDecoder decoder;
   EXPECT_EQ(decoder.width(), 0);
   EXPECT_EQ(decoder.height(), 0);
+  EXPECT_EQ(decoder.rowsDone(), 0);
   std::vector<uint8_t> pixels(16 * 16 * 4, 0xEE);
   kmo_jpeg_rows_t out;
   out.data = pixels.data();

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,9 @@ TEST_F(JpegReader, DispatchByTypeAndLimit) {
   const QString heic = save("a.heic", {0, 0, 0, 24, 'f', 't', 'y', 'p'});
   const QString tiff = save("a.tif", {'I', 'I', 42, 0, 8, 0, 0, 0});
   const QString empty = save("empty.jpg", {});
+  // Folders that carry an image's name: readable, yet no file opens.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
   struct Case {
     QString path;
     int limit, result;
@@ -108,6 +112,7 @@ TEST_F(JpegReader, DispatchByTypeAndLimit) {
       {png, 0, 4, 0, 0},     {tiff, 0, 4, 0, 0},     {jpeg, 0, 0, quint32(QFileInfo(jpeg).size()), 0},
       {text, 5, 0, 5, 0},    {png, 5, 0, 0, 4},      {heic, 0, 0, 8, 0},
       {dir.filePath("none.jpg"), 5, 1, 0, 0}, {empty, 5, 4, 0, 0},
+      {dir.filePath("folder.jpg"), 5, 3, 0, 0}, {dir.filePath("folder.txt"), 5, 3, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString() + " " + std::to_string(c.limit));

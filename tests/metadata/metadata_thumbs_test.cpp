@@ -395,6 +395,35 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
   }
 }
 
+// A stored 80 x 60 row shown in thumbnails of several shapes, upright,
+// turned by its orientation or by the extra turn of the raw it previews:
+// an image that meets the thumbnail along a side as it is shown comes out
+// a pixel smaller than the thumbnail.
+TEST_F(MetadataThumbs, AStoredRowIsFittedToTheThumbnailAsItIsShown) {
+  MetadataDBCacheItem row;
+  row.thumbnail = encoded(redOverBlue(80, 60), "JPG");
+  row.width = 80;
+  row.height = 60;
+  const struct {
+    QSize thumb;
+    int orientation, extraRotation;
+    QSize shown;
+  } cases[] = {
+      {{80, 200}, 1, 0, {79, 59}},  {{200, 60}, 1, 0, {78, 59}}, {{60, 200}, 1, 0, {59, 44}},
+      {{60, 200}, 6, 0, {60, 80}},  {{200, 80}, 6, 0, {60, 80}}, {{80, 200}, 6, 0, {80, 106}},
+      {{80, 200}, 6, 90, {79, 59}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.thumb.width() << "x" << c.thumb.height() << " orientation "
+                                    << c.orientation << " turned " << c.extraRotation);
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), c.thumb), c.orientation,
+                                 1.0f, 6, 0.75f, item, run, c.extraRotation, false),
+              MDT_DONE);
+    EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+  }
+}
+
 // A preview already upright for a turned raw image (its shape the turned
 // raw's) loses the raw's turn again: the shown picture keeps the raw's
 // shape, never turned twice.

@@ -452,6 +452,26 @@ TEST_F(JpegReaderTest, ADecodeOnAnotherThreadThatEndsEarlyLeavesTheImageAbsent) 
   }
 }
 
+// A decode on another thread that ends while the slices find no memory
+// shows nothing, yet it did end: the slot keeps the decoded EXIF and size,
+// not the file-only record of a failed decode.
+TEST_F(JpegReaderTest, ADecodeOnAnotherThreadWithoutSliceMemoryKeepsItsExifButShowsNothing) {
+  const int tile = p.sliceMemory.sliceSize;
+  const std::vector<uint8_t> bytes = makeJpeg({tile + 20, tile / 2 + 3, 3, {}, {}});
+  p.sliceMemory.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  RowFeeder feeder(bytes, -1);
+  size = QSize(-1, -1);
+  p.roadTimes.decoded = -1;
+  p.readJpegData(&feeder.item, 1, feeder.item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  p.sliceMemory.allocateBlock = &sliced_memory_manager::scalableBlock;
+  EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[1].name, feeder.item.fileName);
+  EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 3);
+  EXPECT_EQ(size, QSize(tile + 20, tile / 2 + 3));
+  EXPECT_GE(p.roadTimes.decoded, 0.0f);
+}
+
 // A decode on another thread that failed before the display looked at the
 // slot leaves its partial bitmap behind: it shows as a failed decode, not
 // as an image decoded ahead.
