@@ -18,6 +18,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
+#include "app/base/action_features.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
@@ -125,6 +126,47 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(window.selectionStates().enabledXMPcount(QString()), 3);
   EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
 }
+
+// The batch XMP count and the sidecar check take the shown file along only
+// where a single-file key acts on the batch: the keys set to act as batch,
+// the single-file batch mode "Both", and the shown file not checked itself.
+TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnBothAndItIsNotChecked) {
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
+  QFile jpeg(dir.filePath("IMG_0002.JPG"));
+  ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+  model()->setSelectionByPaths({dir.filePath("IMG_0001.CR2"), dir.filePath("IMG_0002.CR2")}, true, false);
+  const struct {
+    const char* what;
+    bool keysAsBatch;
+    int mode;
+    const char* target;
+    int count;
+    bool doubles;
+  } cases[] = {
+      {"another file, both", true, 2, "IMG_0003.CR2", 3, false},
+      {"its sidecar twin, both", true, 2, "IMG_0002.JPG", 3, true},
+      {"its sidecar twin, batch only", true, 1, "IMG_0002.JPG", 2, false},
+      {"its sidecar twin, keys on the file", false, 2, "IMG_0002.JPG", 2, false},
+      {"a checked file, both", true, 2, "IMG_0001.CR2", 2, false},
+      {"no file, both", true, 2, "", 2, false},
+  };
+  const quint32 features = window.featureSet();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.setFeatureSet(c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH));
+    window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.mode;
+    const QString target = *c.target ? dir.filePath(QLatin1String(c.target)) : QString();
+    EXPECT_EQ(window.selectionStates().enabledXMPcount(target), c.count);
+    EXPECT_EQ(window.selectionStates().hasXMPDoubles(target), c.doubles);
+  }
+  // Without the sidecar check asked for, the twin joins with no conflict.
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
+  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
+  EXPECT_EQ(window.selectionStates().enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
+  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
+}
+
 
 // Two checked files that would share one sidecar (a raw and its JPEG) turn
 // the batch XMP entries into their "filename conflict" headers when the

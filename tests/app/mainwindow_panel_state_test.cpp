@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -16,6 +17,8 @@
 #include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -125,6 +128,34 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
     window.layoutController()->hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), QVector<bool>(7, false));
     EXPECT_TRUE(outside->isVisible()) << "the user still wants it";
+  }
+}
+
+// Hide-all through the bottom bar's button: the button turns the command
+// over (it is no toggle of its own), shows the icon of the next step, and
+// takes the status bar along only under its preference; showing the panels
+// again always brings the status bar back.
+TEST_F(PanelState, TheHideAllButtonTurnsTheCommandAndTakesTheStatusBarOnlyWhenAsked) {
+  QAction* hideAll = action("HideAll");
+  KMO_BB_SVGIconButton* button = window.gui().bottomBar.hidePanels;
+  ASSERT_TRUE(hideAll && button);
+  for (const int withStatusBar : {0, 1}) {
+    SCOPED_TRACE(withStatusBar);
+    window.stateForTest().prefs.ints[pref_key::DoNotHideOutsideWindows] = 0;
+    window.stateForTest().prefs.ints[pref_key::HideStatusBarWithWindows] = withStatusBar;
+    ASSERT_FALSE(hideAll->isChecked());
+    button->click();
+    settle();
+    EXPECT_TRUE(hideAll->isChecked());
+    EXPECT_EQ(hiddenByHideAll(), QVector<bool>(7, true));
+    EXPECT_EQ(button->iconFile, QStringLiteral(":/svg/dock-show.svg"));
+    EXPECT_EQ(window.statusBar()->isHidden(), withStatusBar == 1);
+    button->click();
+    settle();
+    EXPECT_FALSE(hideAll->isChecked());
+    EXPECT_EQ(hiddenByHideAll(), QVector<bool>(7, false));
+    EXPECT_EQ(button->iconFile, QStringLiteral(":/svg/dock-hide.svg"));
+    EXPECT_FALSE(window.statusBar()->isHidden());
   }
 }
 

@@ -1,6 +1,7 @@
 // The choices of the last run that a new main window gives back to its
 // panels, thumbnail views and dialogs, read from the stored interface state.
 #include <QAction>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -145,6 +146,48 @@ TEST_F(RestoredState, TheStoredListsSortOrderAndFilterComeBackInTheNextWindow) {
   KMO_Settings top;
   top.remove(QStringLiteral("recentFileList"));
   top.remove(QStringLiteral("recentFolderList"));
+}
+
+// A first run, with nothing stored, starts with the program's own choices:
+// on a screen less than 1000 points high the smaller thumbnail widths (the
+// grid's 200, the filmstrip's 100), the grid with the EXIF line and locked
+// marks, the filmstrip without; the grid margin at its least; the stats in
+// colour on three lines without counts; no move after rating; the XMP panel
+// without title and description lines.
+TEST_F(RestoredState, AFirstRunStartsWithTheProgramsOwnChoices) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_LT(window.screen()->availableGeometry().height(), 1000);
+  const struct {
+    const char* view;
+    const thumb_params_t& params;
+    int width, exifDisplay;
+    bool showLocked;
+    int rating;
+  } views[] = {
+      {"grid", window.thumbnailData()->gridParams, 200, 1, true, 1},
+      {"filmstrip", window.thumbnailData()->filmstripParams, 100, 0, false, 2},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view);
+    EXPECT_EQ(v.params.thumbnailWidth, v.width);
+    EXPECT_EQ(v.params.exifDisplay, v.exifDisplay);
+    EXPECT_EQ(v.params.showLocked, v.showLocked);
+    EXPECT_EQ(v.params.ratingMode, v.rating);
+  }
+  EXPECT_EQ(window.thumbnailData()->gridParams.hMargin, 10);
+  const KMO_StatsWindow* stats = window.gui().statsWindow;
+  ASSERT_TRUE(stats);
+  EXPECT_TRUE(stats->colorAction->isChecked());
+  EXPECT_FALSE(stats->countsAction->isChecked());
+  EXPECT_FALSE(stats->alwaysCorrAction->isChecked());
+  EXPECT_EQ(stats->tableLines, 3);
+  const KMO_GI_XMPWindow* xmp = window.gui().xmpWindow;
+  ASSERT_TRUE(xmp);
+  EXPECT_EQ(checkedIndex(xmp->moveAfterActions), 0);
+  EXPECT_EQ(checkedIndex(xmp->titleActions), 0);
+  EXPECT_EQ(checkedIndex(xmp->descriptionActions), 0);
 }
 
 }  // namespace

@@ -231,6 +231,36 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   EXPECT_TRUE(bb.fileName->text().isEmpty());
 }
 
+// Any one image slot held is enough for the bar and the title to name the
+// image shown rather than the file: the raw image, the preview and the
+// external JPEG alike, each alone.
+TEST_F(ShownImageControls, EachImageSlotHeldAloneNamesTheShownImage) {
+  ASSERT_TRUE(root.isValid());
+  KMO_RawProcessor& p = *window.rawProcessor();
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.fileName && bb.imageSize);
+  window.setStartupState(1);
+  KMO_OpeningState& state = window.openingRoad()->state();
+  state.currentFolder = root.path();
+  state.currentFile = QDir(root.path()).filePath("frame.dng");
+  const char* names[3] = {"slot0.dng", "slot1.dng", "slot2.jpg"};
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    for (SubImage_data& image : p.images) image.flags = 0;
+    SubImage_data& image = p.images[slot];
+    image.flags = SUBIMAGE_DECODED;
+    image.name = QDir(root.path()).filePath(QLatin1String(names[slot]));
+    image.sliced.descr.width = 200;
+    image.sliced.descr.height = 100;
+    image.scale = 1.0f;
+    state.currentImageIndex = slot;
+    window.statusTexts().updateStatusBarFilename(false, QString());
+    EXPECT_EQ(window.windowTitle(), QLatin1String(names[slot]));
+    EXPECT_EQ(bb.fileName->text(), QLatin1String(names[slot]));
+    EXPECT_EQ(bb.imageSize->text(), QStringLiteral("200x100"));
+  }
+}
+
 // The bar's folder name is shortened in the middle to six pixels less than
 // its label's widest: over room around the name's own width it is shown
 // whole from some room on and shortened below it, each time as the room
@@ -490,6 +520,36 @@ TEST_F(ShownImageControls, XmpValuesReachEveryPlaceAndNoFileClearsThem) {
   EXPECT_FALSE(bb.rotateLeft->isEnabled());
   EXPECT_FALSE(bb.ratingButtons[4]->isEnabled());
   EXPECT_FALSE(action("ZoomIn")->isEnabled());
+}
+
+// A file's rotation reaches the bottom bar's indicator and turns the rotate
+// buttons on, the unrotated one (0) as much as any other; only a rotation
+// below zero (none known) leaves both as they were.
+TEST_F(ShownImageControls, AKnownRotationIncludingNoneReachesTheIndicatorAndTheRotateButtons) {
+  window.setStartupState(1);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.rotateLeft && bb.rotateRight && bb.rotationAngle);
+  const QString degree(QChar(0x00B0));
+  const struct {
+    int rotation;
+    QString text;
+    bool enabled;
+  } steps[] = {
+      {6, QStringLiteral("90") + degree, true},
+      {0, QStringLiteral("0") + degree, true},
+      {-1, QStringLiteral("0") + degree, false},
+      {3, QStringLiteral("180") + degree, true},
+      {-1, QStringLiteral("180") + degree, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.rotation);
+    bb.rotateLeft->setEnabled(false);
+    bb.rotateRight->setEnabled(false);
+    window.shownFile().initXMPValues(2, 0, s.rotation, QString(), QString());
+    EXPECT_EQ(bb.rotationAngle->text(), s.text);
+    EXPECT_EQ(bb.rotateLeft->isEnabled(), s.enabled);
+    EXPECT_EQ(bb.rotateRight->isEnabled(), s.enabled);
+  }
 }
 
 // The bottom bar's white-balance list holds the processor's presets by

@@ -22,6 +22,9 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+#include "widgets/kmo_gui.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -148,6 +151,35 @@ TEST_F(WindowFilterHost, TheFeedbackShowsTheTextSetBeforeItForItsTime) {
   EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("Filter: 3 of 9"));
   EXPECT_FALSE(overlay->isHidden());
   EXPECT_TRUE(QTest::qWaitFor([overlay] { return overlay->isHidden(); }, 20000));
+}
+
+// The feedback overlay sits centred across the page shown, its lower edge
+// at five sixths of the page's height: over the image view, or over the
+// grid's page while the grid is shown.
+TEST_F(WindowFilterHost, TheFeedbackSitsCentredLowOverThePageShown) {
+  kmo_gui_t& gui = window.stateForTest().gui;
+  KMO_XMP_Feedback* overlay = gui.xmpFeedback;
+  ASSERT_TRUE(overlay && gui.centralStack && gui.gridStack && gui.viewGrid->container(-1));
+  window.setGeometry(60, 40, 900, 640);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  host->setFeedbackText(QStringLiteral("Filter: 3 of 9"));
+  for (const int grid : {0, 1}) {
+    SCOPED_TRACE(grid);
+    gui.centralStack->setCurrentIndex(grid);
+    QApplication::processEvents();
+    const QWidget* page =
+        grid ? gui.gridStack->currentWidget() : gui.viewGrid->container(-1)->pages->currentWidget();
+    ASSERT_TRUE(page && page->isVisible());
+    ASSERT_EQ(page->geometry().topLeft(), QPoint(0, 0));
+    overlay->hide();
+    host->runVisualFeedback(60000);
+    EXPECT_FALSE(overlay->isHidden());
+    const QPoint corner = page->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(overlay->pos(), QPoint(corner.x() + page->width() / 2 - overlay->width() / 2,
+                                      corner.y() + 5 * page->height() / 6 - overlay->height()));
+  }
+  gui.centralStack->setCurrentIndex(0);
 }
 
 // The date range editor: loaded and shown, its size, and its answer.
