@@ -191,7 +191,8 @@ TEST_F(WindowMenuEntries, TheEditorEntriesOpenTheirDialogs) {
 
 // A program entry runs the program of its slot: the single-file entry on
 // the menu's file while its action is shown, the batch entry while its
-// action is enabled, with the single-file keys acting as batch or not.
+// action is enabled or, while the single-file keys act as batch and hide
+// it, while the slot's single-file action is shown and enabled.
 TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
@@ -216,6 +217,8 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
       {"batch enabled", 0x1B, "Batch_ExternalProg3", true, false, false, true, {alone}},
       {"batch disabled", 0x1B, "Batch_ExternalProg3", true, true, true, false, {}},
       {"keys as batch, batch enabled", 0x1F, "Batch_ExternalProg3", true, true, true, true, {alone}},
+      {"keys as batch, the hidden batch action's single one shown", 0x1F, "Batch_ExternalProg3", true, true, true,
+       false, {alone}},
       {"keys as batch, single disabled", 0x1F, "Batch_ExternalProg3", true, true, false, false, {}},
       {"keys as batch, single hidden", 0x1F, "Batch_ExternalProg3", true, false, true, false, {}},
   };
