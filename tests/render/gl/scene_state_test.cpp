@@ -221,6 +221,25 @@ TEST_F(SceneStateTest, TheSceneRectangleIsTheShownItemsBounds) {
   EXPECT_EQ(w.scene.sceneRect(), placeholder);
 }
 
+// The placeholder and the image item lie under the scene's other items,
+// even under those added before them.
+TEST_F(SceneStateTest, ThePlaceholderAndTheImageLieUnderTheScenesOtherItems) {
+  SceneWindow& w = window();
+  QGraphicsRectItem* marker = w.scene.addRect(-10, -10, 20, 20);
+  w.scene.setNoImage();
+  ASSERT_TRUE(w.scene.imageItem && w.scene.imageItem->emptyFlag);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).first(), marker);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).last(), w.scene.imageItem);
+  w.scene.setUnsupportedImage(false);
+  SceneImage image(fourQuadrants(300, 200));
+  show(w, image);
+  ASSERT_TRUE(w.scene.imageItem && !w.scene.imageItem->emptyFlag);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).first(), marker);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).last(), w.scene.imageItem);
+  w.scene.removeItem(marker);
+  delete marker;
+}
+
 TEST_F(SceneStateTest, CopyIntoASecondWindowShowsTheSamePixels) {
   SceneWindow& primary = window();
   SceneWindow& secondary = window(primary.scene.getShaderMask());
