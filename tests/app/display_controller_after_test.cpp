@@ -86,6 +86,53 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   }
 }
 
+// The bottom bar's ratio button and the actual-pixels mark follow the
+// primary view's zoom whenever the view says it changed size or the shown
+// orientation fits it again; a picture larger than the view is dragged by
+// hand, a small one is not.
+TEST(DisplayControllerAfter, TheRatioButtonFollowsThePrimaryViewsZoom) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  QAction* actual = window.keyact().action_map.value(QStringLiteral("ActualPixels"));
+  ASSERT_NE(actual, nullptr);
+  scene->slices.width = 3000;
+  scene->slices.height = 2000;
+  view->setImageItem(scene->addItemIfNeeded());
+  scene->setFrame();
+  scene->imageShown = true;
+  view->imageScaleFactor = 1.0f;
+  view->resize(600, 400);
+
+  struct Case {
+    double zoom;
+    QString text;
+    bool actualPixels;
+    QGraphicsView::DragMode drag;
+  };
+  for (const Case& c : {Case{0.25, QStringLiteral("25.0%"), false, QGraphicsView::ScrollHandDrag},
+                        Case{1.0, QStringLiteral("100%"), true, QGraphicsView::ScrollHandDrag},
+                        Case{0.004, QStringLiteral("0.4%"), false, QGraphicsView::NoDrag}}) {
+    SCOPED_TRACE(c.zoom);
+    view->setTransform(QTransform::fromScale(c.zoom, c.zoom));
+    emit view->ev_Resized();
+    EXPECT_EQ(bar.zoomRatio->text(), c.text);
+    EXPECT_EQ(actual->isChecked(), c.actualPixels);
+    EXPECT_EQ(view->dragMode(), c.drag);
+  }
+
+  view->zoom(1.0);
+  view->fitMode = KMO_FIT_SCREEN;
+  display.showOrientation(6);
+  const double fitted = view->currentZoom();
+  ASSERT_LT(fitted, 1.0);
+  EXPECT_EQ(bar.zoomRatio->text(), QStringLiteral("%1%").arg(fitted * 100, 0, 'f', 1));
+  EXPECT_FALSE(actual->isChecked());
+}
+
 // The controller's own slots reach the display controls: the channel
 // commands check the channel they turn to, an exposure shift reaches the
 // processor, and a white balance remembered from the panel waits for its

@@ -210,6 +210,60 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   EXPECT_EQ(rated.label, 3);
 }
 
+// A change made with the display controls (exposure, white balance,
+// contrast) writes every field of its record the flags name, through the
+// controls' host and through the controller alike; the camera-raw exposure,
+// temperature and tint go along only when asked for.
+TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseAdobeXMPExposureWB] = 1;
+  prefs.ints[pref_key::AdobeProcessVersion] = 2;
+  prefs.ints[pref_key::AdobeXMPContrast] = 1;
+  holdRawData();
+  kmo_display_xmp_t record;
+  record.toneCurve = 17;
+  record.crsContrast = 25;
+  record.crsSecond = -10;
+  record.exposure = 0.4f;
+  record.wbCoeffs = {2.0f, 1.0f, 1.5f, 1.0f};
+  record.temperature = 5200;
+  record.tint = 7;
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  const unsigned fields = KMO_XMPW_EXPOSURE | KMO_XMPW_WB | KMO_XMPW_CONTRAST | KMO_XMPW_CRS_CONTRAST;
+  struct Writer {
+    const char* name;
+    bool crs;
+    std::function<void(unsigned)> write;
+  } writers[] = {
+      {"host", false, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
+      {"host, camera raw", true, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
+      {"controller, camera raw", true, [&](unsigned flags) { window.displayController()->writeDisplayXMP(record, flags); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    QFile::remove(sidecar());
+    w.write(fields | (w.crs ? KMO_XMPW_CRS : 0u));
+    const XMPData stored = sidecarValues(image, window.xmpConfig(), XMPF_PROCESSING | XMPF_CRS | XMPF_WB |
+                                                                       XMPF_CONTRAST | XMPF_CRS_TONE);
+    EXPECT_NEAR(stored.exposure, 0.4f, 1e-4);
+    // The camera-raw exposure is counted from the file's baseline exposure.
+    if (w.crs)
+      EXPECT_NEAR(stored.crsExposure, 0.4f - window.rawProcessor()->getFullBLE(), 0.011);
+    else
+      EXPECT_EQ(stored.crsExposure, XMP_EXPOSURE_NONE);
+    EXPECT_EQ(stored.contrast, 17);
+    ASSERT_EQ(stored.wbCoeffs.size(), 4u);
+    EXPECT_NEAR(stored.wbCoeffs[0] / stored.wbCoeffs[1], 2.0f, 1e-3);
+    EXPECT_NEAR(stored.wbCoeffs[2] / stored.wbCoeffs[1], 1.5f, 1e-3);
+    // The temperature and tint are camera-raw fields.
+    EXPECT_EQ(stored.temperature, w.crs ? 5200 : 0);
+    EXPECT_EQ(stored.tint, w.crs ? 7 : 0);
+    const QString text = QString::fromUtf8(sidecarText());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Contrast2012[=\">\\s]+25")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Blacks2012[=\">\\s]+-10")))) << qPrintable(text);
+  }
+}
+
 TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) {
   const QString rpps = image + ".rpps";
   // Without the raw data of the shown file there is nothing to hand over.

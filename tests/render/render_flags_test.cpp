@@ -108,6 +108,15 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   ASSERT_GE(block.markerColors.size(), 3);
   EXPECT_EQ(block.markerColors.value(block.edgeColorIndex), QVector4D(0, 1, 0, 1)) << "edges in green";
   EXPECT_EQ(block.markerColors.value(block.detailColorIndex), QVector4D(0, 0, 1, 1)) << "fine detail in blue";
+  // The focus-peaking colours, in the order the preferences offer them:
+  // red, green, blue, cyan, magenta, yellow, white.
+  EXPECT_EQ(block.markerColors, (QVector<QVector4D>{{1, 0, 0, 1},
+                                                    {0, 1, 0, 1},
+                                                    {0, 0, 1, 1},
+                                                    {0, 1, 1, 1},
+                                                    {1, 0, 1, 1},
+                                                    {1, 1, 0, 1},
+                                                    {1, 1, 1, 1}}));
 
   KMO_Scene scene(&caps, &block, nullptr, nullptr);
   EXPECT_EQ(scene.orientation, 1);

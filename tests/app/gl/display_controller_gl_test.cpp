@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QOpenGLContext>
@@ -20,6 +21,7 @@
 #include "panels/kmo_bottom_bar.h"
 #include "widgets/kmo_gui.h"
 #include "processing/raw_processor.h"
+#include "render/base/local_data_folder.h"
 #include "render/kmo_scene.h"
 #include "tests/support/event_counter.h"
 #include "tests/support/log_capture.h"
@@ -145,6 +147,20 @@ TEST_F(DisplayControllerGL, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
   EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
   EXPECT_TRUE(
       window.gui().viewGrid->sharedBlock.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
+}
+
+// Built one by one, the map of the first processing profile through an sRGB
+// display is the identity: along its first row the red output climbs from
+// black to full red in the grid's own steps of two.
+TEST_F(DisplayControllerGL, TheMapOfSRGBThroughAnSRGBDisplayIsTheIdentity) {
+  const QString key = KMO_RawProcessor::profileByIndex(0)->key;
+  for (const QString& name : QDir(kmo_localDataFolder()).entryList({QStringLiteral("*.png")}, QDir::Files))
+    QFile::remove(QDir(kmo_localDataFolder()).filePath(name));
+  useDisplayProfile(srgbProfile());
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  const QVector<int> row = mapRow(key, 128);
+  ASSERT_EQ(row.size(), 128);
+  for (int i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i], 2 * i, 2) << i << ": " << testing::PrintToString(row);
 }
 
 // An embedded profile of up to 8 MiB gets its map; one byte more is refused

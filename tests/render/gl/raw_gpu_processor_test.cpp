@@ -3,10 +3,13 @@
 // broken source, and re-initialising without orphaned GL objects.
 #include "tests/render/gl/raw_scene_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QOpenGLShaderProgram>
 
 #include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
+#include "render/base/local_data_folder.h"
 
 namespace kmo::test {
 namespace {
@@ -117,6 +120,39 @@ TEST_F(RawGPUProcessorTest, ReinitialisingKeepsTheNumberOfLiveGLObjects) {
   EXPECT_EQ(live(&QOpenGLFunctions::glIsFramebuffer), frameBuffers);
   EXPECT_EQ(rawProgramsOf(w.scene), 8);
   EXPECT_EQ(processor.availableMask, 0x3040FFu);
+}
+
+// With the program-binary cache on, every variant built from its sources is
+// stored, and the next set-up loads each one back instead of compiling it.
+TEST_F(RawGPUProcessorTest, TheVariantsAreStoredInTheBinaryCacheAndLoadedBack) {
+  SceneWindow& w = rawWindow();
+  opengl_load_save_funcs_t cache;
+  GLint formats = 0;
+  w.widget->makeCurrent();
+  w.widget->context()->functions()->glGetIntegerv(0x87FE /* GL_NUM_PROGRAM_BINARY_FORMATS */, &formats);
+  cache.init(w.widget->context(), caps.extensionFlags);
+  w.widget->doneCurrent();
+  if (!cache.usable() || formats < 1) GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  const QDir folder(kmo_localDataFolder());
+  const QStringList pattern{QStringLiteral("gprpshader*.bin")};
+  for (const QString& name : folder.entryList(pattern, QDir::Files)) QFile::remove(folder.filePath(name));
+  const auto initWith = [&](opengl_load_save_funcs_t& funcs) {
+    LogCapture::clear();
+    w.widget->makeCurrent();
+    processor.init(&caps, funcs, w.widget->context(), &w.scene);
+    w.widget->doneCurrent();
+  };
+
+  initWith(cache);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("RAW/GPU processing binary shader stored to")), 8);
+  EXPECT_EQ(folder.entryList(pattern, QDir::Files).size(), 8);
+  initWith(cache);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Loaded binary shader from ")), 8);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("binary shader stored to")), 0);
+  ASSERT_EQ(processor.shaderMap.size(), 8);
+  for (const auto& shader : processor.shaderMap) EXPECT_TRUE(shader->ready) << shader->name.toStdString();
+  EXPECT_EQ(processor.availableMask, 0x3040FFu);
+  for (const QString& name : folder.entryList(pattern, QDir::Files)) QFile::remove(folder.filePath(name));
 }
 
 TEST_F(RawGPUProcessorTest, ClearEmptiesTheVariantsAndTheMask) {

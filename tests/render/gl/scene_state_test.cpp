@@ -199,6 +199,47 @@ TEST_F(SceneStateTest, ImageStatesAndTheViewsItemReference) {
   holder.setScene(nullptr);
 }
 
+// The scene's rectangle, which bounds where the view can scroll, is the
+// shown item's: the placeholder's at the start and again after an image,
+// the image's while one is shown; other items in the scene do not widen it.
+TEST_F(SceneStateTest, TheSceneRectangleIsTheShownItemsBounds) {
+  SceneWindow& w = window();
+  const QRectF placeholder = w.scene.imageItem->sceneBoundingRect();
+  EXPECT_NEAR(placeholder.width(), 301, 1e-9);
+  EXPECT_NEAR(placeholder.height(), 201, 1e-9);
+  auto* far = w.scene.addRect(-2000, -2000, 10, 10);
+  EXPECT_EQ(w.scene.sceneRect(), placeholder);
+  w.scene.removeItem(far);
+  delete far;
+
+  SceneImage big(fourQuadrants(1200, 800)), small(fourQuadrants(240, 160));
+  show(w, big);
+  EXPECT_EQ(w.scene.sceneRect().size(), QSizeF(1201, 801));
+  show(w, small);
+  EXPECT_EQ(w.scene.sceneRect().size(), QSizeF(241, 161)) << "a smaller image narrows it again";
+  w.scene.setNoImage();
+  EXPECT_EQ(w.scene.sceneRect(), placeholder);
+}
+
+// The placeholder and the image item lie under the scene's other items,
+// even under those added before them.
+TEST_F(SceneStateTest, ThePlaceholderAndTheImageLieUnderTheScenesOtherItems) {
+  SceneWindow& w = window();
+  QGraphicsRectItem* marker = w.scene.addRect(-10, -10, 20, 20);
+  w.scene.setNoImage();
+  ASSERT_TRUE(w.scene.imageItem && w.scene.imageItem->emptyFlag);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).first(), marker);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).last(), w.scene.imageItem);
+  w.scene.setUnsupportedImage(false);
+  SceneImage image(fourQuadrants(300, 200));
+  show(w, image);
+  ASSERT_TRUE(w.scene.imageItem && !w.scene.imageItem->emptyFlag);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).first(), marker);
+  EXPECT_EQ(w.scene.items(QPointF(0, 0)).last(), w.scene.imageItem);
+  w.scene.removeItem(marker);
+  delete marker;
+}
+
 TEST_F(SceneStateTest, CopyIntoASecondWindowShowsTheSamePixels) {
   SceneWindow& primary = window();
   SceneWindow& secondary = window(primary.scene.getShaderMask());
