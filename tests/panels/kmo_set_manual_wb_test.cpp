@@ -226,6 +226,7 @@ TEST_F(SetManualWBTest, ChannelSlidersKeepTheirWidthWhenShrunk) {
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     EXPECT_GE(wb.channelSliders[row]->width(), least);
+    EXPECT_EQ(wb.channelSliders[row]->minimumWidth(), least);
   }
 }
 
