@@ -120,6 +120,44 @@ TEST_F(StatsWindowTest, MissingCountsClearTheShownStatistics) {
   }
 }
 
+// Cleared statistics stay cleared when an option redraws the table; a
+// channel that counted no pixel shows zero percent.
+TEST_F(StatsWindowTest, ClearedStatisticsStayClearedAndAnEmptyChannelShowsZero) {
+  update(3, "RGB", 0.0f);
+  ASSERT_EQ(stats.statsModel.rowCount(), 3);
+  stats.updateStats(nullptr, 16383, 16383.0f, true, 3, "RGB", {16383, 15500, 16383, 15500}, 256, table.constData(), 0);
+  stats.colorAction->setChecked(!stats.colorAction->isChecked());
+  stats.outputStats();
+  EXPECT_EQ(stats.statsModel.rowCount(), 0);
+
+  for (hist_t<4>& bin : data) bin.c[2] = 0;  // no blue pixel at all
+  update(3, "RGB", 0.0f);
+  ASSERT_EQ(stats.statsModel.rowCount(), 3);
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(cell(2, c), statsPercentText(1, 0.0f)) << c;
+  EXPECT_NE(cell(0, 0), statsPercentText(1, 0.0f));
+}
+
+// With the lines chosen by the statistics, four channels get four lines;
+// a chosen count of lines stays whatever comes; an unforced resize only
+// follows a changed height.
+TEST_F(StatsWindowTest, TheTableHeightFollowsTheRowsOrTheChosenLines) {
+  stats.setLines(0);
+  update(4, "GMCY", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+  stats.setLines(0);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+  stats.tableHeight = -1;
+  stats.setPanelHeight(false);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+
+  stats.setLines(2);
+  update(3, "RGB", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(2));
+  update(4, "GMCY", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(2));
+  EXPECT_NE(stats.tableHeightFor(2), stats.tableHeightFor(4));
+}
+
 TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {
   stats.outputStats();
   EXPECT_TRUE(stats.oeCounts.isEmpty());
