@@ -100,7 +100,9 @@ void KMO_StatsDataModel::_setStats(const kmo_stats_t& record) {
     const int columns = std::min(stats.columns, 3);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
-        if (std::fabs(record.counts[r][c] - stats.counts[r][c]) <= 0.1f) continue;
+        // A count kept over a different total is still a new percentage.
+        if (std::fabs(record.counts[r][c] - stats.counts[r][c]) <= 0.1f && record.percents[r][c] == stats.percents[r][c])
+          continue;
         stats.counts[r][c] = record.counts[r][c];
         stats.percents[r][c] = record.percents[r][c];
         top = top < 0 ? r : std::min(top, r);

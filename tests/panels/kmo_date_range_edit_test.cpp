@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +125,37 @@ TEST_F(DateRangeEditTest, EditingEitherFieldOrTheModeRechecksTheRange) {
     EXPECT_EQ(spin->isEnabled(), !s.datesOn);
   }
   EXPECT_EQ(edit.getParams(), (QList<int>{1028, jd(kToday.addDays(2)), jd(kToday.addDays(2)), 0}));
+}
+
+// Loading a range, or the standard one, fills the date fields without
+// either announcing an edit: whoever listens to the fields hears only the
+// user. A fresh editor holds the custom range.
+TEST_F(DateRangeEditTest, LoadingARangeOrItsDefaultIsNotAnEditOfTheFields) {
+  EXPECT_EQ(edit.getParams().value(0), 1028);
+  QSignalSpy startEdits(start(), &QDateEdit::dateChanged);
+  QSignalSpy endEdits(end(), &QDateEdit::dateChanged);
+  const struct {
+    unsigned id;
+    int a, b, mode;
+  } loads[] = {
+      {1028, jd(kToday.addDays(-40)), jd(kToday.addDays(-20)), 0},
+      {1027, 12, 0, 1},
+      {1025, jd(kToday.addDays(-7)), 0, 0},
+      {1030, 0, jd(kToday.addDays(-100)), 0},
+      {1029, jd(kToday.addDays(-300)), jd(kToday.addDays(-200)), 0},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.id);
+    edit.setParams(l.id, l.a, l.b, l.mode);
+    QTest::mouseClick(setDefault, Qt::LeftButton);
+    EXPECT_EQ(startEdits.count(), 0);
+    EXPECT_EQ(endEdits.count(), 0);
+  }
+  // The fields still speak for the user afterwards.
+  end()->setDate(end()->date().addDays(1));
+  EXPECT_EQ(endEdits.count(), 1);
+  start()->setDate(start()->date().addDays(-1));
+  EXPECT_EQ(startEdits.count(), 1);
 }
 
 // OK accepts the editor, Cancel turns it down.

@@ -181,6 +181,7 @@ TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto dock = makeDock(c.allowed);
+    EXPECT_EQ(dock->QDockWidget::allowedAreas(), c.allowed) << "the window docks it only there";
     for (const step_t& step : c.steps) {
       SCOPED_TRACE(step.area);
       dock->dockAreaChanged(step.area);
@@ -198,6 +199,21 @@ TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
   EXPECT_TRUE(dock->hasLeftBar()) << "same side group";
   dock->switchOrientation(Qt::LeftDockWidgetArea, true);
   EXPECT_TRUE(dock->hasTopBar());
+}
+
+// Keys stay with the image: neither the panel nor anything of its title
+// bar takes the keyboard focus, and only the title text offers a drag.
+TEST_F(DockWidgetTest, ThePanelAndItsTitleBarNeverTakeTheKeyboardFocus) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  for (const QWidget* w : {static_cast<QWidget*>(dock.get()), dock->titleBar, static_cast<QWidget*>(dock->titleLabel),
+                           static_cast<QWidget*>(dock->optionsButton), static_cast<QWidget*>(dock->floatButton),
+                           static_cast<QWidget*>(dock->closeButton)}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+  }
+  EXPECT_EQ(dock->titleLabel->cursor().shape(), Qt::OpenHandCursor);
+  for (const QWidget* button : {dock->optionsButton, dock->floatButton, dock->closeButton})
+    EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DockWidgetTest, OpacityEntriesWithinATenthAreChecked) {

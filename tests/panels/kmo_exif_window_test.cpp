@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "exif/widgets/kmo_exif_data_view.h"
 
 namespace {
@@ -55,6 +58,36 @@ TEST_F(ExifWindowTest, FillsSpansAndClears) {
   EXPECT_EQ(exif->model.rowCount(), 0);
   EXPECT_EQ(exif->view->headerState, 0);
   EXPECT_EQ(exif->view->dimState, 0);
+}
+
+// Each change of the panel's content or style is one reset of its table,
+// announced before it starts, so a view never sees a half-made table; a
+// restyle measures the label column in the new font.
+TEST_F(ExifWindowTest, EveryChangeIsAnAnnouncedResetAndARestyleRemeasuresTheLabels) {
+  QSignalSpy before(&exif->model, &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy after(&exif->model, &QAbstractItemModel::modelReset);
+  const QList<QPair<QString, QString>> rows{{"", "1/250 f/8"}, {"Camera", "X"}, {"Lens model", "50mm"}};
+  kmo_fontinfo_t large;
+  large.sideBarMetrics = QFontMetrics(kmo_interface_font(30));
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"rows", [&] { exif->updateExif(rows, 0, {2}, QString()); }},
+      {"summary moves", [&] { exif->updateExif(rows, 1, {2}, QString()); }},
+      {"restyle", [&] { exif->applyStyle({}, QString(), large, 64); }},
+      {"one column", [&] { exif->setSingleColumn(true); }},
+      {"two columns", [&] { exif->setSingleColumn(false); }},
+      {"cleared", [&] { exif->clearExif(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    const int resets = after.count();
+    step();
+    EXPECT_GT(after.count(), resets);
+    EXPECT_EQ(before.count(), after.count());
+    if (QLatin1String(name) == QLatin1String("restyle")) {
+      EXPECT_EQ(exif->model.data(exif->model.index(2, 0), KMO_ExifDataModel::NameWidthRole).toInt(),
+                large.sideBarMetrics.horizontalAdvance(QStringLiteral("Lens model")));
+    }
+  }
 }
 
 TEST_F(ExifWindowTest, HeaderStateAndSingleColumnRoundTrip) {

@@ -198,6 +198,11 @@ TEST_F(GiXmpWindowTest, BatchModeMarksWhatTheCheckedFilesShare) {
     EXPECT_EQ(xmp.labelButtons[3]->property("bmode").toInt(), r.label3Mode);
     EXPECT_EQ(xmp.titleLabel->text(), "XMP batch change: 4 files");
     EXPECT_TRUE(xmp.titleLine->text().contains("multiple values"));
+    // The stars up to a shared rating are bold asterisks, the others plain.
+    for (int stars = 1; stars <= 5; ++stars)
+      EXPECT_EQ(xmp.ratingButtons[stars + 1]->icon().cacheKey(),
+                ((r.flags & SSS_RATING) && stars <= r.rating ? xmp.boldAsteriskIcon : xmp.asteriskIcon).cacheKey())
+          << stars;
   }
   selectionStatsSame conflict;
   xmp.setBatchMode(true, 2, true, conflict);
@@ -206,6 +211,8 @@ TEST_F(GiXmpWindowTest, BatchModeMarksWhatTheCheckedFilesShare) {
   EXPECT_EQ(xmp.titleLabel->text(), "XMP change disabled");
 
   xmp.setBatchMode(false, 0, false, conflict);
+  for (int stars = 1; stars <= 5; ++stars)
+    EXPECT_EQ(xmp.ratingButtons[stars + 1]->icon().cacheKey(), xmp.starIcon.cacheKey()) << stars;
   EXPECT_EQ(xmp.ratingButtons[0]->property("bmode").toInt(), 0);
   EXPECT_EQ(xmp.labelButtons[3]->property("bmode").toInt(), 0);
   EXPECT_EQ(xmp.titleLabel->text(), "XMP Metadata");

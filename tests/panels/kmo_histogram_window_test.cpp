@@ -635,6 +635,33 @@ TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
   }
 }
 
+// The hint needs more than six of its lines in height and more than its
+// first line with the icon in width; at either limit the picture stays
+// empty. A new picture asks for 300 by 200 in the layout.
+TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhereItFits) {
+  colors.insert('A', Qt::blue);
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  EXPECT_EQ(histogram.imageLabel->sizeHint(), QSize(300, 200));
+  const QFontMetrics metrics(kmo_interface_font(histogram.baseFontSize + 2, QFont::Normal));
+  const int lh = metrics.height();
+  const int wide = metrics.horizontalAdvance(KMO_HistogramWindow::hintLines[0]) + 3 * lh / 2;
+  const struct {
+    int width, height;
+    bool drawn;
+  } cases[] = {{wide + 1, 6 * lh + 1, true}, {wide, 6 * lh + 1, false}, {wide + 1, 6 * lh, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    histogram.imageLabel->setFixedSize(c.width, c.height);
+    histogram.disableHistogram(true);
+    const QImage picture = histogram.imageLabel->picture().toImage();
+    ASSERT_EQ(picture.size(), QSize(c.width, c.height));
+    bool any = false;
+    for (int y = 0; y < picture.height() && !any; ++y)
+      for (int x = 0; x < picture.width() && !any; ++x) any = qAlpha(picture.pixel(x, y)) > 0;
+    EXPECT_EQ(any, c.drawn);
+  }
+}
+
 // A docked panel's picture fills the panel to its edges; the options menu
 // ends with a line and then the height lock.
 TEST_F(HistogramWindowTest, ThePictureFillsThePanelAndTheMenuEndsWithTheLock) {

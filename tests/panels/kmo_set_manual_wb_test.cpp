@@ -69,6 +69,35 @@ TEST_F(SetManualWBTest, ChannelRowsShowTheMultipliersInEV) {
   EXPECT_EQ(wb.tintSpin->value(), 10);
 }
 
+// One row per colour: as many as the count says, no more than there are
+// letters or multipliers, at most four; the others are hidden, also when a
+// file with fewer colours follows one with more.
+TEST_F(SetManualWBTest, TheRowsShownStopAtTheCountTheLettersOrFour) {
+  const struct {
+    const char* letters;
+    int count;
+    QVector<float> multipliers;
+    QString shown;  // the letters of the shown rows
+  } cases[] = {
+      {"RGBG", 4, {1, 1, 1, 1}, "RGBG"}, {"RGB", 3, {1, 1, 1, 1}, "RGB"}, {"RGBG", 2, {1, 1, 1, 1}, "RG"},
+      {"RG", 4, {1, 1, 1, 1}, "RG"},     {"CMYGX", 5, {1, 1, 1, 1, 1}, "CMYG"}, {nullptr, 3, {1, 1, 1}, ""},
+      {"RGBG", 4, {1, 1, 1, 1}, "RGBG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters ? c.letters : "none");
+    SCOPED_TRACE(c.count);
+    wb.setChannelData(c.letters, c.count, c.multipliers, 1);
+    QString shown;
+    for (int i = 0; i < 4; ++i) {
+      const bool visible = !wb.channelLabels[i]->isHidden();
+      EXPECT_EQ(wb.channelSliders[i]->isHidden(), !visible) << i;
+      EXPECT_EQ(wb.channelSpins[i]->isHidden(), !visible) << i;
+      if (visible) shown += wb.channelLabels[i]->text();
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(SetManualWBTest, UserChangesReportOnceAndMoveThePartner) {
   wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
   wb.setCCTandTint(5000, 10, {1.0f, 1.0f, 1.0f}, 0);
@@ -197,6 +226,7 @@ TEST_F(SetManualWBTest, ChannelSlidersKeepTheirWidthWhenShrunk) {
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     EXPECT_GE(wb.channelSliders[row]->width(), least);
+    EXPECT_EQ(wb.channelSliders[row]->minimumWidth(), least);
   }
 }
 

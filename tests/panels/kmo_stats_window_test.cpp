@@ -120,6 +120,44 @@ TEST_F(StatsWindowTest, MissingCountsClearTheShownStatistics) {
   }
 }
 
+// Cleared statistics stay cleared when an option redraws the table; a
+// channel that counted no pixel shows zero percent.
+TEST_F(StatsWindowTest, ClearedStatisticsStayClearedAndAnEmptyChannelShowsZero) {
+  update(3, "RGB", 0.0f);
+  ASSERT_EQ(stats.statsModel.rowCount(), 3);
+  stats.updateStats(nullptr, 16383, 16383.0f, true, 3, "RGB", {16383, 15500, 16383, 15500}, 256, table.constData(), 0);
+  stats.colorAction->setChecked(!stats.colorAction->isChecked());
+  stats.outputStats();
+  EXPECT_EQ(stats.statsModel.rowCount(), 0);
+
+  for (hist_t<4>& bin : data) bin.c[2] = 0;  // no blue pixel at all
+  update(3, "RGB", 0.0f);
+  ASSERT_EQ(stats.statsModel.rowCount(), 3);
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(cell(2, c), statsPercentText(1, 0.0f)) << c;
+  EXPECT_NE(cell(0, 0), statsPercentText(1, 0.0f));
+}
+
+// With the lines chosen by the statistics, four channels get four lines;
+// a chosen count of lines stays whatever comes; an unforced resize only
+// follows a changed height.
+TEST_F(StatsWindowTest, TheTableHeightFollowsTheRowsOrTheChosenLines) {
+  stats.setLines(0);
+  update(4, "GMCY", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+  stats.setLines(0);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+  stats.tableHeight = -1;
+  stats.setPanelHeight(false);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
+
+  stats.setLines(2);
+  update(3, "RGB", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(2));
+  update(4, "GMCY", 0.0f);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(2));
+  EXPECT_NE(stats.tableHeightFor(2), stats.tableHeightFor(4));
+}
+
 TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {
   stats.outputStats();
   EXPECT_TRUE(stats.oeCounts.isEmpty());
@@ -239,7 +277,8 @@ TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
   QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
   QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
 
-  data[255].c[0] = 6;  // one more over-exposed red pixel
+  data[100].c[0] = 99;  // one red pixel moves into the over-exposed codes
+  data[255].c[0] = 6;
   update(3, "RGBG", 0);
   EXPECT_EQ(resets.count(), 0);
   ASSERT_EQ(changes.count(), 1);
@@ -259,6 +298,34 @@ TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
   stats.countsAction->setChecked(true);
   stats.outputStats();
   EXPECT_EQ(resets.count(), 2);
+}
+
+// A table updated in place shows exactly what a panel given the new counts
+// at once shows, as percentages and as counts: also where a count stays the
+// same over a channel that now holds more pixels.
+TEST_F(StatsWindowTest, AnUpdateInPlaceShowsWhatAFreshPanelShows) {
+  KMO_StatsWindow fresh(style, fonts, &action, colors, &window);
+  for (const bool counts : {false, true}) {
+    SCOPED_TRACE(counts);
+    data = synthetic();
+    stats.countsAction->setChecked(counts);
+    update(3, "RGBG", 1.0f);
+    data[0].c[2] = 400;    // more under-exposed blue
+    data[255].c[0] = 60;   // more over-exposed red
+    data[250].c[1] = 3;    // fewer green pixels above the corrected level
+    QSignalSpy resets(&stats.statsModel, &QAbstractItemModel::modelReset);
+    update(3, "RGBG", 1.0f);
+    ASSERT_EQ(resets.count(), 0) << "the same shape is updated in place";
+    fresh.countsAction->setChecked(counts);
+    fresh.updateStats(data.constData(), 16383, 16383.0f, true, 3, "RGBG", {16383, 15500, 16383, 15500}, 256,
+                      table.constData(), 1.0f);
+    ASSERT_EQ(stats.statsModel.rowCount(), fresh.statsModel.rowCount());
+    ASSERT_EQ(stats.statsModel.stats.columns, 3);
+    for (int r = 0; r < stats.statsModel.rowCount(); ++r)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(cell(r, c).toStdString(), fresh.statsModel.data(fresh.statsModel.index(r, c), Qt::DisplayRole).toString().toStdString())
+            << r << "," << c;
+  }
 }
 
 // Dimmed while the next file opens, the table shows the new statistics in

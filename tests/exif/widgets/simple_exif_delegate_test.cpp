@@ -91,6 +91,11 @@ TEST_F(ExifCells, LabelsTakeTheLabelWidthAndValuesTheRestOfTheView) {
   EXPECT_EQ(delegate.sizeHint(option, model.index(2, 0)), QSize(std::max(wide(longValue), 290), h));
   option.widget = nullptr;
   EXPECT_EQ(delegate.sizeHint(option, model.index(1, 0)), QSize(wide("48N 2E"), h)) << "without a view";
+  // Without a view a value is as wide as its text, an empty one takes no room.
+  model.singleColumn = false;
+  model.setDataList({{"__EXIFSUMMARY__", "1/250 f/2.8"}, {"GPS", "48N 2E"}, {"ISO", QString()}});
+  EXPECT_EQ(delegate.sizeHint(option, model.index(1, 1)), QSize(wide("48N 2E"), h));
+  EXPECT_EQ(delegate.sizeHint(option, model.index(2, 1)), QSize(0, h));
 }
 
 TEST(KmoExifDataModelStart, ANewModelShowsLabelsAndValues) {
