@@ -239,6 +239,8 @@ TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) 
   QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
   QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
   EXPECT_EQ(clicked.count(), 1);
+  QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")), 1000);
+  EXPECT_EQ(clicked.count(), 1) << "a release without its press chooses nothing";
   ASSERT_EQ(opened.count(), 1);
   EXPECT_EQ(opened.first().first().toString(), fx.path("a"));
 
