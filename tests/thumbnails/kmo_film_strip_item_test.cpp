@@ -436,6 +436,31 @@ TEST_F(ThumbnailCell, OverlaidNameAndExifLineSitOnCentredPills) {
   }
 }
 
+// A selected cell's overlaid name sits on the selected badge colour.
+TEST_F(ThumbnailCell, TheOverlaidNamesPillTakesTheSelectedBadgeColour) {
+  QPixmap light(150, 100);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  params.filenamesMode = 2;
+  params.ratingMode = 0;
+  const int line = params.lineHeight;
+  const int top = params.vMargin + params.thumbnailBox.height() / 40;
+  const int bh = params.thumbnailBox.height();
+  const int y = top + bh - (line + 2) - bh / 40;
+  const int left = (params.itemSize().width() - (params.thumbnailBox.width() - 10)) / 2;
+  const QRect inside(left + 2, y + line / 2, 2, 2);
+  const struct {
+    int active;
+    QColor pill;
+  } cases[] = {{0, QColor(0x70, 0x70, 0x70)}, {3, QColor(0x80, 0x80, 0x80)}, {2, QColor(0x70, 0x70, 0x70)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active);
+    set(TMR_ACTIVE_STATE, c.active);
+    EXPECT_EQ(countNear(render(), inside, c.pill, 3), 4);
+  }
+}
+
 // The model's active state and check mark become the state the style draws
 // the cell in: the view's own hover, focus and selection give way to them.
 TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {

@@ -211,6 +211,20 @@ TEST_F(FilmstripTest, ShowingAndHidingReportInOrder) {
   EXPECT_FALSE(action.isChecked());
 }
 
+// Closing the strip unticks its menu entry and reports it hidden.
+TEST_F(FilmstripTest, ClosingUnticksTheEntryAndReportsTheStripHidden) {
+  dock(Qt::BottomDockWidgetArea);
+  ASSERT_TRUE(action.isChecked());
+  QList<bool> madeVisible;
+  QObject::connect(strip, &KMO_Filmstrip::filmstripMadeVisible, [&](bool v) { madeVisible << v; });
+  strip->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(strip->isVisible());
+  EXPECT_FALSE(action.isChecked());
+  ASSERT_FALSE(madeVisible.isEmpty());
+  EXPECT_FALSE(madeVisible.last());
+}
+
 // A left dock keeps its width when the cells shrink unless the filmstrip
 // caps it for a moment; a large shrink is not followed.
 TEST_F(FilmstripTest, SmallerCellsNarrowAOneColumnLeftDock) {
