@@ -67,6 +67,10 @@ TEST_F(FilmstripTest, BuildsItsPagesAroundTheView) {
   EXPECT_EQ(strip->sizeGrip->parentWidget(), strip->page);
   EXPECT_TRUE(strip->hasLeftBar());
   EXPECT_EQ(strip->titleLabel->minimumWidth(), 1);
+  // Docked, the view fills its page to the edges.
+  dock(Qt::BottomDockWidgetArea);
+  EXPECT_EQ(view->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(view->geometry().width(), strip->page->width());
 }
 
 // At the bottom the strip is one row high: the cell, the scroll bar, two

@@ -108,6 +108,12 @@ TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(activations.count(), 0);
 
+  // A right press between the left press and its release cancels the click.
+  mouse(QEvent::MouseButtonPress, centre(3));
+  mouse(QEvent::MouseButtonPress, centre(3), Qt::NoModifier, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, centre(3));
+  EXPECT_EQ(clicks.count(), 0);
+
   click(centre(3));
   ASSERT_EQ(clicks.count(), 1);
   EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(3));
