@@ -461,6 +461,60 @@ TEST_F(ThumbnailCell, TheOverlaidNamesPillTakesTheSelectedBadgeColour) {
   }
 }
 
+// With the rating over the thumbnail, the stars sit on a pill of the badge
+// colour just below the box's top margin, drawn in the overlay's ink; on a
+// light badge they are drawn fainter, except on a colour label's pill.
+TEST_F(ThumbnailCell, StarsOverTheThumbnailSitOnAPillInTheOverlaysInk) {
+  QPixmap light(150, 100);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  const Places at = places(params);
+  const int side = int(at.starStep) - 1;
+  const int bh = params.thumbnailBox.height();
+  const int rowTop = (bh + 39) / 40 + at.box.top();
+  const QRect firstStar(int(at.starsLeft), rowTop, side, side);
+  const int pillMiddle = params.itemSize().width() / 2;
+  // The darkest pixel of the first star's slot.
+  const auto darkest = [&](const QImage& cell) {
+    int least = 255;
+    for (int y = firstStar.top(); y <= firstStar.bottom(); ++y)
+      for (int x = firstStar.left(); x <= firstStar.right(); ++x)
+        least = std::min(least, cell.pixelColor(x, y).lightness());
+    return least;
+  };
+  const struct {
+    const char* what;
+    QString badge;
+    int label;
+    bool checked;
+    int darkestMin, darkestMax;
+  } cases[] = {
+      {"grey badge", "#707070", 0, false, 60, 100},
+      {"grey badge, checked file", "#707070", 0, true, 60, 100},
+      {"light badge", "#c8c8c8", 0, false, 115, 155},
+      {"light badge under a label", "#c8c8c8", 1, false, 45, 85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QHash<QString, QString> colours = theme();
+    colours["filmstripBadge"] = c.badge;
+    colours["filmCheckedForeground"] = "#f0f0f0";  // a light line ink the stars must not take
+    params.applyStyle(colours, QString(), kmo_fontinfo_t(), 8, false);
+    params.ratingMode = 2;
+    params.exifDisplay = 0;
+    params.filenamesMode = 1;
+    set(TMR_RATING_LABEL, QPoint(3, c.label));
+    set(TMR_CHECKED, c.checked);
+    const QImage cell = render();
+    const int least = darkest(cell);
+    EXPECT_GE(least, c.darkestMin);
+    EXPECT_LE(least, c.darkestMax);
+    EXPECT_EQ(cell.pixelColor(pillMiddle, rowTop - 2), background) << "above the pill";
+    EXPECT_NE(cell.pixelColor(pillMiddle, rowTop + 1), background) << "the pill's top";
+  }
+}
+
 // The model's active state and check mark become the state the style draws
 // the cell in: the view's own hover, focus and selection give way to them.
 TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {
