@@ -171,6 +171,13 @@ TEST_F(ThumbnailDataTest, TheChosenFileFallsBackOnTheFirstListedFileOnDiskOnly) 
   thumbs->setFileActivationState(QString(), 0, false);
   QFile::remove(onDisk[0]);
   EXPECT_EQ(thumbs->selectedFileName(true), QString());
+
+  // A list of one file names it once it is active.
+  thumbs->model->setDataList(dualFiles({onDisk[1]}), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
+                             ranges, false, false);
+  thumbs->setFileActivationState(onDisk[1], 3, false);
+  EXPECT_EQ(thumbs->activeIndex(), row(0));
+  EXPECT_EQ(thumbs->selectedFileName(false), onDisk[1]);
 }
 
 TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
