@@ -239,6 +239,8 @@ TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) 
   QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
   QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
   EXPECT_EQ(clicked.count(), 1);
+  QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")), 1000);
+  EXPECT_EQ(clicked.count(), 1) << "a release without its press chooses nothing";
   ASSERT_EQ(opened.count(), 1);
   EXPECT_EQ(opened.first().first().toString(), fx.path("a"));
 
@@ -374,6 +376,52 @@ struct DirViewDragCalls : View {
   using View::dropEvent;
 };
 
+// A drop from outside the program, handed straight to either folder view,
+// is refused: nothing is handed on, no action is proposed back and the view
+// wears its plain style again.
+TEST_F(FolderViewTest, AStraightDropFromOutsideIsRefusedByBothViews) {
+  fx.mkdir("src");
+  fx.file("src/x.raw");
+  fx.mkdir("dst");
+  folders->setUnsetCurrentFolder(fx.path("dst"), true, false);
+  KMO_FavoritePanel favourites(&window);
+  favourites.setFolderlist({fx.path("dst")});
+  favourites.setGeometry(0, 600, 600, 200);
+  view()->setGeometry(0, 0, 600, 600);
+  favourites.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(fx.path("src/x.raw"))});
+  int handedOn = 0;
+  QObject::connect(view(), &KMO_DirView::filesDropped, &window, [&] { ++handedOn; });
+  QObject::connect(favourites.view, &KMO_FavoriteFoldersView::filesDropped, &window, [&] { ++handedOn; });
+  const QString plain = QStringLiteral("QAbstractItemView { color: #010101; }");
+  const QString dragged = QStringLiteral("QAbstractItemView { color: #020202; }");
+  view()->basicStyle = favourites.view->basicStyle = plain;
+  view()->dragStyle = favourites.view->dragStyle = dragged;
+  for (const bool drops : {true, false}) {
+    SCOPED_TRACE(drops ? "drops on" : "drops off");
+    tree()->setDropEnabled(drops);
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(view()),
+                                    static_cast<QAbstractItemView*>(favourites.view)}) {
+      SCOPED_TRACE(list->metaObject()->className());
+      list->setStyleSheet(dragged);
+      const QPoint at = list == view() ? centre(row("dst")) : list->visualRect(favourites.model->index(0)).center();
+      QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+      drop.setDropAction(Qt::CopyAction);
+      if (list == view())
+        static_cast<DirViewDragCalls<KMO_DirView>*>(view())->dropEvent(&drop);
+      else
+        static_cast<DirViewDragCalls<KMO_FavoriteFoldersView>*>(favourites.view)->dropEvent(&drop);
+      EXPECT_EQ(handedOn, 0);
+      EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction);
+      EXPECT_FALSE(drop.isAccepted());
+      EXPECT_EQ(list->styleSheet(), plain);
+    }
+  }
+  EXPECT_TRUE(QFileInfo::exists(fx.path("src/x.raw")));
+  EXPECT_FALSE(QFileInfo::exists(fx.path("dst/x.raw")));
+}
+
 // Every drag event over the tree and over the favourites draws the list
 // again (the drop marks and the drag style change under the pointer), with
 // drops on or off, whether the drag is taken or not.
@@ -488,7 +536,7 @@ TEST_F(FolderViewTest, OnlyNamesLongerThanEightLettersAreShortened) {
   const struct {
     const char* name;
     bool shortened;
-  } cases[] = {{"abcdefgh", false}, {"abcdefghijklmnopqrstuvwxyz", true}};
+  } cases[] = {{"abcdefgh", false}, {"abcdefghi", true}, {"abcdefghijklmnopqrstuvwxyz", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     names.appendRow(new QStandardItem(c.name));

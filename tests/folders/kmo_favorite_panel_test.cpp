@@ -9,6 +9,8 @@
 #include <QDropEvent>
 #include <QFileIconProvider>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QCursor>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +216,36 @@ TEST(FavoritePanel, OnlyExistingWritableFoldersTakeDropsAndOutsideDragsAreRefuse
   QCoreApplication::sendEvent(panel.view->viewport(), &drop);
   EXPECT_EQ(dropped.count(), 0);
   QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Files of the program's own list held near the bottom edge of a long
+// favourites list scroll it on down to its last row, as over any list.
+TEST(FavoritePanel, FilesHeldNearTheBottomEdgeScrollTheListToItsEnd) {
+  QTemporaryDir dir;
+  QStringList folders;
+  for (int i = 0; i < 40; ++i) folders << dir.filePath(QStringLiteral("f%1").arg(i));
+  KMO_FavoritePanel panel;
+  panel.setFolderlist(folders);
+  panel.resize(300, 160);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QScrollBar* bar = panel.view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 2);
+  ASSERT_EQ(bar->value(), 0);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/elsewhere/x.raw")});
+  data.setData(QStringLiteral("kmo/filelist"), QByteArray("/elsewhere/x.raw"));
+  QWidget* port = panel.view->viewport();
+  const QPoint edge(port->width() / 2, port->height() - 3);
+  QCursor::setPos(port->mapToGlobal(edge));
+  QDragEnterEvent enter(QPoint(port->width() / 2, port->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(port, &enter);
+  QDragMoveEvent move(edge, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(port, &move);
+  EXPECT_FALSE(move.isAccepted()) << "a drag of no running source is not taken";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 20000)) << bar->value();
+  QDragLeaveEvent leave;
+  QCoreApplication::sendEvent(port, &leave);
 }
 
 TEST(FavoritePanel, ChangingTheIconProviderDropsTheCachedIcons) {

@@ -509,6 +509,28 @@ TEST_F(FolderTreePositionTest, ReReadingANodeKeepsTheSelectedFolderInView) {
   EXPECT_TRUE(view.isExpanded(tree->fileIndex(fx.path("f01/inner"))));
 }
 
+// A folder read again for a change on disk shows its new subfolder while
+// the selected folder stays selected and in view and the opened folders
+// stay open;
+// a path too short to be a folder reads nothing.
+TEST_F(FolderTreePositionTest, AChangedFolderIsReadAgainInPlace) {
+  const QModelIndex folder = tree->fileIndex(fx.path("f30"));
+  view.setCurrentIndex(folder);
+  view.verticalScrollBar()->setValue(12);
+  fx.mkdir("f01/fresh");
+  tree->refreshFolder(fx.path("f01"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tree->fileIndex(fx.path("f01/fresh")).isValid());
+  EXPECT_EQ(selectedPath(), fx.path("f30"));
+  const QRect row = view.visualRect(tree->fileIndex(fx.path("f30")));
+  EXPECT_TRUE(row.top() >= 0 && row.bottom() < view.viewport()->height()) << row.top() << " " << row.bottom();
+  EXPECT_TRUE(view.isExpanded(tree->fileIndex(fx.path("f01/inner"))));
+  EXPECT_FALSE(view.signalsBlocked());
+
+  tree->refreshFolder(QStringLiteral("/"));
+  EXPECT_EQ(selectedPath(), fx.path("f30")) << "nothing read, nothing cleared";
+}
+
 TEST_F(FolderTreePositionTest, ShortAndOddRecords) {
   view.verticalScrollBar()->setValue(7);
   tree->restorePos({});

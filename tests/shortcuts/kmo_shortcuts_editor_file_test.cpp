@@ -40,7 +40,9 @@ TEST(KMO_ShortcutsEditorFile, ExportThenLoadKeepsEveryTrigger) {
   const QString path = dir.filePath(QStringLiteral("layout.txt"));
   EXPECT_EQ(readAll(path), exportLines(exported).join('\n') + '\n');
 
-  f.editor.shortcuts.items["OpenFile"].events.clear();
+  // Removed on the line after the export, the trigger comes back on it with the load.
+  f.press("OpenFile", 2);
+  ASSERT_EQ(f.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+O", "[x]"}));
   f.editor.shortcuts.items["NextFile"].events.clear();
   f.chosenFile = path;
   f.editor.loadFromFile();

@@ -107,11 +107,15 @@ TEST(ShortcutEditing, DuplicateKeptWithNoIsAppliedStoredAndReachesTheViews) {
     editorGeometry = editor.geometry();
     return 1;
   });
+  // Once the edits are applied the editor is not opened again.
+  f.runs.append(edit([](KMO_Shortcuts& s) { s.items["NextFile"].events.clear(); }));
   f.ports.askEditAgain = [&f](QWidget*, const QString& text) {
     f.questions.append(text);
     return f.questions.size() == 1;
   };
   runShortcutEditing(f.ports);
+  EXPECT_EQ(f.runs.size(), 1);
+  EXPECT_EQ(f.seenGeometry.size(), 2);
   ASSERT_EQ(f.questions.size(), 2);
   EXPECT_TRUE(f.questions.at(0).contains(QStringLiteral("<b>Ctrl+F2</b> assigned to: Open file, Open next file")));
   // Both actions carry the key; the key map names the later one.

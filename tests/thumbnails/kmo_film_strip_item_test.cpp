@@ -1,6 +1,9 @@
 #include "thumbnails/kmo_film_strip_item.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QListView>
@@ -243,6 +246,62 @@ TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
   }
 }
 
+// The badges keep their place in the cell's own units on a screen of any
+// pixel density: the gap before the corner shrinks with the density, and a
+// density below one counts as one.
+TEST_F(ThumbnailCell, BadgesKeepTheirPlaceAtEveryPixelDensity) {
+  const QColor padlockGold(0xc8, 0x96, 0x19);
+  const QColor noEntryRed(0xd0, 0x20, 0x20);
+  params.showLocked = true;
+  set(TMR_LOCKED, true);
+  set(TMR_XMP_OFF, true);
+  set(TMR_HAS_THUMBNAIL, true);
+  QPixmap grey(150, 100);
+  grey.fill(background);
+  set(TMR_THUMBNAIL, grey);
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  QStyleOptionButton button;
+  const int iw =
+      QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr).size().width();
+  ASSERT_GT(iw, 4);
+  // The first column, in cell units, holding a pixel near `color`.
+  const auto firstColumn = [](const QImage& image, const QColor& color, double ratio) {
+    for (int x = 0; x < image.width(); ++x)
+      if (countNear(image, QRect(x, 0, 1, image.height() / 2), color, 4) > 0) return x / std::max(ratio, 1.0);
+    return -1.0;
+  };
+  // A painter scales only for densities above one.
+  const auto paintAt = [&](double ratio) {
+    QImage image(size * std::max(ratio, 1.0), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    return image;
+  };
+  const QImage plain = paintAt(1);
+  const double padlock = firstColumn(plain, padlockGold, 1);
+  const double noEntry = firstColumn(plain, noEntryRed, 1);
+  const int padlockX = size.width() - 1 - params.padlock.width() - 2 * iw + 1;
+  const int noEntryX = size.width() - 1 - 2 * params.padlock.width() - params.noEntry.width() - 2 * iw + 1;
+  EXPECT_GE(padlock, padlockX);
+  EXPECT_LT(padlock, padlockX + params.padlock.width());
+  EXPECT_GE(noEntry, noEntryX);
+  EXPECT_LT(noEntry, noEntryX + params.noEntry.width());
+  EXPECT_LT(noEntry, padlock - params.padlock.width());
+  for (const double ratio : {0.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    const int gap = ratio < 1 ? 2 * iw : 2 * iw / int(ratio);
+    const QImage dense = paintAt(ratio);
+    EXPECT_NEAR(firstColumn(dense, padlockGold, ratio), padlock + 2 * iw - gap, 2.1);
+    EXPECT_NEAR(firstColumn(dense, noEntryRed, ratio), noEntry + 2 * iw - gap, 2.1);
+  }
+}
+
 // The columns of dark pixels in `rect`: the first and the last.
 std::pair<int, int> darkColumns(const QImage& image, const QRect& rect) {
   int first = -1, last = -1;
@@ -303,6 +362,30 @@ TEST_F(ThumbnailCell, TheExifLineAboveKeepsItsInsetOnBothSides) {
   }
 }
 
+// The EXIF line shows the one field the options choose; a choice out of
+// range falls on the first or the last of the five fields.
+TEST_F(ThumbnailCell, TheExifLineShowsTheChosenFieldClampedToTheFive) {
+  params.exifDisplay = 1;
+  params.ratingMode = 0;
+  const int line = params.lineHeight;
+  const int top = params.vMargin + params.thumbnailBox.height() / 40;
+  const QRect band(0, int(0.625 * (line + line / 4 + top - line)), params.itemSize().width(), line + 1);
+  const struct {
+    int chosen;
+    int shown;  // the field drawn
+  } cases[] = {{-3, 0}, {0, 0}, {2, 2}, {4, 4}, {5, 4}, {9, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    params.exifFields = c.chosen;
+    for (int field = 0; field < 5; ++field) {
+      SCOPED_TRACE(field);
+      for (int other = 0; other < 5; ++other)
+        set(TMR_EXIF_EXPOSURE + other, other == field ? QStringLiteral("WWWW") : QString());
+      EXPECT_EQ(countDark(render(), band) > 0, field == c.shown);
+    }
+  }
+}
+
 // The file name and the EXIF line overlaid on the thumbnail sit on pills of
 // the badge colour, centred across the cell: narrower than the box by ten
 // pixels, or by a fifth of a box wider than 160.
@@ -350,6 +433,85 @@ TEST_F(ThumbnailCell, OverlaidNameAndExifLineSitOnCentredPills) {
     EXPECT_EQ(countNear(cell, QRect(left + line, y + line, 2, 1), badge, 6), 2) << "its bottom row";
     EXPECT_EQ(countNear(cell, QRect(left + line, y - 2, 2, 1), badge, 6), 0) << "the row above";
     EXPECT_EQ(countNear(cell, QRect(left + line, y + line + 3, 2, 1), badge, 6), 0) << "the row below";
+  }
+}
+
+// A selected cell's overlaid name sits on the selected badge colour.
+TEST_F(ThumbnailCell, TheOverlaidNamesPillTakesTheSelectedBadgeColour) {
+  QPixmap light(150, 100);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  params.filenamesMode = 2;
+  params.ratingMode = 0;
+  const int line = params.lineHeight;
+  const int top = params.vMargin + params.thumbnailBox.height() / 40;
+  const int bh = params.thumbnailBox.height();
+  const int y = top + bh - (line + 2) - bh / 40;
+  const int left = (params.itemSize().width() - (params.thumbnailBox.width() - 10)) / 2;
+  const QRect inside(left + 2, y + line / 2, 2, 2);
+  const struct {
+    int active;
+    QColor pill;
+  } cases[] = {{0, QColor(0x70, 0x70, 0x70)}, {3, QColor(0x80, 0x80, 0x80)}, {2, QColor(0x70, 0x70, 0x70)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active);
+    set(TMR_ACTIVE_STATE, c.active);
+    EXPECT_EQ(countNear(render(), inside, c.pill, 3), 4);
+  }
+}
+
+// With the rating over the thumbnail, the stars sit on a pill of the badge
+// colour just below the box's top margin, drawn in the overlay's ink; on a
+// light badge they are drawn fainter, except on a colour label's pill.
+TEST_F(ThumbnailCell, StarsOverTheThumbnailSitOnAPillInTheOverlaysInk) {
+  QPixmap light(150, 100);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  const Places at = places(params);
+  const int side = int(at.starStep) - 1;
+  const int bh = params.thumbnailBox.height();
+  const int rowTop = (bh + 39) / 40 + at.box.top();
+  const QRect firstStar(int(at.starsLeft), rowTop, side, side);
+  const int pillMiddle = params.itemSize().width() / 2;
+  // The darkest pixel of the first star's slot.
+  const auto darkest = [&](const QImage& cell) {
+    int least = 255;
+    for (int y = firstStar.top(); y <= firstStar.bottom(); ++y)
+      for (int x = firstStar.left(); x <= firstStar.right(); ++x)
+        least = std::min(least, cell.pixelColor(x, y).lightness());
+    return least;
+  };
+  const struct {
+    const char* what;
+    QString badge;
+    int label;
+    bool checked;
+    int darkestMin, darkestMax;
+  } cases[] = {
+      {"grey badge", "#707070", 0, false, 60, 100},
+      {"grey badge, checked file", "#707070", 0, true, 60, 100},
+      {"light badge", "#c8c8c8", 0, false, 115, 155},
+      {"light badge under a label", "#c8c8c8", 1, false, 45, 85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QHash<QString, QString> colours = theme();
+    colours["filmstripBadge"] = c.badge;
+    colours["filmCheckedForeground"] = "#f0f0f0";  // a light line ink the stars must not take
+    params.applyStyle(colours, QString(), kmo_fontinfo_t(), 8, false);
+    params.ratingMode = 2;
+    params.exifDisplay = 0;
+    params.filenamesMode = 1;
+    set(TMR_RATING_LABEL, QPoint(3, c.label));
+    set(TMR_CHECKED, c.checked);
+    const QImage cell = render();
+    const int least = darkest(cell);
+    EXPECT_GE(least, c.darkestMin);
+    EXPECT_LE(least, c.darkestMax);
+    EXPECT_EQ(cell.pixelColor(pillMiddle, rowTop - 2), background) << "above the pill";
+    EXPECT_NE(cell.pixelColor(pillMiddle, rowTop + 1), background) << "the pill's top";
   }
 }
 

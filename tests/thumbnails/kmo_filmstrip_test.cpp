@@ -67,6 +67,10 @@ TEST_F(FilmstripTest, BuildsItsPagesAroundTheView) {
   EXPECT_EQ(strip->sizeGrip->parentWidget(), strip->page);
   EXPECT_TRUE(strip->hasLeftBar());
   EXPECT_EQ(strip->titleLabel->minimumWidth(), 1);
+  // Docked, the view fills its page to the edges.
+  dock(Qt::BottomDockWidgetArea);
+  EXPECT_EQ(view->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(view->geometry().width(), strip->page->width());
 }
 
 // At the bottom the strip is one row high: the cell, the scroll bar, two
@@ -209,6 +213,20 @@ TEST_F(FilmstripTest, ShowingAndHidingReportInOrder) {
   strip->hide();
   EXPECT_EQ(order, QStringList({"visibilityChanged", "filmstripMadeVisible 0"}));
   EXPECT_FALSE(action.isChecked());
+}
+
+// Closing the strip unticks its menu entry and reports it hidden.
+TEST_F(FilmstripTest, ClosingUnticksTheEntryAndReportsTheStripHidden) {
+  dock(Qt::BottomDockWidgetArea);
+  ASSERT_TRUE(action.isChecked());
+  QList<bool> madeVisible;
+  QObject::connect(strip, &KMO_Filmstrip::filmstripMadeVisible, [&](bool v) { madeVisible << v; });
+  strip->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(strip->isVisible());
+  EXPECT_FALSE(action.isChecked());
+  ASSERT_FALSE(madeVisible.isEmpty());
+  EXPECT_FALSE(madeVisible.last());
 }
 
 // A left dock keeps its width when the cells shrink unless the filmstrip

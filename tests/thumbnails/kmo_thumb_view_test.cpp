@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
@@ -105,6 +107,12 @@ TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
   mouse(QEvent::MouseButtonRelease, centre(3));
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(activations.count(), 0);
+
+  // A right press between the left press and its release cancels the click.
+  mouse(QEvent::MouseButtonPress, centre(3));
+  mouse(QEvent::MouseButtonPress, centre(3), Qt::NoModifier, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, centre(3));
+  EXPECT_EQ(clicks.count(), 0);
 
   click(centre(3));
   ASSERT_EQ(clicks.count(), 1);
@@ -621,6 +629,30 @@ TEST(ThumbDragImageTest, NotesTheOtherFilesOnTheImage) {
   EXPECT_EQ(QColor(three.pixel(140, 4)), QColor(Qt::gray));
   EXPECT_EQ(QColor(three.pixel(140, 30)), QColor(Qt::white)) << "below the band";
   EXPECT_TRUE(thumbDragImage(QPixmap(), 16, 3).isNull());
+
+  // The band is outlined in black from the top left corner past the right
+  // edge and three pixels below the font height; the note is written in black
+  // from one font height in, its base line one pixel above the band's end.
+  const int h = 16, w = three.width();
+  const auto dark = [&](int x, int y) { return QColor(three.pixel(x, y)).lightness() < 0x40; };
+  const auto grey = [&](int x, int y) { return QColor(three.pixel(x, y)) == QColor(Qt::gray); };
+  EXPECT_TRUE(dark(0, h / 2) && dark(w - 3, 0) && dark(w - 3, h + 3)) << "the outline";
+  EXPECT_EQ(QColor(three.pixel(w - 3, h + 4)), QColor(Qt::white)) << "the row below the outline";
+  for (int y = 1; y <= h + 2; ++y) {
+    EXPECT_TRUE(grey(1, y) && grey(w - 1, y) && grey(w - 3, y)) << "inside the outline, row " << y;
+    for (int x = 1; x < h - 1; ++x) EXPECT_TRUE(grey(x, y)) << "left of the note " << x << "," << y;
+  }
+  int noteLeft = w, noteRows = 0;
+  for (int y = 1; y <= h + 2; ++y)
+    for (int x = 1; x < w; ++x)
+      if (dark(x, y)) {
+        noteLeft = std::min(noteLeft, x);
+        EXPECT_LT(y, h) << "the note ends at its base line";
+        noteRows |= 1 << y;
+      }
+  EXPECT_GE(noteLeft, h - 1);
+  EXPECT_LE(noteLeft, h + 4);
+  EXPECT_TRUE(noteRows & (1 << (h - 2))) << "the note reaches its base line";
 }
 
 // A view outside the filmstrip (the grid) scrolls down with the wheel in

@@ -171,6 +171,13 @@ TEST_F(ThumbnailDataTest, TheChosenFileFallsBackOnTheFirstListedFileOnDiskOnly) 
   thumbs->setFileActivationState(QString(), 0, false);
   QFile::remove(onDisk[0]);
   EXPECT_EQ(thumbs->selectedFileName(true), QString());
+
+  // A list of one file names it once it is active.
+  thumbs->model->setDataList(dualFiles({onDisk[1]}), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
+                             ranges, false, false);
+  thumbs->setFileActivationState(onDisk[1], 3, false);
+  EXPECT_EQ(thumbs->activeIndex(), row(0));
+  EXPECT_EQ(thumbs->selectedFileName(false), onDisk[1]);
 }
 
 TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
@@ -278,6 +285,12 @@ TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) 
   thumbs->moveToNextPrevSelect(1, row(5), true, false);
   EXPECT_EQ(thumbs->model->checkedCount(), 0);
   thumbs->moveToNextPrevSelect(1, row(5), true, true);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path(5)});
+
+  // Without a file to start from nothing moves and nothing is marked.
+  QSignalSpy moved(thumbs.get(), &thumbnail_data_t::openFileFast);
+  for (const int step : {1, -1}) thumbs->moveToNextPrevSelect(step, QModelIndex(), true, false);
+  EXPECT_EQ(moved.count(), 0);
   EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path(5)});
 
   // Forward marks the file left, backward the file arrived at.
@@ -571,6 +584,15 @@ TEST_F(ThumbnailDataTest, CacheCleanupMarksTheRowsInAndAroundTheShownViewAsUsed)
   grid->scrollTo(row(0), QAbstractItemView::PositionAtTop);
   thumbs->cacheCleanup(0);
   for (int r = 0; r < 9; ++r) EXPECT_EQ(lastUse(path(r)), 0) << "short list, row " << r;
+
+  // Ten rows are enough, and a view scrolled to its first row counts.
+  load(10);
+  grid->scrollTo(row(0), QAbstractItemView::PositionAtTop);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(grid->_getVisibleRange().x(), 0);
+  thumbs->cacheCleanup(0);
+  EXPECT_GT(lastUse(path(0)), 0);
+  cache.useCounter = 1;
 
   load(80);
   const QModelIndex middle = row(40);
