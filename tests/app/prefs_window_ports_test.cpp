@@ -50,6 +50,8 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
 #include "window/window_caches.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -246,6 +248,21 @@ TEST_F(PrefsWindowPorts, ActionsAndSwitchesOfTheFileBlocksFollowTheirValues) {
   port().thumbnailPort().setXMPPanelAvailable(false);
   EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
   port().thumbnailPort().setXMPPanelAvailable(true);
+}
+
+// Without float textures nothing renders raw data on the GPU: the scene
+// reports no GPU raw processing and GPU rendering is not possible; the
+// switch given still reaches the display that opens the images.
+TEST_F(PrefsWindowPorts, TheGPURenderingSwitchReachesTheDisplayAndASceneWithoutGPURawSaysSo) {
+  ASSERT_NE(window.gui().viewGrid->scene(-1), nullptr);
+  EXPECT_EQ(window.gui().viewGrid->scene(-1)->GPURenderCaps(), 0u);
+  EXPECT_FALSE(port().displayPort().sceneHasGPURaw());
+  EXPECT_FALSE(port().displayPort().gpuRenderingPossible());
+  for (bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    port().displayPort().setGPURendering(on);
+    EXPECT_EQ(window.openingRoad()->display().gpuRenderingPossible(), on);
+  }
 }
 
 TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {
