@@ -66,6 +66,7 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
       {"global trash", {}, 0x1E, QStringLiteral("_Selected"), QStringLiteral("/trash"), true},
       {"debug log to file", {{"DebugLog", 1}, {"DebugLogUseFile", 2}}, 0x1, QString(), QString(), false},
       {"simple folders", {{"SimpleFoldersHandling", 1}, {"DebugLog", 1}}, 0x1, QString(), QString(), false},
+      {"selected subfolder", {}, 0x1, QStringLiteral("_Picked"), QStringLiteral("_Rejected"), false},
   };
   for (const NoFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +80,11 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
     EXPECT_EQ(built.action("DebugLogFile")->isVisible(),
               debugLog > 0 && prefs.ints.value(pref_key::DebugLogUseFile) > 0);
     EXPECT_EQ(built.action("MoveToSelected")->isVisible(), !c.selected.isEmpty());
+    // The batch entries name the selected subfolder even while no file is checked.
+    if (c.features & 1) {
+      EXPECT_EQ(built.action("BatchMoveToSelected")->text(), QStringLiteral("Move files to %1").arg(c.selected));
+      EXPECT_FALSE(built.action("BatchMoveToSelected")->isEnabled());
+    }
     EXPECT_EQ(built.action("RefreshSubfolderTree")->isVisible(),
               prefs.ints.value(pref_key::SimpleFoldersHandling) < 1);
     EXPECT_EQ(built.action("ClearRejected")->isVisible(), !c.trash.isEmpty() && !c.global);

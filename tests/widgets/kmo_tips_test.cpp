@@ -55,6 +55,9 @@ TEST(Tips, ThePageSitsFlushAboveTheArrowsAndTheCloseRow) {
   EXPECT_EQ(tips.pageArea->viewport()->geometry().topLeft(),
             QPoint(tips.pageArea->frameWidth(), tips.pageArea->frameWidth()));
   EXPECT_EQ(tips.pageLabel->size(), QSize(800, 600));
+  // The window adds no margin around the page area.
+  EXPECT_EQ(tips.mainLayout->contentsMargins(), QMargins());
+  EXPECT_EQ(tips.pageLabel->pos(), QPoint(0, 0));
   EXPECT_EQ(tips.navigationRow->geometry().top(), page.bottom() + 1);
   EXPECT_EQ(tips.bottomRow->geometry().top(), tips.navigationRow->geometry().bottom() + 1);
   EXPECT_EQ(tips.bottomRow->geometry().bottom(), tips.height() - 1);
