@@ -52,6 +52,23 @@ TEST(ActionStates, NoFileStateWithDefaultPreferences) {
   EXPECT_FALSE(built.action("DebugLogFile")->isVisible());
 }
 
+// A preference never stored reads as off: no debug log entries, the
+// subfolder tree refresh offered, no reject entry, and in a window that
+// checks files, batch entries that name the folder's own trash.
+TEST(ActionStates, NoFileStateReadsPreferencesNeverStoredAsOff) {
+  BuiltMenus built(0x1);
+  KMO_Prefs prefs;
+  prefs.ints.clear();
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Local");
+  applyNoFileActionStates(built.keyact, prefs, 0x1, QString(), QStringLiteral("_Local"), false);
+  EXPECT_FALSE(built.action("DebugLog")->isVisible());
+  EXPECT_FALSE(built.action("DebugLogFile")->isVisible());
+  EXPECT_TRUE(built.action("RefreshSubfolderTree")->isVisible());
+  EXPECT_FALSE(built.action("XMPRReject")->isVisible());
+  EXPECT_FALSE(built.action("Batch_XMPRReject")->isVisible());
+  EXPECT_EQ(built.action("BatchDeleteFiles")->text(), QStringLiteral("Move files to _Local"));
+}
+
 struct NoFileCase {
   const char* name;
   QMap<QString, qint32> ints;
