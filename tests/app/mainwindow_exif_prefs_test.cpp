@@ -20,6 +20,7 @@
 #include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "app/base/kmo_fontinfo.h"
 
 namespace {
 
@@ -98,6 +99,36 @@ TEST_F(MainWindowExifPrefs, TheEditorStartsFromAndStoresBothBoxes) {
     EXPECT_EQ(runtimeExifSettings().skipEmpty, c.skipEmpty ? 1 : 0);
     startSkip = c.skipEmpty;
     startLabels = c.rowLabels;
+  }
+}
+
+// The editor opens in the dialogs' style and is sized by the dialogs' font:
+// a larger font gives a larger editor.
+TEST_F(MainWindowExifPrefs, TheEditorTakesTheDialogStyleAndFont) {
+  const QString style = QStringLiteral("QWidget { color: #123456; }");
+  window.stateForTest().style.dialogStyle = style;
+  QSize previous;
+  for (const int step : {2, 6}) {
+    SCOPED_TRACE(step);
+    window.stateForTest().prefs.ints[pref_key::DialogsFont] = step;
+    const int pointSize = window.stateForTest().prefs.dialogsFont(-1);
+    ASSERT_GT(pointSize, 0);
+    const QFontMetrics fm(kmo_interface_font(pointSize));
+    QString seenStyle;
+    QSize seenMinimum;
+    int seenMaximumHeight = 0;
+    window.prefsController()->exifEditorExec = [&](KMO_EXIF_Editor& editor) {
+      seenStyle = editor.styleSheet();
+      seenMinimum = editor.minimumSize();
+      seenMaximumHeight = editor.maximumHeight();
+      return 0;
+    };
+    window.prefsController()->editExifPrefs();
+    EXPECT_EQ(seenStyle, style);
+    EXPECT_EQ(seenMinimum, QSize(25 * fm.horizontalAdvance(QLatin1Char('M')), 20 * fm.height()));
+    EXPECT_EQ(seenMaximumHeight, 35 * fm.height());
+    if (previous.isValid()) EXPECT_GT(seenMinimum.height(), previous.height());
+    previous = seenMinimum;
   }
 }
 

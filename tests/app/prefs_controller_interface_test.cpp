@@ -15,6 +15,7 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
+#include "render/kmo_scene_shared_block.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -96,6 +97,48 @@ TEST(PrefsControllerInterface, EveryDockPanelWearsThePanelEntries) {
     EXPECT_EQ(panel->titleLabel->styleSheet(), sheetOf("DockWidgetTitle"));
     EXPECT_EQ(panel->optionsMenu->styleSheet(), sheetOf("menuStyle"));
   }
+}
+
+// A window whose start-up state the test sets.
+struct StartableWindow : KMO_MainWindow {
+  using KMO_MainWindow::setStartupState;
+};
+
+// Running the style factory makes the style from the preferences; once the
+// window has started, the frame around the image also takes the
+// background, the focus-peaking colours and the exposure-mark opacity at
+// once (clamped at zero); before that, the scenes are left alone.
+TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted) {
+  StartableWindow window;
+  ASSERT_TRUE(window.gui().viewGrid && window.gui().viewGrid->scene(-1));
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::BackgroundTone] = 40;
+  prefs.ints[pref_key::FP_EdgeColor] = -3;
+  prefs.ints[pref_key::FP_DetailColor] = 4;
+  prefs.floats[pref_key::OeUeOpacity] = 0.5f;
+  KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  for (const int state : {0, 1, -1}) {
+    SCOPED_TRACE(state);
+    window.setStartupState(state);
+    block.backgroundGrey = 7;
+    block.edgeColorIndex = 7;
+    block.detailColorIndex = 7;
+    block.exposureMarkOpacity = 0.25f;
+    window.stateForTest().style.styleTable.clear();
+    window.prefsController()->runStyleFactory();
+    EXPECT_FALSE(window.stateForTest().style.styleTable.isEmpty());
+    const bool started = state == 1;
+    EXPECT_EQ(block.backgroundGrey, started ? 40 : 7);
+    EXPECT_EQ(block.edgeColorIndex, started ? 0 : 7);
+    EXPECT_EQ(block.detailColorIndex, started ? 4 : 7);
+    EXPECT_FLOAT_EQ(block.exposureMarkOpacity, started ? 0.5f : 0.25f);
+  }
+  // Without a stored opacity the marks are opaque.
+  window.setStartupState(1);
+  prefs.floats.remove(pref_key::OeUeOpacity);
+  window.prefsController()->runStyleFactory();
+  EXPECT_FLOAT_EQ(block.exposureMarkOpacity, 1.0f);
+  window.setStartupState(0);
 }
 
 }  // namespace

@@ -50,6 +50,9 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/main_display_adapter.h"
 #include "window/window_caches.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -246,6 +249,59 @@ TEST_F(PrefsWindowPorts, ActionsAndSwitchesOfTheFileBlocksFollowTheirValues) {
   port().thumbnailPort().setXMPPanelAvailable(false);
   EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
   port().thumbnailPort().setXMPPanelAvailable(true);
+}
+
+// Without float textures nothing renders raw data on the GPU: the scene
+// reports no GPU raw processing and GPU rendering is not possible; the
+// switch given still reaches the display that opens the images.
+TEST_F(PrefsWindowPorts, TheGPURenderingSwitchReachesTheDisplayAndASceneWithoutGPURawSaysSo) {
+  ASSERT_NE(window.gui().viewGrid->scene(-1), nullptr);
+  EXPECT_EQ(window.gui().viewGrid->scene(-1)->GPURenderCaps(), 0u);
+  EXPECT_FALSE(port().displayPort().sceneHasGPURaw());
+  EXPECT_FALSE(port().displayPort().gpuRenderingPossible());
+  for (bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    port().displayPort().setGPURendering(on);
+    EXPECT_EQ(window.openingRoad()->display().gpuRenderingPossible(), on);
+  }
+}
+
+// The metadata workers are set up for the current folder, or while there is
+// none, for the folder last asked to be opened.
+TEST_F(PrefsWindowPorts, TheMetadataFolderIsTheCurrentOneElseTheOneLastOpened) {
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const QString current = state.currentFolder, opened = state.openedFolder;
+  state.currentFolder = QStringLiteral("/photos/current");
+  state.openedFolder = QStringLiteral("/photos/opened");
+  EXPECT_EQ(port().metadataThreadPort().metadataFolder(), QStringLiteral("/photos/current"));
+  state.currentFolder.clear();
+  EXPECT_EQ(port().metadataThreadPort().metadataFolder(), QStringLiteral("/photos/opened"));
+  state.currentFolder = current;
+  state.openedFolder = opened;
+}
+
+// The extension tables are made again from the preferences now set: an
+// added raw extension is known to the window afterwards.
+TEST_F(PrefsWindowPorts, TheExtensionTablesAreMadeAgainFromThePreferences) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const QString before = prefs.strings.value(QStringLiteral("AdditionalRawExts"));
+  prefs.strings[QStringLiteral("AdditionalRawExts")] = QStringLiteral("*.zzq");
+  port().fileTypesPort().rebuildExtensionData();
+  EXPECT_TRUE(window.stateForTest().extInfo.rawMasks.contains(QStringLiteral("*.zzq")));
+  prefs.strings[QStringLiteral("AdditionalRawExts")] = before;
+  port().fileTypesPort().rebuildExtensionData();
+  EXPECT_FALSE(window.stateForTest().extInfo.rawMasks.contains(QStringLiteral("*.zzq")));
+}
+
+// While the thumbnails have no metadata reader, a thumbnail profile given
+// reaches nothing and breaks nothing.
+TEST_F(PrefsWindowPorts, AThumbnailProfileWithoutAMetadataReaderIsLeftAlone) {
+  ASSERT_NE(window.thumbnailData(), nullptr);
+  KMO_MetadataDecoder* decoder = window.thumbnailData()->decoder;
+  window.thumbnailData()->decoder = nullptr;
+  port().colourPort().setThumbnailColorProfile(1, QByteArray("profile"), QByteArray("display"));
+  window.thumbnailData()->decoder = decoder;
+  SUCCEED();
 }
 
 TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {

@@ -57,6 +57,13 @@ TEST_F(SettingsBytesTest, PlainTextsAndRectangleMapsRoundTrip) {
   ASSERT_EQ(read.size(), 2);
   EXPECT_EQ(read.value(QStringLiteral("histogram")).toRect(), QRect(10, 20, 300, 200));
   EXPECT_EQ(read.value(QStringLiteral("exif")).toRect(), QRect(-5, 0, 1, 1));
+  // Read back, the map holds every valid rectangle; an empty one is dropped.
+  EXPECT_EQ(readSettingsRectMap(store_, QStringLiteral("floatingDockWidgets")), rects);
+  writeSettingsRectMap(store_, QStringLiteral("floatingDockWidgets"),
+                       {{QStringLiteral("stats"), QRect(0, 0, 0, 5)}, {QStringLiteral("xmp"), QRect(1, 2, 3, 4)}});
+  EXPECT_EQ(readSettingsRectMap(store_, QStringLiteral("floatingDockWidgets")),
+            (QMap<QString, QRect>{{QStringLiteral("xmp"), QRect(1, 2, 3, 4)}}));
+  EXPECT_TRUE(readSettingsRectMap(store_, QStringLiteral("noSuchMap")).isEmpty());
 }
 
 TEST(FilterSettingsText, ListAndIdTextsOfAFilter) {

@@ -52,6 +52,10 @@ TEST(PrefsDialog, EveryGroupAndControlOfEveryPageIsLaidOut) {
 TEST(PrefsDialog, SectionsAndPagesAreIndexedAlike) {
   KMO_Prefs_Dialog dialog(nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Kelmora Preferences");
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+  EXPECT_EQ(dialog.sectionList->currentRow(), 0);
+  EXPECT_EQ(dialog.pageStack->currentIndex(), 0);
+  EXPECT_EQ(dialog.sectionList->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   ASSERT_EQ(dialog.sectionList->count(), 25);
   EXPECT_EQ(dialog.pageStack->count(), 25);
   EXPECT_EQ(dialog.sectionList->item(24)->text(), "Other");
@@ -334,6 +338,49 @@ TEST(PrefsDialog, RestoreDefaultsKeepsExactlyTheSettingsItKeeps) {
   EXPECT_EQ(p.strings.value("ExternalProg3"), moved.strings.value("ExternalProg3"));
   EXPECT_EQ(p.ints.value(pref_key::ColorManagement), moved.ints.value(pref_key::ColorManagement));
   EXPECT_EQ(p.ints.value(pref_key::ResampleMode), 1) << "a poor renderer's default";
+}
+
+// A machine whose facts are not known counts as one thread on one core
+// without memory to spare, vector instructions or half floats.
+TEST(PrefsDialog, AMachineOfUnknownFactsGetsTheDefaultsOfTheSmallestOne) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.setMachine(KMO_PrefsMachine{});
+  dialog.setGraphicsCaps(0, true, "AMD Radeon Pro");
+  dialog.defaults();
+  const QMap<QString, qint32>& ints = dialog.prefs.ints;
+  EXPECT_EQ(ints.value(pref_key::ThumbnailPrefetchThreads2), 1);
+  EXPECT_EQ(ints.value(pref_key::PrefetchDepth2), 1);
+  EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGeneric), 1);
+  EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGenericExtendTo), 1);
+  EXPECT_EQ(ints.value(pref_key::RawCacheSize2), 12);
+  EXPECT_EQ(ints.value(pref_key::HighSpeedXTrans), 1);
+  EXPECT_EQ(ints.value(pref_key::GPUProcessing2), 0);
+  EXPECT_EQ(ints.value(pref_key::AloneJpegOpenMode), 0);
+}
+
+// Restore Defaults brings back exactly the settings a fresh start has: it
+// adds none of its own (a kept path row is no number), keeps every kept
+// row in its own kind, and forgets the per-volume settings.
+TEST(PrefsDialog, RestoreDefaultsGivesTheFreshSettingsAndForgetsTheVolumes) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  KMO_Prefs& p = dialog.prefs;
+  KMO_VolumeSettings volume;
+  volume.volume = QStringLiteral("/media/card");
+  volume.override = true;
+  volume.filePrefetch = 4;
+  p.volumeSettings = {volume};
+  p.strings[pref_key::StartupFolder] = QStringLiteral("/photos");
+  p.strings[pref_key::CMManualProfilePath] = QStringLiteral("/icc/display.icc");
+  dialog.defaults();
+  const KMO_Prefs fresh;
+  EXPECT_TRUE(p.volumeSettings.isEmpty());
+  EXPECT_EQ(p.floats.keys(), fresh.floats.keys());
+  for (const QString& key : dialog.bindingTable().keptOnReset()) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_FALSE(p.floats.contains(key) && !fresh.floats.contains(key));
+  }
+  EXPECT_EQ(p.strings.value(pref_key::StartupFolder), QStringLiteral("/photos"));
+  EXPECT_EQ(p.strings.value(pref_key::CMManualProfilePath), QStringLiteral("/icc/display.icc"));
 }
 
 // The dialog opens with this machine's facts: its memory, threads, cores

@@ -183,6 +183,8 @@ TEST(ImageDisplayPage, WithoutFrameBuffersSharpeningIsOffWithANotice) {
   t.roundTrip({{"OnScreenUSMEnable", 1}});
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->gbSharpening->isEnabled());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->text().isEmpty())
+      << "no notice is left behind for a later opening";
   EXPECT_EQ(t.stored("OnScreenUSMEnable"), 1);
 }
 

@@ -52,6 +52,23 @@ TEST(ActionStates, NoFileStateWithDefaultPreferences) {
   EXPECT_FALSE(built.action("DebugLogFile")->isVisible());
 }
 
+// A preference never stored reads as off: no debug log entries, the
+// subfolder tree refresh offered, no reject entry, and in a window that
+// checks files, batch entries that name the folder's own trash.
+TEST(ActionStates, NoFileStateReadsPreferencesNeverStoredAsOff) {
+  BuiltMenus built(0x1);
+  KMO_Prefs prefs;
+  prefs.ints.clear();
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Local");
+  applyNoFileActionStates(built.keyact, prefs, 0x1, QString(), QStringLiteral("_Local"), false);
+  EXPECT_FALSE(built.action("DebugLog")->isVisible());
+  EXPECT_FALSE(built.action("DebugLogFile")->isVisible());
+  EXPECT_TRUE(built.action("RefreshSubfolderTree")->isVisible());
+  EXPECT_FALSE(built.action("XMPRReject")->isVisible());
+  EXPECT_FALSE(built.action("Batch_XMPRReject")->isVisible());
+  EXPECT_EQ(built.action("BatchDeleteFiles")->text(), QStringLiteral("Move files to _Local"));
+}
+
 struct NoFileCase {
   const char* name;
   QMap<QString, qint32> ints;
@@ -66,6 +83,7 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
       {"global trash", {}, 0x1E, QStringLiteral("_Selected"), QStringLiteral("/trash"), true},
       {"debug log to file", {{"DebugLog", 1}, {"DebugLogUseFile", 2}}, 0x1, QString(), QString(), false},
       {"simple folders", {{"SimpleFoldersHandling", 1}, {"DebugLog", 1}}, 0x1, QString(), QString(), false},
+      {"selected subfolder", {}, 0x1, QStringLiteral("_Picked"), QStringLiteral("_Rejected"), false},
   };
   for (const NoFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +97,11 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
     EXPECT_EQ(built.action("DebugLogFile")->isVisible(),
               debugLog > 0 && prefs.ints.value(pref_key::DebugLogUseFile) > 0);
     EXPECT_EQ(built.action("MoveToSelected")->isVisible(), !c.selected.isEmpty());
+    // The batch entries name the selected subfolder even while no file is checked.
+    if (c.features & 1) {
+      EXPECT_EQ(built.action("BatchMoveToSelected")->text(), QStringLiteral("Move files to %1").arg(c.selected));
+      EXPECT_FALSE(built.action("BatchMoveToSelected")->isEnabled());
+    }
     EXPECT_EQ(built.action("RefreshSubfolderTree")->isVisible(),
               prefs.ints.value(pref_key::SimpleFoldersHandling) < 1);
     EXPECT_EQ(built.action("ClearRejected")->isVisible(), !c.trash.isEmpty() && !c.global);

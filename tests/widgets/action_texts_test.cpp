@@ -56,6 +56,11 @@ TEST(ActionTexts, LabelEntriesTakeTheLabelNames) {
   EXPECT_EQ(built.action("Batch_XMPLabelSelect")->text(), QStringLiteral("Red"));
   EXPECT_EQ(built.keyact.shortcuts.items[QStringLiteral("Batch_XMPLabelSelect")].description,
             QStringLiteral("Batch: Red"));
+  // The key editor lists the rows under the same names.
+  EXPECT_EQ(built.keyact.shortcuts.items[QStringLiteral("XMPLabelSelect")].title, QStringLiteral(" Red"));
+  EXPECT_EQ(built.keyact.shortcuts.items[QStringLiteral("XMPLabelSelect")].description, QStringLiteral("Red"));
+  EXPECT_EQ(built.keyact.shortcuts.items[QStringLiteral("Batch_XMPLabelToDo")].title, QStringLiteral("Purple"));
+  EXPECT_EQ(built.action("Batch_XMPLabelToDo")->text(), QStringLiteral("Purple"));
   EXPECT_TRUE(main_actions::patchXMPLabels(built.keyact, five.mid(0, 4)).isEmpty());
   EXPECT_EQ(built.action("XMPLabelSelect")->text(), QStringLiteral(" Red"));
 }
@@ -90,6 +95,32 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
     main_actions::updateLabels(built.keyact, prefs);
     EXPECT_EQ(built.action("ExternalBatchCustomize")->isVisible(), batchPrograms < 3);
   }
+}
+
+// A preference that was never stored reads as off: no jump texts, the
+// select menu for batches, the smallest exposure step, no custom program
+// label and no batch entry.
+TEST(ActionTexts, PreferencesNeverStoredReadAsOff) {
+  BuiltMenus built;
+  KMO_Prefs prefs;
+  prefs.ints.clear();
+  const QString jumpText = built.action("Next2File")->text();
+  built.action("Next2File")->setText(QStringLiteral("as built"));
+  main_actions::patchMenus(built.keyact, prefs);
+  EXPECT_EQ(built.action("Next2File")->text(), QStringLiteral("as built")) << qPrintable(jumpText);
+  EXPECT_EQ(built.keyact.top_menus[3]->title(), QStringLiteral("Select/Batch"));
+
+  main_actions::patchExposureLabels(built.keyact, prefs);
+  EXPECT_EQ(built.action("ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/12 EV"));
+  EXPECT_EQ(built.action("ExposureMinusBig")->text(), QStringLiteral("Decrease exposure by 1/12 EV"));
+
+  prefs.strings[QStringLiteral("ExternalProg2")] = QStringLiteral("/opt/viewer");
+  prefs.strings[QStringLiteral("ExternalProgCustomLabelString2")] = QStringLiteral("Viewer");
+  main_actions::updateLabels(built.keyact, prefs);
+  EXPECT_EQ(built.action("ExternalProg2")->text(), QStringLiteral("viewer"));
+  EXPECT_TRUE(built.action("ExternalProg2")->isVisible());
+  EXPECT_FALSE(built.action("Batch_ExternalProg2")->isVisible());
+  EXPECT_TRUE(built.action("ExternalBatchCustomize")->isVisible());
 }
 
 TEST(ActionTexts, OverlayGridMenuShowsTheOfferedGrids) {

@@ -299,6 +299,59 @@ TEST(ContextMenuRun, RegistryIsSuspendedWhileOpenAndRestoredAfter) {
   }
 }
 
+// The popup holds the entries in order: a separator, a submenu as one entry
+// of its own that holds its children (nothing else beside it), and the
+// entries with their state, command and favourite kind.
+TEST(ContextMenuRun, ThePopupHoldsEachEntryOnceAndASubmenuItsChildren) {
+  auto entry = [](const char* text, const char* data, bool enabled = true,
+                  kmo_ctx_favourite favourite = kmo_ctx_favourite::None) {
+    kmo_ctx_entry_t e;
+    e.text = QLatin1String(text);
+    e.data = QLatin1String(data);
+    e.enabled = enabled;
+    e.favourite = favourite;
+    return e;
+  };
+  kmo_ctx_entry_t separator;
+  separator.kind = kmo_ctx_kind::Separator;
+  kmo_ctx_entry_t submenu;
+  submenu.kind = kmo_ctx_kind::Submenu;
+  submenu.text = QStringLiteral("Move to");
+  submenu.children = {entry("/fav", "/fav", true, kmo_ctx_favourite::Move), entry("Header", "", false)};
+  kmo_context_menu_t menu;
+  menu.target = QStringLiteral("/photos/a.cr2");
+  menu.entries = {entry("Open", "OpenFile"), separator, submenu, entry("Copy", "CopyFile", false)};
+
+  const std::unique_ptr<QMenu> popup = context_menu::makeMenu(menu, QStringLiteral("QMenu { color: red; }"));
+  EXPECT_EQ(popup->styleSheet(), QStringLiteral("QMenu { color: red; }"));
+  const QList<QAction*> top = popup->actions();
+  ASSERT_EQ(top.size(), 4);
+  EXPECT_EQ(top[0]->text(), QStringLiteral("Open"));
+  EXPECT_EQ(top[0]->data().toString(), QStringLiteral("OpenFile"));
+  EXPECT_TRUE(top[0]->isEnabled());
+  EXPECT_TRUE(top[1]->isSeparator());
+  ASSERT_NE(top[2]->menu(), nullptr);
+  EXPECT_EQ(top[2]->text(), QStringLiteral("Move to"));
+  EXPECT_FALSE(top[2]->data().isValid());
+  EXPECT_EQ(top[3]->text(), QStringLiteral("Copy"));
+  EXPECT_FALSE(top[3]->isEnabled());
+  const QList<QAction*> inner = top[2]->menu()->actions();
+  ASSERT_EQ(inner.size(), 2);
+  EXPECT_FALSE(inner[1]->isEnabled());
+  EXPECT_FALSE(inner[1]->data().isValid()) << "a header carries no command";
+
+  const kmo_context_choice_t moved = context_menu::choiceOf(inner[0], menu.target);
+  EXPECT_TRUE(moved.chosen);
+  EXPECT_EQ(moved.action, QStringLiteral("MoveToFavoriteFolder"));
+  EXPECT_EQ(moved.extra, QStringLiteral("/fav"));
+  EXPECT_EQ(moved.file, menu.target);
+  const kmo_context_choice_t opened = context_menu::choiceOf(top[0], menu.target);
+  EXPECT_EQ(opened.action, QStringLiteral("OpenFile"));
+  EXPECT_TRUE(opened.extra.isEmpty());
+  EXPECT_FALSE(context_menu::choiceOf(nullptr, menu.target).chosen);
+  EXPECT_TRUE(context_menu::makeMenu(menu, QString())->styleSheet().isEmpty());
+}
+
 TEST(ContextMenuRun, EntriesReportTheirIdAndHeadersCannotBeChosen) {
   BuiltMenus built(0x1);
   kmo_context_request_t r = request(built, 0x1);

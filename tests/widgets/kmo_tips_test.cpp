@@ -9,6 +9,8 @@
 #include <QPdfDocument>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QBoxLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -39,6 +41,47 @@ TEST(Tips, DialogStyleAppliesToTheControlsWhenShown) {
   EXPECT_EQ(tips.tipList->styleSheet(), style);
   EXPECT_EQ(tips.startupBox->styleSheet(), style);
   EXPECT_TRUE(tips.prevButton->styleSheet().isEmpty());
+}
+
+// The page sits flush in the window's top left corner with its picture
+// from the area's first pixel; below it, without a gap, the row of arrows
+// around the list, then the row with the startup box and Close. The arrows
+// are square to the font and the window no larger than the page with its rows.
+TEST(Tips, ThePageSitsFlushAboveTheArrowsAndTheCloseRow) {
+  KMO_Tips tips(false, 0, 0, QString(), nullptr);
+  tips.show();
+  const QRect page = tips.pageArea->geometry();
+  EXPECT_EQ(page.topLeft(), QPoint(0, 0));
+  EXPECT_EQ(tips.pageArea->viewport()->geometry().topLeft(),
+            QPoint(tips.pageArea->frameWidth(), tips.pageArea->frameWidth()));
+  EXPECT_EQ(tips.pageLabel->size(), QSize(800, 600));
+  // The window adds no margin around the page area.
+  EXPECT_EQ(tips.mainLayout->contentsMargins(), QMargins());
+  EXPECT_EQ(tips.pageLabel->pos(), QPoint(0, 0));
+  EXPECT_EQ(tips.navigationRow->geometry().top(), page.bottom() + 1);
+  EXPECT_EQ(tips.bottomRow->geometry().top(), tips.navigationRow->geometry().bottom() + 1);
+  EXPECT_EQ(tips.bottomRow->geometry().bottom(), tips.height() - 1);
+  EXPECT_EQ(tips.navigationRow->geometry().left(), 0);
+  EXPECT_EQ(tips.navigationRow->width(), tips.width());
+  ASSERT_EQ(tips.navigationLayout->count(), 3);
+  EXPECT_EQ(tips.navigationLayout->itemAt(0)->widget(), tips.prevButton);
+  EXPECT_EQ(tips.navigationLayout->itemAt(1)->widget(), tips.tipList);
+  EXPECT_EQ(tips.navigationLayout->itemAt(2)->widget(), tips.nextButton);
+  EXPECT_LT(tips.prevButton->x(), tips.tipList->x());
+  EXPECT_LT(tips.tipList->x(), tips.nextButton->x());
+  ASSERT_EQ(tips.bottomLayout->count(), 2);
+  EXPECT_EQ(tips.bottomLayout->itemAt(0)->widget(), tips.startupBox);
+  EXPECT_EQ(tips.bottomLayout->itemAt(1)->widget(), tips.closeButton);
+  const int buttonWidth = int(tips.fontMetrics().height() * 1.2);
+  EXPECT_EQ(tips.prevButton->width(), buttonWidth);
+  EXPECT_EQ(tips.nextButton->width(), buttonWidth);
+  EXPECT_TRUE(tips.nextButton->isDefault());
+  EXPECT_FALSE(tips.prevButton->isDefault());
+  EXPECT_EQ(tips.maximumWidth(), 800);
+  EXPECT_EQ(tips.maximumHeight(), 10 * tips.fontMetrics().height() + 600);
+  EXPECT_FALSE(tips.isModal());
+  EXPECT_FALSE(tips.windowFlags() & Qt::WindowContextHelpButtonHint);
+  tips.hide();
 }
 
 // The share of a picture's pixels that are dark: text on the page.

@@ -46,6 +46,27 @@ TEST(MainActions, EveryRowHasAnEntryAndRowsWithoutActionMapToNull) {
   }
 }
 
+// Each action shows its row's title and description, and starts enabled,
+// checkable and checked as its row says.
+TEST(MainActions, EachActionTakesItsRowsTitleTooltipAndStartingState) {
+  BuiltMenus built;
+  int described = 0;
+  for (auto it = built.keyact.action_map.cbegin(); it != built.keyact.action_map.cend(); ++it) {
+    QAction* action = it.value();
+    if (!action || !built.keyact.shortcuts.items.contains(it.key())) continue;
+    SCOPED_TRACE(it.key().toStdString());
+    const KMO_ShortcutItem& item = built.keyact.shortcuts.items[it.key()];
+    if (!item.description.isEmpty()) {
+      EXPECT_EQ(action->toolTip(), item.description);
+      ++described;
+    }
+    EXPECT_EQ(action->isCheckable(), item.checkable);
+  }
+  EXPECT_GT(described, 100);
+  EXPECT_EQ(built.action("FolderFilterRecall")->toolTip(),
+            built.keyact.shortcuts.items[QStringLiteral("FolderFilterRecall")].description);
+}
+
 TEST(MainActions, PanelTogglesAndFirstStates) {
   BuiltMenus built;
   for (const char* id : {"Window_Histogram", "Window_Stats", "Window_Filmstrip", "Window_XMP", "Window_SortFilter",

@@ -197,6 +197,24 @@ TEST(SlideshowDialog, StylesComeFromTheWindowsSheetsAndRunmeReturnsTheResult) {
   EXPECT_EQ(dialog.runme(nullptr), 0);
 }
 
+// Pressing OK answers Accepted and Cancel answers Rejected, each closing the
+// dialog at once; OK is the default button.
+TEST(SlideshowDialog, OkAndCancelCloseItWithTheirAnswers) {
+  for (const auto& [which, answer] : {std::pair{QDialogButtonBox::Ok, int(QDialog::Accepted)},
+                                      std::pair{QDialogButtonBox::Cancel, int(QDialog::Rejected)}}) {
+    SCOPED_TRACE(answer);
+    KMO_Slideshow_dialog dialog(nullptr);
+    QPushButton* button = dialog.buttonBox->button(which);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isDefault(), which == QDialogButtonBox::Ok);
+    dialog.show();
+    dialog.setResult(-1);
+    button->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), answer);
+  }
+}
+
 // The slideshow command given again by a key queued behind the Return that
 // closed the dialog comes while the first run has not returned yet: it gets
 // no answer and leaves no dialog behind, and the first run keeps its own.
