@@ -151,6 +151,8 @@ TEST(RenameDialog, SeveralFilesNeedAToken) {
   dialog.patternEdit->setText("x/Fn/");
   EXPECT_TRUE(dialog.errorLabel->isHidden());
   EXPECT_TRUE(okEnabled(dialog));
+  // The dialog fits what it shows again once the error line is gone.
+  EXPECT_EQ(dialog.size(), dialog.sizeHint());
 }
 
 TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
@@ -173,6 +175,7 @@ TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
   dialog.resetSequenceButton->setEnabled(true);
   emit dialog.resetSequenceButton->pressed();
   EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  EXPECT_EQ(dialog.sampleLabel->text(), "a.NEF -> a001.NEF") << "the sample counts from the new start";
   dialog.addToken(true);
   EXPECT_EQ(dialog.patternEdit->text(), "/Filename/");
   EXPECT_FALSE(dialog.sequenceSpin->isEnabled());
