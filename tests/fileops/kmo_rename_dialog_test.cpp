@@ -148,11 +148,17 @@ TEST(RenameDialog, SeveralFilesNeedAToken) {
   EXPECT_FALSE(dialog.errorLabel->isHidden());
   EXPECT_TRUE(dialog.errorLabel->text().contains("At least one token required in pattern for multiple files rename"));
   EXPECT_FALSE(okEnabled(dialog));
+  // A pattern that does not parse keeps the error line; the dialog grows to
+  // show it, and fits again once a good pattern hides it.
+  dialog.patternEdit->setText("x/Fn");
+  EXPECT_FALSE(dialog.errorLabel->isHidden());
+  const QSize withError = dialog.size();
+  EXPECT_EQ(withError, dialog.sizeHint());
   dialog.patternEdit->setText("x/Fn/");
   EXPECT_TRUE(dialog.errorLabel->isHidden());
   EXPECT_TRUE(okEnabled(dialog));
-  // The dialog fits what it shows again once the error line is gone.
   EXPECT_EQ(dialog.size(), dialog.sizeHint());
+  EXPECT_LT(dialog.height(), withError.height());
 }
 
 TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
