@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QDir>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_iptc_edit.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -21,6 +23,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "window/shown_file.h"
+#include "widgets/kmo_gui.h"
 #include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -82,6 +85,41 @@ TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
   }
+}
+
+// Under batch keys, in the grid, the single-file rating and label keys act
+// on the checked files: a rating or label is set on each, the plus and minus
+// keys step each file's own rating; the unchecked file keeps its values.
+TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFiles) {
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  const quint32 features = window.featureSet();
+  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+
+  struct Case {
+    const char* action;
+    int rating, label;  // what the checked files hold afterwards (-9: not asked)
+  } cases[] = {
+      {"XmpRating3", 3, -9},    {"XmpRatingPlus", 4, -9}, {"XmpRatingPlus", 5, -9}, {"XmpRatingMinus", 4, -9},
+      {"XMPLabelReview", 4, 4}, {"XMPLabelSelect", 4, 1}, {"XMPRReject", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    trigger(c.action);
+    for (int i : {0, 2}) {
+      const XMPData data = sidecarValues(paths[i], window.xmpConfig());
+      EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
+      if (c.label != -9) EXPECT_EQ(data.label, c.label) << qPrintable(paths[i]);
+    }
+    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig());
+    EXPECT_LE(unchecked.rating, 0);
+    EXPECT_LE(unchecked.label, 0);
+  }
+  window.setFeatureSet(features);
+  central->setCurrentIndex(0);
 }
 
 // The batch turns and flips: each writes the orientation it makes into the

@@ -28,6 +28,7 @@
 #include "culling/control/culling_controller.h"
 #include "app/base/action_features.h"
 #include "panels/kmo_iptc_edit.h"
+#include "processing/raw_processor.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -137,6 +138,17 @@ TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
   window.thumbnailData()->thumbq.clear();
   edit(listed);
   EXPECT_EQ(opened, 2);
+
+  // Sidecars off or read-only: nothing could be written, so no editor opens.
+  auto& prefs = window.stateForTest().prefs.ints;
+  for (const auto& [key, value] : {std::pair{pref_key::UseXMP, 0}, std::pair{pref_key::XMPReadonly, 1}}) {
+    SCOPED_TRACE(qPrintable(key));
+    prefs[pref_key::UseXMP] = 1;
+    prefs[pref_key::XMPReadonly] = 0;
+    prefs[key] = value;
+    edit(listed);
+    EXPECT_EQ(opened, 2) << "the editor opened while no sidecar may be written";
+  }
 }
 
 // Selecting by rating and label: the dialog asks with its own heading, shows
@@ -465,14 +477,17 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     panel->labelButtons[0]->setEnabled(c.panelOn);
-    int field = 0;
-    QString title, description;
+    int field = 0, top = -1, expectedTop = -2;
+    QString title, description, selected;
     const int opened = answerModals<KMO_IPTCEdit>(
         [&](KMO_IPTCEdit* editor) {
           QWidget* focus = editor->focusWidget();
           field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
           title = editor->titleEdit->text();
           description = editor->descriptionEdit->toPlainText();
+          selected = field == 1 ? editor->titleEdit->selectedText() : editor->descriptionEdit->textCursor().selectedText();
+          top = editor->y();
+          expectedTop = window.geometry().top() + window.geometry().height() - int(1.5 * editor->height());
           editor->reject();
         },
         [&] { (window.cullingController()->*c.request)(); });
@@ -481,6 +496,10 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
     if (c.field > 0) {
       EXPECT_EQ(title, QStringLiteral("Harbour"));
       EXPECT_EQ(description, QStringLiteral("At dawn"));
+      // The asked field's text is selected, ready to be typed over.
+      EXPECT_EQ(selected, c.field == 1 ? QStringLiteral("Harbour") : QStringLiteral("At dawn"));
+      // Its bottom half a height above the window's lower edge.
+      EXPECT_EQ(top, expectedTop);
     }
   }
 }
@@ -575,6 +594,86 @@ TEST_F(CullingControllerWindow, TheEditorOfAnotherListedFileStartsFromItsListedT
   EXPECT_TRUE(written.contains("Pier at noon")) << written.constData();
 }
 
+// The shown file's editor starts from the panel's texts; accepted, both new
+// texts go to the panel and into the file's sidecar; cancelled, nothing
+// changes.
+TEST_F(CullingControllerWindow, TheShownFilesEditorAcceptedPutsItsTextsInThePanelAndTheSidecar) {
+  const QString shown = touch("a.dng");
+  deliver({shown, touch("b.dng")});
+  window.openingRoad()->state().currentFile = shown;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel);
+  panel->titleText = QStringLiteral("Harbour");
+  panel->descriptionText = QStringLiteral("At dawn");
+  const auto sidecars = [&] {
+    QByteArray written;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+      if (f.suffix() != QLatin1String("dng")) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly)) written += file.readAll();
+      }
+    return written;
+  };
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted" : "cancelled");
+    QString title, description;
+    const int opened = answerModals<KMO_IPTCEdit>(
+        [&](KMO_IPTCEdit* editor) {
+          title = editor->titleEdit->text();
+          description = editor->descriptionEdit->toPlainText();
+          editor->titleEdit->setText(QStringLiteral("Harbour at noon"));
+          editor->descriptionEdit->setPlainText(QStringLiteral("Boats out"));
+          if (accept)
+            editor->accept();
+          else
+            editor->reject();
+        },
+        [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), shown); });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(title, QStringLiteral("Harbour"));
+    EXPECT_EQ(description, QStringLiteral("At dawn"));
+    EXPECT_EQ(panel->titleText, accept ? QStringLiteral("Harbour at noon") : QStringLiteral("Harbour"));
+    EXPECT_EQ(panel->descriptionText, accept ? QStringLiteral("Boats out") : QStringLiteral("At dawn"));
+    const QByteArray written = sidecars();
+    EXPECT_EQ(written.contains("Harbour at noon"), accept) << written.constData();
+    EXPECT_EQ(written.contains("Boats out"), accept) << written.constData();
+  }
+}
+
+// An undone rating or label wakes the filter pass when the shown list
+// depends on values: a filter's criteria, its name pattern or a sort by
+// metadata; a plain list sorted by name is left alone.
+TEST_F(CullingControllerWindow, AnUndoneValueRefiltersOnlyAListThatDependsOnValues) {
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  const filterSettings filterBefore = pass.currentFilter;
+  const unsigned sortBefore = pass.lastSortOrder;
+  const struct {
+    const char* what;
+    bool criteria, pattern;
+    unsigned sort;
+    bool wakes;
+  } cases[] = {
+      {"criteria", true, false, 0, true},      {"pattern", false, true, 0, true},
+      {"sort by value", false, false, 0x8, true}, {"sort by value, high bit", false, false, 0x200, true},
+      {"name sort", false, false, 0x7, false}, {"sort past the value bits", false, false, 0x400, false},
+      {"nothing", false, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pass.currentFilter = filterSettings();
+    if (c.criteria) pass.currentFilter.criteria[2] = QSet<quint32>{514};
+    if (c.pattern) pass.currentFilter.pattern = QStringLiteral("IMG_*");
+    pass.lastSortOrder = c.sort;
+    pass.pendingFilterWork.storeRelaxed(0);
+    culling.refilterAfterUndo();
+    EXPECT_EQ((pass.pendingFilterWork.loadRelaxed() & FFW_WAKE) != 0, c.wakes);
+  }
+  pass.currentFilter = filterBefore;
+  pass.lastSortOrder = sortBefore;
+  pass.pendingFilterWork.storeRelaxed(0);
+}
+
 // The confirmation overlay of a rating or label change shows in the views
 // its preference names (1: the single image, 2: the grid), with the label's
 // name and "(not saved)" after a write that failed; a note of a change not
@@ -643,6 +742,51 @@ TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions)
   }
   central->setCurrentIndex(0);
   rawRead->setChecked(false);
+}
+
+// A listed file's values come from its metadata record: rating, label, the
+// label's own text, title and description; a file not read yet has none.
+TEST_F(CullingControllerWindow, AListedFilesValuesComeFromItsMetadataRecord) {
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_NE(model, nullptr);
+  kmo::test::XmpValues v;
+  v.rating = 4;
+  v.label = 2;
+  SharedMetadataCacheItem item = kmo::test::metadataItem(v);
+  item->exif->xmp.labelText = QStringLiteral("Print it");
+  item->exif->xmp.title = QStringLiteral("Harbour at dusk");
+  item->exif->xmp.description = QStringLiteral("Boats coming in");
+  const QString read = folder + "/a.dng", unread = folder + "/b.dng";
+  kmo::test::loadRecords(*model, {kmo::test::thumbRecord(read, item), kmo::test::thumbRecord(unread)});
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  ASSERT_EQ(culling.rowOfPath(read), 0);
+  const kmo_cached_xmp_t values = culling.rowXMP(0);
+  EXPECT_EQ(values.rating, 4);
+  EXPECT_EQ(values.label, 2);
+  EXPECT_EQ(values.labelText, QStringLiteral("Print it"));
+  EXPECT_EQ(values.title, QStringLiteral("Harbour at dusk"));
+  EXPECT_EQ(values.description, QStringLiteral("Boats coming in"));
+  const kmo_cached_xmp_t none = culling.rowXMP(culling.rowOfPath(unread));
+  EXPECT_LE(none.rating, -3);
+  EXPECT_TRUE(none.labelText.isEmpty() && none.title.isEmpty() && none.description.isEmpty());
+}
+
+// The exposures a sidecar write records come from the window's processor:
+// its baseline and the full baseline the settings string ends its BLE part
+// with.
+TEST_F(CullingControllerWindow, TheSidecarsBaselineExposureComesFromTheWindowsProcessor) {
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  auto& prefs = window.stateForTest().prefs.ints;
+  prefs[pref_key::UseAdobeBLE] = 1;
+  prefs[pref_key::AdobeBLEOverride] = 0;
+  processor->baselineExposure = 0.3f;
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  EXPECT_FLOAT_EQ(culling.baselineExposure(), 0.3f);
+  EXPECT_FLOAT_EQ(culling.fullBLE(), 0.35f);
+  const QString ble = culling.makeXMPSettingsString().section(QLatin1Char(';'), 0, 0);
+  EXPECT_TRUE(ble.startsWith(QStringLiteral("BLE:1/0/"))) << qPrintable(ble);
+  EXPECT_TRUE(ble.endsWith(QStringLiteral("/0.35"))) << qPrintable(ble);
 }
 
 TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {

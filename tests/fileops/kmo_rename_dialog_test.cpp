@@ -148,9 +148,17 @@ TEST(RenameDialog, SeveralFilesNeedAToken) {
   EXPECT_FALSE(dialog.errorLabel->isHidden());
   EXPECT_TRUE(dialog.errorLabel->text().contains("At least one token required in pattern for multiple files rename"));
   EXPECT_FALSE(okEnabled(dialog));
+  // A pattern that does not parse keeps the error line; the dialog grows to
+  // show it, and fits again once a good pattern hides it.
+  dialog.patternEdit->setText("x/Fn");
+  EXPECT_FALSE(dialog.errorLabel->isHidden());
+  const QSize withError = dialog.size();
+  EXPECT_EQ(withError, dialog.sizeHint());
   dialog.patternEdit->setText("x/Fn/");
   EXPECT_TRUE(dialog.errorLabel->isHidden());
   EXPECT_TRUE(okEnabled(dialog));
+  EXPECT_EQ(dialog.size(), dialog.sizeHint());
+  EXPECT_LT(dialog.height(), withError.height());
 }
 
 TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
@@ -173,6 +181,7 @@ TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
   dialog.resetSequenceButton->setEnabled(true);
   emit dialog.resetSequenceButton->pressed();
   EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  EXPECT_EQ(dialog.sampleLabel->text(), "a.NEF -> a001.NEF") << "the sample counts from the new start";
   dialog.addToken(true);
   EXPECT_EQ(dialog.patternEdit->text(), "/Filename/");
   EXPECT_FALSE(dialog.sequenceSpin->isEnabled());

@@ -177,6 +177,11 @@ TEST(FixedLists, SortCodeFollowsTheTwoSortSettings) {
     kit.lists.openStaticFilelist(list, true);
     EXPECT_EQ(kit.window.calls.last(), QStringLiteral("openFixedList %1 2 %2").arg(list).arg(c.code));
   }
+  // Neither setting stored yet: sorted by full path.
+  ListsKit fresh;
+  const QString list = fresh.writeList({fresh.dir.add("one.jpg")});
+  fresh.lists.openStaticFilelist(list, true);
+  EXPECT_EQ(fresh.window.calls.last(), QStringLiteral("openFixedList %1 2 1").arg(list));
 }
 
 TEST(FixedLists, InformationBoxChoiceIsStoredEvenWhenDeclined) {
