@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -112,6 +114,36 @@ TEST(Curves, LinearTableRepeatsTheLastValueAndSetsTheWhiteLevel) {
   c.linear_table(0);
   EXPECT_EQ(c.imgdata.color.maximum, 7u);
   c.internal_data.input = nullptr;
+}
+
+// A table fills the curve and nothing beside it: one longer than the curve
+// is read only as far as the curve goes, and the levels stored after the
+// curve keep their values.
+TEST(Curves, LinearTableStaysWithinTheCurve) {
+  std::vector<unsigned char> le(2 * 0x10002);
+  for (size_t i = 0; i < le.size() / 2; i++) {
+    le[2 * i] = (unsigned char)(i * 3 + 1);
+    le[2 * i + 1] = (unsigned char)(i >> 8);
+  }
+  for (unsigned len : {0x1001u, 0xFFFFu, 0x10000u, 0x10001u}) {
+    SCOPED_TRACE(len);
+    Corvid c(2);
+    Corvid_buffer_datastream s(le.data(), le.size());
+    c.internal_data.input = &s;
+    c.unpacker_data.byte_order = 0x4949;
+    c.imgdata.color.black_table[0] = 0xABCD1234u;
+    c.imgdata.color.black_table[1] = 0x5678u;
+    c.linear_table(len);
+    const unsigned n = std::min(len, 0x10000u);
+    EXPECT_EQ(s.tell(), 2 * (long long)n);
+    const unsigned short last = (unsigned short)(le[2 * (n - 1)] | le[2 * (n - 1) + 1] << 8);
+    EXPECT_EQ(c.imgdata.color.curve[0xFFFF], last);
+    EXPECT_EQ(c.imgdata.color.curve[0x1000], (unsigned short)(le[0x2000] | le[0x2001] << 8));
+    EXPECT_EQ(c.imgdata.color.maximum, last);
+    EXPECT_EQ(c.imgdata.color.black_table[0], 0xABCD1234u);
+    EXPECT_EQ(c.imgdata.color.black_table[1], 0x5678u);
+    c.internal_data.input = nullptr;
+  }
 }
 
 // Every entry of the curves of each builder's branches, digested and held

@@ -363,7 +363,7 @@ TEST(Datastreams, ReadsBesideThePositionLeaveItWhereItWas) {
       long long offset;
       size_t bytes;
       long long copied;
-    } copies[] = {{0, 16, 16}, {30, 16, 10}, {40, 16, 0}, {-1, 16, 0}};
+    } copies[] = {{0, 16, 16}, {30, 16, 10}, {39, 16, 1}, {12, 1, 1}, {40, 16, 0}, {-1, 16, 0}};
     for (const auto& k : copies) {
       SCOPED_TRACE(k.offset);
       std::fill(std::begin(out), std::end(out), 0);
@@ -405,6 +405,38 @@ TEST(BigfileDatastream, ReadsAtTheEndStopWhateverTheLastErrorWas) {
     EXPECT_EQ(file.read_positioned(95, big.data(), 64), 5);
   }
   remove(path.c_str());
+}
+
+// The last single byte of a file is data like any other: a stream ends its
+// read loops on an empty read, not on a read of one byte, whichever way the
+// byte is read (by the character, in a block past the buffer, beside the
+// position).
+TEST(BigfileDatastream, AFilesLastSingleByteIsRead) {
+  for (size_t size : {size_t(1), size_t(8193)}) {
+    SCOPED_TRACE(size);
+    std::vector<unsigned char> bytes(size);
+    for (size_t i = 0; i < size; i++) bytes[i] = (unsigned char)(i * 5 + 11);
+    const std::string path = writeFile("corvid_last_byte.bin", bytes);
+    ASSERT_FALSE(path.empty());
+    {
+      Corvid_bigfile_datastream file(path.c_str());
+      ASSERT_TRUE(file.valid());
+      file.seek((long long)size - 1, SEEK_SET);
+      EXPECT_EQ(file.get_char(), bytes[size - 1]);
+      EXPECT_EQ(file.get_char(), -1);
+    }
+    {
+      Corvid_bigfile_datastream file(path.c_str());
+      std::vector<unsigned char> big(65536, 0xEE);
+      file.seek((long long)size - 1, SEEK_SET);
+      EXPECT_EQ(file.read(big.data(), 1, big.size()), 1);
+      EXPECT_EQ(big[0], bytes[size - 1]);
+      unsigned char one = 0;
+      EXPECT_EQ(file.read_positioned((long long)size - 1, &one, 1), 1);
+      EXPECT_EQ(one, bytes[size - 1]);
+    }
+  }
+  remove((testing::TempDir() + "corvid_last_byte.bin").c_str());
 }
 
 // A file stream gives its read buffer back when it goes: opening and

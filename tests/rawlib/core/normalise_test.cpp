@@ -501,6 +501,42 @@ TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   c->imgdata.identity.xmp_data = nullptr;  // not tracked: recycle must not free it
 }
 
+// Without the DNG model search the packet's lens ID is not taken: a body
+// already known by its ID, a file that is no DNG, a DNG model too short or
+// of a compact, the EOS Ra, a model the table does not hold.
+TEST(NormalizedModel, CanonLensIdFromXmpIsNotTakenWithoutTheDngModelSearch) {
+  const struct {
+    const char* what;
+    const char* model;
+    const char* dng_model;
+    unsigned dng_version;
+    unsigned long long id;
+  } cases[] = {
+      {"known by its ID", "Canon EOS 6D", "Canon EOS 6D", 0x01040000, 0x80000302ULL},
+      {"ID of no table row", "Canon EOS 6D", "Canon EOS 6D", 0x01040000, 0x80000520ULL},
+      {"no DNG", "Canon EOS 6D", "Canon EOS 6D", 0, 0},
+      {"short DNG model", "Canon EOS 6D", "Canon ", 0x01040000, 0},
+      {"compact", "Canon PowerShot G5 X", "Canon PowerShot G5 X", 0x01040000, 0},
+      {"EOS Ra", "EOS Ra", "Canon EOS Ra", 0x01040000, 0},
+      {"unknown DNG model", "Canon EOS 6D", "Canon EOS 9Z", 0x01040000, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = named("Canon", k.model);
+    c->imgdata.identity.dng_version = k.dng_version;
+    strcpy(c->imgdata.color.unique_camera_model, k.dng_model);
+    c->imgdata.makernotes.unique_camera_id = k.id;
+    c->imgdata.lens.makernotes.lens_mount = 0;
+    static char xmp[] = "<x aux:LensID=\"61182\" />";
+    c->imgdata.identity.xmp_data = xmp;
+    c->imgdata.identity.xmp_length = sizeof xmp - 1;
+    c->GetNormalizedModel();
+    EXPECT_NE(c->imgdata.lens.makernotes.lens_id, 61182u);
+    EXPECT_NE(c->imgdata.lens.makernotes.lens_mount, 6);
+    c->imgdata.identity.xmp_data = nullptr;
+  }
+}
+
 TEST(NormalizedModel, RfLensTypeNamesTheLensAnRfBodyCallsAdapted) {
   // RF bodies give every RF lens the lens ID 61182; the RF lens type of the
   // file information replaces it, on the RF mount only.

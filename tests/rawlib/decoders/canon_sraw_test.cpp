@@ -116,6 +116,9 @@ TEST(CanonSraw, ConversionFollowsModelAndFirmware) {
     for (int c = 0; c < 3; c++) s.fx.corvid().unpacker_data.sraw_multipliers[c] = k.mul[c];
     ASSERT_EQ(s.run(), CORVID_SUCCESS) << s.fx.kind();
     EXPECT_EQ(s.px(0, 0), k.rgb) << std::hex << k.model << " " << k.firmware;
+    // The conversion writes the three colours only: the fourth stays clear.
+    for (int row = 0; row < 2; row++)
+      for (int col = 0; col < 16; col++) ASSERT_EQ(s.fx.pixel(row, col)[3], 0) << row << " " << col;
   }
 }
 

@@ -310,6 +310,20 @@ TEST(FujiCompressed, StripsLongerThanOneReadBlockDecodeWhole) {
     ASSERT_EQ(run.go(), CORVID_EXC_NONE);
     EXPECT_TRUE(run.raw == enc.frame);
   }
+  {
+    // Two such strips: the second starts where the table's size of the
+    // first (every one of its four bytes) says.
+    RoundTrip two = t;
+    two.width = 2 * t.width;
+    const Options o2 = options(two);
+    const Encoded enc2 = encode(o2, image(two.width, two.height, two.bits, two.noise, two.spikes, 32));
+    ASSERT_EQ(enc2.strip_sizes.size(), 2u);
+    ASSERT_GT(enc2.strip_sizes[0], 0x30000u);
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc2.bytes, o2));
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_TRUE(run.raw == enc2.frame);
+  }
   for (const long long edge : {1LL, 2LL}) {
     // The noise is even, so the lines' codes are about as long: lines a few
     // short of the cut's share of the strip end before it.

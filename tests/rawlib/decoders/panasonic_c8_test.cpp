@@ -74,6 +74,7 @@ TEST(PanasonicC8, StripTablesRoundTripExactly) {
       {"two strips, odd width and odd height", {10, 7}, 9, 12, 0xFFFF},
       {"five strips of 16 bits", {8, 6, 10, 4, 12}, 6, 16, 0xFFFF},
       {"max_value below 65535", {12, 12}, 4, 12, 3000},
+      {"values of two bits: many differences of nothing", {16, 8}, 6, 2, 0xFFFF},
   };
   for (const Case& k : cases) {
     const int w = std::accumulate(k.strips.begin(), k.strips.end(), 0);

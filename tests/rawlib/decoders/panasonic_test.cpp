@@ -55,6 +55,27 @@ TEST(PanasonicBlockReader, TheByteAfterTheBlockReadsAsZero) {
   EXPECT_EQ(c.pana_data(8, nullptr), 0x0Fu);
 }
 
+// Encoding 5 takes the block 16 bytes at a time in order; after its last
+// group the next call reads the following block, split at the same place.
+TEST(PanasonicBlockReader, GroupsOfEncoding5AreConsecutive16ByteRunsAcrossBlocks) {
+  std::vector<uint8_t> stream(0x8000);
+  for (size_t i = 0; i < stream.size(); i++) stream[i] = (uint8_t)(i * 13 + i / 251);
+  for (unsigned k : {0u, 0x123u}) {
+    LoaderFixture fx;
+    setup(fx, 16, 1, 5, 12, k, pana::rotate_blocks(stream, k));
+    fx.attach();
+    Corvid& c = fx.corvid();
+    c.pana_data(0, nullptr);
+    unsigned bytes[16];
+    for (size_t g = 0; g < 0x8000 / 16; g++) {
+      c.pana_data(0, bytes);
+      std::vector<unsigned> got(bytes, bytes + 16);
+      std::vector<unsigned> want(stream.begin() + 16 * g, stream.begin() + 16 * g + 16);
+      ASSERT_EQ(got, want) << "group " << g << " split " << k;
+    }
+  }
+}
+
 TEST(PanasonicDelta, BlocksRoundTripWithAndWithoutRotation) {
   const int w = 140, h = 120;  // two 16 KiB blocks
   for (unsigned k : {0u, 0x2008u}) {

@@ -532,7 +532,9 @@ TEST(PhaseOneSubtractBlack, FileOrUserBlackByWhatTheUserSet) {
       for (int i = 0; i < W * H; i++) src[i] = (uint16_t)((i * 37 + 90) % 700);
       const std::vector<uint16_t> before = src;
       uint16_t* out = in_place ? src.data() : dst.data();
+      const unsigned long long checks = c.cancel_checks_made();
       EXPECT_EQ(c.phase_one_subtract_black(src.data(), out), 0);
+      EXPECT_GE(c.cancel_checks_made() - checks, (unsigned long long)H) << "a cancel is looked for on every row";
       c.imgdata.raw.phase_one_col_black = c.imgdata.raw.phase_one_row_black = nullptr;
       for (int r = 0; r < H; r++)
         for (int col = 0; col < W; col++) {

@@ -52,14 +52,25 @@ TEST(SonyLoadRaw, DeciphersRowsWithOneKeyStreamFromRowZero) {
 }
 
 TEST(SonyLoadRaw, ValuesAbove14BitsAreDataErrors) {
-  std::vector<uint16_t> v(8 * 2, 100);
-  v[5] = 0x4000;
-  const kmo::test::SonySrfFile f = kmo::test::sony_srf_file(v, 8, 2, 1, 2);
-  LoaderFixture fx;
-  fx.geometry(8, 2);
-  fx.file(f.bytes, f.data_offset);
-  ASSERT_EQ(fx.run(&Corvid::sony_load_raw), CORVID_SUCCESS);
-  EXPECT_EQ(fx.data_errors(), 1);
+  // Each value past 14 bits counts, in the first and the last column of a
+  // row as anywhere.
+  const struct {
+    std::vector<int> at;
+    uint16_t value;
+    int errors;
+  } cases[] = {{{5}, 0x4000, 1}, {{0}, 0x8000, 1}, {{7, 8}, 0xFFFF, 2}, {{3}, 0x3FFF, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    std::vector<uint16_t> v(8 * 2, 100);
+    for (int i : k.at) v[(size_t)i] = k.value;
+    const kmo::test::SonySrfFile f = kmo::test::sony_srf_file(v, 8, 2, 1, 2);
+    LoaderFixture fx;
+    fx.geometry(8, 2);
+    fx.file(f.bytes, f.data_offset);
+    ASSERT_EQ(fx.run(&Corvid::sony_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.data_errors(), k.errors);
+    EXPECT_EQ(fx.raw_rows(2, 8), v);
+  }
 }
 
 // ---- ARW 1: columns of Huffman-coded differences ----

@@ -195,6 +195,21 @@ TEST(SonyYcbcrDecompressor, EachBadHeaderEndsInItsState) {
       {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }, D::kBadHuffman},
       {"table of no length", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] = 1; },
        D::kBadHuffman},
+      // A segment may hold several tables one after another; its length
+      // must cover each table whole.
+      {"two tables in one segment",
+       [](std::vector<uint8_t>& t) {
+         const size_t at = find_marker(t, 0xC4);
+         const size_t length = (size_t)t[at + 2] << 8 | t[at + 3];
+         std::vector<uint8_t> table(t.begin() + (long)at + 4, t.begin() + (long)(at + 2 + length));
+         table[0] = 0x01;
+         t.insert(t.begin() + (long)at + 4, table.begin(), table.end());
+         t[at + 2] = (uint8_t)((length + table.size()) >> 8);
+         t[at + 3] = (uint8_t)(length + table.size());
+       },
+       D::kReady},
+      {"table one byte longer than its segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] -= 1; },
+       D::kBadHuffman},
       {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
        D::kQuantisation},
   };

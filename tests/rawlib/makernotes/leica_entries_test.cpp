@@ -44,6 +44,36 @@ TEST(LeicaEntries, EachGenerationReadsItsOwnTags) {
          EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 2.8f);
          EXPECT_FLOAT_EQ(d.exposure.aperture, 2.8f);
        }},
+      // An aperture of 0.17 or more is known and kept; one just below it
+      // counts as not set. 126.3 is the largest the note may give.
+      {"M8 aperture beside a known exposure aperture", kM8, 0x0313, 5, 1, u32s(false, {28, 10}),
+       [](Corvid& c) { c.imgdata.exposure.aperture = 0.17f; },
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 2.8f);
+         EXPECT_FLOAT_EQ(d.exposure.aperture, 0.17f);
+       }},
+      {"M8 aperture beside an exposure aperture under the known mark", kM8, 0x0313, 5, 1,
+       u32s(false, {28, 10}), [](Corvid& c) { c.imgdata.exposure.aperture = -0.16f; },
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.exposure.aperture, 2.8f); }},
+      {"M8 aperture after a known lens aperture", kM8, 0x0313, 5, 1, u32s(false, {28, 10}),
+       [](Corvid& c) { c.imgdata.lens.makernotes.cur_ap = 0.17f; },
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 0.17f);
+         EXPECT_EQ(d.exposure.aperture, 0.f);
+       }},
+      {"M8 aperture after a lens aperture under the known mark", kM8, 0x0313, 5, 1, u32s(false, {28, 10}),
+       [](Corvid& c) { c.imgdata.lens.makernotes.cur_ap = -0.16f; },
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 2.8f); }},
+      {"M8 aperture at the largest", kM8, 0x0313, 5, 1, u32s(false, {1263, 10}), nullptr,
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 126.3f);
+         EXPECT_FLOAT_EQ(d.exposure.aperture, 126.3f);
+       }},
+      {"M8 aperture past the largest", kM8, 0x0313, 5, 1, u32s(false, {1264, 10}), nullptr,
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.lens.makernotes.cur_ap, 0.f);
+         EXPECT_EQ(d.exposure.aperture, 0.f);
+       }},
       {"M8 lens", kM8, 0x0310, 4, 1, u32s(false, {4 * 35 + 2}), nullptr,
        [](const corvid_data_t& d) { EXPECT_EQ(d.lens.makernotes.lens_id, 35u * 256 + 2); }},
       {"header-less multipliers", kHeaderless, 0x000D, 3, 3, u16s(false, {500, 256, 400}), nullptr,
@@ -68,6 +98,12 @@ TEST(LeicaEntries, EachGenerationReadsItsOwnTags) {
       {"aperture in thousandths already known", 512, 0x035A, 4, 1, u32s(false, {5600}),
        [](Corvid& c) { c.imgdata.lens.makernotes.cur_ap = 2; },
        [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 2.f); }},
+      {"aperture in thousandths known at the smallest", 512, 0x035A, 4, 1, u32s(false, {5600}),
+       [](Corvid& c) { c.imgdata.lens.makernotes.cur_ap = 0.17f; },
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 0.17f); }},
+      {"aperture in thousandths after one under the known mark", 512, 0x035A, 4, 1, u32s(false, {5600}),
+       [](Corvid& c) { c.imgdata.lens.makernotes.cur_ap = 0.16f; },
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 5.6f); }},
       {"lens name of form 767 takes the body's format and mount", 767, 0x0303, 2, 24,
        text("Summilux-M 1:1.4/50", 24), [](Corvid& c) {
          c.imgdata.lens.makernotes.camera_format = 2;

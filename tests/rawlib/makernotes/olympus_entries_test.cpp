@@ -124,6 +124,38 @@ TEST(OlympusEquipment, EntriesFillTheLensAndBody) {
        [](const corvid_data_t& d, bool) { EXPECT_STREQ(d.lens.makernotes.teleconverter, ""); }},
       {"flash model", kEquipment, 0x0403, 2, 8, text("FL-900R", 8), nullptr,
        [](const corvid_data_t& d, bool) { EXPECT_STREQ(d.lens.makernotes.attachment, "FL-900R"); }},
+      // Texts longer than their fields are cut to them; the field after each
+      // keeps its value.
+      {"long flash model", kEquipment, 0x0403, 2, 300, text(std::string(300, 'F'), 300),
+       [](Corvid& c) { c.imgdata.lens.makernotes.focal_units = 0x1234; },
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(std::string(d.lens.makernotes.attachment), std::string(127, 'F'));
+         EXPECT_EQ(d.lens.makernotes.focal_units, 0x1234);
+       }},
+      {"long extender model", kEquipment, 0x0303, 2, 300, text(std::string(300, 'E'), 300),
+       [](Corvid& c) { c.imgdata.lens.makernotes.adapter_id = 0x77; },
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(std::string(d.lens.makernotes.teleconverter), std::string(127, 'E'));
+         EXPECT_EQ(d.lens.makernotes.adapter_id, 0x77u);
+       }},
+      {"long lens model", kEquipment, 0x0203, 2, 300, text(std::string(300, 'L'), 300),
+       [](Corvid& c) { c.imgdata.lens.makernotes.lens_format = 0x77; },
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(std::string(d.lens.makernotes.lens), std::string(127, 'L'));
+         EXPECT_EQ(d.lens.makernotes.lens_format, 0x77);
+       }},
+      {"long lens serial", kEquipment, 0x0202, 2, 300, text(std::string(300, 'S'), 300),
+       [](Corvid& c) { strcpy(c.imgdata.lens.internal_lens_serial, "kept"); },
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(std::string(d.lens.lens_serial), std::string(127, 'S'));
+         EXPECT_STREQ(d.lens.internal_lens_serial, "kept");
+       }},
+      {"long body serial", kEquipment, 0x0101, 2, 300, text(std::string(300, 'B'), 300),
+       [](Corvid& c) { strcpy(c.imgdata.shooting.internal_body_serial, "kept"); },
+       [](const corvid_data_t& d, bool camera) {
+         EXPECT_EQ(std::string(d.shooting.body_serial), camera ? std::string(63, 'B') : std::string());
+         EXPECT_STREQ(d.shooting.internal_body_serial, "kept");
+       }},
   });
 }
 

@@ -108,6 +108,31 @@ TEST(PentaxEntries, PlainSettings) {
       {"focus position", 0x0010, 3, 1, u16s(false, {77}),
        [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.pentax.focus_position, 77); }},
       {"f-number", 0x0013, 3, 1, u16s(false, {56}), [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 5.6f); }},
+      {"focus mode", 0x000D, 3, 1, u16s(false, {0x10}), [](const corvid_data_t& d) {
+         EXPECT_EQ(d.makernotes.pentax.focus_mode[0], 0x10);
+         EXPECT_EQ(d.shooting.focus_mode, 0x10);
+       }},
+      {"one selected AF point", 0x000E, 3, 1, u16s(false, {5, 9}), [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.af_point, 5);
+         EXPECT_EQ(d.makernotes.pentax.af_point_selected[0], 5);
+         EXPECT_EQ(d.makernotes.pentax.af_point_selected[1], 0xFFFF);  // not set
+       }},
+      {"two selected AF points", 0x000E, 3, 2, u16s(false, {5, 9}),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.pentax.af_point_selected[1], 9); }},
+      {"ISO of a known code", 0x0014, 3, 1, u16s(false, {6}),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.exposure.iso_speed, 100.f); }},
+      {"ISO of an unknown code", 0x0014, 3, 1, u16s(false, {0xFFF0}),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.exposure.iso_speed, 65535.f); }},
+      {"focal length", 0x001D, 4, 1, u32s(false, {3550}),
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_focal, 35.5f); }},
+      // The four drive bytes are the entry's only value: the colour space
+      // that may follow them is no part of it.
+      {"drive mode", 0x0034, 1, 4, {3, 1, 0, 2}, [](const corvid_data_t& d) {
+         const unsigned char* m = d.makernotes.pentax.drive_mode;
+         EXPECT_EQ(std::vector<int>(m, m + 4), (std::vector<int>{3, 1, 0, 2}));
+         EXPECT_EQ(d.shooting.drive_mode, 3);
+         EXPECT_EQ(d.makernotes.common.color_space, 0xFFFF);  // not set
+       }},
       {"metering", 0x0017, 3, 1, u16s(false, {2}), [](const corvid_data_t& d) { EXPECT_EQ(d.shooting.metering_mode, 2); }},
       {"blue balance", 0x001B, 3, 1, u16s(false, {384}),
        [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.color.camera_multipliers[2], 1.5f); }},

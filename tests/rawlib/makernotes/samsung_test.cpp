@@ -96,6 +96,9 @@ TEST(SamsungMakernote, GainAndFocalLength) {
   for (const Case& c : {Case{4095, 1.0}, Case{2047, 0.5}}) {
     auto r = run_samsung({{0xA020, 4, 11, u32s(true, kOffsets)}, {0xA025, 4, 1, u32s(true, {c.gain})}});
     EXPECT_DOUBLE_EQ((*r)->imgdata.makernotes.samsung.digital_gain, c.want) << c.gain;
+    // The gain is the entry's only value: no black levels are taken after it.
+    const unsigned* black = (*r)->imgdata.color.black_table;
+    EXPECT_EQ(std::vector<unsigned>(black, black + 4), std::vector<unsigned>(4, 0)) << c.gain;
   }
   for (auto [v, want] : {std::pair{300u, 30.0f}, std::pair{50u, 50.0f}}) {
     auto r = run_samsung({{0xA01A, 4, 1, u32s(true, {v})}});
