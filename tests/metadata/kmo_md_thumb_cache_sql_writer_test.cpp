@@ -17,6 +17,7 @@
 
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
+#include "metadata/kmo_runtime_config.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/metadata/thumb_db_fixture.h"
@@ -76,9 +77,12 @@ TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
   stored->nativeOrientation = 6;
   db.writer.put(thumbDbJob(file), stored, 700, 1000);
 
+  // A finished read no longer holds the writer back.
+  const int readsBefore = KMO_RuntimeConfig::instance().dbReadsInProgress.load();
   qint64 staleId = 99;
   std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
   ASSERT_TRUE(row);
+  EXPECT_EQ(KMO_RuntimeConfig::instance().dbReadsInProgress.load(), readsBefore);
   EXPECT_EQ(staleId, -1);
   EXPECT_EQ(row->id, db.writer.selectID(thumbDbJob(file)));
   EXPECT_EQ(row->width, 3);

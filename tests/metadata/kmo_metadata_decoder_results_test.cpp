@@ -196,6 +196,7 @@ TEST(MetadataDecoderResults, ThumbnailMergeClearsEarlierFailuresAndForcedResultR
   QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
   KMO_MetadataDecoderTestPeer{*decoder}.retryCounts().insert("/p/a.cr2", 1);
 
+  const int heldBefore = decoder->metadataCache().thumbCount;
   SharedMetadataCacheItem thumbResult = resultItem(MDI_THUMB);
   thumbResult->thumbnail = QSharedPointer<QPixmap>::create(4, 4);
   decoder->decoderFinished(0, returnedJob("/p/a.cr2", MDQ_THUMB), thumbResult);
@@ -203,11 +204,19 @@ TEST(MetadataDecoderResults, ThumbnailMergeClearsEarlierFailuresAndForcedResultR
   EXPECT_EQ(cached->flags, unsigned(MDI_EXIF | MDI_THUMB));
   EXPECT_EQ(cached->thumbnail, thumbResult->thumbnail);
   EXPECT_EQ(decoded[0][2].toUInt(), unsigned(MDI_THUMB));
+  // The first thumbnail of a file counts towards the cache's budget; a
+  // replacement of a held one does not count again.
+  EXPECT_EQ(decoder->metadataCache().thumbCount, heldBefore + 1);
+  SharedMetadataCacheItem again = resultItem(MDI_THUMB);
+  again->thumbnail = QSharedPointer<QPixmap>::create(4, 4);
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", MDQ_THUMB), again);
+  EXPECT_EQ(decoder->metadataCache().thumbCount, heldBefore + 1);
+  EXPECT_EQ(cached->thumbnail, again->thumbnail);
 
   SharedMetadataCacheItem forced = resultItem(MDI_EXIF | MDI_XMP);
   decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x4001E | MDQ_NO_RATING_CHANGE), forced);
   EXPECT_EQ(decoder->metadataCache().getNoLock("/p/a.cr2", 0), forced);
-  EXPECT_EQ(decoded[1][2].toUInt(), unsigned(MDI_EXIF | MDI_XMP | MDQ_NO_RATING_CHANGE));
+  EXPECT_EQ(decoded.last()[2].toUInt(), unsigned(MDI_EXIF | MDI_XMP | MDQ_NO_RATING_CHANGE));
 }
 
 TEST(MetadataDecoderResults, ImagesMadeOnWorkersBecomePixmapsInTheGuiThread) {

@@ -306,3 +306,22 @@ TEST(MetadataDecoder, CancellingThumbnailJobsKeepsMetadataJobsQueuedAndWithTheWo
   EXPECT_EQ(peer.inFlightMetadata(), 1);
   EXPECT_EQ(peer.inFlightThumb(), 0);
 }
+
+TEST(MetadataDecoder, ANewDecoderPublishesItsOptionsAndDisplayOverWhatWasStored) {
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  // What an earlier decoder left behind is replaced, not kept.
+  config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(7)));
+  config.set(GP_PROFILE_KIND, KMO_GlobalParamsItem(3));
+  config.set(GP_DISPLAY_WIDTH, KMO_GlobalParamsItem(11));
+  config.set(GP_DISPLAY_HEIGHT, KMO_GlobalParamsItem(12));
+  config.set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(2.5));
+  takeDispatchedJobs();
+  KMO_MetadataDecoder decoder(QSize(150, 133), QSize(60, 40), 102400, 0x2A5u, QSize(1366, 768), nullptr, nullptr);
+  KMO_MetadataDecoderTestPeer{decoder}.stopClocks();
+  EXPECT_EQ(config.intValue(GP_METADATA_OPTIONS), 0x2A5);
+  EXPECT_EQ(config.intValue(GP_PROFILE_KIND), -1);
+  EXPECT_EQ(config.intValue(GP_DISPLAY_WIDTH), 1366);
+  EXPECT_EQ(config.intValue(GP_DISPLAY_HEIGHT), 768);
+  EXPECT_FLOAT_EQ(config.getFloat(GP_PIXEL_RATIO), 1.0f);
+  config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(0)));
+}

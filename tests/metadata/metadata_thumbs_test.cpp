@@ -858,3 +858,51 @@ TEST_F(MetadataThumbs, PreviewsDecodedOneAfterAnotherOnOneReaderGiveAFreshReader
 }
 
 }  // namespace
+
+// A still image over the pixel limit of its kind of job is reported as too
+// big, and one at the limit is decoded.
+// A job for an opened file goes by the full limit, any other by the preview
+// limit.
+TEST_F(MetadataThumbs, AStillImageOverItsPixelLimitIsTooBigAndOneAtItIsDecoded) {
+  const QString png = writeFile(dir, "p.png", encoded(redOverBlue(120, 90), "PNG"));
+  const QString tif = dir.filePath("t.tif");
+  ASSERT_TRUE(writeTiffWithSubIfds(tif.toStdString(), 120, 90, {}));
+  const qint64 pixels = 120 * 90;
+  struct Case {
+    const char* name;
+    QString path;
+    int previewKey, fullKey;
+    bool opened;
+    qint64 previewLimit, fullLimit;
+    bool tooBig;
+  };
+  const Case cases[] = {
+      {"png at the preview limit", png, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT, false, pixels, 0, false},
+      {"png one past the preview limit", png, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT, false, pixels - 1, 1 << 30, true},
+      {"opened png at the full limit", png, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT, true, 0, pixels, false},
+      {"opened png one past the full limit", png, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT, true, 1 << 30, pixels - 1,
+       true},
+      {"tiff at the preview limit", tif, GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, false, pixels, 0, false},
+      {"tiff one past the preview limit", tif, GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, false, pixels - 1, 1 << 30,
+       true},
+      {"opened tiff one past the full limit", tif, GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, true, 1 << 30, pixels - 1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KMO_RuntimeConfig::instance().set(c.previewKey, KMO_GlobalParamsItem(c.previewLimit));
+    KMO_RuntimeConfig::instance().set(c.fullKey, KMO_GlobalParamsItem(c.fullLimit));
+    const auto item = decode(thumbJob(c.path, QSize(60, 60), MDQ_THUMB | (c.opened ? MDQ_OPENED : 0u)));
+    ASSERT_TRUE(item);
+    // A PNG's file information is read before its pixels.
+    if (c.path == png) EXPECT_FALSE(item->exif.isNull());
+    if (c.tooBig) {
+      EXPECT_TRUE(item->flags & MDI_THUMB_TOOBIG) << std::hex << item->flags;
+      EXPECT_FALSE(item->flags & (MDI_THUMB | MDI_THUMB_FAILED)) << std::hex << item->flags;
+      EXPECT_FALSE(item->thumbnail);
+    } else {
+      EXPECT_TRUE(item->flags & MDI_THUMB) << std::hex << item->flags;
+      EXPECT_EQ(pixmapSize(item->thumbnail), QSize(60, 45));
+    }
+  }
+}

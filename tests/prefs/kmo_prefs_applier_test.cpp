@@ -27,6 +27,10 @@ TEST(PrefsApplier, OpensTheDialogAfterLeavingBrowseModesAndKeepsTheSectionForMin
   const QStringList before = port.calls.mid(0, port.calls.indexOf("exec"));
   EXPECT_EQ(before, (QStringList{"hotfolderOff 1", "slideshowOff 1", "profileName", "closeManualWB", "enableHideAll",
                                  "graphicsMode 7", "typeColumn 0"}));
+  // The volume table's editors are bounded by the limits of these preferences.
+  const QMap<int, int> limits = prefsParLimits(port.window);
+  EXPECT_EQ(port.table.data(QModelIndex(), KMO_Prefix_list::MaxFilePrefetchRole).toInt(), limits.value(7));
+  EXPECT_EQ(port.table.data(QModelIndex(), KMO_Prefix_list::MaxThumbPrefetchRole).toInt(), limits.value(8));
   port.calls.clear();
   KMO_PrefsApplier(port).run(20);
   EXPECT_TRUE(port.calls.contains("section 20"));

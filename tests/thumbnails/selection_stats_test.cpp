@@ -198,3 +198,38 @@ TEST(SelectionStats, CurrentFileJoinsInSingleFileBatchMode) {
 }
 
 }  // namespace
+
+#include "thumbnails/base/kmo_selection_stat.h"
+
+namespace {
+
+QSharedPointer<KMO_EXIFXMPItem> ratedItem(int rating, int label, const QString& title) {
+  auto item = QSharedPointer<KMO_EXIFXMPItem>::create();
+  item->xmp.rating = rating;
+  item->xmp.label = label;
+  item->xmp.title = title;
+  return item;
+}
+
+// The current file joins the checked files' common values only when it
+// shares them: each value is compared on its own.
+TEST(SelectionStatSame, TheCurrentFileKeepsOnlyTheValuesItShares) {
+  KMO_SelectionStat stat;
+  stat.change(ratedItem(3, 2, QStringLiteral("dunes")), 1);
+  stat.change(ratedItem(3, 2, QStringLiteral("dunes")), 1);
+  stat.state = SELSTAT_COMPLETE;
+  const selectionStatsSame alone = stat.sameBits(false, ratedItem(5, 1, QStringLiteral("sea")));
+  EXPECT_EQ(alone.flags & (SSS_RATING | SSS_LABEL | SSS_TITLE), unsigned(SSS_RATING | SSS_LABEL | SSS_TITLE));
+  EXPECT_EQ(alone.rating, 3);
+  EXPECT_EQ(alone.label, 2);
+  EXPECT_EQ(stat.sameBits(true, ratedItem(3, 2, QStringLiteral("dunes"))).flags & (SSS_RATING | SSS_LABEL | SSS_TITLE),
+            unsigned(SSS_RATING | SSS_LABEL | SSS_TITLE));
+  EXPECT_EQ(stat.sameBits(true, ratedItem(4, 2, QStringLiteral("dunes"))).flags & (SSS_RATING | SSS_LABEL | SSS_TITLE),
+            unsigned(SSS_LABEL | SSS_TITLE));
+  EXPECT_EQ(stat.sameBits(true, ratedItem(3, 1, QStringLiteral("dunes"))).flags & (SSS_RATING | SSS_LABEL | SSS_TITLE),
+            unsigned(SSS_RATING | SSS_TITLE));
+  EXPECT_EQ(stat.sameBits(true, ratedItem(3, 2, QStringLiteral("sea"))).flags & (SSS_RATING | SSS_LABEL | SSS_TITLE),
+            unsigned(SSS_RATING | SSS_LABEL));
+}
+
+}  // namespace

@@ -83,6 +83,30 @@ TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
   }
 }
 
+// A disk that takes no byte at all, without saying why.
+class WritesNothing : public KMO_FaultyFileIO {
+ public:
+  WritesNothing() : KMO_FaultyFileIO(KMO_FaultyFileIO::None, 0) {}
+  ssize_t write(int, const char*, size_t) override {
+    errno = EBADMSG;
+    return 0;
+  }
+};
+
+TEST(SafeFileWrite, AWriteThatTakesNothingCountsAsAFullDisk) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.xmp");
+  put(path, "the other program's content", kOwnerRW);
+  WritesNothing nothing;
+  KMO_ScopedFileIO scoped(&nothing);
+  const safe_write_result_t r = kmo_safe_write_file(path, QByteArray(100, 'x'));
+  EXPECT_EQ(r.stage, safe_write_result_t::Write);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.written, 0);
+  EXPECT_EQ(contents(path), "the other program's content");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xmp"});
+}
+
 TEST(SafeFileWrite, TemporaryFileRefusedForAnyOtherReasonLeavesTheOldFileWhole) {
   // Only the temporary file is refused; the file itself would still open.
   const int errors[] = {ENOSPC, EDQUOT, EMFILE, ENFILE, ENOMEM, EIO};

@@ -68,6 +68,25 @@ TEST(FileFormatsRules, PairingAndDecodeModesDecideWhichImageCanBeShownFirst) {
   EXPECT_TRUE(c.viewOffered[2] && c.viewOffered[3] && c.hideInternalEnabled);
 }
 
+// The page's untouched choices: pairing on, both JPEGs decoded on demand, the
+// internal one hidden behind an external one, RAW shown first. The rules
+// leave them as they are and keep every control usable.
+TEST(FileFormatsRules, TheStartingChoicesStandAsTheyAre) {
+  ffr::jpeg_choices_t c;
+  ffr::jpegKeyActivated(c);
+  EXPECT_TRUE(c.pairing);
+  EXPECT_EQ(c.embedded, ffr::OpenOnDemand);
+  EXPECT_EQ(c.external, ffr::OpenOnDemand);
+  EXPECT_TRUE(c.hideInternal);
+  EXPECT_EQ(c.defaultView, ffr::ViewRaw);
+  EXPECT_TRUE(c.hideInternalEnabled);
+  EXPECT_TRUE(c.externalEnabled);
+  EXPECT_TRUE(c.hotFolderJoinEnabled);
+  EXPECT_TRUE(c.viewOffered[ffr::ViewSameAsPrevious]);
+  EXPECT_TRUE(c.viewOffered[ffr::ViewRaw]);
+  EXPECT_TRUE(c.viewOffered[ffr::ViewExternalJpeg]);
+}
+
 TEST(FileFormatsRules, ShowingAJpegFirstDecodesItOnFileOpen) {
   struct row_t {
     int view, embedded, external;
