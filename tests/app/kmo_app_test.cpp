@@ -42,6 +42,14 @@ TEST(KMO_App, OpenDocumentQuietPeriods) {
   EXPECT_FALSE(u.admitFile(7500));  // each ignored event restarts the period
   EXPECT_TRUE(u.admitFile(9501));
   EXPECT_TRUE(u.admitFolder(9502));
+  // A fresh record counts both periods from the clock's zero: the first
+  // event is taken once the quiet period has passed, and not at its end.
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "file");
+    KMO_App::open_event_times_t atEnd, past;
+    EXPECT_FALSE(folder ? atEnd.admitFolder(2000) : atEnd.admitFile(2000));
+    EXPECT_TRUE(folder ? past.admitFolder(2001) : past.admitFile(2001));
+  }
 }
 
 TEST(KMO_App, OperatingSystemVersionText) {

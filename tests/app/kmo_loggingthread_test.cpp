@@ -158,6 +158,31 @@ TEST_F(LoggingThreadTest, SynchronousWritingReachesTheDiskBeforeTheStop) {
   EXPECT_TRUE(lines(path("sync.txt")).contains(QStringLiteral("flushed")));
 }
 
+// Closing a file keeps the writing mode: the next file opened is written
+// through at once as well.
+TEST_F(LoggingThreadTest, SynchronousWritingOutlastsAClosedFile) {
+  post(log_message_t::SyncWrite, true);
+  post(log_message_t::OpenFile, false, path("first.txt"));
+  post(log_message_t::CloseFile, false);
+  post(log_message_t::OpenFile, false, path("second.txt"));
+  line(QStringLiteral("flushed"));
+  for (int i = 0; i < 6000 && !lines(path("second.txt")).contains(QStringLiteral("flushed")); ++i) QThread::msleep(10);
+  EXPECT_TRUE(lines(path("second.txt")).contains(QStringLiteral("flushed")));
+  EXPECT_TRUE(QFile::exists(path("first.txt")));
+}
+
+// Only a clear empties the buffer: switching synchronous writing either way
+// keeps every line logged before it.
+TEST_F(LoggingThreadTest, SwitchingSynchronousWritingKeepsTheBufferedLines) {
+  line(QStringLiteral("a"));
+  post(log_message_t::SyncWrite, true);
+  line(QStringLiteral("b"));
+  post(log_message_t::SyncWrite, false);
+  line(QStringLiteral("c"));
+  finish();
+  EXPECT_EQ(thread_.getLog(QStringLiteral("|")), QStringLiteral("Async logger started|a|b|c"));
+}
+
 TEST_F(LoggingThreadTest, ClearingEmptiesTheBuffer) {
   line(QStringLiteral("a"));
   post(log_message_t::ClearBuffer);

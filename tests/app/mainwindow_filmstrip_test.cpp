@@ -239,3 +239,23 @@ TEST_F(FilmstripWindow, TheGridTakesTheSideBySideWindowsAway) {
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_EQ(window.gui().viewGrid->shownCount, 0u);
 }
+
+// The filmstrip's options menu ends with the filmstrip's own display
+// choices, and its options button stays on the docked panel's title too.
+TEST_F(FilmstripWindow, TheFilmstripOptionsOfferItsDisplayChoices) {
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_TRUE(strip && strip->optionsMenu && strip->optionsButton);
+  const thumb_params_t& params = thumbs->filmstripParams;
+  ASSERT_TRUE(params.sizeMenu && params.filenamesMenu && params.ratingMenu && params.exifMenu &&
+              params.tooltipsMenu && params.lockedAction);
+  const QList<QAction*> entries = strip->optionsMenu->actions();
+  const QList<QAction*> expected{params.sizeMenu->menuAction(),     params.filenamesMenu->menuAction(),
+                                 params.ratingMenu->menuAction(),   params.exifMenu->menuAction(),
+                                 params.lockedAction,               params.tooltipsMenu->menuAction()};
+  ASSERT_GT(entries.size(), expected.size());
+  EXPECT_EQ(entries.mid(entries.size() - expected.size()), expected);
+  EXPECT_TRUE(entries[entries.size() - expected.size() - 1]->isSeparator());
+  strip->setFloating(false);
+  strip->dockMayChanged();
+  EXPECT_FALSE(strip->optionsButton->isHidden());
+}

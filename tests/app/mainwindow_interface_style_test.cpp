@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_bb_container.h"
@@ -127,3 +129,17 @@ TEST(KMO_MainWindowStyle, TheBarsStyleSpacingAndBalanceWidthReachTheBar) {
 }
 
 }  // namespace
+
+// The folder tree is sized by the panel font from the start: its icons are a
+// side bar line high plus two pixels and it indents one and a half "M"s.
+TEST(KMO_MainWindowStyle, TheFolderTreeFollowsThePanelFontFromTheStart) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Folders* folders = window.gui().foldersWindow;
+  ASSERT_TRUE(folders && folders->view);
+  const kmo_fontinfo_t& fonts = window.stateForTest().fonts;
+  ASSERT_GT(fonts.sideBarLineHeight, 0);
+  const int h = fonts.sideBarLineHeight + 2;
+  EXPECT_EQ(folders->view->iconSize(), QSize(h, h));
+  EXPECT_EQ(folders->view->indentation(), fonts.sideBarMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2);
+}

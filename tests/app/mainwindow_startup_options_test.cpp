@@ -249,3 +249,17 @@ TEST(GlobalFoldersMessageBox, EditIgnoreDisableWithEditAsDefault) {
 }
 
 }  // namespace
+
+// The box shows its text as rich text and takes the dialog style only when
+// one is given; without one it keeps the style it inherits.
+TEST(GlobalFoldersMessageBox, TextAndStyleOfTheBox) {
+  for (const QString& style : {QString(), QStringLiteral("QMessageBox { background: #202020; }")}) {
+    SCOPED_TRACE(style.toStdString());
+    const KMO_GlobalFoldersBox box{QStringLiteral("Missing"), QStringLiteral("Folder <b>/gone</b> is missing"), 30,
+                                   style};
+    std::unique_ptr<QMessageBox> mb(KMO_GlobalFoldersMessageBox::build(box, nullptr));
+    EXPECT_EQ(mb->text(), box.text);
+    EXPECT_EQ(mb->textFormat(), Qt::RichText);
+    EXPECT_EQ(mb->styleSheet(), style);
+  }
+}

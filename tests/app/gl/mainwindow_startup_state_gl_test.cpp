@@ -276,6 +276,8 @@ TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
     window.splash()->show();
     shown.splash = window.splash();
     ASSERT_TRUE(kmo::test::runQuietStartup(window));
+    // Images are drawn through the colour grading only under colour management.
+    EXPECT_EQ(window.gui().viewGrid->sharedBlock.gradingEnabled, colorManagement > 0);
     EXPECT_TRUE(shown.labels.contains(QStringLiteral("Preparing GPU code for the first run")));
     EXPECT_EQ(shown.splashShownBeside, 0) << "the splash stayed over the progress";
     for (const QPointer<QProgressDialog>& dialog : shown.dialogs)
