@@ -700,3 +700,39 @@ TEST(ViewGrid, TheWindowPortReachesEveryView) {
   f.grid->setWindowPort(nullptr);
   for (int w = -1; w < 3; ++w) EXPECT_EQ(f.grid->view(w)->windowPort, nullptr) << w;
 }
+
+// The zoom buttons step a window's zoom up and down the ladder and fit it;
+// window numbers past either end of the grid stand for its first and last
+// secondary window.
+TEST(ViewGrid, ZoomButtonsStepUpAndDownAndFitTheNearestWindow) {
+  GridFixture f;
+  f.prefs.ints[pref_key::ZoomStep] = 2;
+  f.prefs.ints[pref_key::ManualZoomMin] = 1;
+  f.prefs.ints[pref_key::ManualZoomMax] = 1000;
+  f.grid->setMultiWindowState(3, false, false, false);
+  const struct {
+    int asked, window;
+  } cases[] = {{0, 0}, {-3, 0}, {2, 2}, {5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    for (int w = 0; w < 3; ++w) {
+      f.setPicture(w, 3000, 2000);
+      f.grid->view(w)->fitMode = KMO_FIT_NONE;
+      f.grid->view(w)->zoom(1.0);
+    }
+    KMO_View* v = f.grid->view(c.window);
+    f.grid->zoomPlus(c.asked);
+    EXPECT_NEAR(v->currentZoom(), 1.5, 1e-6);
+    f.grid->zoomMinus(c.asked);
+    f.grid->zoomMinus(c.asked);
+    EXPECT_LT(v->currentZoom(), 0.99);
+    f.grid->setFitWindow(c.asked);
+    EXPECT_EQ(v->fitMode, KMO_FIT_SCREEN);
+    EXPECT_LT(v->currentZoom(), 0.5) << "a 3000-wide picture fitted to its window";
+    for (int w = 0; w < 3; ++w)
+      if (w != c.window) {
+        EXPECT_NEAR(f.grid->view(w)->currentZoom(), 1.0, 1e-6) << w;
+        EXPECT_EQ(f.grid->view(w)->fitMode, KMO_FIT_NONE) << w;
+      }
+  }
+}
