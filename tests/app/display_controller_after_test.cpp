@@ -588,6 +588,56 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
 }
 
+// The exposure marks and the sharpening of a secondary window are that
+// window's own scene's: the primary's and the other windows' stay as they
+// were.
+TEST(DisplayControllerAfter, TheHostsSecondaryMarksAndSharpeningReachTheirWindowOnly) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  const kmo_thresholds_t oe = {0.9f, 0.8f, 0.7f, 0.6f}, ue = {0.1f, 0.2f, 0.3f, 0.4f};
+  for (int w = -1; w <= 2; ++w) {
+    grid->scene(w)->copiedKind = 0;
+    grid->scene(w)->storedOELevels = oe;
+    grid->scene(w)->storedUELevels = ue;
+    grid->scene(w)->activeOELevels.fill(kOverExposureOff);
+    grid->scene(w)->activeUELevels.fill(kUnderExposureOff);
+  }
+  kmo_thresholds_t oeOff, ueOff;
+  oeOff.fill(kOverExposureOff);
+  ueOff.fill(kUnderExposureOff);
+  const auto others = [&](int shown) {
+    for (int w = -1; w <= 2; ++w) {
+      if (w == shown) continue;
+      SCOPED_TRACE(w);
+      EXPECT_EQ(grid->scene(w)->activeOELevels, oeOff);
+      EXPECT_EQ(grid->scene(w)->activeUELevels, ueOff);
+    }
+  };
+  for (int w = 0; w <= 2; ++w) {
+    SCOPED_TRACE(w);
+    KMO_Scene* s = grid->scene(w);
+    host.showOESecondary(w, true);
+    EXPECT_EQ(s->activeOELevels, oe);
+    EXPECT_EQ(s->activeUELevels, ueOff);
+    host.showUESecondary(w, true);
+    EXPECT_EQ(s->activeUELevels, ue);
+    others(w);
+    host.showOESecondary(w, false);
+    host.showUESecondary(w, false);
+    EXPECT_EQ(s->activeOELevels, oeOff);
+    EXPECT_EQ(s->activeUELevels, ueOff);
+
+    host.setSharpeningState(w, w + 1);
+    EXPECT_EQ(s->sharpener.state, w + 1);
+    EXPECT_EQ(host.sharpeningState(w), w + 1);
+    s->sharpener.lastSettingIndex = w + 2;
+    EXPECT_EQ(host.lastSharpeningSetting(w), w + 2);
+  }
+  EXPECT_NE(grid->scene(-1)->sharpener.state, 3);
+}
+
 // The display turns the rotation buttons of the bottom bar and the rotate
 // commands off and on.
 TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {

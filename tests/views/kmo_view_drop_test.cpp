@@ -2,6 +2,7 @@
 // temporary files and folders. Drags are built but never run.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -287,3 +288,34 @@ TEST(ViewDrop, FileReferenceAddressesAreResolvedBeforeTheDrop) {
 }
 
 }  // namespace
+
+// Only a plain left press arms the file drag: a move with the left button
+// held after a press with Shift, or after a later press that does not arm,
+// drags nothing, while one after a plain press does.
+TEST(ViewDrag, OnlyAPlainLeftPressArmsTheDragOfTheFile) {
+  ViewFixture f(300, 200);
+  FakeWindow window;
+  f.view.windowPort = &window;
+  RanDrags ran;
+  f.view.execDrag = [&ran](QDrag* drag) { ran.take(drag); };
+  QWidget* port = f.view.viewport();
+  const auto press = [port](Qt::KeyboardModifiers modifiers) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(60, 60), Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(port, &e);
+  };
+  const auto dragTo = [port](QPointF to) {
+    QMouseEvent e(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &e);
+  };
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    int drags;
+  } presses[] = {{Qt::ShiftModifier, 0}, {Qt::NoModifier, 1}, {Qt::ShiftModifier, 0}, {Qt::ControlModifier, 1}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(int(p.modifiers));
+    ran.count = 0;
+    press(p.modifiers);
+    dragTo(QPointF(150, 150));
+    EXPECT_EQ(ran.count, p.drags);
+  }
+}

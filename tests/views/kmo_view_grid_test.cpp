@@ -1,10 +1,12 @@
 #include "views/kmo_view_grid.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
+#include "views/view_window_port.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/rename_result.h"
@@ -637,5 +640,99 @@ TEST(ViewGrid, TheZoomTextFitsTheWindowAndDraggingFollowsTheOverflow) {
         EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
       }
     }
+  }
+}
+
+// Each shown window is its title bar over its view, edge to edge: the view
+// reaches the window's left, right and bottom edges, the title its top.
+TEST(ViewGrid, EachWindowsViewFillsItBelowItsTitle) {
+  GridFixture f;
+  f.grid->setMultiWindowState(3, false, true, false);
+  QApplication::processEvents();
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    KMO_ViewGroupContainer* box = f.grid->container(w);
+    ASSERT_TRUE(box->isVisible());
+    box->layout()->activate();
+    const QRect title(f.grid->title(w)->mapTo(box, QPoint()), f.grid->title(w)->size());
+    const QRect view(f.grid->view(w)->mapTo(box, QPoint()), f.grid->view(w)->size());
+    EXPECT_EQ(title.top(), 0);
+    EXPECT_EQ(view.top(), title.bottom() + 1);
+    EXPECT_EQ(view.left(), 0);
+    EXPECT_EQ(view.right(), box->width() - 1);
+    EXPECT_EQ(view.bottom(), box->height() - 1);
+  }
+}
+
+// The scroll bar setting reaches every window's view, with the width kept
+// free for a bar when a picture is fitted to the width.
+TEST(ViewGrid, TheScrollBarSettingReachesEveryView) {
+  GridFixture f;
+  const struct {
+    Qt::ScrollBarPolicy policy;
+    int width;
+  } cases[] = {{Qt::ScrollBarAlwaysOff, 12}, {Qt::ScrollBarAsNeeded, 17}, {Qt::ScrollBarAlwaysOn, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    f.grid->setScrollbarsPolicy(c.policy, c.width);
+    for (int w = -1; w < 3; ++w) {
+      SCOPED_TRACE(w);
+      const KMO_View* v = f.grid->view(w);
+      EXPECT_EQ(v->horizontalScrollBarPolicy(), c.policy);
+      EXPECT_EQ(v->verticalScrollBarPolicy(), c.policy);
+      EXPECT_EQ(v->scrollBarWidth, c.width);
+    }
+  }
+}
+
+// The main window's answers for dragging a file out reach every window's
+// view, and can be taken away again.
+TEST(ViewGrid, TheWindowPortReachesEveryView) {
+  struct Port : KMO_ViewWindowPort {
+    bool dragSourceReady() const override { return true; }
+    QString dragFilename(int) override { return {}; }
+    QPixmap dragFilenameIcon(int) override { return {}; }
+    void patchUrl(QUrl&) override {}
+  } port;
+  GridFixture f;
+  f.grid->setWindowPort(&port);
+  for (int w = -1; w < 3; ++w) EXPECT_EQ(f.grid->view(w)->windowPort, &port) << w;
+  f.grid->setWindowPort(nullptr);
+  for (int w = -1; w < 3; ++w) EXPECT_EQ(f.grid->view(w)->windowPort, nullptr) << w;
+}
+
+// The zoom buttons step a window's zoom up and down the ladder and fit it;
+// window numbers past either end of the grid stand for its first and last
+// secondary window.
+TEST(ViewGrid, ZoomButtonsStepUpAndDownAndFitTheNearestWindow) {
+  GridFixture f;
+  f.prefs.ints[pref_key::ZoomStep] = 2;
+  f.prefs.ints[pref_key::ManualZoomMin] = 1;
+  f.prefs.ints[pref_key::ManualZoomMax] = 1000;
+  f.grid->setMultiWindowState(3, false, false, false);
+  const struct {
+    int asked, window;
+  } cases[] = {{0, 0}, {-3, 0}, {2, 2}, {5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    for (int w = 0; w < 3; ++w) {
+      f.setPicture(w, 3000, 2000);
+      f.grid->view(w)->fitMode = KMO_FIT_NONE;
+      f.grid->view(w)->zoom(1.0);
+    }
+    KMO_View* v = f.grid->view(c.window);
+    f.grid->zoomPlus(c.asked);
+    EXPECT_NEAR(v->currentZoom(), 1.5, 1e-6);
+    f.grid->zoomMinus(c.asked);
+    f.grid->zoomMinus(c.asked);
+    EXPECT_LT(v->currentZoom(), 0.99);
+    f.grid->setFitWindow(c.asked);
+    EXPECT_EQ(v->fitMode, KMO_FIT_SCREEN);
+    EXPECT_LT(v->currentZoom(), 0.5) << "a 3000-wide picture fitted to its window";
+    for (int w = 0; w < 3; ++w)
+      if (w != c.window) {
+        EXPECT_NEAR(f.grid->view(w)->currentZoom(), 1.0, 1e-6) << w;
+        EXPECT_EQ(f.grid->view(w)->fitMode, KMO_FIT_NONE) << w;
+      }
   }
 }

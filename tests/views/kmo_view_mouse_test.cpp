@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineF>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QScrollBar>
@@ -361,3 +362,27 @@ TEST(KMO_View_Mouse, WheelIntervalLetsOneActionThroughPerInterval) {
 }
 
 }  // namespace
+
+// A press that starts panning shows at once the part of the image under
+// the pointer's place in the view, for plain and quick-zoom panning alike:
+// a move to the same place changes nothing more.
+TEST(KMO_View_Mouse, APanningPressShowsThePartOfTheImageUnderThePointerAtOnce) {
+  for (const char* action : {"MousePanning", "QuickZoomPan"}) {
+    SCOPED_TRACE(action);
+    ViewFixture f(3000, 2000);
+    f.view.zoom(1.0);
+    f.shortcuts.mouseActions[QStringLiteral("MClick")] = QLatin1String(action);
+    const QPoint at(20, 15);
+    const QPointF before = f.view.mapToScene(QPoint(0, 0));
+    QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+    EXPECT_TRUE(f.view.panning);
+    EXPECT_EQ(f.view.panButton, int(Qt::MiddleButton));
+    const QPointF pressed = f.view.mapToScene(QPoint(0, 0));
+    EXPECT_GT(QLineF(before, pressed).length(), 100.0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view.viewport(), &move);
+    EXPECT_LT(QLineF(pressed, f.view.mapToScene(QPoint(0, 0))).length(), 2.0);
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+    EXPECT_FALSE(f.view.panning);
+  }
+}

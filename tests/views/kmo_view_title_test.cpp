@@ -418,3 +418,34 @@ TEST(ViewTitle, ZoomButtonsSitEvenlyInABareBox) {
   for (QPushButton* button : {bar.minusButton, bar.zoomButton, bar.plusButton})
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
+
+// Each of a secondary bar's own buttons tells which window it belongs to,
+// and the swap button the file that window shows; a click on one button
+// sends its signal alone.
+TEST(ViewTitle, EachSecondaryButtonSignalsItsWindow) {
+  SecondaryBar s(2);
+  s.bar.setFilename2("/photos/a/B.NEF", "R", 0);
+  QSignalSpy swap(&s.bar, &KMO_ViewTitle::swapButtonClicked);
+  QSignalSpy clear(&s.bar, &KMO_ViewTitle::clearButtonClicked);
+  QSignalSpy minus(&s.bar, &KMO_ViewTitle::minusButtonClicked);
+  QSignalSpy plus(&s.bar, &KMO_ViewTitle::plusButtonClicked);
+  QSignalSpy zoom(&s.bar, &KMO_ViewTitle::zoomStringClicked);
+  QSignalSpy back(&s.bar, &KMO_ViewTitle::copyBackButtonClicked);
+  const struct {
+    QPushButton* button;
+    QSignalSpy* spy;
+  } cases[] = {{s.bar.swapButton, &swap},  {s.bar.clearButton, &clear}, {s.bar.minusButton, &minus},
+               {s.bar.plusButton, &plus}, {s.bar.zoomButton, &zoom}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.button, nullptr);
+    SCOPED_TRACE(c.button->toolTip().toStdString());
+    for (const auto& other : cases) other.spy->clear();
+    QTest::mouseClick(c.button, Qt::LeftButton);
+    for (const auto& other : cases) EXPECT_EQ(other.spy->size(), other.spy == c.spy ? 1 : 0);
+    ASSERT_EQ(c.spy->size(), 1);
+    EXPECT_EQ(c.spy->at(0).at(0).toInt(), 2);
+    if (c.spy == &swap) EXPECT_EQ(swap.at(0).at(1).toString(), "/photos/a/B.NEF");
+  }
+  EXPECT_EQ(back.size(), 0);
+  EXPECT_TRUE(s.bar.zoomButton->isCheckable());
+}

@@ -98,3 +98,23 @@ TEST(WindowFiles, DragsWaitForTheStartUp) {
 }
 
 }  // namespace
+
+// Each window, the first and the last among them, is emptied when its own
+// file alone left the list; windows without a file are left as they are.
+TEST(WindowFiles, EachWindowIsEmptiedWhenItsOwnFileLeftTheList) {
+  for (int gone = 0; gone < 3; ++gone) {
+    SCOPED_TRACE(gone);
+    FakeHost host;
+    for (int w = 0; w < 3; ++w) {
+      host.secondary[w] = QStringLiteral("/p/%1.dng").arg(w);
+      if (w != gone) host.listedPictures[host.secondary[w]] = QPixmap();
+    }
+    KMO_WindowFiles files(host);
+    files.checkMultiwindowFiles();
+    EXPECT_EQ(host.cleared, QList<int>{gone});
+    host.cleared.clear();
+    host.secondary[gone].clear();
+    files.checkMultiwindowFiles();
+    EXPECT_TRUE(host.cleared.isEmpty());
+  }
+}
