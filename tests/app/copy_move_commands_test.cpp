@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -538,6 +539,27 @@ TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
   EXPECT_EQ(filesIn(folderD), QStringList({"a.dng", "c.dng"}));
   EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
   EXPECT_TRUE(QFile::exists(outside));
+}
+
+// A copy asks the folder cache for a re-read of the current folder that
+// keeps the list's place; its undo asks for a plain re-read of the folder
+// the copies are taken out of.
+TEST_F(CopyMoveCommands, ACopyAndItsUndoAskForTheCurrentFoldersReRead) {
+  QSignalSpy refreshes(&window, &KMO_MainWindow::filecache_refreshCurrentDir);
+  folderAnswer = folderD;
+  trigger("CopyToFolder");
+  ASSERT_EQ(filesIn(folderD), QStringList({"a.dng"}));
+  auto asked = [&] {
+    QStringList list;
+    for (const QList<QVariant>& args : refreshes)
+      list << QStringLiteral("%1 %2").arg(args.at(0).toString()).arg(args.at(1).toUInt(), 0, 16);
+    refreshes.clear();
+    return list;
+  };
+  EXPECT_EQ(asked(), QStringList({" 1"}));
+  trigger("UndoFileOp");
+  EXPECT_EQ(filesIn(folderD), QStringList());
+  EXPECT_EQ(asked(), QStringList({folderD + " 0"}));
 }
 
 }  // namespace app_copy_move_commands_test
