@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QStackedWidget>
 
@@ -497,6 +499,67 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
       EXPECT_EQ(recentFolders, before);
     }
   }
+}
+
+// A drop onto something that is not a folder (a plain file, a folder that
+// is gone) only says so and copies nothing; several dropped files are the
+// listed ones among them, each once, whatever order and repeats they came
+// in, and a file the list does not hold is left where it is.
+TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
+  window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 0;
+  QStringList boxes;
+  window.fileOpsController()->rejectParts()->showBox = [&](const kmo_folder_box_t& box) { boxes << box.title; };
+  const QString plainFile = QDir(root.path()).filePath("plain.txt");
+  {
+    QFile f(plainFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  for (const QString& target : {plainFile, QDir(root.path()).filePath("gone")}) {
+    SCOPED_TRACE(target.toStdString());
+    boxes.clear();
+    window.fileOpsController()->filesDroppedToFolder(target, {QUrl::fromLocalFile(paths[1])});
+    settled();
+    EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
+    EXPECT_TRUE(QFileInfo(plainFile).isFile());
+    EXPECT_EQ(QFileInfo(plainFile).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath("gone")));
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+  }
+
+  boxes.clear();
+  const QString outside = QDir(root.path()).filePath("outside.dng");
+  ASSERT_TRUE(QFile::copy(paths[1], outside));
+  window.fileOpsController()->filesDroppedToFolder(
+      folderD, {QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[2]),
+                QUrl::fromLocalFile(outside)});
+  settled();
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(", "));
+  EXPECT_TRUE(warned.isEmpty()) << qPrintable(warned.join(", "));
+  EXPECT_EQ(filesIn(folderD), QStringList({"a.dng", "c.dng"}));
+  EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+  EXPECT_TRUE(QFile::exists(outside));
+}
+
+// A copy asks the folder cache for a re-read of the current folder that
+// keeps the list's place; its undo asks for a plain re-read of the folder
+// the copies are taken out of.
+TEST_F(CopyMoveCommands, ACopyAndItsUndoAskForTheCurrentFoldersReRead) {
+  QSignalSpy refreshes(&window, &KMO_MainWindow::filecache_refreshCurrentDir);
+  folderAnswer = folderD;
+  trigger("CopyToFolder");
+  ASSERT_EQ(filesIn(folderD), QStringList({"a.dng"}));
+  auto asked = [&] {
+    QStringList list;
+    for (const QList<QVariant>& args : refreshes)
+      list << QStringLiteral("%1 %2").arg(args.at(0).toString()).arg(args.at(1).toUInt(), 0, 16);
+    refreshes.clear();
+    return list;
+  };
+  EXPECT_EQ(asked(), QStringList({" 1"}));
+  trigger("UndoFileOp");
+  EXPECT_EQ(filesIn(folderD), QStringList());
+  EXPECT_EQ(asked(), QStringList({folderD + " 0"}));
 }
 
 }  // namespace app_copy_move_commands_test

@@ -22,6 +22,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
+#include "window/window_caches.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "app/base/action_features.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -175,6 +178,38 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   for (const QString& f : files) expected << "[" + f + "]";
   EXPECT_EQ(QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts), expected);
   EXPECT_FALSE(window.thumbnailData()->model->selectionLocked);
+}
+
+// A run holds the periodic folder re-read off for three refresh periods
+// while the after-run preference's first bit is clear; with it set the
+// re-read is left alone.
+TEST_F(MainWindowExternalPrograms, ARunHoldsTheFolderReReadOffUnlessThePreferenceLetsItRun) {
+  struct StoppedClock : KMO_ClockPort {
+    qint64 ms = 7000000;
+    qint64 nowUs() const override { return ms * 1000; }
+    void sleepMs(int) override {}
+  } clock;
+  ASSERT_TRUE(window.caches().fileNameCache());
+  record();
+  QFile tool(dir.filePath("tool"));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
+  window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
+  window.actions().updateLabels();
+  window.context().setCurrentFile(dir.filePath("A.NEF"));
+  QAction* single = action("ExternalProg4");
+  ASSERT_NE(single, nullptr);
+  single->setEnabled(true);
+  window.caches().refreshClock() = &clock;
+  for (const int setting : {0, 1, 2}) {
+    SCOPED_TRACE(setting);
+    window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = setting;
+    window.caches().fileNameCache()->noRefreshUntilMs.store(0);
+    single->trigger();
+    EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), (setting & 1) ? 0 : clock.ms + 6000);
+  }
+  window.caches().refreshClock() = nullptr;
+  EXPECT_EQ(launcher.starts.size(), 3);
 }
 
 // Triggered as a user triggers them, the batch action passes the checked

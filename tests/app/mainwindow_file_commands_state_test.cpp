@@ -202,6 +202,12 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
   for (const char* id : counted) EXPECT_TRUE(action(id)->isVisible()) << id;
   EXPECT_EQ(action("XMPRotateMultiFileActionsHeader")->text(), QStringLiteral("Rotate 2 selected files"));
   EXPECT_EQ(action("XMPRatingMultiFileHeader")->text(), QStringLiteral("Rate/Label 2 selected files"));
+
+  // With no file checked the entries act on the one file again: none of
+  // the batch headers is left showing.
+  model()->setSelectionByPaths({}, true, false);
+  for (const char* id : conflict) EXPECT_FALSE(action(id)->isVisible()) << id;
+  for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
 }
 
 // Checked files in the grid put the bottom bar into its batch form (the

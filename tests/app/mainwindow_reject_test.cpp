@@ -12,6 +12,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/clear_rejected_warn.h"
 #include "fileops/control/window_reject.h"
@@ -55,6 +56,32 @@ TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
   window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
+}
+
+// With a file to act on, an unset folder still stops the command at its
+// one box: nothing is moved and no folder is made, for the single file and
+// for the checked files alike.
+TEST_F(MainWindowReject, UnsetFoldersStopTheCommandsBeforeAnyFileMoves) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("a.dng");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  setWorkingFolder(dir.path());
+  window.context().setCurrentFile(file);
+  window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
+  window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  KMO_FileOpsController* c = window.fileOpsController();
+  c->deleteCurrentFile();
+  c->batchDeleteFiles();
+  c->moveCurrentToSelected();
+  EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
+                                "Rejected folder does not set in Preferences",
+                                "_Selected folder does not set or enabled in Preferences"}));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a.dng"}));
 }
 
 TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
