@@ -110,6 +110,14 @@ TEST(CanonSraw, ConversionFollowsModelAndFirmware) {
       {0x80000218, "Firmware Version 1.0.6", {1024, 1024, 1024}, {843, 1050, 1156}},  // hue 8
       {0x80000100, "1.0.0", {2048, 1024, 512}, {916, 499, 254}},  // old formula, Y - 512
       {0x80000100, "1.0.0", {0, 65535, 1024}, {0, 31935, 508}},  // 64-bit products
+      // The old formula lowers Y by 512 only below the first body of the new one;
+      // the bodies after 0x80000280 take the lesser hue whatever their firmware.
+      {0x80000217, "1.0.0", {1024, 1024, 1024}, {458, 499, 508}},
+      {0x80000219, "1.0.0", {1024, 1024, 1024}, {970, 1011, 1020}},
+      {0x80000280, "1.0.0", {1024, 1024, 1024}, {970, 1011, 1020}},
+      {0x80000250, "1.0.0", {1024, 1024, 1024}, {843, 1050, 1156}},
+      {0x80000281, "1.0.0", {1024, 1024, 1024}, {835, 1056, 1146}},
+      {0x80000287, "1.0.0", {1024, 1024, 1024}, {835, 1056, 1146}},
   };
   for (const Case& k : cases) {
     SrawRun s(16, 2, sraw_stream(8, 2, 1, two_by_one()), 0, k.model, k.firmware);
