@@ -80,6 +80,24 @@ TEST(CanonSraw, TwoByOneGroupsFillARowPairAndInterpolateChroma) {
   EXPECT_EQ(s.fx.corvid().imgdata.color.maximum, 0x3FFFu);
 }
 
+// A stream cut into slices fills the image one band of columns after the
+// other, top to bottom: the left band takes the first stream row (both image
+// rows), the right band the next one.
+TEST(CanonSraw, SlicedStreamFillsOneBandOfColumnsAfterTheOther) {
+  SrawRun s(16, 2, sraw_stream(8, 2, 1, two_by_one(8192)), 0x40);
+  unsigned short* slices = s.fx.corvid().unpacker_data.ljpeg_slices;
+  slices[0] = 1, slices[1] = 16, slices[2] = 16;
+  ASSERT_EQ(s.run(), CORVID_SUCCESS) << s.fx.kind();
+  EXPECT_EQ(s.px(0, 0)[0], 1000);
+  EXPECT_EQ(s.px(0, 7)[0], 1035);
+  EXPECT_EQ(s.px(1, 0)[0], 1040);
+  EXPECT_EQ(s.px(1, 6)[0], 1070);
+  EXPECT_EQ(s.px(0, 8)[0], 1100);
+  EXPECT_EQ(s.px(0, 15)[0], 1135);
+  EXPECT_EQ(s.px(1, 8)[0], 1140);
+  EXPECT_EQ(s.px(1, 14)[0], 1170);
+}
+
 TEST(CanonSraw, TwoByTwoGroupsFillSquaresAndInterpolateOddRowsFirst) {
   // Yab = 2000 + 100 R + 10 g + 2a + b, Cb = 10 + g + 5 R, Cr = -10 - g.
   std::vector<uint16_t> v;
