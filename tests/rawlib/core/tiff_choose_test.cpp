@@ -177,7 +177,8 @@ TEST(TiffChoose, LoaderByCompressionAndDataSize) {
 }
 
 // Sony's four-sample frames and the JPEG-type compressions: a DNG's always
-// take the plain lossless loader, a camera file's by maker.
+// take the plain lossless loader, a camera file's by maker; Kodak's own
+// compression by the photometric kind.
 TEST(TiffChoose, SonyFourSampleFramesAndJpegCompressionsByContainer) {
   struct Case {
     const char* make;
@@ -194,6 +195,8 @@ TEST(TiffChoose, SonyFourSampleFramesAndJpegCompressionsByContainer) {
       {"SONY", false, {64, 48, 12, 1, 99, kCfa, 5000}, corvid_loader_id::sony_ljpeg, 12, true, nullptr},
       {"SONY", true, {64, 48, 12, 1, 6, kCfa, 5000}, corvid_loader_id::lossless_jpeg, 12, false, nullptr},
       {"Kelmora", false, {64, 48, 12, 1, 99, kCfa, 5000}, corvid_loader_id::lossless_jpeg, 12, true, nullptr},
+      {"Kodak", false, {64, 48, 8, 3, 65000, 6, 5000}, corvid_loader_id::kodak_ycbcr, 8, false, nullptr},
+      {"Kodak", false, {64, 48, 8, 1, 65000, kCfa, 5000}, corvid_loader_id::kodak_65000, 8, true, nullptr},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.make << (k.dng ? " DNG" : "") << " compression "
