@@ -191,6 +191,56 @@ TEST(FineTune, FujifilmInsetCropAndXTransShift) {
   EXPECT_EQ(x.c.imgdata.identity.xtrans[5][5], 2 * 6 + 1);
 }
 
+// The white level of the older bodies (not an X- model, a mosaic, a loader
+// other than the packed one): the second frame of a two-frame file is
+// chosen only when there are two frames AND it is asked for; the 2944-wide
+// first format keeps its level and turns its frame instead.
+TEST(FineTune, FujifilmOlderBodiesWhiteLevelAndTurnedFrame) {
+  struct Case {
+    const char* model;
+    unsigned raw_width, filters;
+    int raw_count, shot;
+    bool packed;
+    unsigned maximum;
+  } cases[] = {
+      {"S5Pro", 4352, 0x94949494, 2, 1, false, 0x2F00},
+      {"S5Pro", 4352, 0x94949494, 2, 0, false, 0x3E00},
+      {"S5Pro", 4352, 0x94949494, 1, 1, false, 0x3E00},
+      {"S5Pro", 4352, 0x94949494, 1, 0, false, 0x3E00},
+      {"S5Pro", 4352, 1000, 1, 0, false, 0x3E00},
+      {"S5Pro", 4352, 999, 1, 0, false, 0x0FFF},
+      {"S5Pro", 4352, 0x94949494, 2, 1, true, 0x0FFF},
+      {"X-E1", 4352, 0x94949494, 2, 1, false, 0x0FFF},
+      {"S5Pro", 2944, 0x94949494, 2, 1, false, 0x0FFF},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.model << " " << k.raw_width << " filters " << k.filters
+                                    << " frames " << k.raw_count << " shot " << k.shot
+                                    << (k.packed ? " packed" : ""));
+    Tuned t;
+    t.camera(corvid_maker::Fujifilm, k.model, k.raw_width, 2900);
+    t.c.imgdata.identity.filters = k.filters;
+    t.c.imgdata.identity.raw_count = k.raw_count;
+    t.c.imgdata.options.shot_select = k.shot;
+    t.c.imgdata.color.maximum = 0x0FFF;
+    t.c.imgdata.makernotes.fuji.raf_data_format = 0;
+    t.c.imgdata.makernotes.fuji.crop_mode = 2;
+    t.c.load_raw = k.packed ? &Corvid::packed_load_raw : &Corvid::unpacked_load_raw;
+    t.dcr();
+    EXPECT_EQ(t.c.imgdata.color.maximum, k.maximum);
+    if (k.raw_width == 2944) {
+      EXPECT_EQ(t.S().width, 2880);
+      EXPECT_EQ(t.S().height, 2144);
+      EXPECT_EQ(t.S().flip, 6);
+      EXPECT_EQ(t.S().left_margin, 32);
+      EXPECT_EQ(t.S().top_margin, 378);
+    } else {
+      EXPECT_EQ(t.S().width, k.raw_width);
+      EXPECT_EQ(t.S().flip, 0);
+    }
+  }
+}
+
 TEST(FineTune, Olympus14BitBlackPatternScalesOnce) {
   Tuned t;
   t.camera(corvid_maker::Olympus, "E-M1", 4640, 3472);

@@ -176,6 +176,39 @@ TEST(TiffChoose, LoaderByCompressionAndDataSize) {
   }
 }
 
+// Sony's four-sample frames and the JPEG-type compressions: a DNG's always
+// take the plain lossless loader, a camera file's by maker; Kodak's own
+// compression by the photometric kind.
+TEST(TiffChoose, SonyFourSampleFramesAndJpegCompressionsByContainer) {
+  struct Case {
+    const char* make;
+    bool dng;
+    Dir dir;
+    corvid_loader_id loader;
+    int bits;
+    bool mosaic;
+    const char* colours;
+  } cases[] = {
+      {"SONY", false, {64, 48, 16, 4, 1, kCfa, 64 * 48 * 8}, corvid_loader_id::sony_arq, 14, false, "RGBG"},
+      {"SONY", false, {64, 48, 16, 1, 1, kCfa, 64 * 48 * 2}, corvid_loader_id::unpacked, 14, true, nullptr},
+      {"SONY", false, {64, 48, 12, 1, 6, kCfa, 5000}, corvid_loader_id::sony_ljpeg, 12, true, nullptr},
+      {"SONY", false, {64, 48, 12, 1, 99, kCfa, 5000}, corvid_loader_id::sony_ljpeg, 12, true, nullptr},
+      {"SONY", true, {64, 48, 12, 1, 6, kCfa, 5000}, corvid_loader_id::lossless_jpeg, 12, false, nullptr},
+      {"Kelmora", false, {64, 48, 12, 1, 99, kCfa, 5000}, corvid_loader_id::lossless_jpeg, 12, true, nullptr},
+      {"Kodak", false, {64, 48, 8, 3, 65000, 6, 5000}, corvid_loader_id::kodak_ycbcr, 8, false, nullptr},
+      {"Kodak", false, {64, 48, 8, 1, 65000, kCfa, 5000}, corvid_loader_id::kodak_65000, 8, true, nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.make << (k.dng ? " DNG" : "") << " compression "
+                                    << k.dir.compression << " samples " << k.dir.samples);
+    ParsedTiff p = choose({k.dir}, k.make, k.dng);
+    EXPECT_EQ(p->loader_id(), k.loader);
+    EXPECT_EQ(p->unpacker_data.sample_bits, k.bits);
+    EXPECT_EQ(p->imgdata.identity.filters != 0, k.mosaic);
+    if (k.colours) EXPECT_STREQ(p->imgdata.identity.color_desc, k.colours);
+  }
+}
+
 TEST(TiffChoose, RawTestRejectsRenderedImages) {
   struct Case {
     const char* make;

@@ -80,6 +80,24 @@ TEST(CanonSraw, TwoByOneGroupsFillARowPairAndInterpolateChroma) {
   EXPECT_EQ(s.fx.corvid().imgdata.color.maximum, 0x3FFFu);
 }
 
+// A stream cut into slices fills the image one band of columns after the
+// other, top to bottom: the left band takes the first stream row (both image
+// rows), the right band the next one.
+TEST(CanonSraw, SlicedStreamFillsOneBandOfColumnsAfterTheOther) {
+  SrawRun s(16, 2, sraw_stream(8, 2, 1, two_by_one(8192)), 0x40);
+  unsigned short* slices = s.fx.corvid().unpacker_data.ljpeg_slices;
+  slices[0] = 1, slices[1] = 16, slices[2] = 16;
+  ASSERT_EQ(s.run(), CORVID_SUCCESS) << s.fx.kind();
+  EXPECT_EQ(s.px(0, 0)[0], 1000);
+  EXPECT_EQ(s.px(0, 7)[0], 1035);
+  EXPECT_EQ(s.px(1, 0)[0], 1040);
+  EXPECT_EQ(s.px(1, 6)[0], 1070);
+  EXPECT_EQ(s.px(0, 8)[0], 1100);
+  EXPECT_EQ(s.px(0, 15)[0], 1135);
+  EXPECT_EQ(s.px(1, 8)[0], 1140);
+  EXPECT_EQ(s.px(1, 14)[0], 1170);
+}
+
 TEST(CanonSraw, TwoByTwoGroupsFillSquaresAndInterpolateOddRowsFirst) {
   // Yab = 2000 + 100 R + 10 g + 2a + b, Cb = 10 + g + 5 R, Cr = -10 - g.
   std::vector<uint16_t> v;
@@ -110,6 +128,14 @@ TEST(CanonSraw, ConversionFollowsModelAndFirmware) {
       {0x80000218, "Firmware Version 1.0.6", {1024, 1024, 1024}, {843, 1050, 1156}},  // hue 8
       {0x80000100, "1.0.0", {2048, 1024, 512}, {916, 499, 254}},  // old formula, Y - 512
       {0x80000100, "1.0.0", {0, 65535, 1024}, {0, 31935, 508}},  // 64-bit products
+      // The old formula lowers Y by 512 only below the first body of the new one;
+      // the bodies after 0x80000280 take the lesser hue whatever their firmware.
+      {0x80000217, "1.0.0", {1024, 1024, 1024}, {458, 499, 508}},
+      {0x80000219, "1.0.0", {1024, 1024, 1024}, {970, 1011, 1020}},
+      {0x80000280, "1.0.0", {1024, 1024, 1024}, {970, 1011, 1020}},
+      {0x80000250, "1.0.0", {1024, 1024, 1024}, {843, 1050, 1156}},
+      {0x80000281, "1.0.0", {1024, 1024, 1024}, {835, 1056, 1146}},
+      {0x80000287, "1.0.0", {1024, 1024, 1024}, {835, 1056, 1146}},
   };
   for (const Case& k : cases) {
     SrawRun s(16, 2, sraw_stream(8, 2, 1, two_by_one()), 0, k.model, k.firmware);

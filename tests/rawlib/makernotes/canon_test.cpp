@@ -57,6 +57,35 @@ TEST(CanonColorData, RecordLengthPicksTheLayoutClass) {
   }
 }
 
+// The long records of class 5 keep the six preset groups (daylight to flash)
+// at their sub-version's place and spacing: after each of the first four a
+// gap, after the fifth a longer one.
+TEST(CanonColorData, LongRecordPresetGroupsBySubVersion) {
+  struct Case {
+    uint16_t subver;
+    int first, gap, last_gap;
+  } cases[] = {{0xFFFD, 182, 2, 12}, {0xFFFC, 206, 8, 24}};
+  const int rows[6] = {1, 11, 10, 3, 14, 4};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.subver);
+    Record rec(5120);
+    rec.at(0, {k.subver});
+    int pos = k.first;
+    for (int g = 0; g < 6; g++) {
+      const uint16_t b = uint16_t(100 * (g + 1));
+      rec.at((size_t)pos, {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3)});
+      pos += 8 + (g < 4 ? k.gap : g == 4 ? k.last_gap : 0);
+    }
+    Entry e(rec.bytes);
+    e.run(0x4001, 3, 5120);
+    for (int g = 0; g < 6; g++) {
+      const int* w = e->imgdata.color.wb_presets[rows[g]];
+      const int b = 100 * (g + 1);
+      EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{b, b + 1, b + 3, b + 2})) << "group " << g;
+    }
+  }
+}
+
 TEST(CanonColorData, BlackAndWhiteLevelsByClassAndSubVersion) {
   // Class 4, sub-version 8: black at 462, no white level.
   Entry c4(Record(674).at(0, {8}).at(126, {2000, 1024, 1030, 1500}).at(462, {100, 101, 102, 103}).bytes);
