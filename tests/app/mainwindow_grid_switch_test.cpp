@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
 #include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -668,6 +670,29 @@ TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
     EXPECT_FALSE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
     window.rawProcessor()->images[0].flags = 0;
+  }
+}
+
+// The grid's raw reading has two switches, the "GridRawRead" command and
+// the statistics button of the histogram panel: whichever is used, the
+// other one follows it.
+TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
+  QPushButton* button = window.gui().histogramWindow->statsButton;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isCheckable());
+  QAction* rawRead = action("GridRawRead");
+  window.thumbnailsController()->switchGrid(false, true);
+  for (const bool on : {true, false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    rawRead->setChecked(!on);
+    button->setChecked(on);
+    emit window.gui().histogramWindow->statsReadSwitch();
+    EXPECT_EQ(rawRead->isChecked(), on) << "the command follows the button";
+    button->setChecked(on);
+    rawRead->setChecked(on);
+    rawRead->trigger();
+    ASSERT_EQ(rawRead->isChecked(), !on);
+    EXPECT_EQ(button->isChecked(), !on) << "the button follows the command";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,15 +80,19 @@ TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsO
 
   // The fetcher stays paused for the first progress steps: the dialog must
   // still be there, at nothing fetched yet, when the fetcher resumes.
-  bool seen = false, visible = false, resumed = false;
-  int maximum = -1, value = -1;
+  bool seen = false, visible = false, resumed = false, helpButton = true;
+  int maximum = -1, value = -1, minimum = -1, width = -1, fortyW = 0;
   QTimer::singleShot(2500, &window, [&] {
     QProgressDialog* dialog = fetchDialog(window);
     seen = dialog != nullptr;
     if (dialog) {
       visible = dialog->isVisible();
       maximum = dialog->maximum();
+      minimum = dialog->minimum();
       value = dialog->value();
+      width = dialog->minimumWidth();
+      fortyW = 40 * QFontMetrics(dialog->font()).horizontalAdvance(QLatin1Char('w'));
+      helpButton = dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
     }
     window.thumbnailData()->startThumbQueue();
     resumed = true;
@@ -101,7 +106,11 @@ TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsO
   EXPECT_TRUE(seen);
   EXPECT_TRUE(visible);
   EXPECT_EQ(maximum, kFiles);
+  EXPECT_EQ(minimum, 1);
   EXPECT_LT(value, kFiles) << "the fetcher was paused";
+  // The dialog is wide enough for forty letters and has no help button.
+  EXPECT_EQ(width, fortyW);
+  EXPECT_FALSE(helpButton);
   EXPECT_EQ(fetchDialog(window), nullptr);
   // The dialog goes once nothing waits in the queues; the thumbnails the
   // workers decode then still come, every file's.
