@@ -136,6 +136,7 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
   const struct {
     int database, cacheSize, active;
     int asked;
+    int thumbSide = 1000;
   } cases[] = {
       // 27 * 7340032 / 10 / 4000000 = 4 files, + 2: six, from two before the active one.
       {0, 27, 6, 6},
@@ -143,6 +144,8 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
       {0, 27, 0, 6},
       {0, 0, 6, 2},
       {1, 0, 6, kFiles},
+      // Thumbnails of no size take at least a byte each: the whole list fits.
+      {0, 27, 6, kFiles, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "database " << c.database << " cache " << c.cacheSize << " active "
@@ -151,7 +154,7 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
     decoder.cancelThumbnailJobs();
     prefs.ints[pref_key::p_ThumbnailDatabaseUse] = c.database;
     prefs.ints[pref_key::ThumbnailCacheSize2] = c.cacheSize;
-    decoder.thumbSize = QSize(1000, 1000);
+    decoder.thumbSize = QSize(c.thumbSide, c.thumbSide);
     decoder.secondSize = QSize(0, 0);
     window.thumbnailData()->setFileActivationState(kmo::test::barsFile(folder.path(), c.active + 1), 2, false);
     int maximum = -1;
