@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_histogram_window.h"
+#include "thumbnails/base/grid_fit.h"
 #include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -573,6 +575,7 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     }
     return margins;
   };
+  QSet<int> fitted;
   for (int width : {1000, 1003, 1260, 1500}) {
     SCOPED_TRACE(width);
     window.resize(width, 800);
@@ -585,7 +588,18 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
     EXPECT_GE(params.hMargin, 10);
     EXPECT_LE(params.hMargin, std::max(10, params.thumbnailWidth / 3));
+    // The margin taken is the fitted one: fitting the grid as it now is
+    // changes nothing.
+    const int cellWidth =
+        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2))).width();
+    const int available =
+        grid->width() - kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
+    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth), params.hMargin)
+        << "cell " << cellWidth << " available " << available;
+    fitted << params.hMargin;
   }
+  // The widths differ enough for more than one margin.
+  EXPECT_GT(fitted.size(), 1);
 }
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
