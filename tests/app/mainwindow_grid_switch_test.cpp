@@ -710,6 +710,24 @@ TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
   }
 }
 
+// The thumbnails controller puts its message over the filmstrip's
+// thumbnails and takes it away; it is found under its own name.
+TEST_F(ShownWindow, TheThumbnailsMessageIsSetAndClearedOverTheFilmstrip) {
+  KMO_ThumbnailsController* controller = window.thumbnailsController();
+  EXPECT_EQ(controller->objectName(), QStringLiteral("ThumbnailsController"));
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->messageLabel, nullptr);
+  for (const QString& text : {QStringLiteral("No files in this folder"), QStringLiteral("<b>Loading</b>")}) {
+    SCOPED_TRACE(qPrintable(text));
+    controller->setMessageText(text);
+    EXPECT_EQ(strip->messageLabel->text(), text);
+    controller->disableMessage();
+    EXPECT_TRUE(strip->messageLabel->text().isEmpty());
+    EXPECT_EQ(strip->stack->currentIndex(), 0);
+  }
+}
+
 TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
   window.layoutController()->minimize();
   EXPECT_TRUE(window.isMinimized());
