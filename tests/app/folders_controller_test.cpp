@@ -107,11 +107,21 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
       {"invert again", &KMO_FoldersController::invertSelection, 3},
       {"deselect all", &KMO_FoldersController::deselectAllFiles, 0},
   };
+  // In the standard selection mode the shared selection model is kept quiet
+  // only while the marks change: it speaks again afterwards, or the views
+  // would stop following it.
+  window.thumbnailData()->setupSelectionMode(false, false);
+  QItemSelectionModel* selection = window.context().selectionModel();
+  ASSERT_NE(selection, nullptr);
   for (const auto& step : steps) {
     SCOPED_TRACE(step.command);
     (folders->*step.slot)();
     EXPECT_EQ(model->checkedCount(), step.checked);
+    EXPECT_FALSE(selection->signalsBlocked());
   }
+  folders->markPaths({model->index(0, 0).data(TMR_PATH).toString()}, true, false);
+  EXPECT_EQ(model->checkedCount(), 1);
+  EXPECT_FALSE(selection->signalsBlocked());
 }
 
 // Loading a selection file sets an active filter aside, so that every

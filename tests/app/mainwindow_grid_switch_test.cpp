@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +25,8 @@
 #include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "thumbnails/base/grid_fit.h"
 #include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -571,6 +575,7 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     }
     return margins;
   };
+  QSet<int> fitted;
   for (int width : {1000, 1003, 1260, 1500}) {
     SCOPED_TRACE(width);
     window.resize(width, 800);
@@ -583,7 +588,18 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
     EXPECT_GE(params.hMargin, 10);
     EXPECT_LE(params.hMargin, std::max(10, params.thumbnailWidth / 3));
+    // The margin taken is the fitted one: fitting the grid as it now is
+    // changes nothing.
+    const int cellWidth =
+        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2))).width();
+    const int available =
+        grid->width() - kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
+    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth), params.hMargin)
+        << "cell " << cellWidth << " available " << available;
+    fitted << params.hMargin;
   }
+  // The widths differ enough for more than one margin.
+  EXPECT_GT(fitted.size(), 1);
 }
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
@@ -668,6 +684,47 @@ TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
     EXPECT_FALSE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
     window.rawProcessor()->images[0].flags = 0;
+  }
+}
+
+// The grid's raw reading has two switches, the "GridRawRead" command and
+// the statistics button of the histogram panel: whichever is used, the
+// other one follows it.
+TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
+  QPushButton* button = window.gui().histogramWindow->statsButton;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isCheckable());
+  QAction* rawRead = action("GridRawRead");
+  window.thumbnailsController()->switchGrid(false, true);
+  for (const bool on : {true, false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    rawRead->setChecked(!on);
+    button->setChecked(on);
+    emit window.gui().histogramWindow->statsReadSwitch();
+    EXPECT_EQ(rawRead->isChecked(), on) << "the command follows the button";
+    button->setChecked(on);
+    rawRead->setChecked(on);
+    rawRead->trigger();
+    ASSERT_EQ(rawRead->isChecked(), !on);
+    EXPECT_EQ(button->isChecked(), !on) << "the button follows the command";
+  }
+}
+
+// The thumbnails controller puts its message over the filmstrip's
+// thumbnails and takes it away; it is found under its own name.
+TEST_F(ShownWindow, TheThumbnailsMessageIsSetAndClearedOverTheFilmstrip) {
+  KMO_ThumbnailsController* controller = window.thumbnailsController();
+  EXPECT_EQ(controller->objectName(), QStringLiteral("ThumbnailsController"));
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->messageLabel, nullptr);
+  for (const QString& text : {QStringLiteral("No files in this folder"), QStringLiteral("<b>Loading</b>")}) {
+    SCOPED_TRACE(qPrintable(text));
+    controller->setMessageText(text);
+    EXPECT_EQ(strip->messageLabel->text(), text);
+    controller->disableMessage();
+    EXPECT_TRUE(strip->messageLabel->text().isEmpty());
+    EXPECT_EQ(strip->stack->currentIndex(), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,15 +80,19 @@ TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsO
 
   // The fetcher stays paused for the first progress steps: the dialog must
   // still be there, at nothing fetched yet, when the fetcher resumes.
-  bool seen = false, visible = false, resumed = false;
-  int maximum = -1, value = -1;
+  bool seen = false, visible = false, resumed = false, helpButton = true;
+  int maximum = -1, value = -1, minimum = -1, width = -1, fortyW = 0;
   QTimer::singleShot(2500, &window, [&] {
     QProgressDialog* dialog = fetchDialog(window);
     seen = dialog != nullptr;
     if (dialog) {
       visible = dialog->isVisible();
       maximum = dialog->maximum();
+      minimum = dialog->minimum();
       value = dialog->value();
+      width = dialog->minimumWidth();
+      fortyW = 40 * QFontMetrics(dialog->font()).horizontalAdvance(QLatin1Char('w'));
+      helpButton = dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
     }
     window.thumbnailData()->startThumbQueue();
     resumed = true;
@@ -101,7 +106,11 @@ TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsO
   EXPECT_TRUE(seen);
   EXPECT_TRUE(visible);
   EXPECT_EQ(maximum, kFiles);
+  EXPECT_EQ(minimum, 1);
   EXPECT_LT(value, kFiles) << "the fetcher was paused";
+  // The dialog is wide enough for forty letters and has no help button.
+  EXPECT_EQ(width, fortyW);
+  EXPECT_FALSE(helpButton);
   EXPECT_EQ(fetchDialog(window), nullptr);
   // The dialog goes once nothing waits in the queues; the thumbnails the
   // workers decode then still come, every file's.
@@ -127,6 +136,7 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
   const struct {
     int database, cacheSize, active;
     int asked;
+    int thumbSide = 1000;
   } cases[] = {
       // 27 * 7340032 / 10 / 4000000 = 4 files, + 2: six, from two before the active one.
       {0, 27, 6, 6},
@@ -134,6 +144,8 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
       {0, 27, 0, 6},
       {0, 0, 6, 2},
       {1, 0, 6, kFiles},
+      // Thumbnails of no size take at least a byte each: the whole list fits.
+      {0, 27, 6, kFiles, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "database " << c.database << " cache " << c.cacheSize << " active "
@@ -142,7 +154,7 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
     decoder.cancelThumbnailJobs();
     prefs.ints[pref_key::p_ThumbnailDatabaseUse] = c.database;
     prefs.ints[pref_key::ThumbnailCacheSize2] = c.cacheSize;
-    decoder.thumbSize = QSize(1000, 1000);
+    decoder.thumbSize = QSize(c.thumbSide, c.thumbSide);
     decoder.secondSize = QSize(0, 0);
     window.thumbnailData()->setFileActivationState(kmo::test::barsFile(folder.path(), c.active + 1), 2, false);
     int maximum = -1;
