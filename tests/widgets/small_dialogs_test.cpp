@@ -260,6 +260,25 @@ TEST(BenchmarkDialog, FilledFromTheSettingsWord) {
   }
 }
 
+// Pressing OK accepts and Cancel rejects; Return in the dialog means OK.
+TEST(BenchmarkDialog, OkAcceptsCancelRejectsAndOkIsTheDefault) {
+  for (QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+    SCOPED_TRACE(int(which));
+    KMO_RunBenchmarkDialog dialog(0x20000 | 5, nullptr);
+    dialog.show();
+    QPushButton* button = dialog.buttonBox->button(which);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isDefault(), which == QDialogButtonBox::Ok);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    emit button->pressed();
+    EXPECT_EQ(accepted.count(), which == QDialogButtonBox::Ok ? 1 : 0);
+    EXPECT_EQ(rejected.count(), which == QDialogButtonBox::Cancel ? 1 : 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), which == QDialogButtonBox::Ok ? QDialog::Accepted : QDialog::Rejected);
+  }
+}
+
 TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
   KMO_updates updates;
   QSignalSpy done(&updates, &KMO_updates::ev_downloaded);
