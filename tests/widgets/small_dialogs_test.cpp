@@ -296,6 +296,21 @@ TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
 }
 
 
+// The downloader has five slots, 0 to 4: a request on the last one is
+// answered on it; one just past either end is dropped without an answer.
+TEST(Updates, OnlyTheFiveSlotsAnswer) {
+  KMO_updates updates;
+  QSignalSpy done(&updates, &KMO_updates::ev_downloaded);
+  updates.doDownload(QUrl(), 5);
+  updates.doDownload(QUrl(), -1);
+  updates.doDownload(QUrl(), 4);
+  for (int i = 0; i < 1200 && done.count() < 1; ++i) done.wait(50);
+  ASSERT_EQ(done.count(), 1);
+  EXPECT_EQ(done.first().at(1).toInt(), 4);
+  EXPECT_FALSE(done.wait(200));
+  EXPECT_FALSE(updates.busy(5));
+}
+
 // The copy buttons put the text on the clipboard, as plain lines or as the
 // shown markup; OK ends the dialog with 1.
 TEST(ScrollDialog, CopyButtonsFillTheClipboardAndOkAnswersOne) {
