@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -306,6 +307,25 @@ TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {
   EXPECT_TRUE(kmo_combo_offered(&combo, 2));
   kmo_combo_offer(&combo, 1, true);
   EXPECT_TRUE(kmo_combo_offered(&combo, 1));
+}
+
+// A withheld entry is greyed out and cannot be picked in the list; offered
+// again it is as enabled and selectable as any other entry, and no more.
+TEST(PrefBinding, WithheldComboEntriesAreGreyedAndOfferedOnesPickable) {
+  QComboBox combo;
+  combo.addItems({"a", "b", "c"});
+  auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+  ASSERT_NE(model, nullptr);
+  const Qt::ItemFlags plain = model->item(0)->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+  kmo_combo_offer(&combo, 1, false);
+  EXPECT_FALSE(model->item(1)->isEnabled());
+  EXPECT_FALSE(model->item(1)->isSelectable());
+  kmo_combo_offer(&combo, 1, true);
+  const Qt::ItemFlags offered = model->item(1)->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+  EXPECT_EQ(offered, plain & ~Qt::ItemIsEditable);
+  EXPECT_TRUE(model->item(1)->isEnabled());
+  EXPECT_TRUE(model->item(1)->isSelectable());
+  EXPECT_FALSE(model->item(1)->isEditable());
 }
 
 // Rows whose control was never made (a page part not built on this

@@ -260,6 +260,25 @@ TEST(BenchmarkDialog, FilledFromTheSettingsWord) {
   }
 }
 
+// Pressing OK accepts and Cancel rejects; Return in the dialog means OK.
+TEST(BenchmarkDialog, OkAcceptsCancelRejectsAndOkIsTheDefault) {
+  for (QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+    SCOPED_TRACE(int(which));
+    KMO_RunBenchmarkDialog dialog(0x20000 | 5, nullptr);
+    dialog.show();
+    QPushButton* button = dialog.buttonBox->button(which);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isDefault(), which == QDialogButtonBox::Ok);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    emit button->pressed();
+    EXPECT_EQ(accepted.count(), which == QDialogButtonBox::Ok ? 1 : 0);
+    EXPECT_EQ(rejected.count(), which == QDialogButtonBox::Cancel ? 1 : 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), which == QDialogButtonBox::Ok ? QDialog::Accepted : QDialog::Rejected);
+  }
+}
+
 TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
   KMO_updates updates;
   QSignalSpy done(&updates, &KMO_updates::ev_downloaded);
@@ -276,6 +295,21 @@ TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
   EXPECT_FALSE(done.wait(100));
 }
 
+
+// The downloader has five slots, 0 to 4: a request on the last one is
+// answered on it; one just past either end is dropped without an answer.
+TEST(Updates, OnlyTheFiveSlotsAnswer) {
+  KMO_updates updates;
+  QSignalSpy done(&updates, &KMO_updates::ev_downloaded);
+  updates.doDownload(QUrl(), 5);
+  updates.doDownload(QUrl(), -1);
+  updates.doDownload(QUrl(), 4);
+  for (int i = 0; i < 1200 && done.count() < 1; ++i) done.wait(50);
+  ASSERT_EQ(done.count(), 1);
+  EXPECT_EQ(done.first().at(1).toInt(), 4);
+  EXPECT_FALSE(done.wait(200));
+  EXPECT_FALSE(updates.busy(5));
+}
 
 // The copy buttons put the text on the clipboard, as plain lines or as the
 // shown markup; OK ends the dialog with 1.
