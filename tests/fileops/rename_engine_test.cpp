@@ -644,3 +644,42 @@ TEST_F(RenameFolder, AnUndoAsksWithTheDialogHiddenAndCountsTheGroupsOtherFiles) 
   ASSERT_EQ(undo.handOns.size(), 1);
   EXPECT_EQ(undo.handOns.at(0).checkAgain, (QStringList{path("a.CR2"), path("b.CR2")}));
 }
+
+// Undoing a rename that took the current file along brings the current file
+// back under its old name: the hand-over names the old path, says the shown
+// file was renamed only while it is still the one shown, and checks the
+// checked files again under their old names.
+TEST_F(RenameFolder, UndoHandsTheCurrentFileOnUnderItsOldName) {
+  make({"a.CR2", "b.CR2"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  host.current = path("a.CR2");
+  host.checked << path("a.CR2") << path("b.CR2");
+  host.pattern = "n_/Filename/";
+  runBatchRename(host, kmo_filelist_t(), QString());
+  ASSERT_EQ(host.records.size(), 1);
+  const KMO_Undo_record record = host.records.at(0);
+
+  struct Case {
+    QString shownDuringUndo;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {path("n_a.CR2"), 0x1800001u},  // the renamed current file is still shown
+      {path("n_b.CR2"), 0x800001u},   // another file is shown by then
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownDuringUndo.toStdString());
+    KMO_FolderRenameHost undo;
+    undo.current = c.shownDuringUndo;
+    EXPECT_TRUE(runUndoRename(undo, record));
+    EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2"}));
+    ASSERT_EQ(undo.handOns.size(), 1);
+    EXPECT_EQ(undo.handOns.at(0).flags, c.flags);
+    EXPECT_EQ(undo.handOns.at(0).newCurrent, path("a.CR2"));
+    EXPECT_EQ(undo.handOns.at(0).checkAgain, (QStringList{path("a.CR2"), path("b.CR2")}));
+    // Renamed forward again for the next case.
+    ASSERT_TRUE(QFile::rename(path("a.CR2"), path("n_a.CR2")));
+    ASSERT_TRUE(QFile::rename(path("b.CR2"), path("n_b.CR2")));
+  }
+}
