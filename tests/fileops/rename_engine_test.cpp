@@ -683,3 +683,28 @@ TEST_F(RenameFolder, UndoHandsTheCurrentFileOnUnderItsOldName) {
     ASSERT_TRUE(QFile::rename(path("b.CR2"), path("n_b.CR2")));
   }
 }
+
+// With locked files allowed, an undo unlocks each file for the move back and
+// locks it again: under its old name when it went back, under its new name
+// when its old name was taken meanwhile.
+TEST_F(RenameFolder, UndoLocksEachFileAgainWhereverItStays) {
+  make({"a.CR2", "b.CR2"});
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path("a.CR2"), readOnly));
+  ASSERT_TRUE(QFile::setPermissions(path("b.CR2"), readOnly));
+  KMO_FolderRenameHost host;
+  host.prefs.insert("AllowMoveLockedFiles", 1);
+  rename(host, "n/Fn/", 0, {"a.CR2", "b.CR2"});
+  ASSERT_EQ(files(), (QStringList{"na.CR2", "nb.CR2"}));
+  ASSERT_EQ(host.records.size(), 1);
+  make({"b.CR2"});  // b's old name is taken meanwhile
+
+  KMO_FolderRenameHost undo;
+  undo.prefs.insert("AllowMoveLockedFiles", 1);
+  undo.answers = QStringList{"ignoreall"};
+  EXPECT_TRUE(runUndoRename(undo, host.records.at(0)));
+  EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2", "nb.CR2"}));
+  EXPECT_EQ(QFileInfo(path("a.CR2")).permissions() & 0x7077, readOnly);
+  EXPECT_EQ(QFileInfo(path("nb.CR2")).permissions() & 0x7077, readOnly);
+  EXPECT_TRUE(QFileInfo(path("b.CR2")).permissions() & QFile::WriteOwner) << "the new file keeps its own mode";
+}
