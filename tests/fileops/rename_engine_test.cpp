@@ -708,3 +708,14 @@ TEST_F(RenameFolder, UndoLocksEachFileAgainWhereverItStays) {
   EXPECT_EQ(QFileInfo(path("nb.CR2")).permissions() & 0x7077, readOnly);
   EXPECT_TRUE(QFileInfo(path("b.CR2")).permissions() & QFile::WriteOwner) << "the new file keeps its own mode";
 }
+
+// A name given up by a file renamed earlier in the same run is free again
+// for a later file, whatever its letter case.
+TEST_F(RenameFolder, ANameGivenUpEarlierInTheRunIsFreeInAnyCase) {
+  make({"NA.CR2", "a.CR2"});
+  if (QFileInfo::exists(path("na.CR2"))) GTEST_SKIP() << "the temporary folder ignores letter case";
+  KMO_FolderRenameHost host;
+  rename(host, "n/Fn/", 0, {"NA.CR2", "a.CR2"});
+  EXPECT_EQ(files(), (QStringList{"nNA.CR2", "na.CR2"}));
+  EXPECT_TRUE(host.boxes.isEmpty()) << reportTexts(host).join('\n').toStdString();
+}
