@@ -719,3 +719,22 @@ TEST_F(RenameFolder, ANameGivenUpEarlierInTheRunIsFreeInAnyCase) {
   EXPECT_EQ(files(), (QStringList{"nNA.CR2", "na.CR2"}));
   EXPECT_TRUE(host.boxes.isEmpty()) << reportTexts(host).join('\n').toStdString();
 }
+
+namespace {
+// Counts the times the folder watcher's refresh is held back.
+class SuppressCountingHost : public KMO_FolderRenameHost {
+ public:
+  int suppressed = 0;
+  void suppressFolderRefresh() override { ++suppressed; }
+};
+}  // namespace
+
+// Each file a run renames holds the folder watcher's refresh back first, so
+// the renames themselves do not set off a folder reread mid-run.
+TEST_F(RenameFolder, EachRenamedFileHoldsTheFolderRefreshBack) {
+  make({"a.CR2", "b.CR2", "c.CR2"});
+  SuppressCountingHost host;
+  rename(host, "s_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
+  EXPECT_EQ(files(), (QStringList{"s_a.CR2", "s_b.CR2", "s_c.CR2"}));
+  EXPECT_EQ(host.suppressed, 3);
+}
