@@ -644,3 +644,97 @@ TEST_F(RenameFolder, AnUndoAsksWithTheDialogHiddenAndCountsTheGroupsOtherFiles) 
   ASSERT_EQ(undo.handOns.size(), 1);
   EXPECT_EQ(undo.handOns.at(0).checkAgain, (QStringList{path("a.CR2"), path("b.CR2")}));
 }
+
+// Undoing a rename that took the current file along brings the current file
+// back under its old name: the hand-over names the old path, says the shown
+// file was renamed only while it is still the one shown, and checks the
+// checked files again under their old names.
+TEST_F(RenameFolder, UndoHandsTheCurrentFileOnUnderItsOldName) {
+  make({"a.CR2", "b.CR2"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  host.current = path("a.CR2");
+  host.checked << path("a.CR2") << path("b.CR2");
+  host.pattern = "n_/Filename/";
+  runBatchRename(host, kmo_filelist_t(), QString());
+  ASSERT_EQ(host.records.size(), 1);
+  const KMO_Undo_record record = host.records.at(0);
+
+  struct Case {
+    QString shownDuringUndo;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {path("n_a.CR2"), 0x1800001u},  // the renamed current file is still shown
+      {path("n_b.CR2"), 0x800001u},   // another file is shown by then
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownDuringUndo.toStdString());
+    KMO_FolderRenameHost undo;
+    undo.current = c.shownDuringUndo;
+    EXPECT_TRUE(runUndoRename(undo, record));
+    EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2"}));
+    ASSERT_EQ(undo.handOns.size(), 1);
+    EXPECT_EQ(undo.handOns.at(0).flags, c.flags);
+    EXPECT_EQ(undo.handOns.at(0).newCurrent, path("a.CR2"));
+    EXPECT_EQ(undo.handOns.at(0).checkAgain, (QStringList{path("a.CR2"), path("b.CR2")}));
+    // Renamed forward again for the next case.
+    ASSERT_TRUE(QFile::rename(path("a.CR2"), path("n_a.CR2")));
+    ASSERT_TRUE(QFile::rename(path("b.CR2"), path("n_b.CR2")));
+  }
+}
+
+// With locked files allowed, an undo unlocks each file for the move back and
+// locks it again: under its old name when it went back, under its new name
+// when its old name was taken meanwhile.
+TEST_F(RenameFolder, UndoLocksEachFileAgainWhereverItStays) {
+  make({"a.CR2", "b.CR2"});
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path("a.CR2"), readOnly));
+  ASSERT_TRUE(QFile::setPermissions(path("b.CR2"), readOnly));
+  KMO_FolderRenameHost host;
+  host.prefs.insert("AllowMoveLockedFiles", 1);
+  rename(host, "n/Fn/", 0, {"a.CR2", "b.CR2"});
+  ASSERT_EQ(files(), (QStringList{"na.CR2", "nb.CR2"}));
+  ASSERT_EQ(host.records.size(), 1);
+  make({"b.CR2"});  // b's old name is taken meanwhile
+
+  KMO_FolderRenameHost undo;
+  undo.prefs.insert("AllowMoveLockedFiles", 1);
+  undo.answers = QStringList{"ignoreall"};
+  EXPECT_TRUE(runUndoRename(undo, host.records.at(0)));
+  EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2", "nb.CR2"}));
+  EXPECT_EQ(QFileInfo(path("a.CR2")).permissions() & 0x7077, readOnly);
+  EXPECT_EQ(QFileInfo(path("nb.CR2")).permissions() & 0x7077, readOnly);
+  EXPECT_TRUE(QFileInfo(path("b.CR2")).permissions() & QFile::WriteOwner) << "the new file keeps its own mode";
+}
+
+// A name given up by a file renamed earlier in the same run is free again
+// for a later file, whatever its letter case.
+TEST_F(RenameFolder, ANameGivenUpEarlierInTheRunIsFreeInAnyCase) {
+  make({"NA.CR2", "a.CR2"});
+  if (QFileInfo::exists(path("na.CR2"))) GTEST_SKIP() << "the temporary folder ignores letter case";
+  KMO_FolderRenameHost host;
+  rename(host, "n/Fn/", 0, {"NA.CR2", "a.CR2"});
+  EXPECT_EQ(files(), (QStringList{"nNA.CR2", "na.CR2"}));
+  EXPECT_TRUE(host.boxes.isEmpty()) << reportTexts(host).join('\n').toStdString();
+}
+
+namespace {
+// Counts the times the folder watcher's refresh is held back.
+class SuppressCountingHost : public KMO_FolderRenameHost {
+ public:
+  int suppressed = 0;
+  void suppressFolderRefresh() override { ++suppressed; }
+};
+}  // namespace
+
+// Each file a run renames holds the folder watcher's refresh back first, so
+// the renames themselves do not set off a folder reread mid-run.
+TEST_F(RenameFolder, EachRenamedFileHoldsTheFolderRefreshBack) {
+  make({"a.CR2", "b.CR2", "c.CR2"});
+  SuppressCountingHost host;
+  rename(host, "s_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
+  EXPECT_EQ(files(), (QStringList{"s_a.CR2", "s_b.CR2", "s_c.CR2"}));
+  EXPECT_EQ(host.suppressed, 3);
+}
