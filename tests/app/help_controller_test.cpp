@@ -428,6 +428,12 @@ TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
   DroppingUpdateServer dropping;
   ASSERT_TRUE(dropping.listening);
   int& connections = dropping.connections;
+  // Each tick of the update timeline runs the check; the timeline is held
+  // still so that only the ticks sent here count.
+  help->startUpdateCheck(quint64(QDateTime::currentSecsSinceEpoch()));
+  QTimeLine* line = help->updateCheckTimeline();
+  ASSERT_NE(line, nullptr);
+  help->stopUpdateCheck();
   constexpr qint64 day = 86400;
   const struct {
     int frequency;
@@ -448,7 +454,8 @@ TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
     const quint32 last = quint32(QDateTime::currentSecsSinceEpoch() - c.sinceLast);
     KMO_Settings("LastUsed").setValue(QStringLiteral("lastUpdatesCheck"), last);
     const int before = connections;
-    help->runBgUpdateCheck();
+    // A tick: the timeline moves on to another frame.
+    line->setCurrentTime(line->currentFrame() == 1 ? 1200000 : 600000);
     const auto remembered = [&] {
       return KMO_Settings("LastUsed").value(QStringLiteral("lastUpdatesCheck")).toUInt() != last;
     };

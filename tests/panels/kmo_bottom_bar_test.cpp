@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <map>
@@ -23,6 +24,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/style_sheet.h"
 #include "tests/panels/style_changes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -633,6 +635,130 @@ TEST(BottomBarFitting, ItemsMissingFromTheBarArePassedOver) {
   setStatusBarVisibility(bb, settings, true, fonts.bottomBarBoldMetrics, false);
   EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("sb_zoom"))->isHidden());
   EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("sb_imageSize"))->isHidden());
+}
+
+
+// An icon is made again only when what it is made of changes, when other
+// code has put another icon on the button, or when the last one came out
+// empty; a style sheet equal to the one worn is left alone.
+TEST(BottomBarPieces, IconsAreMadeOnlyWhenTheirMakingChanges) {
+  QPushButton button;
+  int made = 0;
+  const auto grid = [&made] {
+    ++made;
+    return QIcon(":/svg/grid2.svg");
+  };
+  kmo_setIcon(&button, "grid", grid);
+  ASSERT_FALSE(button.icon().isNull());
+  const qint64 first = button.icon().cacheKey();
+  kmo_setIcon(&button, "grid", grid);
+  EXPECT_EQ(made, 1) << "same making, same icon";
+  EXPECT_EQ(button.icon().cacheKey(), first);
+  kmo_setIcon(&button, "grid 2", grid);
+  EXPECT_EQ(made, 2) << "another making";
+  button.setIcon(QIcon(":/svg/grid2w.svg"));
+  kmo_setIcon(&button, "grid 2", grid);
+  EXPECT_EQ(made, 3) << "an icon put on by other code is replaced";
+  kmo_setIcon(&button, "grid 2", grid);
+  EXPECT_EQ(made, 3);
+
+  QPushButton empty;
+  int tries = 0;
+  const auto nothing = [&tries] {
+    ++tries;
+    return QIcon();
+  };
+  kmo_setIcon(&empty, "none", nothing);
+  kmo_setIcon(&empty, "none", nothing);
+  EXPECT_EQ(tries, 2) << "an empty icon is tried again";
+
+  QPushButton file;
+  kmo_setIconFile(&file, ":/svg/grid2.svg");
+  EXPECT_FALSE(file.icon().isNull());
+  const qint64 fileKey = file.icon().cacheKey();
+  kmo_setIconFile(&file, ":/svg/grid2.svg");
+  EXPECT_EQ(file.icon().cacheKey(), fileKey);
+  kmo_setIconFile(&file, ":/svg/grid2w.svg");
+  EXPECT_NE(file.icon().cacheKey(), fileKey);
+
+  QWidget widget;
+  kmo_setStyleSheet(&widget, "QWidget { color: red; }");
+  EXPECT_EQ(widget.styleSheet(), "QWidget { color: red; }");
+  kmo_setStyleSheet(&widget, "QWidget { color: red; }");
+  kmo_setStyleSheet(&widget, QString());
+  EXPECT_TRUE(widget.styleSheet().isEmpty());
+}
+
+// The bottom bar's pieces take an arrow cursor and no focus; each takes a
+// name and a tip only when given one, its enabled and checkable states,
+// and its width from its samples; the icon button makes its icon again
+// only for another size.
+TEST(BottomBarPieces, EachPieceTakesItsSetupAndItsSize) {
+  KMO_BB_TwoWidthLabel centred("t", "9", "99", "tip", "count", true, nullptr);
+  KMO_BB_TwoWidthLabel left("t", "9", "99", QString(), QString(), false, nullptr);
+  KMO_BB_Combo combo("combo tip", "combo", false, nullptr);
+  KMO_BB_VariableTextButton variable("1", "100%", "zoom", true, false, nullptr);
+  KMO_BB_FixedTextButton fixed("E", QString(), true, true, nullptr);
+  KMO_BB_SVGIconButton plain("plain", ":/svg/grid2.svg", "plain tip", false, nullptr);
+  const struct {
+    QWidget* widget;
+    const char* name;
+    const char* tip;
+    bool enabled;
+  } pieces[] = {{&centred, "count", "tip", true},          {&left, "", "", true},
+                {&combo, "combo", "combo tip", false},      {&variable, "", "zoom", false},
+                {&fixed, "", "", true},                     {&plain, "plain", "plain tip", false}};
+  for (const auto& p : pieces) {
+    SCOPED_TRACE(p.widget->metaObject()->className());
+    EXPECT_EQ(p.widget->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(p.widget->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(p.widget->objectName(), QLatin1String(p.name));
+    EXPECT_EQ(p.widget->toolTip(), QLatin1String(p.tip));
+    EXPECT_EQ(p.widget->isEnabled(), p.enabled);
+  }
+  EXPECT_EQ(centred.alignment(), Qt::AlignCenter);
+  EXPECT_EQ(left.alignment(), QLabel().alignment());
+  EXPECT_TRUE(variable.isCheckable());
+  EXPECT_TRUE(fixed.isCheckable());
+  EXPECT_FALSE(plain.isCheckable());
+  KMO_BB_FixedTextButton plainText("USM", QString(), false, true, nullptr);
+  EXPECT_FALSE(plainText.isCheckable());
+  plainText.setMyStyle("QPushButton { color: red; }", QFontMetrics(QFont()));
+  EXPECT_EQ(plainText.styleSheet(), "QPushButton { color: red; }");
+
+  plain.setMyStyle("QPushButton { color: blue; }", QSize(16, 16));
+  EXPECT_EQ(plain.styleSheet(), "QPushButton { color: blue; }");
+  EXPECT_EQ(plain.size(), QSize(18, 18));
+  const qint64 icon16 = plain.icon().cacheKey();
+  EXPECT_FALSE(plain.icon().isNull());
+  plain.setMyStyle("QPushButton { color: blue; }", QSize(16, 16));
+  EXPECT_EQ(plain.icon().cacheKey(), icon16);
+  plain.setMyStyle("QPushButton { color: blue; }", QSize(20, 12));
+  EXPECT_EQ(plain.size(), QSize(22, 14));
+  EXPECT_NE(plain.icon().cacheKey(), icon16);
+
+  // A group counts every child's width, one spacing share more than its
+  // children, the extra room and four pixels.
+  QWidget window;
+  KMO_BB_Container group("group", &window);
+  EXPECT_EQ(group.objectName(), "group");
+  EXPECT_EQ(group.layout->contentsMargins(), QMargins());
+  EXPECT_EQ(group.layout->alignment(), Qt::AlignCenter);
+  group.spacingAllowance = 2;
+  for (const int width : {10, 30, 50}) {
+    auto* child = new QWidget(&group);
+    child->setFixedWidth(width);
+    group.layout->addWidget(child);
+  }
+  group.recalcWidth(5);
+  EXPECT_EQ(group.width(), 90 + 4 * 2 + 5 + 4);
+  EXPECT_EQ(group.property("fixed_width").toInt(), group.width());
+  window.show();
+  group.layout->itemAt(1)->widget()->hide();
+  group.recalcSelected(0);
+  EXPECT_EQ(group.width(), 60 + 3 * 2 + 4) << "the shown children";
+  group.recalcSelected(2);
+  EXPECT_EQ(group.width(), 90 + 4 * 2 + 4) << "a hidden child counted when selected";
 }
 
 }  // namespace

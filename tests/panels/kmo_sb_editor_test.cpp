@@ -94,7 +94,8 @@ TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
   const auto isLine = [grid](int row) {
     QLayoutItem* item = grid->itemAtPosition(row, 0);
     auto* frame = item ? qobject_cast<QFrame*>(item->widget()) : nullptr;
-    return frame && !qobject_cast<QLabel*>(frame) && frame->frameShape() == QFrame::HLine;
+    return frame && !qobject_cast<QLabel*>(frame) && frame->frameShape() == QFrame::HLine &&
+           frame->frameShadow() == QFrame::Sunken;
   };
   EXPECT_TRUE(isLine(2));
   int row = 3;
@@ -114,6 +115,17 @@ TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
     }
   }
   EXPECT_EQ(grid->rowCount(), row);
+}
+
+// Settings that hold nothing choose hide for every item and the automatic
+// text width.
+TEST(SbEditor, EmptySettingsHideEveryItemAndSizeTextsAutomatically) {
+  KMO_SB_Editor editor({}, nullptr);
+  EXPECT_EQ(editor.findChild<QComboBox*>("s_statusBarTextBehaviour")->currentText(), "Auto");
+  for (const kmo_status_bar_item_t& item : _statusBarItems)
+    EXPECT_TRUE(editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(KMO_SB_Hidden))->isChecked())
+        << item.name;
+  EXPECT_EQ(editor.getResult().value("s_statusBarTextBehaviour").toInt(), 0);
 }
 
 TEST(SbEditor, RunsEndInTheChosenSettings) {

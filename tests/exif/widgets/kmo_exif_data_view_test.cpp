@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -167,16 +168,22 @@ TEST(KmoExifDataView, PlainLeftClickOnALinkValueOpensTheMap) {
   QDesktopServices::setUrlHandler("https", &catcher, "open");
   Table t({{"ISO", "100"}, {"GPS", "48N 2E"}}, -1, {1});
   QWidget* viewport = t.view->viewport();
+  // Presses that open no map go on to the table, which reports them.
+  QSignalSpy pressed(t.view.get(), &QAbstractItemView::pressed);
   press(viewport, t.centre(1, 0), Qt::LeftButton, Qt::NoModifier);
   press(viewport, t.centre(1, 1), Qt::LeftButton, Qt::ControlModifier);
   press(viewport, t.centre(1, 1), Qt::RightButton, Qt::NoModifier);
   press(viewport, t.centre(0, 1), Qt::LeftButton, Qt::NoModifier);
   EXPECT_TRUE(catcher.opened.isEmpty());
+  ASSERT_EQ(pressed.count(), 4);
+  EXPECT_EQ(pressed.at(3).at(0).toModelIndex(), t.model.index(0, 1));
   press(viewport, t.centre(1, 1), Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("https://maps.example/?q=1,2")});
+  EXPECT_EQ(pressed.count(), 4) << "the press that opens the map ends there";
   t.view->setLinks({1}, QString());
   press(viewport, t.centre(1, 1), Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(pressed.count(), 5);
   QDesktopServices::unsetUrlHandler("https");
 }
 

@@ -129,4 +129,23 @@ TEST(KmoExifEditor, StylesSizeTheDialogInLinesOfTheInterfaceFont) {
               e.row("Eqiupment")->titleLabel->property("exifblack").toBool());
 }
 
+// A window is light when its background is lighter than plain grey; grey
+// itself is dark (and gets the white arrows).
+TEST(KmoExifEditor, AWindowIsLightOnlyAboveGrey) {
+  const int grey = QColor(Qt::gray).lightness();
+  const struct {
+    QColor background;
+    bool light;
+  } cases[] = {{Qt::black, false}, {QColor::fromHsl(0, 0, grey), false}, {QColor::fromHsl(0, 0, grey + 1), true},
+               {Qt::white, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.background.name().toStdString());
+    QWidget widget;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Active, QPalette::Window, c.background);
+    widget.setPalette(palette);
+    EXPECT_EQ(kmo_exif_light_window(&widget), c.light);
+  }
+}
+
 }  // namespace
