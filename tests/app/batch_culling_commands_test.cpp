@@ -92,11 +92,8 @@ TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
 // keys step each file's own rating; the unchecked file keeps its values.
 TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFiles) {
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
-  QStackedWidget* central = window.gui().centralStack;
-  ASSERT_TRUE(central && central->count() > 1);
-  central->setCurrentIndex(1);
-  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  const quint32 features = window.featureSet();
+  quint32 features = 0;
+  ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
 
   struct Case {
@@ -119,7 +116,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
     EXPECT_LE(unchecked.label, 0);
   }
   window.setFeatureSet(features);
-  central->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
 }
 
 // The batch turns and flips: each writes the orientation it makes into the

@@ -242,11 +242,8 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
 // single-file copy and move commands take the checked files instead of the
 // current one.
 TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles) {
-  QStackedWidget* central = window.gui().centralStack;
-  ASSERT_TRUE(central && central->count() > 1);
-  central->setCurrentIndex(1);
-  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  const quint32 features = window.featureSet();
+  quint32 features = 0;
+  ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
   const QString folderPicks = QDir(folderA).filePath("Picks");
   struct Case {
@@ -276,7 +273,7 @@ TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles)
     settled();
   }
   window.setFeatureSet(features);
-  central->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
 }
 
 // In the grid without raw reading no file is shown: the single-file copy

@@ -519,11 +519,8 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
   ASSERT_TRUE(key);
   key->setEnabled(true);
   // The commands act on the checked files in the grid only.
-  QStackedWidget* central = window.gui().centralStack;
-  ASSERT_TRUE(central && central->count() > 1);
-  central->setCurrentIndex(1);
-  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  quint32 features = 0;
+  ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   const struct {
     const char* what;
     void (KMO_CullingController::*request)();
@@ -549,7 +546,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
     }
   }
   window.setFeatureSet(features);
-  central->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
 }
 
 // The editor of a listed file other than the shown one starts from that

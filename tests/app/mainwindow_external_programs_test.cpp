@@ -19,6 +19,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
@@ -300,11 +301,8 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   QAction* single = action("ExternalProg10");
   ASSERT_NE(single, nullptr);
   single->setEnabled(true);
-  QStackedWidget* central = window.gui().centralStack;
-  ASSERT_TRUE(central && central->count() > 1);
-  central->setCurrentIndex(1);
-  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  quint32 features = 0;
+  ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   for (const bool batchKeys : {false, true}) {
     SCOPED_TRACE(batchKeys ? "batch keys" : "single-file keys");
     window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);

@@ -170,11 +170,8 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
 // In the grid, where the single-file keys act on the selection, the
 // single-file rename renames the checked files, not the shown one.
 TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) {
-  QStackedWidget* central = window.gui().centralStack;
-  ASSERT_TRUE(central && central->count() > 1);
-  central->setCurrentIndex(1);
-  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  const quint32 features = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  quint32 features = 0;
+  ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   const struct {
     bool batchKeys;
     QStringList after;
@@ -193,7 +190,7 @@ TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) 
     relist();
   }
   window.setFeatureSet(features);
-  central->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
 }
 
 TEST_F(RenameCommands, NoRenameRunsWhileFilesOfManyFoldersAreShown) {

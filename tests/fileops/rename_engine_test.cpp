@@ -336,11 +336,8 @@ TEST_F(RenameFolder, AnUnlistedPathShowsNoDialog) {
 TEST_F(RenameFolder, TheCurrentFileTravelsWithTheHandOver) {
   make({"a.CR2", "b.CR2"});
   KMO_FolderRenameHost host;
-  host.listFolder(dir_.path());
   host.current = path("a.CR2");
-  host.checked << path("a.CR2") << path("b.CR2");
-  host.pattern = "n_/Filename/";
-  runBatchRename(host, kmo_filelist_t(), QString());
+  rename(host, "n_/Filename/", 0, {"a.CR2", "b.CR2"});
   ASSERT_EQ(host.handOns.size(), 1);
   EXPECT_EQ(host.handOns.at(0).flags, 0x1000001u);
   EXPECT_EQ(host.handOns.at(0).newCurrent, path("n_a.CR2"));
@@ -652,11 +649,8 @@ TEST_F(RenameFolder, AnUndoAsksWithTheDialogHiddenAndCountsTheGroupsOtherFiles) 
 TEST_F(RenameFolder, UndoHandsTheCurrentFileOnUnderItsOldName) {
   make({"a.CR2", "b.CR2"});
   KMO_FolderRenameHost host;
-  host.listFolder(dir_.path());
   host.current = path("a.CR2");
-  host.checked << path("a.CR2") << path("b.CR2");
-  host.pattern = "n_/Filename/";
-  runBatchRename(host, kmo_filelist_t(), QString());
+  rename(host, "n_/Filename/", 0, {"a.CR2", "b.CR2"});
   ASSERT_EQ(host.records.size(), 1);
   const KMO_Undo_record record = host.records.at(0);
 

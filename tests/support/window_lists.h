@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/base/action_features.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -18,6 +19,7 @@
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/pref_keys.h"
 #include "vocab/rename_result.h"
 #include "widgets/kmo_gui.h"
 
@@ -31,6 +33,18 @@ inline void deliverNewList(KMO_MainWindow& window, const QString& folder, const 
 }
 
 namespace kmo::test {
+
+// Shows the grid page with the single-file keys' batch mode on, where the
+// single-file keys may act on the checked files, and gives the window's
+// feature set without the bit that makes them do so.
+inline ::testing::AssertionResult showGridForBatchKeys(KMO_MainWindow& window, quint32& withoutBatchKeys) {
+  QStackedWidget* central = window.gui().centralStack;
+  if (!central || central->count() < 2) return ::testing::AssertionFailure() << "no grid page";
+  central->setCurrentIndex(1);
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
+  withoutBatchKeys = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  return ::testing::AssertionSuccess();
+}
 
 // A quiet window listing a.dng, b.dng and c.dng of a folder of its own.
 class ListedBarFilesWindow : public ::testing::Test {

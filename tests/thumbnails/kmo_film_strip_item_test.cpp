@@ -47,10 +47,12 @@ struct ThumbnailCell : ::testing::Test {
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
 
   // One cell painted at the top left of an image of the background colour,
-  // `extraWidth` wider than the cell asks for.
-  QImage render(int extraWidth = 0) {
+  // `extraWidth` wider than the cell asks for, on a screen of pixel density
+  // `ratio` (a painter scales only for densities above one).
+  QImage render(int extraWidth = 0, double ratio = 1.0) {
     const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)) + QSize(extraWidth, 0);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * std::max(ratio, 1.0), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(background);
     QStyleOptionViewItem option;
     option.rect = QRect(QPoint(0, 0), size);
@@ -270,20 +272,7 @@ TEST_F(ThumbnailCell, BadgesKeepTheirPlaceAtEveryPixelDensity) {
       if (countNear(image, QRect(x, 0, 1, image.height() / 2), color, 4) > 0) return x / std::max(ratio, 1.0);
     return -1.0;
   };
-  // A painter scales only for densities above one.
-  const auto paintAt = [&](double ratio) {
-    QImage image(size * std::max(ratio, 1.0), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(background);
-    QStyleOptionViewItem option;
-    option.rect = QRect(QPoint(0, 0), size);
-    option.state = QStyle::State_Enabled;
-    QPainter painter(&image);
-    delegate.paint(&painter, option, model.index(0, 0));
-    painter.end();
-    return image;
-  };
-  const QImage plain = paintAt(1);
+  const QImage plain = render(0, 1);
   const double padlock = firstColumn(plain, padlockGold, 1);
   const double noEntry = firstColumn(plain, noEntryRed, 1);
   const int padlockX = size.width() - 1 - params.padlock.width() - 2 * iw + 1;
@@ -296,7 +285,7 @@ TEST_F(ThumbnailCell, BadgesKeepTheirPlaceAtEveryPixelDensity) {
   for (const double ratio : {0.5, 2.0, 3.0}) {
     SCOPED_TRACE(ratio);
     const int gap = ratio < 1 ? 2 * iw : 2 * iw / int(ratio);
-    const QImage dense = paintAt(ratio);
+    const QImage dense = render(0, ratio);
     EXPECT_NEAR(firstColumn(dense, padlockGold, ratio), padlock + 2 * iw - gap, 2.1);
     EXPECT_NEAR(firstColumn(dense, noEntryRed, ratio), noEntry + 2 * iw - gap, 2.1);
   }
