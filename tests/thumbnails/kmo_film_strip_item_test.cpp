@@ -45,6 +45,20 @@ struct ThumbnailCell : ::testing::Test {
     set(TMR_OWN_SELECTION, true);
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
+  // The badges' colours: the padlock of a locked file, the no-entry sign of
+  // a file whose sidecar is off.
+  const QColor padlockGold{0xc8, 0x96, 0x19};
+  const QColor noEntryRed{0xd0, 0x20, 0x20};
+  // A locked file with its sidecar off over a thumbnail of the background
+  // colour, so that only the badges stand out.
+  void badgesOverAPlainThumbnail() {
+    set(TMR_LOCKED, true);
+    set(TMR_XMP_OFF, true);
+    set(TMR_HAS_THUMBNAIL, true);
+    QPixmap grey(150, 100);
+    grey.fill(background);
+    set(TMR_THUMBNAIL, grey);
+  }
 
   // One cell painted at the top left of an image of the background colour,
   // `extraWidth` wider than the cell asks for, on a screen of pixel density
@@ -216,8 +230,6 @@ TEST_F(ThumbnailCell, OverlaysNeedTheThemeColours) {
 }
 
 TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
-  const QColor padlockGold(0xc8, 0x96, 0x19);
-  const QColor noEntryRed(0xd0, 0x20, 0x20);
   struct Case {
     const char* what;
     bool showLocked, ownSelection, checked;
@@ -228,12 +240,7 @@ TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
       {"check box of a checked cell", false, true, true, false, true},
       {"no check box in the standard selection mode", false, false, true, false, false},
   };
-  set(TMR_LOCKED, true);
-  set(TMR_XMP_OFF, true);
-  set(TMR_HAS_THUMBNAIL, true);
-  QPixmap grey(150, 100);
-  grey.fill(background);
-  set(TMR_THUMBNAIL, grey);
+  badgesOverAPlainThumbnail();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     params.showLocked = c.showLocked;
@@ -252,15 +259,8 @@ TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
 // pixel density: the gap before the corner shrinks with the density, and a
 // density below one counts as one.
 TEST_F(ThumbnailCell, BadgesKeepTheirPlaceAtEveryPixelDensity) {
-  const QColor padlockGold(0xc8, 0x96, 0x19);
-  const QColor noEntryRed(0xd0, 0x20, 0x20);
   params.showLocked = true;
-  set(TMR_LOCKED, true);
-  set(TMR_XMP_OFF, true);
-  set(TMR_HAS_THUMBNAIL, true);
-  QPixmap grey(150, 100);
-  grey.fill(background);
-  set(TMR_THUMBNAIL, grey);
+  badgesOverAPlainThumbnail();
   const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
   QStyleOptionButton button;
   const int iw =
