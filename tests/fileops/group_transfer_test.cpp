@@ -20,6 +20,7 @@
 #include "fileops/base/transfer_debris.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tests/support/full_volume.h"
+#include "tests/support/log_capture.h"
 #include "vocab/kmo_undo_record.h"
 #include "tests/support/qt_gtest_printers.h"
 
@@ -179,8 +180,11 @@ TEST(GroupTransfer, ReplacedFileIsKeptAsideUntilItsUndoEnds) {
     KMO_Undo_record record;
     record.items.append(KMO_Undo_item());
     record.items[0].files = done;
+    LogCapture log;
     kmo_discard_replaced_files(record);
     EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+    EXPECT_EQ(log.count("Replaced file deleted, its undo ended:"), 1);
+    EXPECT_FALSE(log.contains("could not be deleted"));
   }
 }
 

@@ -44,6 +44,7 @@ TEST_F(JpegCache, EveryDisplayRequestGetsExactlyOneAnswer) {
   JpegItem* first = answers.answers[0].item;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->state, 1);
+  EXPECT_EQ(cache->busyDecodes(), 0) << "a decode at once counts as busy only while it runs";
   cache->unlockCacheEntry(first);
   cache->openJpegFile("again.cr2", "/P/A.JPG", nullptr, -1, 10, JPEGCACHE_ANSWER_SECOND);
   settle();
@@ -67,6 +68,7 @@ TEST_F(JpegCache, EveryDisplayRequestGetsExactlyOneAnswer) {
   settle();
   ASSERT_EQ(answers.count("bad.cr2"), 1);
   EXPECT_EQ(answers.answers.back().item, nullptr);
+  EXPECT_EQ(cache->busyDecodes(), 0);
 }
 
 // The index names one slot per file; a second slot that still holds the
