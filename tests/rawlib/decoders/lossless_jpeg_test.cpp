@@ -35,8 +35,9 @@ struct Header {
   LoaderFixture fx;
   jhead jh;
   int ok;
-  Header(std::vector<uint8_t> bytes, int info_only, unsigned dng_version = 0) {
+  Header(std::vector<uint8_t> bytes, int info_only, unsigned dng_version = 0, unsigned load_flags = 0) {
     fx.corvid().imgdata.identity.dng_version = dng_version;
+    fx.corvid().unpacker_data.load_flags = load_flags;
     fx.file(std::move(bytes));
     fx.attach();
     ok = fx.corvid().ljpeg_start(&jh, info_only);
@@ -199,8 +200,8 @@ namespace {
 
 // Decodes every row of a stream with ljpeg_row and returns them concatenated.
 std::vector<uint16_t> decode_rows(const std::vector<uint8_t>& bytes, int* errors = nullptr,
-                                  unsigned dng_version = 0) {
-  Header h(bytes, 0, dng_version);
+                                  unsigned dng_version = 0, unsigned load_flags = 0) {
+  Header h(bytes, 0, dng_version, load_flags);
   EXPECT_EQ(h.ok, 1);
   std::vector<uint16_t> out;
   if (!h.ok) return out;
@@ -287,6 +288,29 @@ TEST(LjpegRow, ValuesWiderThanThePrecisionAreDataErrors) {
   int errors = 0;
   EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), &errors), samples);
   EXPECT_GE(errors, 1);
+}
+
+// A stream whose first component is sampled checks its values against the
+// precision unless the loader's flag 0x200 lets values past it through.
+TEST(LjpegRow, TheRangeFlagLetsASampledStreamsWideValuesThrough) {
+  LjpegParams s;
+  s.width = 8;
+  s.height = 2;
+  s.components = 3;
+  s.h = 2;
+  s.v = 1;
+  s.precision = 12;
+  auto samples = ramp((size_t)8 * 2 * s.decoded_components(), 12, 2);
+  samples[5] = 0x1234;  // 13 bits
+  for (unsigned flags : {0u, 0x200u}) {
+    SCOPED_TRACE(flags);
+    int errors = -1;
+    EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), &errors, 0, flags), samples);
+    if (flags)
+      EXPECT_EQ(errors, 0);
+    else
+      EXPECT_GE(errors, 1);
+  }
 }
 
 // ---- the loader ----
