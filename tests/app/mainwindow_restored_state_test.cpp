@@ -1,6 +1,7 @@
 // The choices of the last run that a new main window gives back to its
 // panels, thumbnail views and dialogs, read from the stored interface state.
 #include <QAction>
+#include <QHeaderView>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "context/kmo_context.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "exif/widgets/kmo_exif_data_view.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
@@ -80,6 +83,30 @@ TEST_F(RestoredState, TheLastRunsPanelAndDialogChoicesComeBack) {
     EXPECT_EQ(rename->completer, c.completer);
     EXPECT_EQ(rename->lastPattern, c.completer ? "[N]-[C]" : "");
   }
+}
+
+// The EXIF panel starts in the stored form: values alone when the labels
+// were turned off (3), label and value columns otherwise.
+TEST_F(RestoredState, TheExifPanelStartsWithOrWithoutItsLabelColumn) {
+  for (const int showNames : {3, 4}) {
+    SCOPED_TRACE(showNames);
+    {
+      KMO_Settings prefs("Prefs");
+      prefs.setValue("ExifDataVersion", 4);
+      prefs.setValue("ExifShowNames", showNames);
+    }
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    KMO_ExifWindow* exif = window.gui().exifWindow;
+    ASSERT_TRUE(exif && exif->view);
+    EXPECT_EQ(window.exifSettings().showNames, showNames);
+    EXPECT_EQ(exif->model.singleColumn, showNames == 3);
+    EXPECT_EQ(exif->view->horizontalHeader()->sectionResizeMode(0),
+              showNames == 3 ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+  }
+  KMO_Settings prefs("Prefs");
+  prefs.remove("ExifDataVersion");
+  prefs.remove("ExifShowNames");
 }
 
 // The grid's margin is the stored one, at least 10 and at most a third of
