@@ -710,6 +710,30 @@ TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
   }
 }
 
+// Turning the grid's raw reading on opens the grid's selected file; with no
+// file selected, or the shown file selected, nothing is opened.
+TEST_F(ShownWindow, RawReadingOnOpensNothingWithoutAnotherSelectedFile) {
+  const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
+  listFiles(2);
+  window.thumbnailsController()->switchGrid(true, false);
+  settle();
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  QAction* rawRead = action("GridRawRead");
+  for (const bool selectShown : {false, true}) {
+    SCOPED_TRACE(selectShown ? "the shown file selected" : "nothing selected");
+    window.thumbnailData()->model->setSelectionByPaths(selectShown ? QStringList{shown} : QStringList(), true,
+                                                       false);
+    window.openingRoad()->state().currentFile = shown;
+    rawRead->setChecked(false);
+    LogCapture log;
+    rawRead->trigger();
+    settle();
+    ASSERT_TRUE(rawRead->isChecked());
+    EXPECT_EQ(window.openingRoad()->state().currentFile, shown);
+    EXPECT_FALSE(log.contains(QStringLiteral("openFile call params")));
+  }
+}
+
 // The thumbnails controller puts its message over the filmstrip's
 // thumbnails and takes it away; it is found under its own name.
 TEST_F(ShownWindow, TheThumbnailsMessageIsSetAndClearedOverTheFilmstrip) {
