@@ -55,6 +55,35 @@ void sraw5D3(Opened& o, short bottom) {
   k.sensor_areas[0] = {50, 100, bottom, 4099};
 }
 
+// An EOS R6 of 6100 x 4100 (6000 x 4000 shown) whose first crop is
+// 5000 x 3000 at (11, 13), with the first sensor area `area` and the crop's
+// aspect `aspect`.
+void r6WithSensorArea(Opened& o, corvid_sensor_area_t area, int aspect = 0) {
+  o.names(8, "EOS R6");
+  o.sizes(6100, 4100, 6000, 4000);
+  o.c.imgdata.makernotes.canon.sensor_areas[0] = area;
+  o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
+  o.c.imgdata.sizes.raw_aspect = aspect;
+}
+
+void expectFirstCrop(const Corvid& c, int left, int top, int width, int height) {
+  const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
+  EXPECT_EQ(c0.left, left);
+  EXPECT_EQ(c0.top, top);
+  EXPECT_EQ(c0.width, width);
+  EXPECT_EQ(c0.height, height);
+}
+
+// A Nikon file of 640 x 40 mosaic rows, read with the packed loader, whose
+// data holds `dataSize` bytes.
+void nikonPackedRows(Opened& o, const char* model, long long dataSize) {
+  o.names(43, model);
+  o.sizes(640, 40, 640, 40);
+  o.c.load_raw = &Corvid::packed_load_raw;
+  o.c.imgdata.identity.filters = 0x94949494;
+  o.c.unpacker_data.data_size = dataSize;
+}
+
 // A K-1 file holding four shots, read with the plain loader.
 void pentaxK1FourShots(Opened& o) {
   o.names(49, "PENTAX K-1");
@@ -136,37 +165,19 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(S.raw_inset_crops[0].height, 2700);
        }},
       {"a Nikon Z file of 14-bit packed mosaic rows takes the 14-bit loader",
-       [](Opened& o) {
-         o.names(43, "Z 7");
-         o.sizes(640, 40, 640, 40);
-         o.c.load_raw = &Corvid::packed_load_raw;
-         o.c.imgdata.identity.filters = 0x94949494;
-         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16;
-       },
+       [](Opened& o) { nikonPackedRows(o, "Z 7", (((7 * 640 >> 2) + 15) / 16) * 40 * 16); },
        [](const Corvid& c) {
          EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
          EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
        }},
       {"and the D6's of three-channel rows takes it without a mosaic",
-       [](Opened& o) {
-         o.names(43, "D6");
-         o.sizes(640, 40, 640, 40);
-         o.c.load_raw = &Corvid::packed_load_raw;
-         o.c.imgdata.identity.filters = 0x94949494;
-         o.c.unpacker_data.data_size = 40 * (((21 * 640 >> 2) + 15) / 16) * 16;
-       },
+       [](Opened& o) { nikonPackedRows(o, "D6", 40 * (((21 * 640 >> 2) + 15) / 16) * 16); },
        [](const Corvid& c) {
          EXPECT_TRUE(c.load_raw == &Corvid::nikon_14bit_load_raw);
          EXPECT_EQ(c.imgdata.identity.filters, 0u);
        }},
       {"a Nikon Z file of another data size, or another Nikon, keeps its loader",
-       [](Opened& o) {
-         o.names(43, "Z 7");
-         o.sizes(640, 40, 640, 40);
-         o.c.load_raw = &Corvid::packed_load_raw;
-         o.c.imgdata.identity.filters = 0x94949494;
-         o.c.unpacker_data.data_size = (((7 * 640 >> 2) + 15) / 16) * 40 * 16 + 16;
-       },
+       [](Opened& o) { nikonPackedRows(o, "Z 7", (((7 * 640 >> 2) + 15) / 16) * 40 * 16 + 16); },
        [](const Corvid& c) {
          EXPECT_TRUE(c.load_raw == &Corvid::packed_load_raw);
          EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
@@ -235,61 +246,17 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(c.imgdata.identity.xtrans[5][5], 2);
        }},
       {"a Canon file's first sensor area is its crop, moved by it where the crop is of another aspect",
-       [](Opened& o) {
-         o.names(8, "EOS R6");
-         o.sizes(6100, 4100, 6000, 4000);
-         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 3929, 5969};
-         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
-         o.c.imgdata.sizes.raw_aspect = 1;
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
-         EXPECT_EQ(c0.left, 81);
-         EXPECT_EQ(c0.top, 43);
-         EXPECT_EQ(c0.width, 5000);
-         EXPECT_EQ(c0.height, 3000);
-       }},
+       [](Opened& o) { r6WithSensorArea(o, {30, 70, 3929, 5969}, 1); },
+       [](const Corvid& c) { expectFirstCrop(c, 81, 43, 5000, 3000); }},
       {"and without an aspect the area sets the whole crop",
-       [](Opened& o) {
-         o.names(8, "EOS R6");
-         o.sizes(6100, 4100, 6000, 4000);
-         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 3929, 5969};
-         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
-         EXPECT_EQ(c0.left, 70);
-         EXPECT_EQ(c0.top, 30);
-         EXPECT_EQ(c0.width, 5900);
-         EXPECT_EQ(c0.height, 3900);
-       }},
+       [](Opened& o) { r6WithSensorArea(o, {30, 70, 3929, 5969}); },
+       [](const Corvid& c) { expectFirstCrop(c, 70, 30, 5900, 3900); }},
       {"an area of one pixel is a crop of one pixel",
-       [](Opened& o) {
-         o.names(8, "EOS R6");
-         o.sizes(6100, 4100, 6000, 4000);
-         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 30, 70};
-         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
-         EXPECT_EQ(c0.left, 70);
-         EXPECT_EQ(c0.top, 30);
-         EXPECT_EQ(c0.width, 1);
-         EXPECT_EQ(c0.height, 1);
-       }},
+       [](Opened& o) { r6WithSensorArea(o, {30, 70, 30, 70}); },
+       [](const Corvid& c) { expectFirstCrop(c, 70, 30, 1, 1); }},
       {"an area that ends before it starts leaves the crop",
-       [](Opened& o) {
-         o.names(8, "EOS R6");
-         o.sizes(6100, 4100, 6000, 4000);
-         o.c.imgdata.makernotes.canon.sensor_areas[0] = {30, 70, 29, 5969};
-         o.c.imgdata.sizes.raw_inset_crops[0] = {11, 13, 5000, 3000};
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c0 = c.imgdata.sizes.raw_inset_crops[0];
-         EXPECT_EQ(c0.left, 11);
-         EXPECT_EQ(c0.top, 13);
-         EXPECT_EQ(c0.width, 5000);
-       }},
+       [](Opened& o) { r6WithSensorArea(o, {30, 70, 29, 5969}); },
+       [](const Corvid& c) { expectFirstCrop(c, 11, 13, 5000, 3000); }},
       {"a crop past the sensor leaves the sRAW's sizes",
        [](Opened& o) { sraw5D3(o, 3500); },
        [](const Corvid& c) {

@@ -246,31 +246,26 @@ TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
 
   // A Nikon "nctg" chunk: records of a number and a size; record 19 or 20
   // of 20 bytes holds the date, the others are passed over.
+  // The timestamp read from records that end with a 20-byte date record
+  // and a last record of 4 bytes.
+  const auto nctgDate = [](Bytes records) {
+    append(records, "2005:07:16 18:14:30");
+    records.push_back(0);
+    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
+    Direct nctg(chunk("nctg", records));
+    nctg.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(nctg.error, 0);
+    return nctg.c.imgdata.exposure.timestamp;
+  };
   for (unsigned number : {18u, 19u, 20u, 21u}) {
     SCOPED_TRACE(number);
     Bytes records = {1, 0, 4, 0, 'x', 'x', 'x', 'x'};  // record 1 of 4 bytes
     records.push_back(uint8_t(number)), records.push_back(0), records.push_back(20), records.push_back(0);
-    append(records, "2005:07:16 18:14:30");
-    records.push_back(0);
-    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
-    Direct nctg(chunk("nctg", records));
-    nctg.run([](Corvid& c) { c.parse_riff(100); });
-    EXPECT_EQ(nctg.error, 0);
-    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, number == 19 || number == 20 ? 1121537670 : 0);
+    EXPECT_EQ(nctgDate(records), number == 19 || number == 20 ? 1121537670 : 0);
   }
-  {
-    // A record passed over is skipped whole, whatever its size: the date
-    // after one of five bytes is found.
-    Bytes records = {1, 0, 5, 0, 20, 0, 20, 0, 'x'};
-    records.insert(records.end(), {20, 0, 20, 0});
-    append(records, "2005:07:16 18:14:30");
-    records.push_back(0);
-    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
-    Direct nctg(chunk("nctg", records));
-    nctg.run([](Corvid& c) { c.parse_riff(100); });
-    EXPECT_EQ(nctg.error, 0);
-    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, 1121537670);
-  }
+  // A record passed over is skipped whole, whatever its size: the date
+  // after one of five bytes is found.
+  EXPECT_EQ(nctgDate({1, 0, 5, 0, 20, 0, 20, 0, 'x', 20, 0, 20, 0}), 1121537670);
 
   // A list's walk stops after 1000 chunks: a date as the thousandth is
   // read, one after 1000 (or 1200) small chunks is not.
