@@ -11,6 +11,7 @@
 #include "app/base/folder_names.h"
 #include "browse/opening/control/opening_controller.h"
 #include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_external_programs.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "widgets/base/context_menu_dispatch.h"
@@ -44,13 +45,11 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   bool actionEnabled(const QString& id) override {
     const QAction* action = w.keyact().action_map.value(id, nullptr);
     if (action && action->isEnabled()) return true;
-    // While the single-file keys act as batch, the batch program actions
-    // are hidden and their states not kept: the menu offers a program for
-    // the checked files when its program action is shown and enabled.
-    if ((w.featureSet() & FEATURE_KEYS_AS_BATCH) && id.startsWith(QLatin1String("Batch_ExternalProg"))) {
-      const QAction* single = w.keyact().action_map.value(id.mid(6), nullptr);
-      return single && single->isVisible() && single->isEnabled();
-    }
+    // A batch program entry is offered by the rule its run follows.
+    const QLatin1String batchProgram("Batch_ExternalProg");
+    if (id.startsWith(batchProgram))
+      return batchProgramActionRunnable(w.keyact().action_map, id.mid(batchProgram.size()).toInt(),
+                                        (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0);
     return false;
   }
   QString actionData(const QString& id) override {

@@ -41,20 +41,14 @@ float refreshPeriod(const KMO_Prefs& prefs) {
 }
 
 // The slot (1..10) whose run action is `sender`, or 0. A single-file action
-// takes part while visible, a batch action only while enabled. While the
-// single-file keys act as batch the batch actions are hidden, and so
-// disabled: the slot's single-file action, shown and enabled, stands for
-// its batch action then, as the context menu offers it.
+// takes part while visible or enabled, a batch action while it may run.
 int programSlotOf(const kmo_fileops_parts_t& w, const QAction* sender, bool batchActions) {
   const bool keysAsBatch = (w.late.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
   for (int n = 1; n <= kSlots; ++n) {
     const QAction* action = w.keyact.action_map.value(external_program_action_name(n, batchActions));
     if (!action) continue;
-    bool takesPart = action->isEnabled() || (!batchActions && action->isVisible());
-    if (!takesPart && batchActions && keysAsBatch) {
-      const QAction* single = w.keyact.action_map.value(external_program_action_name(n, false));
-      takesPart = single && single->isVisible() && single->isEnabled();
-    }
+    const bool takesPart = batchActions ? batchProgramActionRunnable(w.keyact.action_map, n, keysAsBatch)
+                                        : action->isEnabled() || action->isVisible();
     if (takesPart && action == sender) return n;
   }
   return 0;

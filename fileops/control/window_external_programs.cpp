@@ -1,15 +1,26 @@
 #include "fileops/control/window_external_programs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QMessageBox>
 
 #include "fileops/control/fileops_boxes.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "prefs/base/kmo_interface_style.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+
+bool batchProgramActionRunnable(const QMap<QString, QAction*>& actions, int slot, bool keysAsBatch) {
+  if (slot < 1 || slot > 10) return false;
+  const QAction* batch = actions.value(external_program_action_name(slot, true));
+  if (batch && batch->isEnabled()) return true;
+  if (!keysAsBatch) return false;
+  const QAction* single = actions.value(external_program_action_name(slot, false));
+  return single && single->isVisible() && single->isEnabled();
+}
 
 KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window) : window_(window) {
   askEditMissingProgram = [this](int slot) {

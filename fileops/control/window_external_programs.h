@@ -3,9 +3,20 @@
 // dialog's run, over function objects that tests replace.
 #include <functional>
 
+#include <QMap>
+#include <QString>
+
 #include "fileops/control/fileops_parts.h"
 
 class KMO_ExternalProgsDialog;
+class QAction;
+
+// Whether the batch run action of program slot `slot` (1 to 10) may run:
+// while it is enabled, or, while the single-file keys act as batch (the
+// batch actions are hidden then, and so disabled), while the slot's
+// single-file run action is shown and enabled. The context menu offers a
+// batch entry and the run takes it by this one rule.
+bool batchProgramActionRunnable(const QMap<QString, QAction*>& actions, int slot, bool keysAsBatch);
 
 class KMO_WindowExternalPrograms {
  public:
