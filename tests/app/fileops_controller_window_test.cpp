@@ -159,6 +159,47 @@ TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode
   window.openingRoad()->browsing().browsingMode = BrowseFolder;
 }
 
+// Storing a record enables and retitles the undo entry; undoing a record no
+// routine knows drops it and the entry then names the record beneath it,
+// and with the stack empty the entry is disabled with its plain title.
+TEST(FileOpsControllerWindow, UndoDropsARecordOfNoKnownKindAndRetitlesTheEntryByTheNextOne) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  window.stateForTest().prefs.ints[pref_key::UndoDepth] = 10;
+  KMO_FileOpsController& ops = *window.fileOpsController();
+  QAction* entry = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+  ASSERT_TRUE(entry);
+  ops.clearUndoStack();
+  EXPECT_FALSE(entry->isEnabled());
+  const QString plainTitle = entry->text();
+
+  KMO_Undo_record rating;
+  rating.type = KMO_UNDO_RATING;
+  rating.items << KMO_Undo_item() << KMO_Undo_item();
+  ops.storeUndo(rating);
+  EXPECT_TRUE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
+  EXPECT_NE(entry->text(), plainTitle);
+
+  KMO_Undo_record unknown;
+  unknown.type = 11;
+  ops.storeUndo(unknown);
+  EXPECT_EQ(ops.undoStack().size(), 2);
+  EXPECT_EQ(entry->text(), plainTitle);
+
+  ops.undoLastOp();
+  EXPECT_EQ(ops.undoStack().size(), 1);
+  EXPECT_TRUE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
+
+  ops.clearUndoStack();
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), plainTitle);
+  // With nothing to undo the command changes nothing.
+  ops.undoLastOp();
+  EXPECT_FALSE(entry->isEnabled());
+}
+
 // Drops onto the folder tree and the favourites, and the tree's removal,
 // renaming, reveal and refresh requests, each connected once.
 TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
