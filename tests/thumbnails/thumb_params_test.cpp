@@ -279,6 +279,44 @@ TEST(ThumbParams, OptionsComeFromTheLastUsedGroup) {
   for (QAction* action : grid.sizeActions) EXPECT_FALSE(action->isChecked());
 }
 
+// Thumbnails stored as off take effect on reading: the overlaid name moves
+// below, the size and square choices are greyed; stored as on again, a
+// second reading brings the choices back.
+TEST(ThumbParams, StoredThumbnailsOffGreyTheSizesAndMoveTheNameBelow) {
+  {
+    KMO_Settings settings("LastUsed");
+    settings.setValue("StripShowIcons", false);
+    settings.setValue("StripFilenames", 2);
+  }
+  KMO_Settings settings;
+  thumb_params_t strip(false, false, 3, 3);
+  QSignalSpy size(&strip, &thumb_params_t::sizeChanged);
+  strip.initFromSettings(settings, 100, "Strip", 0, 0);
+  EXPECT_FALSE(strip.showIcons);
+  EXPECT_FALSE(strip.displayIconAction->isChecked());
+  EXPECT_EQ(strip.filenamesMode, 1);
+  EXPECT_TRUE(actionNumbered(strip.filenamesActions, 1)->isChecked());
+  EXPECT_FALSE(actionNumbered(strip.filenamesActions, 2)->isEnabled());
+  EXPECT_FALSE(strip.squareAction->isEnabled());
+  for (QAction* action : strip.sizeActions) EXPECT_FALSE(action->isEnabled());
+  EXPECT_GE(size.count(), 1);
+
+  {
+    KMO_Settings again("LastUsed");
+    again.setValue("StripShowIcons", true);
+  }
+  strip.initFromSettings(settings, 100, "Strip", 0, 0);
+  EXPECT_TRUE(strip.showIcons);
+  EXPECT_TRUE(strip.squareAction->isEnabled());
+  for (QAction* action : strip.sizeActions) EXPECT_TRUE(action->isEnabled());
+  EXPECT_TRUE(actionNumbered(strip.filenamesActions, 2)->isEnabled());
+  {
+    KMO_Settings clean("LastUsed");
+    clean.remove("StripShowIcons");
+    clean.remove("StripFilenames");
+  }
+}
+
 // The caption font follows the width read from the settings: at 75 pixels
 // the automatic size is down to its smallest, with the line height and the
 // badges made for it.
