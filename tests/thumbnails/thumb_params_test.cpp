@@ -448,6 +448,14 @@ TEST(ThumbParams, NamesAndTooltipsOfACell) {
   strip.tooltipFlags = 0x3;
   model.setData(index, "Sunset", TMR_TITLE);
   EXPECT_EQ(strip.getTooltip(index), "a.b.cr2<p><b>Sunset</b>");
+  // Every part comes from its own role of the row, in the tooltip's order.
+  model.setData(index, "1/250 f/8", TMR_EXIF_EXPOSURE);
+  model.setData(index, "2026-05-01 10:00", TMR_EXIF_TIMESTAMP);
+  model.setData(index, "Body X", TMR_EXIF_CAMERA);
+  model.setData(index, "By the sea", TMR_DESCRIPTION);
+  strip.tooltipFlags = 0x3F;
+  EXPECT_EQ(strip.getTooltip(index),
+            "a.b.cr2<p>1/250 f/8<p>2026-05-01 10:00<p>Body X<p><b>Sunset</b><p>By the sea");
 }
 
 }  // namespace
