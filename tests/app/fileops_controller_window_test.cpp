@@ -283,8 +283,19 @@ TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFi
     record.flags = c.flags;
     if (c.withItems) record.items = items;
     QSignalSpy opened(window.thumbnailData(), &thumbnail_data_t::openFileFast);
+    QSignalSpy announced(&window.context(), &KMO_Context::selectionChanged);
     window.fileOpsController()->restoreUndoSelectionActive(record);
     EXPECT_EQ(model->checkSet, c.checked);
+    // Restored checks are announced as a new selection of the record's files.
+    const bool restoresChecks = c.ownSelection > 0 && (c.flags & KMO_UNDO_RESTORE_CHECKS);
+    if (restoresChecks) {
+      ASSERT_GE(announced.count(), 1);
+      EXPECT_EQ(announced.last()[0].toInt(), 3);
+      EXPECT_EQ(announced.last()[1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+      EXPECT_EQ(announced.last()[2].value<QSet<QString>>(), c.checked);
+    } else {
+      EXPECT_EQ(announced.count(), 0);
+    }
     ASSERT_EQ(opened.count(), c.opened.isEmpty() ? 0 : 1);
     if (!c.opened.isEmpty()) EXPECT_EQ(opened.first().first().toString(), c.opened);
     kmo::test::settle(30);
