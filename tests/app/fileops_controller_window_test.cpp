@@ -363,7 +363,11 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
   QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
-  ASSERT_TRUE(program && rating && rotation);
+  QAction* ratingRefused = window.keyact().action_map.value(QStringLiteral("XMPRatingDisabledActionsHeader"));
+  QAction* rotationRefused = window.keyact().action_map.value(QStringLiteral("XMPRotateDisabledActionsHeader"));
+  QAction* marked = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_TRUE(program && rating && rotation && ratingRefused && rotationRefused && marked);
+  ASSERT_NE(window.gui().bottomBar.selectedCount, nullptr);
   ASSERT_TRUE(program->isVisible());
   const struct {
     QStringList checked;
@@ -378,9 +382,21 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     state.prefs.ints["ExternalProgBatchSupport3"] = c.batchSupport;
     window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
     program->setEnabled(true);
+    // What a single file left: hidden batch headers, shown refusals, a
+    // marked rating.
+    rating->setVisible(false);
+    rotation->setVisible(false);
+    for (QAction* refusal : {ratingRefused, rotationRefused}) refusal->setVisible(true);
+    marked->setChecked(true);
     emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
     EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
+    EXPECT_TRUE(rating->isVisible());
+    EXPECT_TRUE(rotation->isVisible());
+    EXPECT_FALSE(ratingRefused->isVisible());
+    EXPECT_FALSE(rotationRefused->isVisible());
+    EXPECT_FALSE(marked->isChecked());
+    EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), QString::number(c.checked.size()));
     EXPECT_EQ(program->isEnabled(), c.programEnabled);
   }
 }
