@@ -159,6 +159,47 @@ TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode
   window.openingRoad()->browsing().browsingMode = BrowseFolder;
 }
 
+// Storing a record enables and retitles the undo entry; undoing a record no
+// routine knows drops it and the entry then names the record beneath it,
+// and with the stack empty the entry is disabled with its plain title.
+TEST(FileOpsControllerWindow, UndoDropsARecordOfNoKnownKindAndRetitlesTheEntryByTheNextOne) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  window.stateForTest().prefs.ints[pref_key::UndoDepth] = 10;
+  KMO_FileOpsController& ops = *window.fileOpsController();
+  QAction* entry = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+  ASSERT_TRUE(entry);
+  ops.clearUndoStack();
+  EXPECT_FALSE(entry->isEnabled());
+  const QString plainTitle = entry->text();
+
+  KMO_Undo_record rating;
+  rating.type = KMO_UNDO_RATING;
+  rating.items << KMO_Undo_item() << KMO_Undo_item();
+  ops.storeUndo(rating);
+  EXPECT_TRUE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
+  EXPECT_NE(entry->text(), plainTitle);
+
+  KMO_Undo_record unknown;
+  unknown.type = 11;
+  ops.storeUndo(unknown);
+  EXPECT_EQ(ops.undoStack().size(), 2);
+  EXPECT_EQ(entry->text(), plainTitle);
+
+  ops.undoLastOp();
+  EXPECT_EQ(ops.undoStack().size(), 1);
+  EXPECT_TRUE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
+
+  ops.clearUndoStack();
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(entry->text(), plainTitle);
+  // With nothing to undo the command changes nothing.
+  ops.undoLastOp();
+  EXPECT_FALSE(entry->isEnabled());
+}
+
 // Drops onto the folder tree and the favourites, and the tree's removal,
 // renaming, reveal and refresh requests, each connected once.
 TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
@@ -242,8 +283,19 @@ TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFi
     record.flags = c.flags;
     if (c.withItems) record.items = items;
     QSignalSpy opened(window.thumbnailData(), &thumbnail_data_t::openFileFast);
+    QSignalSpy announced(&window.context(), &KMO_Context::selectionChanged);
     window.fileOpsController()->restoreUndoSelectionActive(record);
     EXPECT_EQ(model->checkSet, c.checked);
+    // Restored checks are announced as a new selection of the record's files.
+    const bool restoresChecks = c.ownSelection > 0 && (c.flags & KMO_UNDO_RESTORE_CHECKS);
+    if (restoresChecks) {
+      ASSERT_GE(announced.count(), 1);
+      EXPECT_EQ(announced.last()[0].toInt(), 3);
+      EXPECT_EQ(announced.last()[1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+      EXPECT_EQ(announced.last()[2].value<QSet<QString>>(), c.checked);
+    } else {
+      EXPECT_EQ(announced.count(), 0);
+    }
     ASSERT_EQ(opened.count(), c.opened.isEmpty() ? 0 : 1);
     if (!c.opened.isEmpty()) EXPECT_EQ(opened.first().first().toString(), c.opened);
     kmo::test::settle(30);
@@ -311,7 +363,11 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
   QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
-  ASSERT_TRUE(program && rating && rotation);
+  QAction* ratingRefused = window.keyact().action_map.value(QStringLiteral("XMPRatingDisabledActionsHeader"));
+  QAction* rotationRefused = window.keyact().action_map.value(QStringLiteral("XMPRotateDisabledActionsHeader"));
+  QAction* marked = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_TRUE(program && rating && rotation && ratingRefused && rotationRefused && marked);
+  ASSERT_NE(window.gui().bottomBar.selectedCount, nullptr);
   ASSERT_TRUE(program->isVisible());
   const struct {
     QStringList checked;
@@ -326,9 +382,21 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     state.prefs.ints["ExternalProgBatchSupport3"] = c.batchSupport;
     window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
     program->setEnabled(true);
+    // What a single file left: hidden batch headers, shown refusals, a
+    // marked rating.
+    rating->setVisible(false);
+    rotation->setVisible(false);
+    for (QAction* refusal : {ratingRefused, rotationRefused}) refusal->setVisible(true);
+    marked->setChecked(true);
     emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
     EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
+    EXPECT_TRUE(rating->isVisible());
+    EXPECT_TRUE(rotation->isVisible());
+    EXPECT_FALSE(ratingRefused->isVisible());
+    EXPECT_FALSE(rotationRefused->isVisible());
+    EXPECT_FALSE(marked->isChecked());
+    EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), QString::number(c.checked.size()));
     EXPECT_EQ(program->isEnabled(), c.programEnabled);
   }
 }

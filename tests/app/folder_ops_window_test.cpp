@@ -122,8 +122,11 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
     window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = cleanup;
     const QString from = cleanup ? folderB : folderA, to = cleanup ? folderA : folderB;
     ASSERT_TRUE(QDir().rename(from, to));
+    // The paging streak of the old paths does not carry over to the new ones.
+    state().prefetchStreak = 4;
     window.fileOpsController()->folderRenamed(from, to);
 
+    EXPECT_EQ(state().prefetchStreak, 0);
     EXPECT_EQ(state().currentFile, to + "/a.dng");
     EXPECT_EQ(state().currentFolder, to);
     EXPECT_EQ(state().openedFolder, to);

@@ -531,10 +531,15 @@ TEST_F(ProgramFlows, ShortcutsComeFromTheFirstTriggerOfEachRunAction) {
   shortcuts.items["ExternalProg1"].events = {KMO_UserEvent(QStringLiteral("Key:Ctrl+1")),
                                              KMO_UserEvent(QStringLiteral("Key:F1"))};
   shortcuts.items["ExternalProg2"].events.clear();
+  // The last of the ten slots takes its shortcut; a row past them takes none.
+  shortcuts.items["ExternalProg10"].events = {KMO_UserEvent(QStringLiteral("Key:F10"))};
+  shortcuts.items["ExternalProg11"].events = {KMO_UserEvent(QStringLiteral("Key:F11"))};
   fillProgramShortcuts(list, shortcuts);
   EXPECT_EQ(list[0].shortcut, KMO_UserEvent(QStringLiteral("Key:Ctrl+1")).toString(QKeySequence::NativeText));
   EXPECT_FALSE(list[0].shortcut.isEmpty());
   EXPECT_TRUE(list[1].shortcut.isEmpty());
+  EXPECT_EQ(list[9].shortcut, KMO_UserEvent(QStringLiteral("Key:F10")).toString(QKeySequence::NativeText));
+  EXPECT_FALSE(list[9].shortcut.isEmpty());
   EXPECT_TRUE(list[10].shortcut.isEmpty());
 }
 

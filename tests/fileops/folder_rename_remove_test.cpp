@@ -140,8 +140,11 @@ TEST(FolderRemoval, AnEmptyFolderGoesAndTheListsLoseEverythingBelowIt) {
   w.store.insert("recentCopyFolders", QStringList{ab});
   w.store.insert("recentMoveFolders", QStringList{root.filePath("a/bc")});
   w.windowWatchList = QStringList{ab, ab + "/IMG_1.CR2", root.filePath("a/bc")};
+  w.treeWatches = QStringList{root.filePath("x"), ab};
   KMO_FolderOps(w).wantRemoveFolder(w.index());
   EXPECT_TRUE(w.boxes.isEmpty());
+  // The tree stops watching the removed folder and keeps its other watches.
+  EXPECT_EQ(w.treeWatches, QStringList({root.filePath("x")}));
   EXPECT_FALSE(QFileInfo::exists(ab));
   EXPECT_EQ(w.removedWindow, QStringList({ab, ab + "/IMG_1.CR2"}));
   EXPECT_EQ(w.folders, QStringList({root.filePath("a/bc")}));

@@ -483,7 +483,8 @@ TEST(PrefsDialog, TheXMPWriteWarningTakesTheChosenDialogFont) {
   QComboBox* fonts = dialog.page<KMO_PrefsPageInterface>()->comboDialogsFont;
   ASSERT_NE(fonts, nullptr);
   ASSERT_GT(fonts->count(), 2);
-  for (const int index : {0, 2}) {
+  // The plain font, the first larger one and another.
+  for (const int index : {0, 1, 2}) {
     SCOPED_TRACE(index);
     fonts->setCurrentIndex(index);
     QString sheet;

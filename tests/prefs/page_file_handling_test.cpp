@@ -469,6 +469,12 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), 50);  // nothing stored
     EXPECT_EQ(dialog.sectionList->currentRow(), fileOperationsSection);
+    // The refused name waits in its field, focused and selected for retyping.
+    auto* page = dialog.page<KMO_PrefsPageFileHandling>();
+    QLineEdit* edit = QLatin1String(r.key) == QLatin1String("LocalTrashFolderName") ? page->leLocalTrashFolderName
+                                                                                   : page->leSelectedSubfolderName;
+    EXPECT_EQ(dialog.focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QString::fromLatin1(r.name));
   }
 
   // Names the operations do not use are left alone, good ones pass.

@@ -501,6 +501,15 @@ TEST_F(ThumbnailCell, StarsOverTheThumbnailSitOnAPillInTheOverlaysInk) {
     EXPECT_LE(least, c.darkestMax);
     EXPECT_EQ(cell.pixelColor(pillMiddle, rowTop - 2), background) << "above the pill";
     EXPECT_NE(cell.pixelColor(pillMiddle, rowTop + 1), background) << "the pill's top";
+    if (c.label == 0 && !c.checked) {
+      // Without a label the pill is the badge colour, the more opaque the
+      // redder the badge: alpha = red / 4 + 192 over the thumbnail.
+      const QColor badge(c.badge);
+      const int alpha = badge.red() / 4 + 192;
+      const int blended = (badge.red() * alpha + background.red() * (255 - alpha) + 127) / 255;
+      const QPoint pillEnd(int(at.starsLeft - at.starStep / 4), rowTop + side / 2);
+      EXPECT_NEAR(cell.pixelColor(pillEnd).red(), blended, 1) << "the pill's end";
+    }
   }
 }
 

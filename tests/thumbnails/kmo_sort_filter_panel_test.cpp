@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <vector>
@@ -397,6 +398,44 @@ TEST_F(SortFilterPanelTest, OpenGroupsComeBackFromTheirNumbers) {
   EXPECT_EQ(panel->expandedList(), QStringList{"3"});
   EXPECT_FALSE(groupOpen(QStringLiteral("XMP Rating")));
   EXPECT_FALSE(groupOpen(QStringLiteral("EXIF timestamp")));
+}
+
+// On a resize the count column takes the width of its widest count and the
+// names take the rest of the panel.
+TEST_F(SortFilterPanelTest, AResizeGivesTheCountsTheirDigitsAndTheNamesTheRest) {
+  KMO_FolderStatsModel stats(nullptr, QDate(2026, 3, 18));
+  panel->setDataModel(&stats);
+  ASSERT_GT(panel->proxy->rowCount(), 1);
+  // The header's own least width does not hide the panel's sizes.
+  panel->view->header()->setMinimumSectionSize(1);
+  const QModelIndex cell = panel->proxy->index(0, 1, panel->proxy->index(1, 0));
+  const QVariant fontData = cell.data(Qt::FontRole);
+  const QFont font = fontData.isValid() ? fontData.value<QFont>() : QFont();
+  const int w10 = QFontMetrics(font).horizontalAdvance(QStringLiteral("1234567890"));
+  const int countWidth = w10 * cell.data(SMR_COUNT_WIDTH).toInt() / 10;
+  ASSERT_GT(countWidth, 0);
+  const auto resizeTo = [&](int width) {
+    const QSize before = panel->size();
+    panel->resize(width, 400);
+    QResizeEvent event(panel->size(), before);
+    QCoreApplication::sendEvent(panel, &event);
+  };
+  const struct {
+    int width;
+    int names;
+  } cases[] = {
+      {300, 300 - 1 - countWidth - w10 / 10 - 14},
+      {420, 420 - 1 - countWidth - w10 / 10 - 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    resizeTo(c.width);
+    ASSERT_EQ(panel->width(), c.width);
+    EXPECT_EQ(panel->view->columnWidth(1), countWidth);
+    EXPECT_EQ(panel->view->columnWidth(0), c.names);
+    for (int r = 0; r < panel->proxy->rowCount(); ++r)
+      EXPECT_TRUE(panel->view->isFirstColumnSpanned(r, QModelIndex())) << r;
+  }
 }
 
 TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {

@@ -308,6 +308,23 @@ TEST_F(ThumbViewTest, FileKeysStopAtTheEndsAndModifiedArrowsMoveTheCursor) {
   EXPECT_EQ(activations.count(), 1);
 }
 
+// A key the view has no use for is handed back unaccepted, so that it goes
+// on to the window's own commands; the current file stays.
+TEST_F(ThumbViewTest, AKeyWithoutAUseInTheViewGoesOnToTheWindow) {
+  bindFileKeys();
+  for (const int k : {int(Qt::Key_F5), int(Qt::Key_Escape)}) {
+    SCOPED_TRACE(k);
+    view->setCurrentIndex(row(5));
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+    ASSERT_TRUE(event.isAccepted());
+    view->forwardedKeyPress(&event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(view->currentIndex(), row(5));
+  }
+}
+
 // Without a current file (the list was filtered down to nothing and back)
 // the file keys and the left and right keys start at the first file.
 TEST_F(ThumbViewTest, FileKeysWithoutACurrentFileStartAtTheFirstFile) {

@@ -279,6 +279,44 @@ TEST(ThumbParams, OptionsComeFromTheLastUsedGroup) {
   for (QAction* action : grid.sizeActions) EXPECT_FALSE(action->isChecked());
 }
 
+// Thumbnails stored as off take effect on reading: the overlaid name moves
+// below, the size and square choices are greyed; stored as on again, a
+// second reading brings the choices back.
+TEST(ThumbParams, StoredThumbnailsOffGreyTheSizesAndMoveTheNameBelow) {
+  {
+    KMO_Settings settings("LastUsed");
+    settings.setValue("StripShowIcons", false);
+    settings.setValue("StripFilenames", 2);
+  }
+  KMO_Settings settings;
+  thumb_params_t strip(false, false, 3, 3);
+  QSignalSpy size(&strip, &thumb_params_t::sizeChanged);
+  strip.initFromSettings(settings, 100, "Strip", 0, 0);
+  EXPECT_FALSE(strip.showIcons);
+  EXPECT_FALSE(strip.displayIconAction->isChecked());
+  EXPECT_EQ(strip.filenamesMode, 1);
+  EXPECT_TRUE(actionNumbered(strip.filenamesActions, 1)->isChecked());
+  EXPECT_FALSE(actionNumbered(strip.filenamesActions, 2)->isEnabled());
+  EXPECT_FALSE(strip.squareAction->isEnabled());
+  for (QAction* action : strip.sizeActions) EXPECT_FALSE(action->isEnabled());
+  EXPECT_GE(size.count(), 1);
+
+  {
+    KMO_Settings again("LastUsed");
+    again.setValue("StripShowIcons", true);
+  }
+  strip.initFromSettings(settings, 100, "Strip", 0, 0);
+  EXPECT_TRUE(strip.showIcons);
+  EXPECT_TRUE(strip.squareAction->isEnabled());
+  for (QAction* action : strip.sizeActions) EXPECT_TRUE(action->isEnabled());
+  EXPECT_TRUE(actionNumbered(strip.filenamesActions, 2)->isEnabled());
+  {
+    KMO_Settings clean("LastUsed");
+    clean.remove("StripShowIcons");
+    clean.remove("StripFilenames");
+  }
+}
+
 // The caption font follows the width read from the settings: at 75 pixels
 // the automatic size is down to its smallest, with the line height and the
 // badges made for it.
@@ -410,6 +448,14 @@ TEST(ThumbParams, NamesAndTooltipsOfACell) {
   strip.tooltipFlags = 0x3;
   model.setData(index, "Sunset", TMR_TITLE);
   EXPECT_EQ(strip.getTooltip(index), "a.b.cr2<p><b>Sunset</b>");
+  // Every part comes from its own role of the row, in the tooltip's order.
+  model.setData(index, "1/250 f/8", TMR_EXIF_EXPOSURE);
+  model.setData(index, "2026-05-01 10:00", TMR_EXIF_TIMESTAMP);
+  model.setData(index, "Body X", TMR_EXIF_CAMERA);
+  model.setData(index, "By the sea", TMR_DESCRIPTION);
+  strip.tooltipFlags = 0x3F;
+  EXPECT_EQ(strip.getTooltip(index),
+            "a.b.cr2<p>1/250 f/8<p>2026-05-01 10:00<p>Body X<p><b>Sunset</b><p>By the sea");
 }
 
 }  // namespace

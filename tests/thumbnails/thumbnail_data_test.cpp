@@ -193,12 +193,16 @@ TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
 
 TEST_F(ThumbnailDataTest, MovingToTheActiveRowQueuesNothingAndMarksItShown) {
   thumbs->setupSelectionMode(false, false);
-  thumbs->setFileActivationState(path(3), 3, false);
+  // The row is only queued so far; the move marks it shown.
+  thumbs->setFileActivationState(path(3), 1, false);
   QSignalSpy selection(context.selectionModel(), &QItemSelectionModel::selectionChanged);
   QSignalSpy current(context.selectionModel(), &QItemSelectionModel::currentChanged);
+  QSignalSpy position(thumbs.get(), &thumbnail_data_t::filePositionChanged);
   thumbs->moveToFileByIndex(true, row(3), false, true);
   EXPECT_TRUE(thumbs->thumbq.isEmpty());
   EXPECT_EQ(thumbs->model->data(row(3), TMR_ACTIVE_STATE).toInt(), 3);
+  ASSERT_EQ(position.count(), 1);
+  EXPECT_EQ(position[0][0].toInt(), 3);
   EXPECT_EQ(context.selectionModel()->currentIndex(), row(3));
   EXPECT_TRUE(context.selectionModel()->selectedIndexes().isEmpty());
   EXPECT_EQ(selection.count() + current.count(), 0);

@@ -39,4 +39,39 @@ TEST(GuiGridMessage, ShownAndClearedOnlyOnceTheCentralAreaHasAPage) {
   }
 }
 
+// A message wider than eight ninths of the central area is not shown and
+// takes the earlier message away, unless it is forced; a message for no
+// known area changes nothing.
+TEST(GuiGridMessage, ATooWideMessageClearsTheLabelUnlessForced) {
+  QStackedWidget central;
+  central.addWidget(new QWidget);
+  central.setGeometry(0, 0, 300, 200);
+  QStackedWidget grid;
+  grid.addWidget(new QWidget);
+  grid.addWidget(new QWidget);
+  KMO_DND_Label label;
+  kmo_gui_t gui;
+  gui.centralStack = &central;
+  gui.gridStack = &grid;
+  gui.gridMessageLabel = &label;
+  const QString wide = QString(QStringLiteral("wide message ")).repeated(20);
+
+  label.setText(QStringLiteral("earlier"));
+  gui.showMessage(wide, kGridArea, 10, false);
+  EXPECT_TRUE(label.text().isEmpty());
+  EXPECT_EQ(grid.currentIndex(), 0);
+
+  gui.showMessage(wide, kGridArea, 10, true);
+  EXPECT_EQ(label.text(), wide);
+  EXPECT_EQ(grid.currentIndex(), 1);
+
+  grid.setCurrentIndex(0);
+  for (const int area : {2, -1}) {
+    SCOPED_TRACE(area);
+    gui.showMessage(QStringLiteral("short"), area, 10, true);
+    EXPECT_EQ(label.text(), wide);
+    EXPECT_EQ(grid.currentIndex(), 0);
+  }
+}
+
 }  // namespace
