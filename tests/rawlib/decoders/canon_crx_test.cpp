@@ -548,9 +548,26 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
   {  // filler larger than the band: corrupt
     Sample s = good;
     s.bytes[12 + 12 + 8 + 1] |= 0x07;  // first band header, high filler bits
+    corvid_clear_failure();
     CrxRun<> run;
     run.setup(h, s.bytes);
     EXPECT_EQ(run.go(), CORVID_EXC_CORRUPT_DATA);
+    char reason[160];
+    corvid_noted_failure().format(reason, sizeof reason);
+    EXPECT_STREQ(reason, "CRX: tile and plane headers do not fit the image at 0x10");
+  }
+  for (int less : {0, 1}) {  // the data said to end inside the header block: a data error
+    SCOPED_TRACE(less);
+    CrxRun<> run;
+    run.setup(h, good.bytes);
+    run.corvid.unpacker_data.data_size = good.header_block_size - less;
+    run.go();
+    if (!less) {
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      continue;
+    }
+    ASSERT_GT(run.corvid.unpacker_data.data_error_count, 0);
+    EXPECT_STREQ(run.corvid.data_error_log.first[0].text, "CRX: header block larger than the data");
   }
   {  // band data all zeros: the zero count runs out of data
     Sample s = good;

@@ -80,6 +80,29 @@ TEST(CanonSraw, TwoByOneGroupsFillARowPairAndInterpolateChroma) {
   EXPECT_EQ(s.fx.corvid().imgdata.color.maximum, 0x3FFFu);
 }
 
+// Load flag 0x100 places the groups over the whole raw width while the
+// loader runs; the image keeps its own width afterwards.
+TEST(CanonSraw, WholeRawWidthPlacementKeepsTheImageSize) {
+  SrawRun s(16, 2, sraw_stream(8, 2, 1, two_by_one(8192)), 0x40);
+  s.fx.geometry(16, 2, 14, 2);
+  s.fx.flags(0x100);
+  ASSERT_EQ(s.run(), CORVID_SUCCESS) << s.fx.kind();
+  const corvid_image_sizes_t& S = s.fx.corvid().imgdata.sizes;
+  EXPECT_EQ(S.width, 14);
+  EXPECT_EQ(S.height, 2);
+  EXPECT_EQ(S.raw_width, 16);
+  // The pixels keep the raw width's rows, all 16 columns placed.
+  const uint16_t* image = s.fx.corvid().imgdata.raw.color4_image[0];
+  ASSERT_NE(image, nullptr);
+  auto at = [&](int row, int col) {
+    const uint16_t* p = image + 4 * (16 * row + col);
+    return std::vector<int>{(int16_t)p[0], (int16_t)p[1], (int16_t)p[2]};
+  };
+  EXPECT_EQ(at(0, 1), (std::vector<int>{1005, 21, -30}));
+  EXPECT_EQ(at(0, 15), (std::vector<int>{1075, 34, -30}));
+  EXPECT_EQ(at(1, 2), (std::vector<int>{1110, 22, -26}));
+}
+
 // A stream cut into slices fills the image one band of columns after the
 // other, top to bottom: the left band takes the first stream row (both image
 // rows), the right band the next one.

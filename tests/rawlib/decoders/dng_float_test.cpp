@@ -212,6 +212,26 @@ TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
       }
 }
 
+// Without strips shorter than the image, the data are one block at the
+// directory's offset, its byte count the directory's.
+TEST(UncompressedFloatDng, OneBlockOverTheWholeImageStartsAtTheDirectorysOffset) {
+  for (int rows_per_strip : {0, 5}) {
+    SCOPED_TRACE(rows_per_strip);
+    const std::vector<float> image = source(6 * 5, 32);
+    std::vector<uint8_t> file(16, 0xEE);
+    const std::vector<uint8_t> block = plain_float_tile(image, 32, true);
+    file.insert(file.end(), block.begin(), block.end());
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 6, 5, 1, 32, INT_MAX, INT_MAX, true);
+    ifd.offset = 16;
+    ifd.bytes = (long long)block.size();
+    ifd.rows_per_strip = rows_per_strip;
+    fx.file(file, 16);
+    ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    expect_image(fx.corvid(), image, 1, largest(image), "one block");
+  }
+}
+
 // A sample size is rounded up to whole bytes: 9 to 16 bits are two-byte
 // floats, read as 16-bit ones.
 TEST(UncompressedFloatDng, SampleSizesOfTwoBytesReadAs16BitFloats) {

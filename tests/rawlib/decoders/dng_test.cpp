@@ -257,11 +257,16 @@ TEST(LosslessDng, MosaicAndMonochromeFramesTakeEveryComponent) {
 TEST(LosslessDng, EveryStripIsAFrameAndADamagedOneCostsOnlyItsRows) {
   // 12 x 10 in strips of 4 rows (the last one short), one component,
   // predictors 6 and 7; the strips lie in the file in reverse order. A strip
-  // whose offset reaches no frame counts a data error and stays cleared.
+  // whose offset reaches no frame counts a data error and stays cleared; a
+  // strip table short of the image leaves the rows past it cleared.
   const int W = 12, H = 10, R = 4, N = 3;
   const std::vector<uint16_t> image = values((size_t)W * H, 14, 7);
-  for (int damaged : {-1, 0, 1}) {
-    SCOPED_TRACE(damaged);
+  const struct {
+    int damaged, listed;
+  } cases[] = {{-1, N}, {0, N}, {1, N}, {-1, N - 1}};
+  for (const auto& k : cases) {
+    const int damaged = k.damaged;
+    SCOPED_TRACE(testing::Message() << damaged << " of " << k.listed);
     std::vector<uint8_t> file(8, 0);  // bytes that start no frame
     std::vector<long long> offsets(N);
     for (int s = N - 1; s >= 0; s--) {
@@ -282,16 +287,26 @@ TEST(LosslessDng, EveryStripIsAFrameAndADamagedOneCostsOnlyItsRows) {
     c.unpacker_data.ifd_count = 1;
     ifd.offset = offsets[0];
     ifd.rows_per_strip = R;
-    ifd.strip_offsets_count = N;
+    ifd.strip_offsets_count = k.listed;
     ifd.strip_offsets = static_cast<long long*>(c.calloc(N, sizeof(long long)));
-    std::copy(offsets.begin(), offsets.end(), ifd.strip_offsets);
+    std::copy(offsets.begin(), offsets.begin() + k.listed, ifd.strip_offsets);
     fx.file(file, offsets[0]);
     ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-    EXPECT_EQ(fx.data_errors(), damaged < 0 ? 0 : 1);
+    const bool short_table = k.listed < N;
+    EXPECT_EQ(fx.data_errors(), damaged >= 0 || short_table ? 1 : 0);
     std::vector<uint16_t> want = image;
     if (damaged >= 0)
       std::fill(want.begin() + damaged * R * W, want.begin() + std::min(H, (damaged + 1) * R) * W, 0);
+    if (short_table) std::fill(want.begin() + k.listed * R * W, want.end(), 0);
     EXPECT_EQ(fx.raw_rows(H, W), want);
+    const corvid_error_reason_t& first = c.data_error_log.first[0];
+    if (damaged >= 0) {
+      EXPECT_EQ(first.text, "DNG strip " + std::to_string(damaged) + ": no lossless JPEG frame");
+      EXPECT_EQ(first.offset, 0);
+    } else if (short_table) {
+      EXPECT_STREQ(first.text, "DNG: 2 strips end before the image");
+      EXPECT_EQ(first.offset, -1);
+    }
   }
 }
 

@@ -85,30 +85,33 @@ TEST(HasselbladLoadRaw, FourSamplesGiveTheChosenShotToTheMosaic) {
 // lands in pixel (row + (c & 1), pair column - ((c >> 1) & 1)); samples 4
 // and 5 are averaged into the channels of samples 0 and 1.
 TEST(HasselbladLoadRaw, FourAndSixSamplesFillTheFourColourImage) {
+  // An image of 4 columns puts the last pair's first samples just past its
+  // right edge.
+  for (int iw : {6, 4})
   for (int n : {4, 6}) {
     const int w = 8, h = 6;
     const auto s = samples_of(w * h * n, 32768, 17 + n);
     LoaderFixture fx;
     fx.pattern(0, 3);
-    fx.geometry(w, h, w - 2, h - 2, 1, 2);
+    fx.geometry(w, h, iw, h - 2, 1, 2);
     fx.corvid().unpacker_data.raw_samples = n;
     fx.file(kmo::test::hasselblad_encode(s, w, h, n));
     ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS) << n;
-    std::vector<uint16_t> expect((size_t)(w - 2) * (h - 2) * 4, 0);
+    std::vector<uint16_t> expect((size_t)iw * (h - 2) * 4, 0);
     for (int row = 0; row < h; row++)
       for (int col = 0; col < w; col += 2)
         for (int sc = col; sc < col + 2; sc++)
           for (int c = 0; c < n; c++) {
             const unsigned ur = row - 1 + (c & 1), uc = col - 2 - ((c >> 1) & 1);
-            if (ur >= (unsigned)h - 2 || uc >= (unsigned)w - 2) continue;
-            uint16_t& out = expect[(ur * (w - 2) + uc) * 4 + ((sc & 1) ^ ((row & 1) ? 3 : 0))];
+            if (ur >= (unsigned)h - 2 || uc >= (unsigned)iw) continue;
+            uint16_t& out = expect[(ur * iw + uc) * 4 + ((sc & 1) ^ ((row & 1) ? 3 : 0))];
             const uint16_t v = sample(s, w, n, row, sc, c);
             out = c < 4 ? v : (uint16_t)((out + v) >> 1);
           }
     for (int r = 0; r < h - 2; r++)
-      for (int c = 0; c < w - 2; c++)
+      for (int c = 0; c < iw; c++)
         for (int k = 0; k < 4; k++)
-          ASSERT_EQ(fx.pixel(r, c)[k], expect[(r * (w - 2) + c) * 4 + k]) << n << " " << r << " " << c << " " << k;
+          ASSERT_EQ(fx.pixel(r, c)[k], expect[(r * iw + c) * 4 + k]) << iw << " " << n << " " << r << " " << c << " " << k;
     EXPECT_EQ(fx.corvid().unpacker_data.multishot_image_flag, 1);
   }
 }

@@ -65,10 +65,15 @@ TEST(SmalMedian4, DropsTheExtremesAndHalvesTheRest) {
 }
 
 TEST(SmalFillHoles, HoleRowsTakeMediansOrMeansOfTheirNeighbours) {
-  const int w = 12, h = 12;
+  const int h = 12;
   // Mask bit (r - 12) & 7: bit 0 marks row 4, bit 2 row 6. Alone, row 4
-  // takes medians from rows 2 and 6; with both, each takes row means.
-  for (int holes : {1, 1 | 4}) {
+  // takes medians from rows 2 and 6; with both, each takes row means. Bits
+  // 5 and 6 mark rows 1, 2, 9 and 10: of them only the third row and the
+  // third last are filled. A width of 10
+  // puts the median columns' end on a column of the step, one of 12 the
+  // mean columns' end.
+  for (int w : {10, 12})
+  for (int holes : {1, 1 | 4, 0x60}) {
     DirectRaw d(w, h);
     for (int r = 0; r < h; r++)
       for (int col = 0; col < w; col++) d.at(r, col) = (uint16_t)(r * 10 + col * 3 + (r * col) % 7);
