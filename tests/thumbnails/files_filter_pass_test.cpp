@@ -3,6 +3,7 @@
 // what it leaves alone, the everything-hidden path, repeated passes while
 // metadata arrives, the request sources and the filter commands.
 #include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/stat_rows.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -385,6 +386,16 @@ TEST_F(FilesFilterPassTest, FilterCommandsActThroughTheCheckBoxes) {
   EXPECT_EQ(window.feedback, QStringLiteral("File filtering settings recalled"));
   EXPECT_EQ(window.feedbackMs, 500);
   EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
+
+  // The "selected files" box of a recalled filter is ticked again only
+  // while some file carries a check mark.
+  pass.rememberedFilter.addCode(STAT_SELECTED);
+  pass.recallCurrentFiltering();
+  EXPECT_FALSE(stats.currentFilterSettings(QString(), false).criteria.value(1).contains(STAT_SELECTED));
+  load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
+  model.checkSet = {QStringLiteral("/p/a.cr2")};
+  pass.recallCurrentFiltering();
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).criteria.value(1).contains(STAT_SELECTED));
 }
 
 // A loaded selection file turns the filtering off when the preference asks
