@@ -51,7 +51,7 @@ class FakeWindow : public KMO_FilesFilterPort {
     active = 0;
   }
   QString currentFile() const override { return current; }
-  bool gridVisible() const override { return false; }
+  bool gridVisible() const override { return grid; }
   bool gridWithoutRawRead() const override { return false; }
   QString gridSelectedFile() const override { return QString(); }
   unsigned rememberPosition() override {
@@ -85,6 +85,7 @@ class FakeWindow : public KMO_FilesFilterPort {
   void runVisualFeedback(int ms) override { feedbackMs = ms; }
 
   bool started = true;
+  bool grid = false;
   int mode = 0;  // plain folder browsing
   bool standardMode = false;
   unsigned panelOrder = 0x1;
@@ -282,6 +283,43 @@ TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheck
   pass.doFilesFilter(5);
   EXPECT_TRUE(window.calls.contains("clear-active"));
   EXPECT_EQ(window.positions.last(), QPoint(-1, 2));
+}
+
+// With the grid shown, a pass that only placed files whose metadata came
+// late scrolls to the remembered file only when the preference allows it
+// (on when unset); every other pass, and every pass without the grid,
+// scrolls.
+TEST_F(FilesFilterPassTest, TheGridScrollsAfterLateMetadataOnlyWhenThePreferenceAllows) {
+  const struct {
+    const char* what;
+    bool grid;
+    int autoscroll;  // -1: unset
+    quint32 work;
+    bool move;
+  } cases[] = {
+      {"unset, filtered late", true, -1, FFW_FILTER_MISSING, true},
+      {"off, filtered late", true, 0, FFW_FILTER_MISSING, false},
+      {"off, sorted late", true, 0, FFW_SORT_MISSING, false},
+      {"off, a new filter", true, 0, FFW_FILTER, true},
+      {"on, filtered late", true, 1, FFW_FILTER_MISSING, true},
+      {"off, no grid", false, 0, FFW_FILTER_MISSING, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_ThumbModel files;
+    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
+    FakeWindow shown;
+    KMO_FilesFilterPass filtering{files, counts, shown};
+    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2)});
+    filtering.lastSortOrder = 0x1;
+    shown.grid = c.grid;
+    if (c.autoscroll >= 0) shown.prefs.insert(pref_key::AutoscrollWhileFiltering, c.autoscroll);
+    filtering.filterByNameSet(QStringLiteral("a.cr2"), false);
+    filtering.pendingFilterWork.storeRelaxed(c.work);
+    filtering.doFilesFilter(0);
+    EXPECT_EQ(files.rowCount(), 1);
+    EXPECT_TRUE(shown.calls.contains(c.move ? "restore-move" : "restore")) << shown.calls.join(' ').toStdString();
+  }
 }
 
 TEST_F(FilesFilterPassTest, MetadataArrivingOverRepeatedPassesLetsRejectedFilesAppear) {
