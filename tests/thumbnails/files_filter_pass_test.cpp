@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ class FakeWindow : public KMO_FilesFilterPort {
   }
   QString currentFile() const override { return current; }
   bool gridVisible() const override { return grid; }
-  bool gridWithoutRawRead() const override { return false; }
-  QString gridSelectedFile() const override { return QString(); }
+  bool gridWithoutRawRead() const override { return gridOnly; }
+  QString gridSelectedFile() const override { return gridSelected; }
   unsigned rememberPosition() override {
     calls << "remember";
     return 0x1;
@@ -86,6 +87,8 @@ class FakeWindow : public KMO_FilesFilterPort {
 
   bool started = true;
   bool grid = false;
+  bool gridOnly = false;  // the grid is shown without reading the raw files
+  QString gridSelected;
   int mode = 0;  // plain folder browsing
   bool standardMode = false;
   unsigned panelOrder = 0x1;
@@ -319,6 +322,39 @@ TEST_F(FilesFilterPassTest, TheGridScrollsAfterLateMetadataOnlyWhenThePreference
     filtering.doFilesFilter(0);
     EXPECT_EQ(files.rowCount(), 1);
     EXPECT_TRUE(shown.calls.contains(c.move ? "restore-move" : "restore")) << shown.calls.join(' ').toStdString();
+  }
+}
+
+// The file a pass marks as the list's current one: the shown file; with
+// none shown, the grid's selected file when the grid is shown without
+// reading raw files; else none.
+TEST_F(FilesFilterPassTest, APassMarksTheShownFileOrTheGridsSelectedOne) {
+  const struct {
+    const char* what;
+    const char* current;
+    bool gridOnly;
+    QStringList expected;  // what the pass does to the current file
+  } cases[] = {
+      {"shown file", "/p/b.cr2", false, {"mark-active:/p/b.cr2"}},
+      {"shown file, grid without raw reading", "/p/b.cr2", true, {"mark-active:/p/b.cr2"}},
+      {"nothing shown, grid without raw reading", "", true, {"mark-active:/p/c.cr2"}},
+      {"nothing shown", "", false, {"clear-active"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_ThumbModel files;
+    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
+    FakeWindow shown;
+    KMO_FilesFilterPass filtering{files, counts, shown};
+    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 1)});
+    filtering.lastSortOrder = 0x1;
+    shown.current = QString::fromLatin1(c.current);
+    shown.gridOnly = c.gridOnly;
+    shown.gridSelected = QStringLiteral("/p/c.cr2");
+    filtering.filterByNameSet(QStringLiteral("a.cr2"), true);
+    filtering.doFilesFilter(0);
+    ASSERT_EQ(files.rowCount(), 2);
+    EXPECT_EQ(shown.calls.filter(QRegularExpression("active")), c.expected) << shown.calls.join(' ').toStdString();
   }
 }
 
