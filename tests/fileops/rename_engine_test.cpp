@@ -222,6 +222,28 @@ TEST_F(RenameFolder, EmptyOrHiddenNamesAreRefused) {
   }
 }
 
+// A declined dialog renames nothing and shows no box, whatever its pattern
+// field held; the run still gives back the lock, the folder monitor and the
+// batch state, and refreshes the folder.
+TEST_F(RenameFolder, ADeclinedDialogRenamesNothingAndSaysNothing) {
+  make({"IMG_1.CR2"});
+  for (const char* pattern : {"", "/Fn3/", "new"}) {
+    SCOPED_TRACE(pattern);
+    KMO_FolderRenameHost host;
+    host.accept = false;
+    rename(host, QString::fromLatin1(pattern), 0);
+    EXPECT_EQ(files(), QStringList{"IMG_1.CR2"});
+    EXPECT_EQ(host.dialogs.size(), 1);
+    EXPECT_TRUE(host.boxes.isEmpty());
+    EXPECT_TRUE(host.handOns.isEmpty());
+    EXPECT_TRUE(host.records.isEmpty());
+    EXPECT_EQ(host.refreshes.size(), 1);
+    EXPECT_EQ(host.lockHeld, 0);
+    EXPECT_FALSE(host.batchOn);
+    EXPECT_FALSE(host.monitorPaused);
+  }
+}
+
 // A new name that would leave the folder or holds a NUL (which no typed
 // pattern gives, but a text taken from the file might) is refused before
 // any file moves.

@@ -138,6 +138,9 @@ TEST(TransferDebris, AGroupKilledAtAnyStepIsWholeOnOneSideAfterTheSweep) {
 
         const kmo_sweep_report_t report = kmo_sweep_transfer_debris(dst.path());
         EXPECT_EQ(report.kept, 0);
+        // Only a group cut while its members took their final names has
+        // names to give: those of the members not yet renamed.
+        EXPECT_EQ(report.completed, p.step == Step::Phase2 ? int(members.size()) - p.member : 0);
         if (!p.committed) {
           EXPECT_EQ(tableOf(src.path()), srcBefore);
           EXPECT_EQ(tableOf(dst.path()), dstBefore);

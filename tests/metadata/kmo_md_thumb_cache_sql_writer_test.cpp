@@ -117,6 +117,12 @@ TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
   EXPECT_EQ(staleId, -1);
   db.writer.put(thumbDbJob(file), rowsThumb(3, 'b'), 1, 1);
   EXPECT_EQ(folder.rows("metadata"), 1);
+
+  // Reopened on no folder, the reader is closed and reads nothing.
+  db.reader.reopenDB(2, QString());
+  EXPECT_FALSE(db.reader.isOpen());
+  row.reset(db.read(file, staleId));
+  EXPECT_FALSE(row);
 }
 
 TEST(ThumbsDatabase, StoringTwiceLeavesOneRowWithANewId) {

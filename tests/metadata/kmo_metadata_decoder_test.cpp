@@ -57,6 +57,25 @@ TEST(MetadataDecoder, CompleteItemIsAnsweredAtOnceAndNewFileIsQueuedWithTheWhole
   EXPECT_EQ(created->queuedFlags, 0x9Eu);
 }
 
+// The decoder's two clocks: failed reads are tried again every 2.5 s, the
+// worker queue is fed every 20 ms, both without end.
+TEST(MetadataDecoder, RetriesRunEveryTwoAndAHalfSecondsAndTheFeedEveryTwentyMilliseconds) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  const struct {
+    const char* what;
+    const QTimeLine* clock;
+    int frameMs;
+  } clocks[] = {{"retries", peer.retryClock(), 2500}, {"feed", peer.feedClock(), 20}};
+  for (const auto& c : clocks) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.clock, nullptr);
+    EXPECT_EQ(c.clock->startFrame(), 0);
+    EXPECT_EQ(c.clock->duration() / c.clock->endFrame(), c.frameMs);
+    EXPECT_EQ(c.clock->loopCount(), 0);
+  }
+}
+
 TEST(MetadataDecoder, OnceRequestIsRefusedUntilMoreThanTenRefusalsWithFewerThanSixteenQueued) {
   struct Case {
     int otherQueued;

@@ -35,6 +35,8 @@ struct KMO_MetadataDecoderTestPeer {
   QSharedPointer<QPixmap> errorIconSecond() const { return d.errorIcons.second; }
   QSharedPointer<QPixmap> tooBigIcon() const { return d.tooBigIcons.first; }
   QSharedPointer<QPixmap> notSupportedIcon() const { return d.notSupportedIcons.first; }
+  const QTimeLine* retryClock() const { return d.retryTimeline; }
+  const QTimeLine* feedClock() const { return d.feedTimeline; }
   void stopClocks() {
     d.feedTimeline->stop();
     d.retryTimeline->stop();

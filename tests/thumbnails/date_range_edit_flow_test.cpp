@@ -36,6 +36,14 @@ TEST(DateRangeEditFlow, EditorPlacementStaysInsideTheArea) {
   EXPECT_EQ(dateRangeEditorPosition({400, 200}, size, 15, area), QPoint(300, 215));
   EXPECT_EQ(dateRangeEditorPosition({120, 0}, size, 15, area), QPoint(100, 50));
   EXPECT_EQ(dateRangeEditorPosition({890, 640}, size, 15, area), QPoint(695, 545));
+  // A 4-pixel gap is kept from the right and bottom edges: an editor that
+  // ends exactly there stays, one pixel further is moved back.
+  EXPECT_EQ(dateRangeEditorPosition({795, 530}, size, 15, area), QPoint(695, 545));
+  EXPECT_EQ(dateRangeEditorPosition({796, 531}, size, 15, area), QPoint(695, 545));
+  EXPECT_EQ(dateRangeEditorPosition({794, 529}, size, 15, area), QPoint(694, 544));
+  // The left and top edges hold with no gap.
+  EXPECT_EQ(dateRangeEditorPosition({200, 35}, size, 15, area), QPoint(100, 50));
+  EXPECT_EQ(dateRangeEditorPosition({201, 36}, size, 15, area), QPoint(101, 51));
 }
 
 TEST(DateRangeEditFlow, AcceptedEditSetsTheRangeAndFiltersOnlyWhenTicked) {

@@ -162,4 +162,10 @@ TEST(DateRanges, IndexOutsideTheRangesContainsNothing) {
   for (int i : {-1, 6, 7})
     for (qint64 day : {qint64(1), t - 1, t, t + 1}) EXPECT_FALSE(r.contains(i, day)) << i << " " << day;
   EXPECT_TRUE(r.contains(5, 1));
+  // The last range reaches back without limit whatever start it holds, and
+  // the first one forward whatever end it holds.
+  r.ranges[5].from = int(t - 10);
+  r.ranges[0].to = int(t);
+  EXPECT_TRUE(r.contains(5, 1));
+  EXPECT_TRUE(r.contains(0, t + 5));
 }

@@ -3,12 +3,14 @@
 // what it leaves alone, the everything-hidden path, repeated passes while
 // metadata arrives, the request sources and the filter commands.
 #include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/stat_rows.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -50,9 +52,9 @@ class FakeWindow : public KMO_FilesFilterPort {
     active = 0;
   }
   QString currentFile() const override { return current; }
-  bool gridVisible() const override { return false; }
-  bool gridWithoutRawRead() const override { return false; }
-  QString gridSelectedFile() const override { return QString(); }
+  bool gridVisible() const override { return grid; }
+  bool gridWithoutRawRead() const override { return gridOnly; }
+  QString gridSelectedFile() const override { return gridSelected; }
   unsigned rememberPosition() override {
     calls << "remember";
     return 0x1;
@@ -84,6 +86,9 @@ class FakeWindow : public KMO_FilesFilterPort {
   void runVisualFeedback(int ms) override { feedbackMs = ms; }
 
   bool started = true;
+  bool grid = false;
+  bool gridOnly = false;  // the grid is shown without reading the raw files
+  QString gridSelected;
   int mode = 0;  // plain folder browsing
   bool standardMode = false;
   unsigned panelOrder = 0x1;
@@ -283,6 +288,76 @@ TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheck
   EXPECT_EQ(window.positions.last(), QPoint(-1, 2));
 }
 
+// With the grid shown, a pass that only placed files whose metadata came
+// late scrolls to the remembered file only when the preference allows it
+// (on when unset); every other pass, and every pass without the grid,
+// scrolls.
+TEST_F(FilesFilterPassTest, TheGridScrollsAfterLateMetadataOnlyWhenThePreferenceAllows) {
+  const struct {
+    const char* what;
+    bool grid;
+    int autoscroll;  // -1: unset
+    quint32 work;
+    bool move;
+  } cases[] = {
+      {"unset, filtered late", true, -1, FFW_FILTER_MISSING, true},
+      {"off, filtered late", true, 0, FFW_FILTER_MISSING, false},
+      {"off, sorted late", true, 0, FFW_SORT_MISSING, false},
+      {"off, a new filter", true, 0, FFW_FILTER, true},
+      {"on, filtered late", true, 1, FFW_FILTER_MISSING, true},
+      {"off, no grid", false, 0, FFW_FILTER_MISSING, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_ThumbModel files;
+    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
+    FakeWindow shown;
+    KMO_FilesFilterPass filtering{files, counts, shown};
+    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2)});
+    filtering.lastSortOrder = 0x1;
+    shown.grid = c.grid;
+    if (c.autoscroll >= 0) shown.prefs.insert(pref_key::AutoscrollWhileFiltering, c.autoscroll);
+    filtering.filterByNameSet(QStringLiteral("a.cr2"), false);
+    filtering.pendingFilterWork.storeRelaxed(c.work);
+    filtering.doFilesFilter(0);
+    EXPECT_EQ(files.rowCount(), 1);
+    EXPECT_TRUE(shown.calls.contains(c.move ? "restore-move" : "restore")) << shown.calls.join(' ').toStdString();
+  }
+}
+
+// The file a pass marks as the list's current one: the shown file; with
+// none shown, the grid's selected file when the grid is shown without
+// reading raw files; else none.
+TEST_F(FilesFilterPassTest, APassMarksTheShownFileOrTheGridsSelectedOne) {
+  const struct {
+    const char* what;
+    const char* current;
+    bool gridOnly;
+    QStringList expected;  // what the pass does to the current file
+  } cases[] = {
+      {"shown file", "/p/b.cr2", false, {"mark-active:/p/b.cr2"}},
+      {"shown file, grid without raw reading", "/p/b.cr2", true, {"mark-active:/p/b.cr2"}},
+      {"nothing shown, grid without raw reading", "", true, {"mark-active:/p/c.cr2"}},
+      {"nothing shown", "", false, {"clear-active"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_ThumbModel files;
+    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
+    FakeWindow shown;
+    KMO_FilesFilterPass filtering{files, counts, shown};
+    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 1)});
+    filtering.lastSortOrder = 0x1;
+    shown.current = QString::fromLatin1(c.current);
+    shown.gridOnly = c.gridOnly;
+    shown.gridSelected = QStringLiteral("/p/c.cr2");
+    filtering.filterByNameSet(QStringLiteral("a.cr2"), true);
+    filtering.doFilesFilter(0);
+    ASSERT_EQ(files.rowCount(), 2);
+    EXPECT_EQ(shown.calls.filter(QRegularExpression("active")), c.expected) << shown.calls.join(' ').toStdString();
+  }
+}
+
 TEST_F(FilesFilterPassTest, MetadataArrivingOverRepeatedPassesLetsRejectedFilesAppear) {
   load({thumbRecord("/p/a.cr2"), thumbRecord("/p/b.cr2"), thumbRecord("/p/c.cr2"), thumbRecord("/p/d.cr2")});
   checkRejected();
@@ -385,6 +460,16 @@ TEST_F(FilesFilterPassTest, FilterCommandsActThroughTheCheckBoxes) {
   EXPECT_EQ(window.feedback, QStringLiteral("File filtering settings recalled"));
   EXPECT_EQ(window.feedbackMs, 500);
   EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
+
+  // The "selected files" box of a recalled filter is ticked again only
+  // while some file carries a check mark.
+  pass.rememberedFilter.addCode(STAT_SELECTED);
+  pass.recallCurrentFiltering();
+  EXPECT_FALSE(stats.currentFilterSettings(QString(), false).criteria.value(1).contains(STAT_SELECTED));
+  load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
+  model.checkSet = {QStringLiteral("/p/a.cr2")};
+  pass.recallCurrentFiltering();
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).criteria.value(1).contains(STAT_SELECTED));
 }
 
 // A loaded selection file turns the filtering off when the preference asks

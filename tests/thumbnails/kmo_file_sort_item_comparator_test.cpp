@@ -38,6 +38,13 @@ TEST(KMOFileSortItemComparator, KeysAndTieBreaks) {
       {"equal key ties by name", 0x80, fields("b", "x", 3), fields("a", "x", 3), false, true},
       {"camera text", 0x200, fields("a", "x", 0, 0, "Zeta 1"), fields("b", "x", 0, 0, "Alpha 2"), false,
        true},
+      // Digits inside an extension, a camera text and the name that breaks a
+      // tie compare as numbers, as they do in the name keys.
+      {"extension digits as numbers", 0x4, fields("a", "cr9"), fields("a", "cr10"), true, false},
+      {"suffix tie-break digits as numbers", 0x2, fields("a", "x9"), fields("a", "x10"), true, false},
+      {"camera digits as numbers", 0x200, fields("a", "x", 0, 0, "Maker B9"), fields("a", "x", 0, 0, "Maker B10"),
+       true, false},
+      {"name tie-break digits as numbers", 0x10, fields("img_9", "x", 4), fields("img_10", "x", 4), true, false},
       {"no tie-break beyond", 0x1, fields("a", "cr2"), fields("a", "cr2"), false, false},
       {"reverse", 0x10001, fields("img_9", "cr2"), fields("img_10", "cr2"), false, true},
       {"locked first", 0x20001, fields("z", "x", 0, 1), fields("a", "x", 0, 0), true, false},

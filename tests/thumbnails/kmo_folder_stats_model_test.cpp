@@ -1,6 +1,7 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -122,11 +123,23 @@ TEST_F(FolderStatsModelTest, NewCountsAnnounceEachGroupsRowsAndTheGroupRows) {
 
 TEST_F(FolderStatsModelTest, PendingFontAndEnabledRowsWhileMetadataIsUnread) {
   QFont count, pending;
+  count.setBold(true);
   pending.setItalic(true);
-  model.setStyle(count, pending, QIcon());
+  QPixmap picture(8, 8);
+  picture.fill(Qt::red);
+  const QIcon edit(picture);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  model.setStyle(count, pending, edit);
+  EXPECT_EQ(reset.count(), 1);
+  // The edit picture marks the date-range rows' names only.
+  EXPECT_EQ(cell(0x401).data(SMR_EDIT_ICON).value<QIcon>().cacheKey(), edit.cacheKey());
+  EXPECT_FALSE(cell(0x401, 1).data(SMR_EDIT_ICON).isValid());
+  EXPECT_FALSE(cell(0x101).data(SMR_EDIT_ICON).isValid());
   model.updateStat({{0x101, {3, 3}}, {0x106, {1, 1}}});
   EXPECT_TRUE(cell(0x204, 1).data(Qt::FontRole).value<QFont>().italic());
   EXPECT_FALSE(cell(0x101, 1).data(Qt::FontRole).value<QFont>().italic());
+  EXPECT_TRUE(cell(0x101, 1).data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(cell(0x101).data(Qt::FontRole).isValid());
   EXPECT_TRUE(model.flags(cell(0x204)) & Qt::ItemIsEnabled);
   model.updateStat({{0x101, {3, 3}}});
   EXPECT_FALSE(cell(0x204, 1).data(Qt::FontRole).value<QFont>().italic());

@@ -109,6 +109,12 @@ TEST_F(ThumbModelCheck, ShiftClickStartsWhereTheModeSays) {
       EXPECT_EQ(model->lastToggledPath, rowKey(7));
     }
   }
+  // An active file in the first row is a start like any other.
+  setList(numberedPaths(10), true);
+  model->setFileActivationState(rowKey(0), 1);
+  model->changeCheckByIndex(row(7));
+  model->changeCheckByShiftClickIndex(row(4), 3, false);
+  EXPECT_EQ(model->checkSet, rowKeys(0, 4));
 }
 
 TEST_F(ThumbModelCheck, ShiftClickOnTheOnlyCheckedFileDoesNothing) {

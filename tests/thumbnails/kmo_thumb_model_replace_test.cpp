@@ -105,6 +105,11 @@ TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
   EXPECT_EQ(removed[0][2].toInt(), 0);
   EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
   EXPECT_EQ(removed.count(), 1);
+  // The emptied list finds none of its former files: removing one touches
+  // no row.
+  EXPECT_FALSE(model->indexOfPath("/u/x.cr2").isValid());
+  EXPECT_FALSE(model->removeFilesFromList(QString(), {"/u/x.cr2"}).isValid());
+  EXPECT_EQ(removed.count(), 1);
 }
 
 // A merge whose new list pairs two files that were listed alone still takes

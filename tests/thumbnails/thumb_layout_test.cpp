@@ -193,6 +193,9 @@ TEST(ThumbLayout, TooltipShowsTheChosenPartsInOrder) {
 TEST(ThumbLayout, BadgeSideFollowsTheWidthUntilTheCaptionLineIsSmaller) {
   EXPECT_EQ(kmo_badge_side(75, 3, 16), 9);     // 78/8 = 9 <= 12
   EXPECT_EQ(kmo_badge_side(300, 10, 16), 13);  // 310/8 = 38 > 12: 12 + 1
+  EXPECT_EQ(kmo_badge_side(70, 10, 16), 10);   // the margin counts: 80/8
+  EXPECT_EQ(kmo_badge_side(92, 4, 16), 12);    // 96/8 = 12, equal to the line's 12
+  EXPECT_EQ(kmo_badge_side(100, 4, 20), 13);   // 104/8 = 13 <= 16
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
   QStringList questions;    // "folder|question|total" of every confirmation asked
   QStringList boxDetails;   // "warning|text" of every box
   QList<int> progressTotals;
+  int closes = 0;
   int pref(const char* key) override {
     if (QByteArray(key) == "UseGlobalTrashFolder") return globalTrash ? 1 : 0;
     return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0;
@@ -67,7 +68,7 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
   }
   void progressValue(int value) override { lastValue = value; }
   bool progressCancelled() override { return cancelAt >= 0 && lastValue >= cancelAt; }
-  void progressClose() override {}
+  void progressClose() override { ++closes; }
   void folderMonitorPaused(bool paused) override { monitor << paused; }
   void disableAction() override { disabled = true; }
 
@@ -267,6 +268,10 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   EXPECT_EQ(host.progressTotals, QList<int>{20});
   EXPECT_EQ(entries(rejected).size(), 10);  // IMG_10 to IMG_19 were not reached
   EXPECT_EQ(entries(rejected).first(), QStringLiteral("IMG_10.NEF"));
+  // A stopped run still closes its dialog and gives the folder back to the
+  // folder monitor.
+  EXPECT_EQ(host.closes, 1);
+  EXPECT_EQ(host.monitor, (QList<bool>{true, false}));
 
   // Five files never get a progress dialog, however slow.
   ScriptedClearHost few;

@@ -91,7 +91,19 @@ TEST(ExternalProgramRows, RescanInstallsIntoEmptySlotsAndIgnoresRowsPastTheTenth
   extExistingProgInfo_t disabled = row("/x", true, 0, -1);
   disabled.slot = 0;
   disabled.action = 1;
-  const QList<kmo_slot_change_t> changes = rescanChanges({empty, eleventh, disabled}, QStringList());
+  // A kept row, and an install chosen for a candidate that has no version
+  // or no path, change nothing.
+  extExistingProgInfo_t kept = row("/k", true, 3, 2024, "/A/K.app");
+  kept.slot = 5;
+  kept.action = 0;
+  extExistingProgInfo_t noVersion = row("", false, -1, 0, "/A/V.app");
+  noVersion.slot = 6;
+  noVersion.action = 2;
+  extExistingProgInfo_t noPath = row("", false, -1, 7);
+  noPath.slot = 7;
+  noPath.action = 2;
+  const QList<kmo_slot_change_t> changes =
+      rescanChanges({empty, eleventh, kept, noVersion, noPath, disabled}, QStringList());
   ASSERT_EQ(changes.size(), 2);
   EXPECT_EQ(changes[0].slot, 4);
   EXPECT_EQ(changes[0].program, "/A/Tarnfield.app");

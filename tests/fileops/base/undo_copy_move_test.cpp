@@ -283,6 +283,27 @@ TEST(UndoCopyMove, ALongUndoOpensItsProgressLateAndPassesEventsBetweenGroups) {
   }
 }
 
+// On a clock that moves 50 ms a reading, the events are passed once more
+// than 100 ms went by since the last pass, not at every file after the
+// first pass.
+TEST(UndoCopyMove, EventsArePassedAtMostEveryHundredMilliseconds) {
+  TempImageFolder src, dst;
+  JournalUndoHost host;
+  for (int i = 1; i <= 12; ++i) {
+    const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
+    host.rows << src.add(name, name.toUtf8());
+    host.checked << host.rows.last();
+  }
+  runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), kmo_cm_no_confirm);
+  ASSERT_EQ(host.stored.size(), 1);
+  const KMO_Undo_record record = host.stored.takeLast();
+  host.journal.clear();
+  host.clockStepMs = 50;
+  EXPECT_TRUE(runUndoCopy(host, record));
+  EXPECT_EQ(entries(dst.path()).size(), 0);
+  EXPECT_EQ(host.journal.filter(QStringLiteral("events")).size(), 6) << host.journal.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(UndoCopyMove, BusyLockAndEmptyRecord) {
   Fixture f(1);
   const KMO_Undo_record record = f.run(0);

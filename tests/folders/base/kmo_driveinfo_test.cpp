@@ -1,4 +1,5 @@
 #include "folders/base/kmo_driveinfo.h"
+#include "folders/base/kmo_drivewatcher.h"
 
 #include <QSignalSpy>
 #include <QTimeLine>
@@ -43,6 +44,19 @@ TEST_F(DriveInfoTest, StartFillsTheTableWithTheRootVolume) {
   EXPECT_TRUE(table.value("/").isRoot);
   EXPECT_TRUE(table.value("/").valid);
   EXPECT_EQ(info.rootVolumePath, "/");
+}
+
+// Stopping gives up the drive controller, so the shared watcher's engine
+// ends; starting again makes a new one.
+TEST_F(DriveInfoTest, StopEndsTheWatchingAndStartResumesIt) {
+  KMO_DriveWatcher* watcher = KMO_DriveWatcher::instance();
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_TRUE(watcher->hasEngine());
+  info.stop();
+  EXPECT_FALSE(watcher->hasEngine());
+  info.start();
+  info.timeLine()->stop();
+  EXPECT_TRUE(watcher->hasEngine());
 }
 
 TEST_F(DriveInfoTest, AnInsertedCardGivesOneListChangeFromTheChecksAfterTheHint) {

@@ -32,6 +32,7 @@ TEST(StatRows, EveryRowWithItsNameAndCheckability) {
   }
   // The first "Not set" is the rating's: a name is found by its code.
   EXPECT_EQ(rowname(0x202), QStringLiteral("Not set"));
+  EXPECT_EQ(rowname(0x101), QStringLiteral("Total files"));  // the first row
   EXPECT_EQ(rowname(0x207), QStringLiteral("*****"));
   EXPECT_EQ(rowname(0x407), QStringLiteral("No timestamp"));
   for (unsigned unknown : {0u, 0x100u, 0x102u, 0x208u, 0x307u, 0x408u}) EXPECT_TRUE(rowname(unknown).isNull()) << unknown;
