@@ -88,6 +88,19 @@ TEST(SecondaryDisplayWindow, ItShowsTheChosenImageAndOffersRawSettingsOnlyForThe
     EXPECT_EQ(menus, menusBefore + 1);
   }
 
+  // A preview asked for gives way to an external image beside it unless
+  // the preference keeps the embedded one.
+  for (const int external : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "prefer external " << external);
+    for (SubImage_data& image : processor.images) image.flags = SUBIMAGE_DECODED;
+    prefs[pref_key::DefaultFileView] = 2;
+    prefs[pref_key::DisableIntJpegIfExtJpeg] = external;
+    display.prepareParameters(QStringLiteral("/photos/shot.cr2"), nullptr, false);
+    display.showInWindow(nullptr, 1, false);
+    EXPECT_EQ(scene->copiedKind, external ? 2 : 1);
+  }
+  prefs.remove(pref_key::DisableIntJpegIfExtJpeg);
+
   // With on-screen sharpening off, or without frame buffers, the window's
   // sharpening is left as it was.
   for (const bool frameBuffers : {true, false}) {
