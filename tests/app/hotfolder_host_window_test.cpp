@@ -123,6 +123,12 @@ TEST_F(HotfolderHostWindow, ItsRequestsChangeTheWindowPartTheyName) {
 
   EXPECT_FALSE(host.processingBusy());
 
+  // A hot-folder file taken over starts the caches stopped before it.
+  window.caches().stopAllCaches();
+  ASSERT_FALSE(road.state().cachesRunning);
+  host.startAllCaches();
+  EXPECT_TRUE(road.state().cachesRunning);
+
   QTimeLine* timeline = window.browseModesController()->slideshowState().timeline;
   ASSERT_NE(timeline, nullptr);
   using B = KMO_BrowseModesController;

@@ -218,6 +218,10 @@ TEST(FixedLists, UnreadableOrUselessListChangesNothing) {
 
 TEST(FixedLists, OpenDialogStartsInTheCurrentFolderAndTakesOnlyReadableFiles) {
   ListsKit kit;
+  // With no folder shown or opened yet it starts in the working folder.
+  kit.lists.openFileList();
+  EXPECT_EQ(kit.prompt.calls.last(),
+            "getOpenFileName Open File list|" + QDir::currentPath() + "|" + kit.window.ext.textfilefilter());
   kit.window.opened = "/opened";
   kit.lists.openFileList();
   EXPECT_EQ(kit.prompt.calls.last(),

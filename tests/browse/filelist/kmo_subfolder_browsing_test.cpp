@@ -198,8 +198,13 @@ TEST(SubfolderBrowsing, CancellingInEitherPhaseOpensNothing) {
     const QString root = kit.dir.path();
     markFolders(kit.makeFolders(root, "f", 2));
     kit.cancelAtPass = c.cancelAt;
+    // The collection stops at the pass that cancelled it: a cancelled
+    // folder phase starts no file phase.
+    int lastPass = 0;
+    kit.onPass = [&](int pass) { lastPass = pass; };
     LogCapture log;
     kit.browsing.openFolderWithSubfolders_part2(root, -1, true);
+    EXPECT_EQ(lastPass, c.cancelAt);
     EXPECT_TRUE(kit.window.calls.isEmpty());
     EXPECT_TRUE(log.contains(c.log));
     EXPECT_FALSE(kit.browsing.collecting());

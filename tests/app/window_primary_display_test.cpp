@@ -1,0 +1,242 @@
+// The main view's display adapter on a constructed window: what it answers
+// about and sets on the primary window (orientation, fit mode, decode
+// scale, the processors' GPU link), the window hooks it calls when they
+// are given, the profile check, and when it lets a neighbour or an opening
+// file be processed ahead.
+#include <QString>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
+#include "processing/sub_image_data.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_state.h"
+
+namespace window_primary_display_test {
+namespace {
+
+struct Window {
+  KMO_MainWindow window;
+  KMO_ViewGrid* grid = nullptr;
+  KMO_MainDisplayAdapter* display = nullptr;
+  KMO_RawProcessor* processor = nullptr;
+  bool ready() {
+    if (window.constructionFailed() || !window.openingRoad()) return false;
+    grid = window.gui().viewGrid;
+    display = &window.openingRoad()->display();
+    processor = window.rawProcessor();
+    return grid && grid->scene(-1) && grid->view(-1) && processor;
+  }
+};
+
+// The scene's orientation is kept to 1..8 both ways; the fit mode to the
+// modes that exist; the decode scale and the scene's "no image" go to the
+// primary window, and the zoom carried to the next file is the view's.
+TEST(MainDisplayAdapterWindow, ThePrimaryWindowKeepsItsOrientationAndFitModeInRange) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_Scene* scene = w.grid->scene(-1);
+  KMO_View* view = w.grid->view(-1);
+  const struct {
+    int set, kept;
+  } orientations[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {7, 7}, {8, 8}, {9, 8}, {40, 8}};
+  for (const auto& c : orientations) {
+    SCOPED_TRACE(c.set);
+    scene->orientation = 4;
+    w.display->setSceneOrientation(c.set);
+    EXPECT_EQ(scene->orientation, c.kept);
+    EXPECT_EQ(w.display->sceneOrientation(), c.kept);
+    scene->orientation = 4;
+    w.display->rotateView(c.set);
+    EXPECT_EQ(scene->orientation, c.kept);
+    // An orientation set behind the adapter's back is read in range too.
+    scene->orientation = c.set;
+    EXPECT_EQ(w.display->sceneOrientation(), c.kept);
+  }
+  const struct {
+    int set;
+    KMO_View_Fitmode kept;
+  } fits[] = {{-1, KMO_FIT_NONE}, {0, KMO_FIT_NONE},   {1, KMO_FIT_WIDTH},
+              {2, KMO_FIT_SCREEN}, {3, KMO_FIT_SCREEN}, {9, KMO_FIT_SCREEN}};
+  for (const auto& c : fits) {
+    SCOPED_TRACE(c.set);
+    view->fitMode = KMO_FIT_WIDTH;
+    w.display->setViewFitMode(c.set);
+    EXPECT_EQ(view->fitMode, c.kept);
+    EXPECT_EQ(w.display->viewFitMode(), int(c.kept));
+  }
+
+  w.display->setViewDecodeScale(0.25f);
+  EXPECT_FLOAT_EQ(view->imageScaleFactor, 0.25f);
+  view->setTransform(QTransform::fromScale(1.5, 1.5));
+  EXPECT_DOUBLE_EQ(w.display->primaryViewScale(), 1.5);
+  EXPECT_DOUBLE_EQ(w.display->savedNoFileScale(), 0.0);
+  EXPECT_DOUBLE_EQ(w.display->savedNoFileDecodeScale(), 1.0);
+  w.display->storeZoomInfo();
+  EXPECT_DOUBLE_EQ(w.display->savedNoFileScale(), 1.5);
+  EXPECT_DOUBLE_EQ(w.display->savedNoFileDecodeScale(), 0.25);
+
+  scene->imageShown = true;
+  w.display->setSceneNoImage();
+  EXPECT_FALSE(scene->imageShown);
+}
+
+// The processors' GPU word and their link to the primary scene are set
+// together; the GPU rendering the window found possible is answered back.
+TEST(MainDisplayAdapterWindow, TheProcessorsGPUWordAndSceneLinkFollowTheCall) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_ProcessingScene* scene = w.grid->scene(-1);
+  w.display->setProcessorsGPU(0x15u, true);
+  EXPECT_EQ(w.processor->procData.flags, 0x15u);
+  EXPECT_EQ(w.processor->procData.scene, scene);
+  w.display->setProcessorsGPU(0u, false);
+  EXPECT_EQ(w.processor->procData.flags, 0u);
+  EXPECT_EQ(w.processor->procData.scene, nullptr);
+
+  for (const bool on : {true, false, true}) {
+    w.display->setGPURendering(on);
+    EXPECT_EQ(w.display->gpuRenderingPossible(), on);
+  }
+  w.display->setGPURendering(false);
+}
+
+// Each window hook is called when the window gave it and skipped when it
+// did not; an information text reaches the window's box with its title
+// and style.
+TEST(MainDisplayAdapterWindow, WindowHooksAreCalledWhenGiven) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_MainDisplayAdapter& d = *w.display;
+  d.feedbackOverlayHide = nullptr;
+  d.wbPresetList = nullptr;
+  d.copySettingsButtons = nullptr;
+  d.usmCheck = nullptr;
+  d.exposureReadout = nullptr;
+  d.focusPeaking = nullptr;
+  d.information = nullptr;
+  d.profileMaker = nullptr;
+  // Without the hooks nothing happens and focus peaking is off.
+  d.hideFeedbackOverlay();
+  d.updateWBControls();
+  d.enableCopySettingsButtons();
+  d.checkUSMPossible();
+  d.displayExposureValue();
+  d.showInformation(QStringLiteral("T"), QStringLiteral("x"), true);
+  EXPECT_EQ(d.focusPeakingState(), 0);
+
+  int overlay = 0, wb = 0, copy = 0, usm = 0, exposure = 0;
+  d.feedbackOverlayHide = [&] { ++overlay; };
+  d.wbPresetList = [&] { ++wb; };
+  d.copySettingsButtons = [&] { ++copy; };
+  d.usmCheck = [&] { ++usm; };
+  d.exposureReadout = [&] { ++exposure; };
+  d.focusPeaking = [] { return 3; };
+  QString title, text;
+  bool styled = false;
+  int informed = 0;
+  d.information = [&](const QString& t, const QString& x, bool s) {
+    ++informed;
+    title = t;
+    text = x;
+    styled = s;
+  };
+  d.hideFeedbackOverlay();
+  d.updateWBControls();
+  d.updateWBControls();
+  d.enableCopySettingsButtons();
+  d.checkUSMPossible();
+  d.displayExposureValue();
+  EXPECT_EQ(overlay, 1);
+  EXPECT_EQ(wb, 2);
+  EXPECT_EQ(copy, 1);
+  EXPECT_EQ(usm, 1);
+  EXPECT_EQ(exposure, 1);
+  EXPECT_EQ(d.focusPeakingState(), 3);
+  d.showInformation(QStringLiteral("Cannot show"), QStringLiteral("No image"), true);
+  EXPECT_EQ(informed, 1);
+  EXPECT_EQ(title, QStringLiteral("Cannot show"));
+  EXPECT_EQ(text, QStringLiteral("No image"));
+  EXPECT_TRUE(styled);
+  d.showInformation(QStringLiteral("A"), QStringLiteral("B"), false);
+  EXPECT_EQ(informed, 2);
+  EXPECT_FALSE(styled);
+
+  // A profile needs both a name and data; without the window's colour
+  // management a named profile with data counts as usable.
+  EXPECT_EQ(d.checkOrCreateProfile(QString(), QByteArray("icc"), false), 1);
+  EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("p"), QByteArray(), false), 1);
+  EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("p"), QByteArray("icc"), false), 0);
+  QString madeName;
+  bool madeGrey = false;
+  d.profileMaker = [&](const QString& name, const QByteArray& icc, bool grey) {
+    madeName = name;
+    madeGrey = grey;
+    return icc.size() + 10;
+  };
+  EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("grey"), QByteArray("icc"), true), 13);
+  EXPECT_EQ(madeName, QStringLiteral("grey"));
+  EXPECT_TRUE(madeGrey);
+  EXPECT_EQ(d.checkOrCreateProfile(QString(), QByteArray("icc"), true), 1);
+  EXPECT_EQ(madeName, QStringLiteral("grey"));
+  d.information = nullptr;
+  d.profileMaker = nullptr;
+}
+
+// A neighbour is prepared only while the primary window shows one of the
+// processor's three images alone with a memory mode that keeps a spare
+// slot; an opening file is processed ahead while only the primary window
+// shows and the memory mode keeps a second image or none is held.
+TEST(MainDisplayAdapterWindow, ProcessingAheadNeedsALoneImageAndASpareSlot) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_OpeningState& state = w.window.openingRoad()->state();
+  QMap<QString, qint32>& prefs = w.window.stateForTest().prefs.ints;
+  const qint32 memoryBefore = prefs.value(pref_key::GpuMemoryUsage, 2);
+  const int indexBefore = state.currentImageIndex;
+  const unsigned shownBefore = w.grid->shownCount;
+  const struct {
+    const char* what;
+    unsigned secondary;
+    int shown, decoded, memory;
+    bool lone, ahead;
+  } cases[] = {
+      {"raw image, mode 2", 0, 0, 0, 2, true, true},
+      {"preview, mode 3", 0, 1, 1, 3, true, true},
+      {"external image, mode 2", 0, 2, 2, 2, true, true},
+      {"mode 1 keeps no spare slot", 0, 0, 0, 1, false, false},
+      {"a secondary window shows", 1, 0, 0, 2, false, false},
+      {"no image index", 0, -1, 0, 2, false, true},
+      {"index past the images", 0, 3, 0, 2, false, true},
+      {"the shown image holds no data", 0, 1, 0, 2, false, true},
+      {"nothing held, mode 1", 0, 0, -1, 1, false, true},
+      {"nothing held, mode 0", 0, -1, -1, 0, false, true},
+      {"nothing held, a secondary window", 2, 0, -1, 2, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (SubImage_data& image : w.processor->images) image.flags = 0;
+    if (c.decoded >= 0) w.processor->images[c.decoded].flags = SUBIMAGE_DECODED;
+    w.grid->shownCount = c.secondary;
+    state.currentImageIndex = c.shown;
+    prefs[pref_key::GpuMemoryUsage] = c.memory;
+    EXPECT_EQ(w.display->showsLoneImage(), c.lone);
+    EXPECT_EQ(w.display->mayProcessAheadOfOpen(), c.ahead);
+  }
+  for (SubImage_data& image : w.processor->images) image.flags = 0;
+  w.grid->shownCount = shownBefore;
+  state.currentImageIndex = indexBefore;
+  prefs[pref_key::GpuMemoryUsage] = memoryBefore;
+}
+
+}  // namespace
+}  // namespace window_primary_display_test
