@@ -225,9 +225,10 @@ TEST(RawspeedBridges, BothGenerationsHandOverTheImageAsStored) {
 }
 
 // A 64 x 32 RGGB mosaic DNG in two strips of 16 rows: its Make entry left
-// out when `make` is false, and its second strip cut to `second_strip`
-// bytes when not 0.
-std::vector<uint8_t> twoStripDng(bool make, size_t second_strip) {
+// out when `make` is false, its second strip cut to `second_strip` bytes
+// when not 0, and with an OpcodeList1 naming an opcode no decoder knows (not
+// marked optional) when `opcodes` is true.
+std::vector<uint8_t> twoStripDng(bool make, size_t second_strip, bool opcodes) {
   constexpr uint32_t kWidth = 64, kHeight = 32;
   std::vector<uint8_t> strips[2];
   for (uint32_t y = 0; y < kHeight; y++)
@@ -255,6 +256,9 @@ std::vector<uint8_t> twoStripDng(bool make, size_t second_strip) {
   ifd.addBytes(50706, kmo::test::TiffBuilder::BYTE, {1, 4, 0, 0});
   ifd.addText(50708, "Kelmora Two Strips");
   ifd.add(50717, kmo::test::TiffBuilder::LONG, {8191});
+  if (opcodes)  // one opcode: id 99, version 1.3, no flags, no parameters (big-endian)
+    ifd.addBytes(51008, kmo::test::TiffBuilder::UNDEFINED,
+                 {0, 0, 0, 1, 0, 0, 0, 99, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   return tb.build();
 }
 
@@ -274,7 +278,9 @@ bool samplesAsStored(const void* pixels, uint32_t pitch, uint32_t rows) {
 // from a clean one: the current generation gives status 1 with the image
 // (a DNG without a Make entry), the old one sets has_errors beside its image
 // (a strip after the first cut short); a clean file gives status 0 and no
-// errors. The current generation gives up on a cut strip.
+// errors. The current generation gives up on a cut strip. Neither applies
+// the file's first opcode list (the raw library does), so one it cannot
+// parse costs nothing.
 TEST(RawspeedBridges, ADecodeWithReportedErrorsIsToldApartFromACleanOne) {
   rawspeed3_handle_t h = rawspeed3_initdefault();
   ASSERT_NE(h, nullptr);
@@ -284,17 +290,19 @@ TEST(RawspeedBridges, ADecodeWithReportedErrorsIsToldApartFromACleanOne) {
     const char* what;
     bool make;
     size_t second_strip;
+    bool opcodes;
     int current;        // the current generation's status
     bool old_errors;    // the old generation decodes, with errors reported
     uint32_t old_rows;  // rows the old generation decoded as stored
   } cases[] = {
-      {"a clean file", true, 0, 0, false, 32},
-      {"no Make entry", false, 0, 1, false, 32},
-      {"a second strip of one byte", true, 1, 3, true, 16},
+      {"a clean file", true, 0, false, 0, false, 32},
+      {"no Make entry", false, 0, false, 1, false, 32},
+      {"a second strip of one byte", true, 1, false, 3, true, 16},
+      {"an unknown opcode in the first list", true, 0, true, 0, false, 32},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    const std::vector<uint8_t> dng = twoStripDng(k.make, k.second_strip);
+    const std::vector<uint8_t> dng = twoStripDng(k.make, k.second_strip, k.opcodes);
     rawspeed3_ret_t r;
     EXPECT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), k.current);
     EXPECT_EQ(r.status, k.current);
@@ -321,6 +329,25 @@ TEST(RawspeedBridges, ADecodeWithReportedErrorsIsToldApartFromACleanOne) {
     clear_rawspeed_decoder(old.decoder);
   }
   clear_camera_metadata(meta);
+  rawspeed3_close(h);
+}
+
+// A cleared result tells that no decode has run (status -2) and keeps
+// nothing of the decode before: no size, pitch, pattern or pixels.
+TEST(RawspeedBridges, AClearedResultKeepsNothingOfTheLastDecode) {
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> dng = twoStripDng(true, 0, false);
+  rawspeed3_ret_t r;
+  ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
+  ASSERT_NE(r.pixels, nullptr);
+  rawspeed3_clearresult(&r);
+  EXPECT_EQ(r.status, -2);
+  EXPECT_EQ(r.width + r.height + r.bpp + r.cpp, 0);
+  EXPECT_EQ(r.pitch, 0u);
+  EXPECT_EQ(r.filters, 0u);
+  EXPECT_EQ(r.pixels, nullptr);
+  rawspeed3_clearresult(nullptr);
   rawspeed3_close(h);
 }
 
