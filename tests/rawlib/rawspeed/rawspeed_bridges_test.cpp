@@ -425,6 +425,22 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
   rawspeed3_close(h);
 }
 
+// Building the old generation's descriptions (as every raw library object
+// does) and deleting them again gives all of their memory back, the XML
+// reader's among it: many rounds hold no more than the first.
+TEST(RawspeedBridges, OldDescriptionsGiveTheirMemoryBack) {
+  KMO_SKIP_WITHOUT_HEAP_FIGURES();
+  clear_camera_metadata(make_camera_metadata());
+  const size_t before = heldBytes();
+  for (int round = 0; round < 8; round++) {
+    void* meta = make_camera_metadata();
+    ASSERT_NE(meta, nullptr);
+    clear_camera_metadata(meta);
+  }
+  const size_t after = heldBytes();
+  EXPECT_LT(after, before + 65536) << after - before;
+}
+
 // The old generation's decode hands its decoder to the caller, which owns
 // the image until it clears the decoder: the image's description, the same
 // frame from a second decode, and the memory back when cleared.
