@@ -102,6 +102,21 @@ TEST(ExifDirectory, SrgbColourSpaceIsTakenWhenNothingSetIt) {
   EXPECT_EQ(p->imgdata.color.exif_color_space, 1);
 }
 
+// The ColorSpace entry alone: 1 is sRGB, 2 Adobe RGB; other values (0xFFFF
+// uncalibrated among them) leave the colour space unset (255).
+TEST(ExifDirectory, ColourSpaceEntryValues) {
+  const struct {
+    int64_t value;
+    int space;
+  } cases[] = {{1, 1}, {2, 2}, {3, 255}, {0, 255}, {0xFFFF, 255}};
+  for (const auto& k : cases) {
+    Ifd exif;
+    exif.add(0xA001, TiffBuilder::SHORT, {k.value});
+    ParsedTiff p(withExif(&exif, nullptr));
+    EXPECT_EQ(p->imgdata.color.exif_color_space, k.space) << k.value;
+  }
+}
+
 TEST(ExifDirectory, CfaPatternBecomesAPatternWord) {
   Ifd exif;
   exif.addBytes(0xA302, TiffBuilder::UNDEFINED, {2, 0, 2, 0, 0, 1, 1, 2});

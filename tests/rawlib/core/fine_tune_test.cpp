@@ -766,6 +766,42 @@ TEST(FineTuneMakers, LeafKodakAndMachineVision) {
 
 namespace {
 
+// The DiMAGE G bodies store unpacked big-endian samples 14 bytes further
+// on, in their own pattern and at white 991, whatever storage method their
+// note gave; the digit after "DiMAGE G" sets the frame. Other Minolta
+// bodies keep the loader of their storage method.
+TEST(FineTuneMakers, DiMageGBodiesReadBigEndianUnpackedSamples) {
+  const struct {
+    const char* model;
+    bool g;
+    unsigned short width, raw_width, height;
+  } cases[] = {
+      {"DiMAGE G600", true, 2848, 3000, 2136},
+      {"DiMAGE G500", true, 2607, 2624, 1956},
+      {"DiMAGE G400", true, 2304, 3000, 1716},
+      {"DiMAGE G300", true, 3000, 3000, 2000},
+      {"DiMAGE A1", false, 3000, 3000, 2000},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    Tuned t;
+    t.camera(corvid_maker::Minolta, k.model, 3000, 2000);
+    t.c.imgdata.makernotes.minolta_storage_method = 89;
+    t.c.unpacker_data.data_offset = 100;
+    t.c.unpacker_data.byte_order = 0x4949;
+    t.c.imgdata.color.maximum = 4095;
+    t.dcr();
+    EXPECT_EQ(t.c.loader_id(), k.g ? corvid_loader_id::unpacked : corvid_loader_id::packed);
+    EXPECT_EQ(t.c.unpacker_data.data_offset, k.g ? 114 : 100);
+    EXPECT_EQ(t.c.unpacker_data.byte_order, k.g ? 0x4D4D : 0x4949);
+    EXPECT_EQ(t.c.imgdata.color.maximum, k.g ? 991u : 4095u);
+    if (k.g) EXPECT_EQ(t.c.imgdata.identity.filters, 0x61616161u);
+    EXPECT_EQ(t.S().width, k.width);
+    EXPECT_EQ(t.S().raw_width, k.raw_width);
+    EXPECT_EQ(t.S().height, k.height);
+  }
+}
+
 TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
   const unsigned kBayer = 0x94949494, kRggb = 0x61616161;
   struct Case {

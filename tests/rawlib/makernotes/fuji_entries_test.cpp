@@ -58,10 +58,12 @@ TEST(FujiPlainEntries, SixteenBitSettingsLandInTheirFields) {
     // No other setting of the table took it.
     for (const Case& other : cases)
       if (other.field != c.field) EXPECT_EQ(F.*other.field, 0xFFFF) << std::hex << other.tag;
-    // The entry ends at its value: the word after it is no lens setting.
+    // The entry ends at its value: the word after it is no lens or
+    // stabilisation setting.
     const corvid_makernotes_lens_t& L = (**r).imgdata.lens.makernotes;
     EXPECT_NE(L.min_focal, (float)0x7777);
     EXPECT_NE(L.max_focal, (float)0x7777);
+    EXPECT_NE(F.image_stabilization[0], 0x7777);
   }
 }
 

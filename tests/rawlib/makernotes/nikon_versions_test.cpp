@@ -60,18 +60,26 @@ TEST(NikonVersions, LensDataOfEachVersionHasItsLengthAndLayout) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.version);
     // The version alone fixes the block's length: an entry a byte shorter
-    // (the missing byte stays zero) or longer reads as one that fits.
+    // (the missing byte stays zero) or longer reads as one that fits. The
+    // record's last byte (the MCU version of the 9-byte record, the
+    // effective aperture of the others) and the Z-mount focal length's high
+    // byte at 57 are read when the entry holds them (a byte the entry does
+    // not hold stays zero before deciphering).
     for (int extra : {0, -1, 1}) {
       SCOPED_TRACE(extra);
       std::vector<uint8_t> data(k.length + extra, 0);
+      const bool whole = extra >= 0;
       if (k.kind == kRecord) {
         data[k.at] = 0x7F;
         data[k.at + 1] = 0x40;
+        if (whole) data[k.length - 1] = 0x30;
       } else if (k.kind == kName) {
         memcpy(data.data() + k.at, name, sizeof name);
       } else {
         data[k.at] = 0x34;
         data[k.at + 1] = 0x12;
+        data[56] = 50;
+        if (data.size() > 57) data[57] = 1;
       }
       auto r = runNote({{0x0098, versioned(k.version, data, k.enciphered)}}, "NIKON Z 6");
       const corvid_lens_info_t& L = (*r)->imgdata.lens;
@@ -79,11 +87,16 @@ TEST(NikonVersions, LensDataOfEachVersionHasItsLengthAndLayout) {
       if (k.kind == kRecord) {
         EXPECT_EQ(L.nikon.lens_id_number, 0x7F);
         EXPECT_EQ(L.nikon.lens_fstops, 0x40);
+        if (k.length == 9)
+          EXPECT_EQ(L.nikon.mcu_version, whole ? 0x30 : 0);
+        else if (whole || !k.enciphered)
+          EXPECT_FLOAT_EQ(L.nikon.effective_max_ap, whole ? 4.0f : 0.0f);
       } else if (k.kind == kName) {
         EXPECT_STREQ(L.makernotes.lens, name);
       } else {
         EXPECT_EQ(L.makernotes.lens_id, 0x1234u);
         EXPECT_EQ(L.makernotes.lens_mount, 28);
+        if (data.size() > 57) EXPECT_FLOAT_EQ(L.makernotes.cur_focal, 306.0f);
       }
     }
   }

@@ -297,6 +297,18 @@ TEST(OlympusImageProcessing, WhiteBalanceEntriesFillPresetsAndTemperatures) {
        [](const corvid_data_t& d, bool) { EXPECT_EQ(row(d, 4), (std::vector<int>{600, 0, 500, 0})); }},
       {"flash levels of four values", kProcessing, 0x0121, 3, 4, u16s(true, {600, 500, 7, 8}), nullptr,
        [](const corvid_data_t& d, bool) { EXPECT_EQ(row(d, 4), (std::vector<int>{600, 7, 500, 8})); }},
+      {"camera matrix", kProcessing, 0x0200, 3, 9, u16s(true, {512, 0, 0, 0, 256, 0, 0, 0, 128}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.color_space = 0; },
+       [](const corvid_data_t& d, bool camera) {
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[0][0], camera ? 2.f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[2][2], camera ? 0.5f : 0.f);
+       }},
+      {"camera matrix of a rewritten file", kProcessing, 0x0200, 3, 9, u16s(true, {512, 0, 0, 0, 256, 0, 0, 0, 128}),
+       [](Corvid& c) {
+         c.imgdata.makernotes.olympus.color_space = 0;
+         strcpy(c.imgdata.identity.software, "v757-71");
+       },
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.color.camera_matrix[0][0], 0.f); }},
       {"used levels of an S0010 body set every green", kProcessing, 0x0101, 3, 2, u16s(true, {1, 1}),
        [](Corvid& c) { c.unpacker_data.olympus_type_id = camera_code_value("S0010"); },
        [](const corvid_data_t& d, bool) {

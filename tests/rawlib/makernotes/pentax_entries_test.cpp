@@ -105,6 +105,12 @@ TEST(PentaxEntries, PlainSettings) {
   };
   const std::vector<Case> cases = {
       {"quality", 0x0008, 3, 1, u16s(false, {3}), [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.pentax.quality, 3); }},
+      // The model ID is the entry's only value: the bytes after it are not
+      // taken for the quality.
+      {"model ID", 0x0005, 4, 1, cat(u32s(false, {76830}), u16s(false, {3})), [](const corvid_data_t& d) {
+         EXPECT_EQ(d.makernotes.unique_camera_id, 76830u);
+         EXPECT_EQ(d.makernotes.pentax.quality, decltype(d.makernotes.pentax.quality)(0xFFFF));  // not set
+       }},
       {"focus position", 0x0010, 3, 1, u16s(false, {77}),
        [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.pentax.focus_position, 77); }},
       {"f-number", 0x0013, 3, 1, u16s(false, {56}), [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 5.6f); }},

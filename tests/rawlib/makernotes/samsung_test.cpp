@@ -153,10 +153,14 @@ TEST(SamsungMakernote, WhiteBalancePresetsLandInTheirRowsAndOutsizedGreensComeDo
   for (const auto& p : presets)
     for (const auto& v : values) {
       SCOPED_TRACE(testing::Message() << std::hex << p.tag << std::dec << " red " << v.stored[0]);
+      // An entry of no meaning follows, its values stored right after the
+      // preset's: they are not taken for the digital gain.
       auto r = run_samsung({{0xA020, 4, 11, u32s(true, std::vector<uint32_t>(11, 0))},
-                            {p.tag, 4, 4, u32s(true, {v.stored[0], v.stored[1], v.stored[2], v.stored[3]})}});
+                            {p.tag, 4, 4, u32s(true, {v.stored[0], v.stored[1], v.stored[2], v.stored[3]})},
+                            {0xA0FF, 4, 2, u32s(true, {8192, 8192})}});
       const int* row = (*r)->imgdata.color.wb_presets[p.preset];
       EXPECT_EQ(std::vector<int>(row, row + 4), v.want);
+      EXPECT_DOUBLE_EQ((*r)->imgdata.makernotes.samsung.digital_gain, 0.0);
       for (const auto& other : presets)
         if (other.preset != p.preset) EXPECT_EQ((*r)->imgdata.color.wb_presets[other.preset][1], 0);
     }

@@ -18,6 +18,7 @@
 #include "rawlib/rawspeed/rawspeed_cameras.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/sparse_stream.h"
+#include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
 
@@ -223,6 +224,133 @@ TEST(RawspeedBridges, BothGenerationsHandOverTheImageAsStored) {
   clear_camera_metadata(meta);
 }
 
+// A 64 x 32 RGGB mosaic DNG in two strips of 16 rows: its Make entry left
+// out when `make` is false, its second strip cut to `second_strip` bytes
+// when not 0, and with an OpcodeList1 naming an opcode no decoder knows (not
+// marked optional) when `opcodes` is true.
+std::vector<uint8_t> twoStripDng(bool make, size_t second_strip, bool opcodes) {
+  constexpr uint32_t kWidth = 64, kHeight = 32;
+  std::vector<uint8_t> strips[2];
+  for (uint32_t y = 0; y < kHeight; y++)
+    for (uint32_t x = 0; x < kWidth; x++) {
+      const uint16_t v = uint16_t(100 + y * kWidth + x);
+      strips[y / 16].push_back(uint8_t(v));
+      strips[y / 16].push_back(uint8_t(v >> 8));
+    }
+  if (second_strip) strips[1].resize(second_strip);
+  kmo::test::TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, kmo::test::TiffBuilder::LONG, {0});
+  ifd.add(256, kmo::test::TiffBuilder::LONG, {kWidth});
+  ifd.add(257, kmo::test::TiffBuilder::LONG, {kHeight});
+  ifd.add(258, kmo::test::TiffBuilder::SHORT, {16});
+  ifd.add(259, kmo::test::TiffBuilder::SHORT, {1});
+  ifd.add(262, kmo::test::TiffBuilder::SHORT, {32803});
+  ifd.add(277, kmo::test::TiffBuilder::SHORT, {1});
+  ifd.add(278, kmo::test::TiffBuilder::LONG, {16});
+  ifd.setStrips({strips[0], strips[1]});
+  if (make) ifd.addText(271, "Kelmora");
+  ifd.addText(272, "Two Strips");
+  ifd.add(33421, kmo::test::TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, kmo::test::TiffBuilder::BYTE, {0, 1, 1, 2});
+  ifd.addBytes(50706, kmo::test::TiffBuilder::BYTE, {1, 4, 0, 0});
+  ifd.addText(50708, "Kelmora Two Strips");
+  ifd.add(50717, kmo::test::TiffBuilder::LONG, {8191});
+  if (opcodes)  // one opcode: id 99, version 1.3, no flags, no parameters (big-endian)
+    ifd.addBytes(51008, kmo::test::TiffBuilder::UNDEFINED,
+                 {0, 0, 0, 1, 0, 0, 0, 99, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  return tb.build();
+}
+
+// Whether the first `rows` rows of a decoded frame hold the samples the
+// two-strip DNG stores.
+bool samplesAsStored(const void* pixels, uint32_t pitch, uint32_t rows) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(pixels);
+  for (uint32_t y = 0; y < rows; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(bytes + (size_t)y * pitch);
+    for (uint32_t x = 0; x < 64; x++)
+      if (row[x] != 100 + y * 64 + x) return false;
+  }
+  return true;
+}
+
+// A decode the decoder completes but reports errors about is told apart
+// from a clean one: the current generation gives status 1 with the image
+// (a DNG without a Make entry), the old one sets has_errors beside its image
+// (a strip after the first cut short); a clean file gives status 0 and no
+// errors. The current generation gives up on a cut strip. Neither applies
+// the file's first opcode list (the raw library does), so one it cannot
+// parse costs nothing.
+TEST(RawspeedBridges, ADecodeWithReportedErrorsIsToldApartFromACleanOne) {
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  void* meta = make_camera_metadata();
+  ASSERT_NE(meta, nullptr);
+  const struct {
+    const char* what;
+    bool make;
+    size_t second_strip;
+    bool opcodes;
+    int current;        // the current generation's status
+    bool old_errors;    // the old generation decodes, with errors reported
+    uint32_t old_rows;  // rows the old generation decoded as stored
+  } cases[] = {
+      {"a clean file", true, 0, false, 0, false, 32},
+      {"no Make entry", false, 0, false, 1, false, 32},
+      {"a second strip of one byte", true, 1, false, 3, true, 16},
+      {"an unknown opcode in the first list", true, 0, true, 0, false, 32},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::vector<uint8_t> dng = twoStripDng(k.make, k.second_strip, k.opcodes);
+    rawspeed3_ret_t r;
+    EXPECT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), k.current);
+    EXPECT_EQ(r.status, k.current);
+    if (k.current == 0 || k.current == 1) {
+      EXPECT_EQ(r.width, 64);
+      EXPECT_EQ(r.height, 32);
+      EXPECT_EQ(r.cpp, 1);
+      ASSERT_NE(r.pixels, nullptr);
+      EXPECT_TRUE(samplesAsStored(r.pixels, r.pitch, 32));
+    } else {
+      EXPECT_EQ(r.pixels, nullptr);
+      EXPECT_EQ(r.width, 0);
+    }
+    rawspeed3_release(h);
+
+    rawspeed_old_image_t old;
+    ASSERT_EQ(rawspeed_old_decode(meta, dng.data(), (uint32_t)dng.size(), false, &old),
+              rawspeed_old_outcome_t::decoded);
+    EXPECT_EQ(old.has_errors, k.old_errors);
+    EXPECT_EQ(old.width, 64u);
+    EXPECT_EQ(old.height, 32u);
+    ASSERT_NE(old.pixels, nullptr);
+    EXPECT_TRUE(samplesAsStored(old.pixels, old.pitch, k.old_rows));
+    clear_rawspeed_decoder(old.decoder);
+  }
+  clear_camera_metadata(meta);
+  rawspeed3_close(h);
+}
+
+// A cleared result tells that no decode has run (status -2) and keeps
+// nothing of the decode before: no size, pitch, pattern or pixels.
+TEST(RawspeedBridges, AClearedResultKeepsNothingOfTheLastDecode) {
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> dng = twoStripDng(true, 0, false);
+  rawspeed3_ret_t r;
+  ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
+  ASSERT_NE(r.pixels, nullptr);
+  rawspeed3_clearresult(&r);
+  EXPECT_EQ(r.status, -2);
+  EXPECT_EQ(r.width + r.height + r.bpp + r.cpp, 0);
+  EXPECT_EQ(r.pitch, 0u);
+  EXPECT_EQ(r.filters, 0u);
+  EXPECT_EQ(r.pixels, nullptr);
+  rawspeed3_clearresult(nullptr);
+  rawspeed3_close(h);
+}
+
 }  // namespace
 
 namespace rawlib_rawspeed_release_test {
@@ -295,6 +423,22 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
   }
   EXPECT_EQ(sums[0], sums[1]);
   rawspeed3_close(h);
+}
+
+// Building the old generation's descriptions (as every raw library object
+// does) and deleting them again gives all of their memory back, the XML
+// reader's among it: many rounds hold no more than the first.
+TEST(RawspeedBridges, OldDescriptionsGiveTheirMemoryBack) {
+  KMO_SKIP_WITHOUT_HEAP_FIGURES();
+  clear_camera_metadata(make_camera_metadata());
+  const size_t before = heldBytes();
+  for (int round = 0; round < 8; round++) {
+    void* meta = make_camera_metadata();
+    ASSERT_NE(meta, nullptr);
+    clear_camera_metadata(meta);
+  }
+  const size_t after = heldBytes();
+  EXPECT_LT(after, before + 65536) << after - before;
 }
 
 // The old generation's decode hands its decoder to the caller, which owns
