@@ -335,6 +335,23 @@ TEST_F(DockWidgetTest, DoubleClickNeedsShift) {
   }
 }
 
+// A panel made without a menu entry is shown, hidden and closed all the
+// same, and each change is reported.
+TEST_F(DockWidgetTest, APanelWithoutAMenuEntryShowsHidesAndCloses) {
+  KMO_DockWidget dock("Panel", QHash<QString, QString>(), kmo_fontinfo_t(), Qt::LeftDockWidgetArea, true, nullptr,
+                      &window, Qt::WindowFlags());
+  window.addDockWidget(Qt::LeftDockWidgetArea, &dock);
+  window.show();
+  QSignalSpy reports(&dock, &KMO_DockWidget::visibilityChanged);
+  dock.hide();
+  EXPECT_FALSE(dock.isVisible());
+  dock.show();
+  EXPECT_TRUE(dock.isVisible());
+  dock.close();
+  EXPECT_FALSE(dock.isVisible());
+  EXPECT_GE(reports.count(), 3);
+}
+
 TEST_F(DockWidgetTest, EveryShowHideAndCloseIsReported) {
   auto dock = makeDock(Qt::LeftDockWidgetArea);
   window.show();

@@ -109,6 +109,8 @@ TEST_F(ExifWindowTest, HeaderStateAndSingleColumnRoundTrip) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(exif->model.columnCount(), single ? 1 : 2);
     EXPECT_EQ(exif->view->horizontalHeader()->count(), single ? 1 : 2);
+    EXPECT_EQ(exif->view->horizontalHeader()->sectionResizeMode(0),
+              single ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     EXPECT_EQ(exif->view->model()->rowCount(), 1);
   }
 }

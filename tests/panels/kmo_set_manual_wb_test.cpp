@@ -158,10 +158,12 @@ TEST_F(SetManualWBTest, TemperatureStepFollowsTheTemperature) {
 TEST_F(SetManualWBTest, EachTypedValueMovesItsOwnSliderAndMultiplier) {
   wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
   QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
+  ASSERT_FALSE(wb.changedByUser);
   const double typed[4] = {0.5, -1.25, 2.0, -0.75};
   for (int c = 0; c < 4; ++c) {
     SCOPED_TRACE(c);
     wb.channelSpins[c]->setValue(typed[c]);
+    EXPECT_TRUE(wb.changedByUser) << "a typed value is the user's change";
     for (int k = 0; k < 4; ++k) {
       const double ev = k <= c ? typed[k] : 0.0;
       EXPECT_EQ(wb.channelSliders[k]->value(), int(100.0 * ev)) << k;

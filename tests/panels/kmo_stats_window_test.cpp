@@ -135,6 +135,11 @@ TEST_F(StatsWindowTest, ClearedStatisticsStayClearedAndAnEmptyChannelShowsZero) 
   ASSERT_EQ(stats.statsModel.rowCount(), 3);
   for (int c = 0; c < 2; ++c) EXPECT_EQ(cell(2, c), statsPercentText(1, 0.0f)) << c;
   EXPECT_NE(cell(0, 0), statsPercentText(1, 0.0f));
+  // A channel of a single pixel, that one at the bottom code, shows it.
+  data[0].c[2] = 1;
+  update(3, "RGB", 0.0f);
+  EXPECT_EQ(stats.totalCounts.value(2), 1);
+  EXPECT_NE(cell(2, 0), statsPercentText(1, 0.0f));
 }
 
 // With the lines chosen by the statistics, four channels get four lines;
@@ -156,6 +161,11 @@ TEST_F(StatsWindowTest, TheTableHeightFollowsTheRowsOrTheChosenLines) {
   update(4, "GMCY", 0.0f);
   EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(2));
   EXPECT_NE(stats.tableHeightFor(2), stats.tableHeightFor(4));
+  // A stored count above the four channels is sized to four lines when the
+  // panel is sized again.
+  stats.setLines(6);
+  stats.setPanelHeight(true);
+  EXPECT_EQ(stats.tableHeight, stats.tableHeightFor(4));
 }
 
 TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {

@@ -101,6 +101,16 @@ TEST(ViewGrid, EachWindowHoldsItsTitleThenItsViewAndThePrimaryItsMessagePage) {
   EXPECT_EQ(keys.presses, 1) << "only the message page passes its keys on";
   f.grid->view(-1)->removeEventFilter(&keys);
 
+  // Hiding the message empties the page and brings the view back over it;
+  // hiding it again with the view in front keeps the view.
+  f.grid->messageLabel->setText("Cannot show this file");
+  primary->pages->setCurrentIndex(1);
+  f.grid->hideMessage();
+  EXPECT_TRUE(f.grid->messageLabel->text().isEmpty());
+  EXPECT_EQ(primary->pages->currentWidget(), f.grid->view(-1));
+  f.grid->hideMessage();
+  EXPECT_EQ(primary->pages->currentWidget(), f.grid->view(-1));
+
   primary->setSizeHint(QSize(10, 500));
   EXPECT_EQ(primary->sizeHint(), primary->QWidget::sizeHint()) << "too narrow to be kept";
   primary->setSizeHint(QSize(11, 500));
@@ -304,7 +314,8 @@ TEST(ViewGrid, LockedSecondaryFollowsThePrimaryEqualisedByWidth) {
     f.setPicture(0, 2999, 2000);
     f.grid->setLockedMask(1);
     f.grid->viewActivated(-1);
-    f.grid->viewChangeHandler(-1, KMO_FIT_NONE, QPointF(400, -200), 0.5);
+    // The primary view's report of its repaint reaches the grid.
+    emit f.grid->view(-1)->ev_Repainted(-1, KMO_FIT_NONE, QPointF(400, -200), 0.5);
     KMO_View* follower = f.grid->view(0);
     EXPECT_NEAR(follower->currentZoom(), c.zoom, 1e-6);
     EXPECT_EQ(follower->fitMode, KMO_FIT_NONE);

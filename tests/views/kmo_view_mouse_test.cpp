@@ -264,6 +264,36 @@ TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
   }
 }
 
+// A drag bound to another button moves an overflowing image with the hand,
+// as the left button does: the image follows the pointer while the button
+// is held and stays where it is let go.
+TEST(KMO_View_Mouse, ADragOfAnotherButtonMovesTheImageUntilItIsLetGo) {
+  ViewFixture f(3000, 2000);
+  f.view.zoom(1.0);
+  f.view.setDragMode(QGraphicsView::ScrollHandDrag);
+  f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MouseDrag");
+  const QPointF before = f.viewportCentreOnScene();
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
+  QMouseEvent move(QEvent::MouseMove, QPointF(150, 110), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &move);
+  QPointF dragged = f.viewportCentreOnScene();
+  EXPECT_NEAR(dragged.x() - before.x(), 50, 2);
+  EXPECT_NEAR(dragged.y() - before.y(), 40, 2);
+  // Another button let go meanwhile leaves the drag to its own button.
+  QMouseEvent other(QEvent::MouseButtonRelease, QPointF(150, 110), Qt::RightButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &other);
+  EXPECT_EQ(f.view.dragButton, int(Qt::MiddleButton));
+  QMouseEvent further(QEvent::MouseMove, QPointF(130, 110), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &further);
+  dragged = f.viewportCentreOnScene();
+  EXPECT_NEAR(dragged.x() - before.x(), 70, 2);
+  QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(150, 110));
+  EXPECT_EQ(f.view.dragButton, 0);
+  QMouseEvent after(QEvent::MouseMove, QPointF(100, 60), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &after);
+  EXPECT_EQ(f.viewportCentreOnScene(), dragged);
+}
+
 // A new view that saw no press: a move pans nothing, releases of any
 // button restore and report nothing, and a plain context-menu request asks
 // for no file menu until the preference binds one.
@@ -316,10 +346,58 @@ TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   const QPointF centre = f.view.mapToScene(f.view.viewport()->rect().center());
   EXPECT_NEAR(centre.x(), 0, 6);
   EXPECT_NEAR(centre.y(), 0, 6);
+  // Another button let go meanwhile does not end the panning.
+  QMouseEvent other(QEvent::MouseButtonRelease, QPointF(corner) / 2, Qt::LeftButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &other);
+  EXPECT_TRUE(f.view.panning);
+  EXPECT_EQ(f.view.panButton, int(Qt::MiddleButton));
   QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
   EXPECT_FALSE(f.view.panning);
   EXPECT_EQ(f.view.panButton, 0);
   EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A quick-zoom pan maps the view onto the part of the image seen at the
+// press when the setting keeps it there, else onto the whole image: the
+// pointer at the view's top left shows that part's top left corner.
+TEST(KMO_View_Mouse, AQuickZoomPanStaysWithinThePartSeenAtThePressBySetting) {
+  for (const bool within : {false, true}) {
+    SCOPED_TRACE(within);
+    ViewFixture f(3000, 2000);
+    f.view.zoom(0.5);
+    f.view.centerOn(QPointF(0, 0));
+    f.view.panWithinVisibleArea = within;
+    QTest::mousePress(f.view.viewport(), Qt::RightButton, Shift, QPoint(0, 0));
+    ASSERT_TRUE(f.view.panning);
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::NoButton, Qt::RightButton, Shift);
+    QApplication::sendEvent(f.view.viewport(), &move);
+    // Half the view (less its 10 pixel margin) in from the seen part's
+    // corner, or the image's corner at the view's corner.
+    const QPointF expected = within ? QPointF(-400 + 195, -300 + 145) : QPointF(-1500 + 200, -1000 + 150);
+    const QPointF centre = f.viewportCentreOnScene();
+    EXPECT_NEAR(centre.x(), expected.x(), 3);
+    EXPECT_NEAR(centre.y(), expected.y(), 3);
+    QTest::mouseRelease(f.view.viewport(), Qt::RightButton, Shift, QPoint(0, 0));
+    EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+  }
+}
+
+// An image taken away while the user pans (the file was closed under the
+// held button) leaves the view where it is on the next move.
+TEST(KMO_View_Mouse, PanningWithoutAnImageLeavesTheViewAlone) {
+  ViewFixture f(3000, 2000);
+  f.view.zoom(1.0);
+  f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
+  ASSERT_TRUE(f.view.panning);
+  f.view.setImageItem(nullptr);
+  const QPointF centre = f.viewportCentreOnScene();
+  QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &move);
+  EXPECT_EQ(f.viewportCentreOnScene(), centre);
+  QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
+  EXPECT_FALSE(f.view.panning);
 }
 
 TEST(KMO_View_Mouse, OnlyTheLeftButtonDoubleClickIsReported) {

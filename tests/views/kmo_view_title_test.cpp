@@ -241,8 +241,15 @@ TEST(ViewTitle, FileIdentityEnablesTheFileButtonsAndClearingForgetsIt) {
   EXPECT_EQ(back[0], (QList<QVariant>{1, QString("/photos/day/IMG_0001.CR3")}));
 
   s.bar.preset.flags = raw_processing_preset_t::VALID;
-  s.bar.copySettingsButton->setEnabled(true);
+  s.bar.preset.make = "maker";
+  s.bar.makePresetTip();
+  raw_processing_preset_t sameCamera;
+  sameCamera.make = "maker";
+  s.bar.updatePresetButton(true, sameCamera);
+  ASSERT_TRUE(s.bar.copySettingsButton->isEnabled());
+  ASSERT_FALSE(s.bar.copySettingsButton->toolTip().isEmpty());
   s.bar.clearFile();
+  EXPECT_TRUE(s.bar.copySettingsButton->toolTip().isEmpty());
   EXPECT_TRUE(name->property("_fullpath").toString().isEmpty());
   EXPECT_EQ(name->property("_index").toInt(), 0);
   EXPECT_FALSE(s.bar.fileTypeLabel->isVisible());
@@ -250,6 +257,10 @@ TEST(ViewTitle, FileIdentityEnablesTheFileButtonsAndClearingForgetsIt) {
     EXPECT_FALSE(b->isEnabled());
   EXPECT_FALSE(s.bar.clearButton->isVisible());
   EXPECT_EQ(s.bar.preset.flags, 0u);
+  // The cleared bar offers no tip of the file it showed, also when the
+  // button is enabled again for a file without a camera.
+  s.bar.updatePresetButton(true, raw_processing_preset_t());
+  EXPECT_TRUE(s.bar.copySettingsButton->toolTip().isEmpty());
 }
 
 TEST(ViewTitle, PresetTipListsTheSettingsThePresetHolds) {

@@ -138,6 +138,26 @@ TEST(ToggleZoom, ANearestSearchThatFindsNoViewTogglesThePrimaryWindow) {
   EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
 }
 
+// With the nearest-window setting off the primary window toggles, even
+// with another window nearer the pointer, and remembers its own zoom.
+TEST(ToggleZoom, WithoutTheNearestWindowSettingThePrimaryToggles) {
+  CommandsFixture f;
+  ViewFixture secondary(3000, 2000);
+  secondary.view.windowNumber = 0;
+  secondary.view.zoom(0.5);
+  f.prefs.ints[pref_key::MultiWindowZoomNearestWindow] = 0;
+  f.views.nearest = &secondary.view;
+  f.views.nearestWindow = 0;
+  f.view.zoom(0.5);
+  f.commands.toggleZoom();
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+  EXPECT_DOUBLE_EQ(secondary.view.currentZoom(), 0.5);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[0], 0.5f);
+  EXPECT_FLOAT_EQ(f.views.toggleZooms[1], 0.0f);
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
+  EXPECT_EQ(f.port.ratioText, QStringLiteral("100%"));
+}
+
 TEST(ToggleZoom, AnchorsAtThePointerOnlyOverTheImage) {
   {
     SCOPED_TRACE("pointer over the image: its point stays under the pointer");

@@ -115,6 +115,7 @@ TEST(ZoomNextFile, FillingKeepsWhatItCannotMeasure) {
   info.hPosition = 0.3f;
   f.commands.fillPictureZoomInfo(info);
   EXPECT_DOUBLE_EQ(info.imageWidth, 300);
+  EXPECT_DOUBLE_EQ(info.imageHeight, 200);
   EXPECT_FLOAT_EQ(info.hPosition, 0.3f);
   EXPECT_FLOAT_EQ(info.vPosition, -1.0f);
   // No image held: the record is left as it is.
