@@ -518,10 +518,15 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
       o.c.parse_raspberrypi();
       EXPECT_EQ(o.c.imgdata.identity.filters, patterns[order]) << format << " " << order;
     }
-    // Identification by the first bytes names the body before the header is read.
+    // Identification by the first bytes names the body, then reads the
+    // header from the start of the file.
     Identified id(f);
     EXPECT_STREQ(id->imgdata.identity.make, "RaspberryPi") << format;
     EXPECT_STREQ(id->imgdata.identity.model, "Pi") << format;
+    EXPECT_EQ(id->unpacker_data.data_offset, 4 + 32764) << format;
+    if (format == 33) {
+      EXPECT_EQ(id->imgdata.sizes.raw_width, 2592);
+    }
     // Only the four letters mark it: the byte after them is the header's own.
     Bytes marked = f;
     marked[4] = 0x6F;
