@@ -453,6 +453,13 @@ TEST(OpenBayer, LayoutsMarkTheirSecondGreenAndFlagsGiveOrientationAndBadZeros) {
     Corvid c(2);
     ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, 0, k.pattern, 0, 0, 0), CORVID_SUCCESS);
     EXPECT_EQ(c.imgdata.identity.filters, k.filters) << std::hex << (int)k.pattern;
+    EXPECT_EQ(c.imgdata.identity.colors, 3) << std::hex << (int)k.pattern;
+  }
+  // A layout that names a fourth colour itself still counts three colours.
+  {
+    Corvid c(2);
+    ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, 0, 0xE4, 0, 0, 0), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.identity.colors, 3);
   }
   const struct {
     unsigned char procflags;
