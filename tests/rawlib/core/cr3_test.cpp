@@ -782,6 +782,29 @@ TEST(Cr3Select, WholeLargePreviewStandsInForACutJpegTrack) {
   EXPECT_EQ(c.imgdata.thumbnail.height, 1080);
 }
 
+// Of the JPEG tracks the largest sample is the preview; of two of one size
+// the first stays it, and only the preview chosen so far is listed.
+TEST(Cr3Select, TheLargestJpegTrackIsThePreviewAndTheFirstOfEqualOnes) {
+  for (uint32_t second : {500u, 501u}) {
+    SCOPED_TRACE(second);
+    CrxHeader h;
+    const Bytes file =
+        camera({rawTrack(h, oneSample(1000, 10)), jpegTrack(oneSample(2000, 500)), jpegTrack(oneSample(4000, second))});
+    Identified id(file);
+    const long long want = second > 500 ? 4000 : 2000;
+    EXPECT_EQ(id->unpacker_data.thumb_offset, want);
+    EXPECT_EQ(id->unpacker_data.thumb_length, second > 500 ? second : 500u);
+    const corvid_thumbnail_list_t& list = id->imgdata.thumbnail_list;
+    bool first = false, other = false;
+    for (int i = 0; i < list.count; i++) {
+      first |= list.items[i].offset == 2000;
+      other |= list.items[i].offset == 4000;
+    }
+    EXPECT_TRUE(first);
+    EXPECT_EQ(other, second > 500);
+  }
+}
+
 // Timed metadata: records of the CTMD stream carrying a TIFF-coded note.
 
 void ctmdLe32(Bytes& b, uint32_t v) {

@@ -1087,6 +1087,47 @@ TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
   }
 }
 
+// A plain 16-bit tile is read when its length covers its rows and stays
+// inside the file, to the file's last byte; shorter or past the end, it
+// is refused with its reason.
+TEST(DngHost, PlainTileLengthsAgainstItsRowsAndTheFile) {
+  std::vector<uint8_t> data(20);
+  for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)(i * 11 + 1);
+  const struct {
+    const char* what;
+    uint64_t count;
+    const char* reason;
+  } cases[] = {
+      {"its rows", 16, ""},
+      {"a byte short", 15, "DNG tile short"},
+      {"to the end of the file", 20, ""},
+      {"a byte past the file", 21, "DNG tile beyond the file"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    corvid_dng::dng_ifd ifd;
+    ifd.width = ifd.tile_width = 4, ifd.length = ifd.tile_length = 2;
+    ifd.samples_per_pixel = 1, ifd.bits_per_sample = 16, ifd.compression = 1;
+    ifd.pixel_type = corvid_dng::ttShort;
+    ifd.tile_offsets = {0};
+    ifd.tile_byte_counts = {k.count};
+    MemoryStream stream(data);
+    corvid_dng::corvid_host host;
+    corvid_dng::dng_image image;
+    std::string failure;
+    try {
+      host.ReadImage(ifd, stream, image);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, k.reason);
+    if (!*k.reason) {
+      ASSERT_EQ(image.pixels.size(), 16u);
+      EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin()));
+    }
+  }
+}
+
 // A hand-made main directory of w x h x planes samples stored plainly in
 // one tile (16-bit little-endian words, bytes, or 32-bit floats).
 struct StageFile {

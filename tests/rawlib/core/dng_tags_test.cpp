@@ -100,15 +100,19 @@ TEST(DngTags, CfaPatternBuildsThePatternWord) {
                {{3, 4, 5, 4}, 0x64646464u, 3},    // cyan, magenta, yellow
                {{1, 3, 4, 5}, 0x27272727u, 4}};   // green, cyan, magenta, yellow
   for (const auto& k : cases) {
+    // A colour description of more letters than the pattern's colours is
+    // cut to them.
     ParsedTiff p(oneIfd([&](Ifd& d) {
-      d.add(33421, TiffBuilder::SHORT, {2, 2});
-      d.addBytes(33422, TiffBuilder::BYTE, k.pattern);
-    }));
+                   d.add(33421, TiffBuilder::SHORT, {2, 2});
+                   d.addBytes(33422, TiffBuilder::BYTE, k.pattern);
+                 }),
+                 [](Corvid& c) { strcpy(c.imgdata.identity.color_desc, "RGBG"); });
     if (k.word) {
       EXPECT_EQ(p->imgdata.identity.filters, k.word);
     }
     EXPECT_EQ(p.ifd(0).filters, p->imgdata.identity.filters);
     EXPECT_EQ(p->imgdata.identity.colors, k.colours);
+    EXPECT_EQ(std::string(p->imgdata.identity.color_desc), std::string("RGBG").substr(0, k.colours));
   }
 }
 

@@ -251,11 +251,34 @@ TEST(FineTune, Olympus14BitBlackPatternScalesOnce) {
   for (int i = 0; i < 4; i++) C.black_table[i] = 64 + i;
   C.black_table[4] = C.black_table[5] = 2;
   for (int i = 0; i < 4; i++) C.black_table[6 + i] = 100 + i;
+  for (int i = 0; i < 4; i++) C.linear_maximum[i] = 1000 + i;
   t.dcr();
   EXPECT_EQ(C.black, 40u);
-  EXPECT_EQ(C.black_table[1], 65u * 4);
-  EXPECT_EQ(C.black_table[7], 101u * 4);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(C.black_table[i], (64u + i) * 4) << i;
+    EXPECT_EQ(C.linear_maximum[i], (1000u + i) * 4) << i;
+    EXPECT_EQ(C.black_table[6 + i], (100u + i) * 4) << i;
+  }
   EXPECT_EQ(C.black_table[10], 0u);
+}
+
+// The maker note's count of valid bits stands for the samples' bits: 14 of
+// them scale the levels by four, 12 leave them.
+TEST(FineTune, OlympusValidBitsDecideTheLevelScale) {
+  for (unsigned valid : {14u, 12u}) {
+    Tuned t;
+    t.camera(corvid_maker::Olympus, "E-M1", 4640, 3472);
+    snprintf(t.c.imgdata.makernotes.olympus.camera_type2, 6, "%s", "S0036");
+    t.c.unpacker_data.sample_bits = valid == 14 ? 12 : 14;
+    t.c.imgdata.makernotes.olympus.valid_bits = (unsigned short)valid;
+    corvid_colordata_t& C = t.c.imgdata.color;
+    C.black = 10;
+    C.linear_maximum[2] = 1000;
+    t.dcr();
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, valid);
+    EXPECT_EQ(C.black, valid == 14 ? 40u : 10u) << valid;
+    EXPECT_EQ(C.linear_maximum[2], valid == 14 ? 4000u : 1000u) << valid;
+  }
 }
 
 TEST(FineTune, ProbesOfRawData) {

@@ -44,6 +44,29 @@ TEST(IdentifyComplete, RawBitsPreferPanasonicBitsThenTheSampleBits) {
   EXPECT_EQ(c.imgdata.color.raw_bits, 12u);
 }
 
+// A file the rules leave without a loader is no raw file: nothing after
+// that is settled for it (no turn code, no raw bits). One counted as no raw
+// file from the start still has its turn and bits settled.
+TEST(IdentifyComplete, AFileWithoutALoaderIsLeftUnsettled) {
+  std::vector<uint8_t> bytes(4096, 0);
+  for (unsigned raws : {1u, 0u}) {
+    Corvid_buffer_datastream stream(bytes.data(), bytes.size());
+    Corvid c(2);
+    c.recycle();
+    c.internal_data.input = &stream;
+    c.imgdata.identity.raw_count = raws;
+    c.imgdata.sizes.raw_width = c.imgdata.sizes.raw_height = 100;
+    c.imgdata.sizes.flip = 90;
+    c.unpacker_data.sample_bits = 14;
+    char head[64] = {};
+    c.identify_complete(head, 0, 0);
+    EXPECT_EQ(c.imgdata.identity.raw_count, 0u) << raws;
+    EXPECT_EQ(c.imgdata.sizes.flip, raws ? 90 : 6) << raws;
+    EXPECT_EQ(c.imgdata.color.raw_bits, raws ? 0u : 14u) << raws;
+    c.internal_data.input = nullptr;
+  }
+}
+
 TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
   Corvid c(2);
   c.recycle();

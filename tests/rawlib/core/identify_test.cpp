@@ -576,6 +576,14 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   TrailerSearch empty(size, -1, "ov5647");
   EXPECT_EQ(empty.c.imgdata.identity.raw_count, 0u);
   EXPECT_STREQ(empty.c.imgdata.identity.make, "");
+  // A sensor of no list is searched nowhere, even with a block where
+  // another sensor's would be.
+  for (const char* model : {"RP_other", "ov9281"}) {
+    TrailerSearch unknown(size, size - 445440, model);
+    EXPECT_STREQ(unknown.c.imgdata.identity.make, "") << model;
+    EXPECT_STREQ(unknown.c.imgdata.identity.model, model) << model;
+    EXPECT_EQ(unknown.c.imgdata.identity.raw_count, 0u) << model;
+  }
 }
 
 // A JPEG whose EXIF names no maker is read for its model; a Raspberry Pi

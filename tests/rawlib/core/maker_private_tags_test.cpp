@@ -321,6 +321,26 @@ TEST(FujifilmTags, WhiteBalanceFromRafDataThatEndsEarly) {
   EXPECT_EQ(p.error, 0);
 }
 
+// Each balance of the tag lands in the preset it numbers, up to 255; a
+// number past that is no preset and writes nowhere.
+TEST(FujifilmTags, BalancesNumberedPast255AreNoPresets) {
+  for (long first : {255L, 256L})
+    for (long second : {255L, 256L}) {
+      SCOPED_TRACE(testing::Message() << first << " " << second);
+      TiffBuilder tb;
+      tb.addIfd().add(0xF00C, TiffBuilder::LONG, {300, 400, 500, first, 302, 402, 502, second});
+      ParsedTiff p(tb.build());
+      const auto& wb = p->imgdata.color.wb_presets;
+      const int want[4] = {second == 255 ? 402 : first == 255 ? 400 : 0,
+                           second == 255 ? 302 : first == 255 ? 300 : 0,
+                           second == 255 ? 502 : first == 255 ? 500 : 0,
+                           second == 255 ? 302 : first == 255 ? 300 : 0};
+      for (int c = 0; c < 4; c++) EXPECT_EQ(wb[255][c], want[c]) << c;
+      EXPECT_EQ(wb[0][0], 0);
+      EXPECT_EQ(p.error, 0);
+    }
+}
+
 // The RAF data behind the white-balance tag: where the shot's balance
 // (green, red, blue, with green again 15 words before) is found, the six
 // presets before it, and after them the colour-temperature table, which

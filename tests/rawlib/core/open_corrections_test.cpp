@@ -38,6 +38,22 @@ struct Opened {
   }
 };
 
+// An 8-bit lossy DNG of `samples` samples a pixel with black levels.
+void lossyDng(Opened& o, int samples) {
+  o.names(0, "Lossy");
+  o.sizes(200, 100, 200, 100);
+  o.c.imgdata.identity.dng_version = 0x01040000;
+  o.c.imgdata.identity.colors = 3;
+  o.c.unpacker_data.compression = 34892;
+  o.c.unpacker_data.sample_bits = 8;
+  o.c.unpacker_data.raw_samples = samples;
+  o.c.load_raw = &Corvid::lossy_dng_load_raw;
+  o.c.imgdata.color.black = 64;
+  o.c.imgdata.color.black_table[0] = 5;
+  o.c.imgdata.color.black_table[4] = o.c.imgdata.color.black_table[5] = 1;
+  o.c.imgdata.color.black_table[6] = 7;
+}
+
 struct Case {
   const char* what;
   std::function<void(Opened&)> setup;
@@ -376,6 +392,21 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_FLOAT_EQ(C.wb_cct_presets[1][1], 2.f);
          const float want[4] = {2100, 1024, 6860, 1024};
          for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(C.pre_multipliers[i], want[i]) << i;
+       }},
+      // An 8-bit lossy DNG of three samples a pixel holds finished
+      // values: its black levels go; one of one sample keeps them.
+      {"an 8-bit three-sample lossy DNG loses its black levels",
+       [](Opened& o) { lossyDng(o, 3); },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.color.black, 0u);
+         for (int i = 0; i < 10; i++) EXPECT_EQ(c.imgdata.color.black_table[i], 0u) << i;
+       }},
+      {"and one of one sample keeps them",
+       [](Opened& o) { lossyDng(o, 1); },
+       [](const Corvid& c) {
+         EXPECT_EQ(c.imgdata.color.black, 64u);
+         EXPECT_EQ(c.imgdata.color.black_table[0], 5u);
+         EXPECT_EQ(c.imgdata.color.black_table[6], 7u);
        }},
       {"a Fujifilm file whose data is 14-bit packed gets that loader",
        [](Opened& o) { xt1Unpacked(o, 4992LL * 3296 * 7 / 4); },

@@ -428,6 +428,9 @@ TEST(OpenBayer, BitsPerSampleChooseTheLoaderAndWhiteLevel) {
   EXPECT_EQ(big.imgdata.identity.raw_count, 1u);
   EXPECT_EQ(big.imgdata.identity.colors, 3);
   for (int c = 0; c < 4; c++) EXPECT_EQ(big.imgdata.color.pre_multipliers[c], 1.0f) << c;
+  // A dump names no camera, so it has no camera matrix.
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 4; c++) EXPECT_EQ(big.imgdata.color.camera_matrix[r][c], 0.f) << r << c;
   // The dump unpacks into a raw image of its stated rows.
   ASSERT_EQ(big.unpack(), CORVID_SUCCESS);
   EXPECT_EQ(big.imgdata.sizes.raw_pitch, 24u * 2);
@@ -450,6 +453,13 @@ TEST(OpenBayer, LayoutsMarkTheirSecondGreenAndFlagsGiveOrientationAndBadZeros) {
     Corvid c(2);
     ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, 0, k.pattern, 0, 0, 0), CORVID_SUCCESS);
     EXPECT_EQ(c.imgdata.identity.filters, k.filters) << std::hex << (int)k.pattern;
+    EXPECT_EQ(c.imgdata.identity.colors, 3) << std::hex << (int)k.pattern;
+  }
+  // A layout that names a fourth colour itself still counts three colours.
+  {
+    Corvid c(2);
+    ASSERT_EQ(c.open_bayer(data.data(), 24 * 24, 24, 24, 0, 0, 0, 0, 0, 0xE4, 0, 0, 0), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.identity.colors, 3);
   }
   const struct {
     unsigned char procflags;

@@ -309,6 +309,17 @@ TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
   EXPECT_EQ(S.raw_inset_crops[0].left, 4);
   EXPECT_EQ(S.raw_inset_crops[0].top, 6);
   EXPECT_EQ(S.raw_inset_crops[0].height, 1020);
+  // An empty line ends the header; a line of one letter does not.
+  for (const char* gap : {"\n", "Q\n"}) {
+    Bytes g;
+    append(g, "DSC-Image\nX  =1316\n");
+    append(g, gap);
+    append(g, "Y  =1030\nEOHD\n");
+    Direct d(g);
+    d.run([](Corvid& c) { c.parse_rollei(); });
+    EXPECT_EQ(d.c.imgdata.sizes.raw_width, 1316) << gap;
+    EXPECT_EQ(d.c.imgdata.sizes.raw_height, gap[1] ? 1030 : 0) << gap;
+  }
 
   Direct eight(Bytes{'D', 'S', 'C', '-', 'I', 'm', 'a', 'g'});
   eight.run([](Corvid& c) { c.parse_rollei(); });
@@ -518,10 +529,15 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
       o.c.parse_raspberrypi();
       EXPECT_EQ(o.c.imgdata.identity.filters, patterns[order]) << format << " " << order;
     }
-    // Identification by the first bytes names the body before the header is read.
+    // Identification by the first bytes names the body, then reads the
+    // header from the start of the file.
     Identified id(f);
     EXPECT_STREQ(id->imgdata.identity.make, "RaspberryPi") << format;
     EXPECT_STREQ(id->imgdata.identity.model, "Pi") << format;
+    EXPECT_EQ(id->unpacker_data.data_offset, 4 + 32764) << format;
+    if (format == 33) {
+      EXPECT_EQ(id->imgdata.sizes.raw_width, 2592);
+    }
     // Only the four letters mark it: the byte after them is the header's own.
     Bytes marked = f;
     marked[4] = 0x6F;

@@ -644,8 +644,15 @@ TEST(Thumbnail, PreviewHeadIsReadWithinTheFileAndTellsAJpegFromOtherData) {
 TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {
   Preview p(pattern(20000));
   p.set(1, 100, 0, 64, 64);
+  // What an earlier preview left behind goes with the failed one.
+  corvid_thumbnail_t& t = p.c.imgdata.thumbnail;
+  t.width = 8, t.height = 6, t.colors = 3;
   EXPECT_NE(p.c.unpack_thumb(), 0);
-  EXPECT_EQ(p.c.imgdata.thumbnail.length, 0u);
+  EXPECT_EQ(t.length, 0u);
+  EXPECT_EQ(t.data, nullptr);
+  EXPECT_EQ(t.width, 0);
+  EXPECT_EQ(t.height, 0);
+  EXPECT_EQ(t.colors, 0);
   EXPECT_FALSE(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD);
 }
 

@@ -69,6 +69,24 @@ TEST(TiffParser, TileTagsGiveTheDataOrTheirTables) {
   }
 }
 
+// The strip tables a directory holds belong to the object: preparing it
+// for the next file frees both, whether or not it was recycled first.
+TEST(TiffParser, StripTablesAreFreedWhenTheObjectIsPreparedAgain) {
+  TiffBuilder tb;
+  Ifd& d = tb.addIfd();
+  d = plainIfd(64, 64);
+  d.add(273, TiffBuilder::LONG, {4000, 5000, 6000});
+  d.add(279, TiffBuilder::LONG, {100, 200, 300});
+  ParsedTiff p(tb.build());
+  ASSERT_EQ(p.error, 0);
+  ASSERT_NE(p.ifd(0).strip_offsets, nullptr);
+  ASSERT_NE(p.ifd(0).strip_byte_counts, nullptr);
+  EXPECT_EQ(p.ifd(0).strip_byte_counts[2], 300);
+  const int held = p->tracked_allocation_count();
+  p->initdata();
+  EXPECT_EQ(p->tracked_allocation_count(), held - 2);
+}
+
 // A Leaf back's data entry names the make whatever the directory said
 // before; Minolta's raw-data entry leaves the raw width to its own block.
 TEST(TiffParser, LeafAndMinoltaDataEntriesSetTheirMakeAndWidth) {
