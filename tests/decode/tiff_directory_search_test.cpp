@@ -58,6 +58,21 @@ TEST(TiffDirectorySearch, FitRuleAndFirstOfEqualCandidates) {
   EXPECT_EQ(best.size, QSize(200, 150));
   EXPECT_EQ(best.subIFDOffset, 11u);
 
+  // Only a target with both sides asks for the smallest directory covering
+  // it; without one (either side 0 or less) the largest is taken.
+  const struct {
+    QSize target, chosen;
+  } targets[] = {{{100, 100}, {200, 150}}, {{100, 0}, {400, 300}}, {{0, 100}, {400, 300}},
+                 {{0, 0}, {400, 300}},     {{-1, -1}, {400, 300}}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(testing::Message() << "target " << t.target.width() << "x" << t.target.height());
+    IFDData_fit fit;
+    for (const QSize candidate : {QSize(200, 150), QSize(400, 300), QSize(300, 200), QSize(500, 250)})
+      doFit(t.target, candidate, 1, fit, quint64(candidate.width()), 0);
+    EXPECT_EQ(fit.size, t.chosen);
+    EXPECT_EQ(fit.subIFDOffset, quint64(t.chosen.width()));
+  }
+
   // A directory without an area is never taken, not even as the first.
   for (const QSize empty : {QSize(0, 50), QSize(50, 0), QSize(-3, 40), QSize(0, 0)}) {
     SCOPED_TRACE(testing::Message() << empty.width() << "x" << empty.height());

@@ -269,9 +269,12 @@ TEST_F(ExposureLevelsTest, DisplayLevelsByLayoutAndExposure) {
   EXPECT_EQ(p->openedOELevels(true)[0], halved);
   p->manualExposure = -1.0f;  // only positive exposures divide
   EXPECT_EQ(p->openedOELevels(true)[0], plain);
-  // No manual exposure: the automatic shift, else the baseline exposure.
-  p->manualExposure = -13.0f;
+  // No manual exposure (below -12): the automatic shift, else the
+  // baseline exposure. -12 itself is a manual exposure, which darkens.
   p->exposureShift = 1.0f;
+  p->manualExposure = -12.0f;
+  EXPECT_EQ(p->openedOELevels(true)[0], plain);
+  p->manualExposure = -13.0f;
   EXPECT_EQ(p->openedOELevels(true)[0], halved);
   p->exposureShift = 0.0f;
   EXPECT_EQ(p->openedOELevels(true)[0], plain);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exif/exif_pseudo_keys.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"
@@ -242,24 +243,64 @@ TEST_F(RoadTest, TheXmpPacketOutlivesTheDecodersBuffer) {
   EXPECT_EQ(p.xmpPacket, text);
 }
 
+// A file of which only the embedded preview is usable: the preview is
+// decoded and no raw image made. When the decoder can read the file's
+// metadata, the camera's colour records, sizes, identity and speed are
+// taken over with the metadata and file information; a sensor it cannot
+// read (a layered one) leaves them out and names only the file.
 TEST_F(RoadTest, AThumbnailOnlyFileGetsItsPreviewAndNoRawImage) {
-  raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
-  raw.processState = 2;
-  raw.imageSources = {{IMAGE_SOURCE_PREVIEW, QStringLiteral("/synthetic/file.raw")}};
+  const struct {
+    bool layeredSensor;
+    unsigned flags;  // of image 0
+  } cases[] = {{false, SUBIMAGE_METADATA | SUBIMAGE_FILE_INFO | SUBIMAGE_EXISTS},
+               {true, SUBIMAGE_FILE_INFO | SUBIMAGE_EXISTS}};
   std::vector<char> pixels(16 * 8 * 3, 0x50);
-  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
-  t.format = CORVID_THUMBNAIL_BITMAP;
-  t.width = 16;
-  t.height = 8;
-  t.colors = 3;
-  t.length = unsigned(pixels.size());
-  t.data = pixels.data();
-  EXPECT_EQ(open(), 0);
-  EXPECT_EQ(LogCapture::count(kUnlock), 0) << "no raw road ran";
-  EXPECT_EQ(p.images[1].flags, 0x043u);
-  EXPECT_FALSE(p.images[0].holdsData());
-  EXPECT_EQ(p.images[0].flags & SUBIMAGE_EXISTS, SUBIMAGE_EXISTS);
-  std::memset(&t, 0, sizeof t);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layeredSensor ? "layered sensor" : "metadata readable");
+    // An ordinary raw file first, so that nothing of the preview-only one
+    // is left over from an empty processor.
+    raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
+    ASSERT_EQ(open(true), 0);
+    raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
+    raw.processState = 2;
+    raw.imageSources = {{IMAGE_SOURCE_PREVIEW, QStringLiteral("/synthetic/file.raw")}};
+    corvid_data_t& d = raw.imgdata;
+    d.raw.color.black = 77;
+    d.raw.color.maximum = 4095;
+    d.raw.sizes.width = 640;
+    d.raw.sizes.height = 480;
+    d.raw.identity.colors = 3;
+    d.raw.identity.is_foveon = c.layeredSensor;
+    std::strcpy(d.raw.identity.make, "Preview Only");
+    d.exposure.iso_speed = 800.0f;
+    corvid_thumbnail_t& t = d.thumbnail;
+    t.format = CORVID_THUMBNAIL_BITMAP;
+    t.width = 16;
+    t.height = 8;
+    t.colors = 3;
+    t.length = unsigned(pixels.size());
+    t.data = pixels.data();
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(LogCapture::count(kUnlock), 0) << "no raw road ran";
+    EXPECT_EQ(p.images[1].flags, 0x043u);
+    EXPECT_FALSE(p.images[0].holdsData());
+    EXPECT_EQ(p.images[0].flags, c.flags);
+    EXPECT_EQ(p.images[0].name, QStringLiteral("/synthetic/file.raw"));
+    EXPECT_TRUE(p.imageMeta[0].exif.tags.contains(exif_key::FileName));
+    const bool taken = !c.layeredSensor;
+    EXPECT_EQ(p.colorData.maximum, taken ? 4095u : 0u);
+    EXPECT_EQ(p.colorData.black, taken ? 77u : 0u);
+    EXPECT_EQ(p.sizes.width, taken ? 640 : 0);
+    EXPECT_EQ(p.sizes.height, taken ? 480 : 0);
+    EXPECT_EQ(std::strcmp(p.identity.make, "Preview Only") == 0, taken);
+    EXPECT_EQ(p.isoSpeed, taken ? 800 : 0);
+    if (!taken) {
+      // The identity of an empty processor: three colours, "RGB".
+      EXPECT_EQ(p.identity.colors, 3);
+      EXPECT_STREQ(p.identity.color_desc, "RGB");
+    }
+    std::memset(&t, 0, sizeof t);
+  }
 }
 
 }  // namespace

@@ -348,6 +348,19 @@ TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
   EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/x.jpg", 3, 10));
   EXPECT_EQ(Peer::stamp(*cache, 0), 7u);
   EXPECT_EQ(logCount("JPEG/PNG prefetch, file already in cache="), 1);
+  // A file decoding in any slot, the first or a later one, is not decoded
+  // again: a nearer prefetch raises its stamp, a farther one leaves it.
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << "decoding in slot " << i);
+    Peer::setCounter(*cache, 10);
+    Peer::set(*cache, i, 2, 3, "/p/busy.jpg");
+    EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/busy.jpg", 1, 10));
+    EXPECT_EQ(Peer::stamp(*cache, i), 9u);
+    EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/busy.jpg", 5, 10));
+    EXPECT_EQ(Peer::stamp(*cache, i), 9u);
+    EXPECT_EQ(logCount("JPEG/PNG prefetch, file in progress="), 2 * (i == 0 ? 1 : 2));
+    Peer::set(*cache, i, 0, 0, QString());
+  }
   // Without reader threads nothing is prefetched.
   EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/y.jpg", 1, 10));
   EXPECT_EQ(logCount("JPEG/PNG prefetch, no free slots for file"), 1);

@@ -15,13 +15,14 @@ namespace {
 using kmo::test::Avx2Switch;
 using kmo::test::OwnedSlice;
 
-constexpr int side = 64;
 constexpr quint32 sentinel = 0xDEADBEEF;
 
-
 // Renders an outer rectangle of w x h levels with the chosen variant into
-// a slice prefilled with the sentinel.
-std::vector<quint32> render(bool avx2, int w, int h, const float* levels, const std::vector<quint32>& curve) {
+// a slice of the given side prefilled with the sentinel. A slice's rows
+// follow each other directly, so on a side that is not a multiple of eight
+// most rows start off a 16- and a 32-byte boundary.
+std::vector<quint32> render(bool avx2, int side, int w, int h, const float* levels,
+                            const std::vector<quint32>& curve) {
   OwnedSlice in(side, PIXEL_FLOAT1), out(side, PIXEL_BYTE4);
   std::memcpy(in.floats(), levels, in.bytes());
   std::fill(out.words(), out.words() + side * side, sentinel);
@@ -37,15 +38,18 @@ TEST(G2bwprocess, PlainAndAvx2AgreeOnValidPixelsAndOnlyAvx2PadsTheEdges) {
   Avx2Switch guard;
   KMO_NEED_AVX2();
   std::mt19937 rng(4);
-  std::vector<float> levels(side * side);
+  std::vector<float> levels(64 * 64);
   kmo::test::fillRandom(levels.data(), levels.size(), rng, 65535.0f);
   std::vector<quint32> curve(65536);
   for (quint32& c : curve) c = rng();
-  for (const QSize size : {QSize(side, side), QSize(37, 29), QSize(62, 61), QSize(5, 1)}) {
-    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-    const int w = size.width(), h = size.height();
-    const std::vector<quint32> plain = render(false, w, h, levels.data(), curve);
-    const std::vector<quint32> avx = render(true, w, h, levels.data(), curve);
+  const struct {
+    int side, w, h;
+  } cases[] = {{64, 64, 64}, {64, 37, 29}, {64, 62, 61}, {64, 5, 1}, {61, 61, 61}, {61, 40, 13}, {63, 9, 63}};
+  for (const auto& c : cases) {
+    const int side = c.side, w = c.w, h = c.h;
+    SCOPED_TRACE(testing::Message() << w << "x" << h << " in a slice of " << side);
+    const std::vector<quint32> plain = render(false, side, w, h, levels.data(), curve);
+    const std::vector<quint32> avx = render(true, side, w, h, levels.data(), curve);
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         const quint32 a = plain[y * side + x], b = avx[y * side + x];

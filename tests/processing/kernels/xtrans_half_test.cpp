@@ -33,11 +33,12 @@ TEST(XTransHalfSlice, AFlatFieldGivesTheSameLevelAndCodeInEveryColourOfEveryPixe
   std::vector<uchar> table(65536);
   for (size_t v = 0; v < table.size(); ++v) table[v] = uchar(v >> 8);
   const uchar flatCode = table[size_t(level - black)];
-  // Two output columns (4 wide), a last column that is an all-green one
-  // (8, 14), lies beside one (10) or after one (12); tiles at the image
-  // origin and inside.
-  for (const QRect& outer : {QRect(0, 0, 4, 12), QRect(0, 0, 8, 12), QRect(0, 0, 10, 12), QRect(6, 12, 12, 18),
-                             QRect(12, 6, 14, 24)}) {
+  // One output column (2 and 3 wide, in a row of all-green blocks: with no
+  // neighbour the column borrows nothing), two (4 wide), a last column that
+  // is an all-green one (8, 14), lies beside one (10) or after one (12);
+  // tiles at the image origin and inside.
+  for (const QRect& outer : {QRect(2, 0, 2, 12), QRect(4, 6, 3, 12), QRect(0, 0, 4, 12), QRect(0, 0, 8, 12),
+                             QRect(0, 0, 10, 12), QRect(6, 12, 12, 18), QRect(12, 6, 14, 24)}) {
     SCOPED_TRACE(std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
                  std::to_string(outer.width()) + "x" + std::to_string(outer.height()));
     OwnedSlice floats(side, PIXEL_FLOAT4), codes(side, PIXEL_BYTE4);
