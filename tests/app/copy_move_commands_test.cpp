@@ -39,6 +39,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/shown_file.h"
+#include "context/kmo_context.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

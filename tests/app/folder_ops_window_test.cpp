@@ -47,6 +47,7 @@
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "folders/kmo_dirview.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -40,6 +40,8 @@
 #include "widgets/debug_log_path.h"
 #include "widgets/help_documents.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include <QAction>
+#include <QScrollArea>
 
 namespace {
 

@@ -48,6 +48,8 @@
 #include "window/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include <QStackedWidget>
+#include "widgets/settings_bytes.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include <QDate>
 #include <QDir>
 #include <QTimer>
+#include <QPushButton>
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_window_road_host.h"
+#include <QPushButton>
 
 namespace {
 

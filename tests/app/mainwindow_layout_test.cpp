@@ -20,6 +20,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
+#include <QPushButton>
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include <QPushButton>
 
 namespace {
 

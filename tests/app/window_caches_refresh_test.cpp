@@ -21,6 +21,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
 #include "window/window_caches.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
 
 // Names files in the decoded caches and reads back what they hold.
 struct KMO_JpegCacheTestPeer {
