@@ -122,6 +122,19 @@ struct ModelSignals {
   QSignalSpy data, inserted, removed, layout, reset;
 };
 
+// A pass over a model and window of its own, for a case of a table: the
+// records loaded and sorted by name.
+struct OwnPass {
+  KMO_ThumbModel model;
+  KMO_FolderStatsModel stats{nullptr, QDate(2026, 3, 18)};
+  FakeWindow window;
+  KMO_FilesFilterPass pass{model, stats, window};
+  explicit OwnPass(const QList<fileInfoData>& records) {
+    kmo::test::loadRecords(model, records);
+    pass.lastSortOrder = 0x1;
+  }
+};
+
 class FilesFilterPassTest : public ::testing::Test {
  protected:
   void load(const QList<fileInfoData>& records) {
@@ -209,13 +222,9 @@ TEST(FilesFilterPass, TheOtherPositionRecoveryRemembersTheNeighbour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KMO_ThumbModel model;
-    KMO_FolderStatsModel stats{nullptr, QDate(2026, 3, 18)};
-    FakeWindow window;
-    KMO_FilesFilterPass pass{model, stats, window};
-    kmo::test::loadRecords(model,
-                           {ratedRecord("/p/a.cr2", 1), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 3)});
-    pass.lastSortOrder = 0x1;
+    OwnPass own({ratedRecord("/p/a.cr2", 1), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 3)});
+    FakeWindow& window = own.window;
+    KMO_FilesFilterPass& pass = own.pass;
     window.prefs[pref_key::AlternateFilteringPosRecovery] = c.recovery;
     window.standardMode = c.standard;
     window.current = QString::fromLatin1(c.current);
@@ -309,12 +318,10 @@ TEST_F(FilesFilterPassTest, TheGridScrollsAfterLateMetadataOnlyWhenThePreference
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    KMO_ThumbModel files;
-    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
-    FakeWindow shown;
-    KMO_FilesFilterPass filtering{files, counts, shown};
-    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2)});
-    filtering.lastSortOrder = 0x1;
+    OwnPass own({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2)});
+    KMO_ThumbModel& files = own.model;
+    FakeWindow& shown = own.window;
+    KMO_FilesFilterPass& filtering = own.pass;
     shown.grid = c.grid;
     if (c.autoscroll >= 0) shown.prefs.insert(pref_key::AutoscrollWhileFiltering, c.autoscroll);
     filtering.filterByNameSet(QStringLiteral("a.cr2"), false);
@@ -342,12 +349,10 @@ TEST_F(FilesFilterPassTest, APassMarksTheShownFileOrTheGridsSelectedOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    KMO_ThumbModel files;
-    KMO_FolderStatsModel counts{nullptr, QDate(2026, 3, 18)};
-    FakeWindow shown;
-    KMO_FilesFilterPass filtering{files, counts, shown};
-    kmo::test::loadRecords(files, {ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 1)});
-    filtering.lastSortOrder = 0x1;
+    OwnPass own({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 1)});
+    KMO_ThumbModel& files = own.model;
+    FakeWindow& shown = own.window;
+    KMO_FilesFilterPass& filtering = own.pass;
     shown.current = QString::fromLatin1(c.current);
     shown.gridOnly = c.gridOnly;
     shown.gridSelected = QStringLiteral("/p/c.cr2");

@@ -10,22 +10,33 @@ namespace {
 
 constexpr int kGridArea = 1;
 
+// A central area of `pages` pages at the given size, and a grid of two pages
+// whose message label is the record's.
+struct GridMessageWindow {
+  QStackedWidget central;
+  QStackedWidget grid;
+  KMO_DND_Label label;
+  kmo_gui_t gui;
+  GridMessageWindow(int pages, int width, int height) {
+    for (int i = 0; i < pages; ++i) central.addWidget(new QWidget);
+    central.setGeometry(0, 0, width, height);
+    grid.addWidget(new QWidget);
+    grid.addWidget(new QWidget);
+    gui.centralStack = &central;
+    gui.gridStack = &grid;
+    gui.gridMessageLabel = &label;
+  }
+};
+
 // The grid's message is shown and cleared only once the central area holds a
 // page; before that both calls leave the label and the grid's page alone.
 TEST(GuiGridMessage, ShownAndClearedOnlyOnceTheCentralAreaHasAPage) {
   for (const int pages : {0, 1, 2}) {
     SCOPED_TRACE(pages);
-    QStackedWidget central;
-    for (int i = 0; i < pages; ++i) central.addWidget(new QWidget);
-    central.setGeometry(0, 0, 900, 600);
-    QStackedWidget grid;
-    grid.addWidget(new QWidget);
-    grid.addWidget(new QWidget);
-    KMO_DND_Label label;
-    kmo_gui_t gui;
-    gui.centralStack = &central;
-    gui.gridStack = &grid;
-    gui.gridMessageLabel = &label;
+    GridMessageWindow w(pages, 900, 600);
+    QStackedWidget& grid = w.grid;
+    KMO_DND_Label& label = w.label;
+    kmo_gui_t& gui = w.gui;
 
     gui.showMessage(QStringLiteral("No files"), kGridArea, 10, false);
     EXPECT_EQ(label.text(), pages ? QStringLiteral("No files") : QString());
@@ -43,17 +54,10 @@ TEST(GuiGridMessage, ShownAndClearedOnlyOnceTheCentralAreaHasAPage) {
 // takes the earlier message away, unless it is forced; a message for no
 // known area changes nothing.
 TEST(GuiGridMessage, ATooWideMessageClearsTheLabelUnlessForced) {
-  QStackedWidget central;
-  central.addWidget(new QWidget);
-  central.setGeometry(0, 0, 300, 200);
-  QStackedWidget grid;
-  grid.addWidget(new QWidget);
-  grid.addWidget(new QWidget);
-  KMO_DND_Label label;
-  kmo_gui_t gui;
-  gui.centralStack = &central;
-  gui.gridStack = &grid;
-  gui.gridMessageLabel = &label;
+  GridMessageWindow w(1, 300, 200);
+  QStackedWidget& grid = w.grid;
+  KMO_DND_Label& label = w.label;
+  kmo_gui_t& gui = w.gui;
   const QString wide = QString(QStringLiteral("wide message ")).repeated(20);
 
   label.setText(QStringLiteral("earlier"));

@@ -23,6 +23,16 @@ QByteArray content(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Images IMG_1.CR2 to IMG_<count>.CR2, each holding its own name, listed and
+// checked in the host's rows.
+void addCheckedImages(TempImageFolder& src, KMO_FolderCopyMoveHost& host, int count) {
+  for (int i = 1; i <= count; ++i) {
+    const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
+    host.rows << src.add(name, name.toUtf8());
+    host.checked << host.rows.last();
+  }
+}
+
 // A progress dialog that is cancelled at its `cancelAt`-th check.
 class CancellingHost : public KMO_FolderCopyMoveHost {
  public:
@@ -37,11 +47,7 @@ struct Fixture {
   CancellingHost host;
 
   explicit Fixture(int files) {
-    for (int i = 1; i <= files; ++i) {
-      const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
-      host.rows << src.add(name, name.toUtf8());
-      host.checked << host.rows.last();
-    }
+    addCheckedImages(src, host, files);
   }
   KMO_Undo_record run(unsigned mode) {
     runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), mode | kmo_cm_no_confirm);
@@ -264,11 +270,7 @@ TEST(UndoCopyMove, ALongUndoOpensItsProgressLateAndPassesEventsBetweenGroups) {
     SCOPED_TRACE(c.what);
     TempImageFolder src, dst;
     JournalUndoHost host;
-    for (int i = 1; i <= 4; ++i) {
-      const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
-      host.rows << src.add(name, name.toUtf8());
-      host.checked << host.rows.last();
-    }
+    addCheckedImages(src, host, 4);
     runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), c.mode | kmo_cm_no_confirm);
     ASSERT_EQ(host.stored.size(), 1);
     const KMO_Undo_record record = host.stored.takeLast();
@@ -289,11 +291,7 @@ TEST(UndoCopyMove, ALongUndoOpensItsProgressLateAndPassesEventsBetweenGroups) {
 TEST(UndoCopyMove, EventsArePassedAtMostEveryHundredMilliseconds) {
   TempImageFolder src, dst;
   JournalUndoHost host;
-  for (int i = 1; i <= 12; ++i) {
-    const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
-    host.rows << src.add(name, name.toUtf8());
-    host.checked << host.rows.last();
-  }
+  addCheckedImages(src, host, 12);
   runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), kmo_cm_no_confirm);
   ASSERT_EQ(host.stored.size(), 1);
   const KMO_Undo_record record = host.stored.takeLast();

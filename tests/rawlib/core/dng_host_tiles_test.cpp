@@ -1027,6 +1027,31 @@ TEST(DngHostParse, DirectoryAndEntryLengthsAtAndPastTheirLimits) {
   }
 }
 
+struct TileRead {
+  std::vector<uint8_t> pixels;
+  uint32_t width = 0, height = 0, planes = 0;
+  std::string failure;
+};
+
+// The host's read of one tile stored at the start of `tile`, its length
+// given as `count` bytes (all of `tile` when left out).
+TileRead read_one_tile(corvid_dng::dng_ifd ifd, const std::vector<uint8_t>& tile, uint64_t count = UINT64_MAX) {
+  ifd.tile_offsets = {0};
+  ifd.tile_byte_counts = {count == UINT64_MAX ? tile.size() : count};
+  MemoryStream stream(tile);
+  corvid_dng::corvid_host host;
+  corvid_dng::dng_image image;
+  TileRead out;
+  try {
+    host.ReadImage(ifd, stream, image);
+    out.pixels.assign(image.pixels.begin(), image.pixels.end());
+    out.width = image.width, out.height = image.height, out.planes = image.planes;
+  } catch (const std::exception& e) {
+    out.failure = e.what();
+  }
+  return out;
+}
+
 // A directory whose sizes the host cannot lay out is refused before any
 // sample is read; at each limit the image is read.
 TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
@@ -1062,20 +1087,10 @@ TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
     ifd.samples_per_pixel = k.planes, ifd.bits_per_sample = k.bits, ifd.compression = k.compression;
     ifd.pixel_type = k.pixel_type;
     const size_t bytes = (size_t)k.width * k.length * std::max(k.planes, 1u) * 4;
-    ifd.tile_offsets = {0};
-    ifd.tile_byte_counts = {bytes};
     std::vector<uint8_t> data(bytes);
     for (size_t i = 0; i < bytes; i++) data[i] = (uint8_t)(i * 7 / 4);
-    MemoryStream stream(data);
-    corvid_dng::corvid_host host;
-    corvid_dng::dng_image image;
-    std::string failure;
-    try {
-      host.ReadImage(ifd, stream, image);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    EXPECT_EQ(failure, k.reason ? k.reason : "");
+    const TileRead image = read_one_tile(ifd, data);
+    EXPECT_EQ(image.failure, k.reason ? k.reason : "");
     if (k.reason) continue;
     EXPECT_EQ(image.width, k.width);
     EXPECT_EQ(image.height, k.length);
@@ -1109,18 +1124,8 @@ TEST(DngHost, PlainTileLengthsAgainstItsRowsAndTheFile) {
     ifd.width = ifd.tile_width = 4, ifd.length = ifd.tile_length = 2;
     ifd.samples_per_pixel = 1, ifd.bits_per_sample = 16, ifd.compression = 1;
     ifd.pixel_type = corvid_dng::ttShort;
-    ifd.tile_offsets = {0};
-    ifd.tile_byte_counts = {k.count};
-    MemoryStream stream(data);
-    corvid_dng::corvid_host host;
-    corvid_dng::dng_image image;
-    std::string failure;
-    try {
-      host.ReadImage(ifd, stream, image);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    EXPECT_EQ(failure, k.reason);
+    const TileRead image = read_one_tile(ifd, data, k.count);
+    EXPECT_EQ(image.failure, k.reason);
     if (!*k.reason) {
       ASSERT_EQ(image.pixels.size(), 16u);
       EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin()));
@@ -1297,26 +1302,6 @@ TEST(DngHostStage2, NoMainDirectoryIsNoImage) {
 
 // What the host reads from one tile of a hand-made directory, and the
 // reason it gives when it fails ("" when it reads).
-struct TileRead {
-  std::vector<uint8_t> pixels;
-  std::string failure;
-};
-
-TileRead read_one_tile(corvid_dng::dng_ifd ifd, const std::vector<uint8_t>& tile) {
-  ifd.tile_offsets = {0};
-  ifd.tile_byte_counts = {tile.size()};
-  MemoryStream stream(tile);
-  corvid_dng::corvid_host host;
-  corvid_dng::dng_image image;
-  TileRead out;
-  try {
-    host.ReadImage(ifd, stream, image);
-    out.pixels.assign(image.pixels.begin(), image.pixels.end());
-  } catch (const std::exception& e) {
-    out.failure = e.what();
-  }
-  return out;
-}
 
 corvid_dng::dng_ifd lossy_ifd(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t planes, uint32_t compression,
                               uint32_t pixel_type, uint32_t bits) {
