@@ -551,6 +551,14 @@ TEST(FineTuneRules, TwinsMatchAndRulesChangeTheOutcome) {
   // A model the tables do not name keeps its sizes.
   const Rule plain{"plain", kOther, "Plain Body", 1234, 567};
   EXPECT_NE(tune(plain).find("|1234x567 raw 1234x567 at 0,0|"), std::string::npos) << tune(plain);
+  // The makers with rules of their own take none of the rules the others
+  // reach by model name alone (two rows cut from an "N95").
+  const Rule n95{"n95", kOther, "N95", 2600, 1960};
+  EXPECT_EQ(tune(n95).find("|2600x1960 raw"), std::string::npos) << tune(n95);
+  for (const int maker : {kCanon, kNikon, kOlympus, kPentax, kFujifilm, kSamsung}) {
+    const Rule own{"own", maker, "N95", 2600, 1960};
+    EXPECT_NE(tune(own).find("|2600x1960 raw"), std::string::npos) << maker << ": " << tune(own);
+  }
   // Nikon bodies get the packed loader, but not for a JPEG with their data.
   const Rule nikon{"nikon", kNikon, "D3", 4300, 2900};
   EXPECT_NE(tune(nikon).find("|loader 31|"), std::string::npos) << tune(nikon);
