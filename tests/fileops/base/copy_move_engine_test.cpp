@@ -393,6 +393,30 @@ TEST(CopyMoveEngine, OnlyTheCheckedSpellingMovesWithItsCompanions) {
   EXPECT_EQ(entries(f.src.path()), QStringList({"IMG_1.CR2", "IMG_1.xmp"}));
 }
 
+// The sidecar and the settings file travel with their image only while
+// their preferences are on.
+TEST(CopyMoveEngine, SidecarsAndSettingsFilesFollowTheirPreferences) {
+  const struct {
+    int useXmp, writeRpps;
+    QStringList moved;
+  } cases[] = {
+      {0, 0, {"IMG_1.CR2"}},
+      {1, 0, {"IMG_1.CR2", "IMG_1.xmp"}},
+      {0, 1, {"IMG_1.CR2", "IMG_1.CR2.rpps"}},
+      {1, 1, {"IMG_1.CR2", "IMG_1.CR2.rpps", "IMG_1.xmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.writeRpps);
+    Fixture f({"IMG_1.CR2"});
+    f.src.addAll({"IMG_1.xmp", "IMG_1.CR2.rpps"});
+    f.host.prefs.insert("UseXMP", c.useXmp);
+    f.host.prefs.insert("WriteRPPS", c.writeRpps);
+    f.checkAll();
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+    EXPECT_EQ(entries(f.dst.path()), c.moved);
+  }
+}
+
 TEST(CopyMoveEngine, FailedGroupIsReportedAndIgnoreGoesOn) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
   f.checkAll();
