@@ -230,6 +230,21 @@ TEST(SelectionStatSame, TheCurrentFileKeepsOnlyTheValuesItShares) {
             unsigned(SSS_RATING | SSS_TITLE));
   EXPECT_EQ(stat.sameBits(true, ratedItem(3, 2, QStringLiteral("sea"))).flags & (SSS_RATING | SSS_LABEL | SSS_TITLE),
             unsigned(SSS_RATING | SSS_LABEL));
+
+  // The description is compared the same way.
+  auto described = [](const char* text) {
+    auto item = ratedItem(3, 2, QStringLiteral("dunes"));
+    item->xmp.description = QString::fromUtf8(text);
+    return item;
+  };
+  KMO_SelectionStat texts;
+  texts.change(described("wind"), 1);
+  texts.change(described("wind"), 1);
+  texts.state = SELSTAT_COMPLETE;
+  const selectionStatsSame same = texts.sameBits(true, described("wind"));
+  EXPECT_TRUE(same.flags & SSS_DESCRIPTION);
+  EXPECT_EQ(same.description, QStringLiteral("wind"));
+  EXPECT_EQ(texts.sameBits(true, described("calm")).flags & (SSS_TITLE | SSS_DESCRIPTION), unsigned(SSS_TITLE));
 }
 
 }  // namespace

@@ -393,6 +393,54 @@ TEST(CopyMoveEngine, OnlyTheCheckedSpellingMovesWithItsCompanions) {
   EXPECT_EQ(entries(f.src.path()), QStringList({"IMG_1.CR2", "IMG_1.xmp"}));
 }
 
+// The sidecar and the settings file travel with their image only while
+// their preferences are on.
+TEST(CopyMoveEngine, SidecarsAndSettingsFilesFollowTheirPreferences) {
+  const struct {
+    int useXmp, writeRpps;
+    QStringList moved;
+  } cases[] = {
+      {0, 0, {"IMG_1.CR2"}},
+      {1, 0, {"IMG_1.CR2", "IMG_1.xmp"}},
+      {0, 1, {"IMG_1.CR2", "IMG_1.CR2.rpps"}},
+      {1, 1, {"IMG_1.CR2", "IMG_1.CR2.rpps", "IMG_1.xmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.writeRpps);
+    Fixture f({"IMG_1.CR2"});
+    f.src.addAll({"IMG_1.xmp", "IMG_1.CR2.rpps"});
+    f.host.prefs.insert("UseXMP", c.useXmp);
+    f.host.prefs.insert("WriteRPPS", c.writeRpps);
+    f.checkAll();
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+    EXPECT_EQ(entries(f.dst.path()), c.moved);
+  }
+}
+
+// A summary under the "when no progress was shown" choice follows a run
+// too quick for the progress dialog, not a long one; the "always" choice
+// follows both, and "never" neither.
+TEST(CopyMoveEngine, TheSummaryFollowsTheRunUnlessItsProgressWasShown) {
+  const struct {
+    int preference;
+    qint64 clockStepMs;
+    int summaries;
+  } cases[] = {
+      {1, 1, 1}, {1, 100000, 0}, {2, 1, 1}, {2, 100000, 1}, {0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.preference << " " << c.clockStepMs);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.host.prefs.insert("SummaryFileOperations", c.preference);
+    f.host.clockStepMs = c.clockStepMs;
+    f.checkAll();
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+    EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
+    EXPECT_EQ(f.host.progressWasOpened, c.clockStepMs > 1);
+    EXPECT_EQ(f.host.summaries.size(), c.summaries);
+  }
+}
+
 TEST(CopyMoveEngine, FailedGroupIsReportedAndIgnoreGoesOn) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
   f.checkAll();

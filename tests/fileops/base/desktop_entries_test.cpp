@@ -143,6 +143,9 @@ TEST_F(ImagePrograms, ShownImageEntriesWithAFoundProgramAreListedByName) {
   entry("system/applications/gone.desktop", "Name=Gone\nExec=notinstalled %F\nMimeType=image/png;\n");
   entry("system/applications/tried.desktop", "Name=Tried\nExec=zed\nTryExec=missing\nMimeType=image/png;\n");
   entry("system/applications/link.desktop", "Type=Link\nName=Web\nExec=zed\nMimeType=image/png;\n");
+  // Entries whose command line holds no program name are passed over.
+  entry("system/applications/blank.desktop", "Name=Blank\nExec=\nMimeType=image/png;\n");
+  entry("system/applications/codes.desktop", "Name=Codes\nExec=%F %U\nMimeType=image/png;\n");
 
   const QList<kmo_image_program_t> found = find();
   ASSERT_EQ(found.size(), 2);

@@ -89,6 +89,19 @@ TEST_F(LinuxVolumesTest, AFolderBelongsToTheNearestMountAboveIt) {
   EXPECT_EQ(volumes.volumeOf("/no/such/folder"), QString());
 }
 
+// An empty path names no folder: it is not taken for the working folder,
+// which would sit on the root disk.
+TEST_F(LinuxVolumesTest, AnEmptyPathLiesOnNoVolume) {
+  const KMO_LinuxVolumes volumes(fake.places());
+  EXPECT_EQ(volumes.volumeOf(QString()), QString());
+  EXPECT_EQ(volumes.label(QString()), QString());
+  EXPECT_EQ(volumes.describe(QString()), QStringList());
+  EXPECT_EQ(volumes.driveType(QString()), KMO_DriveUnknown);
+  // The root itself is held, and described by its own mount.
+  EXPECT_EQ(volumes.volumeOf(QStringLiteral("/")), QStringLiteral("/"));
+  EXPECT_EQ(volumes.describe(QStringLiteral("/")), (QStringList{QStringLiteral("ext4"), QString()}));
+}
+
 // Only a listed volume can be ejected: any other path is refused before
 // anything is asked of the system.
 TEST_F(LinuxVolumesTest, EjectRefusesAPathThatIsNoMountedVolume) {
