@@ -11,6 +11,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/image_controls.h"
 #include "processing/raw_processor.h"
 #include "processing/sub_image_data.h"
 #include "render/kmo_scene.h"
@@ -236,6 +237,53 @@ TEST(MainDisplayAdapterWindow, ProcessingAheadNeedsALoneImageAndASpareSlot) {
   w.grid->shownCount = shownBefore;
   state.currentImageIndex = indexBefore;
   prefs[pref_key::GpuMemoryUsage] = memoryBefore;
+}
+
+
+// The interface update after a display re-fits the channel controls only
+// when the colour count differs from that of the image shown before; the
+// file becomes the current one and the window hears of the display with
+// the direction of the step. A grid view without raw handling leaves the
+// channel controls alone.
+TEST(MainDisplayAdapterWindow, TheInterfaceUpdateRefitsTheChannelControlsOnlyWhenTheColourCountChanged) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_Scene* scene = w.grid->scene(-1);
+  KMO_OpeningState& state = w.window.openingRoad()->state();
+  int direction = 0, displays = 0;
+  w.display->displayed = [&](int d) {
+    direction = d;
+    ++displays;
+  };
+  const QString file = QStringLiteral("/nonexistent-kelmora-folder/shown.dng");
+  const struct {
+    const char* what;
+    int before;
+    bool gridRawOff;
+    bool refitted;
+  } cases[] = {
+      {"same count as before", 1, false, false},
+      {"a colour image before", 3, false, true},
+      {"no image before", 0, false, true},
+      {"grid view without raw handling", 3, true, false},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Controls set for a colour image; the image now shown has one colour.
+    w.processor->identity.colors = 3;
+    w.window.imageControls().changeChannelControls();
+    ASSERT_NE(scene->channel, CHANNEL_MONO);
+    w.processor->identity.colors = 1;
+    ++step;
+    w.display->updateInterface(file, nullptr, step % 2 ? 1 : -1, 0u, 1.0, c.before, c.gridRawOff);
+    EXPECT_EQ(scene->channel == CHANNEL_MONO, c.refitted);
+    EXPECT_EQ(state.currentFile, file);
+    EXPECT_EQ(displays, step);
+    EXPECT_EQ(direction, step % 2 ? 1 : -1);
+  }
+  w.display->displayed = nullptr;
+  w.processor->identity.colors = 3;
 }
 
 }  // namespace
