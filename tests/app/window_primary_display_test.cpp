@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -284,6 +285,35 @@ TEST(MainDisplayAdapterWindow, TheInterfaceUpdateRefitsTheChannelControlsOnlyWhe
   }
   w.display->displayed = nullptr;
   w.processor->identity.colors = 3;
+}
+
+
+// With a free zoom the next file takes the zoom handed over from the one
+// before; a reload keeps the view as it stands. Either way the zooms kept
+// per image index are dropped, except in a grid view without raw handling.
+TEST(MainDisplayAdapterWindow, TheInterfaceUpdateCarriesTheZoomOverUnlessTheFileIsReloaded) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_OpeningState& state = w.window.openingRoad()->state();
+  w.window.stateForTest().prefs.ints[pref_key::ImageZoomNextFile] = 0;
+  const QString file = QStringLiteral("/nonexistent-kelmora-folder/zoomed.dng");
+  w.display->setViewFitMode(0);
+  w.display->setViewDecodeScale(1.0f);
+  w.display->updateInterface(file, nullptr, 1, 0u, 2.0, 3, false);
+  const double atTwo = w.display->primaryViewScale();
+  w.display->setViewFitMode(0);
+  w.display->updateInterface(file, nullptr, 1, 0u, 0.5, 3, false);
+  const double atHalf = w.display->primaryViewScale();
+  EXPECT_NEAR(atTwo, 4 * atHalf, 1e-6);
+  state.imageZoomByIndex.insert(1, 3.0);
+  w.display->setViewFitMode(0);
+  w.display->updateInterface(file, nullptr, 1, open_flags::ReloadRequest, 2.0, 3, false);
+  EXPECT_NEAR(w.display->primaryViewScale(), atHalf, 1e-6);
+  EXPECT_TRUE(state.imageZoomByIndex.isEmpty());
+  state.imageZoomByIndex.insert(1, 3.0);
+  w.display->updateInterface(file, nullptr, 1, 0u, 2.0, 3, true);
+  EXPECT_EQ(state.imageZoomByIndex.size(), 1);
+  state.imageZoomByIndex.clear();
 }
 
 }  // namespace
