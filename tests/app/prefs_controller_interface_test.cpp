@@ -15,6 +15,7 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
+#include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -139,6 +140,27 @@ TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted)
   window.prefsController()->runStyleFactory();
   EXPECT_FLOAT_EQ(block.exposureMarkOpacity, 1.0f);
   window.setStartupState(0);
+}
+
+
+// A preference apply redisplays the image from rebuilt textures and brings
+// the information panels up to date: with no image held the histogram is
+// shown disabled at once.
+TEST(PrefsControllerInterface, TheRedisplayAfterAnApplyRebuildsTheImageAndRefreshesTheHistogram) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_HistogramWindow* histogram = window.gui().histogramWindow;
+  ASSERT_TRUE(histogram && window.gui().viewGrid && window.gui().viewGrid->scene(-1));
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    histogram->disabled = false;
+    scene->texturesValid = true;
+    window.prefsController()->redisplayForPreferences();
+    EXPECT_TRUE(histogram->disabled);
+    EXPECT_FALSE(scene->texturesValid);
+    EXPECT_FALSE(scene->imageShown);
+  }
 }
 
 }  // namespace

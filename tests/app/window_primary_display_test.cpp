@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/image_controls.h"
 #include "processing/raw_processor.h"
 #include "processing/sub_image_data.h"
 #include "render/kmo_scene.h"
@@ -236,6 +238,82 @@ TEST(MainDisplayAdapterWindow, ProcessingAheadNeedsALoneImageAndASpareSlot) {
   w.grid->shownCount = shownBefore;
   state.currentImageIndex = indexBefore;
   prefs[pref_key::GpuMemoryUsage] = memoryBefore;
+}
+
+
+// The interface update after a display re-fits the channel controls only
+// when the colour count differs from that of the image shown before; the
+// file becomes the current one and the window hears of the display with
+// the direction of the step. A grid view without raw handling leaves the
+// channel controls alone.
+TEST(MainDisplayAdapterWindow, TheInterfaceUpdateRefitsTheChannelControlsOnlyWhenTheColourCountChanged) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_Scene* scene = w.grid->scene(-1);
+  KMO_OpeningState& state = w.window.openingRoad()->state();
+  int direction = 0, displays = 0;
+  w.display->displayed = [&](int d) {
+    direction = d;
+    ++displays;
+  };
+  const QString file = QStringLiteral("/nonexistent-kelmora-folder/shown.dng");
+  const struct {
+    const char* what;
+    int before;
+    bool gridRawOff;
+    bool refitted;
+  } cases[] = {
+      {"same count as before", 1, false, false},
+      {"a colour image before", 3, false, true},
+      {"no image before", 0, false, true},
+      {"grid view without raw handling", 3, true, false},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Controls set for a colour image; the image now shown has one colour.
+    w.processor->identity.colors = 3;
+    w.window.imageControls().changeChannelControls();
+    ASSERT_NE(scene->channel, CHANNEL_MONO);
+    w.processor->identity.colors = 1;
+    ++step;
+    w.display->updateInterface(file, nullptr, step % 2 ? 1 : -1, 0u, 1.0, c.before, c.gridRawOff);
+    EXPECT_EQ(scene->channel == CHANNEL_MONO, c.refitted);
+    EXPECT_EQ(state.currentFile, file);
+    EXPECT_EQ(displays, step);
+    EXPECT_EQ(direction, step % 2 ? 1 : -1);
+  }
+  w.display->displayed = nullptr;
+  w.processor->identity.colors = 3;
+}
+
+
+// With a free zoom the next file takes the zoom handed over from the one
+// before; a reload keeps the view as it stands. Either way the zooms kept
+// per image index are dropped, except in a grid view without raw handling.
+TEST(MainDisplayAdapterWindow, TheInterfaceUpdateCarriesTheZoomOverUnlessTheFileIsReloaded) {
+  Window w;
+  ASSERT_TRUE(w.ready());
+  KMO_OpeningState& state = w.window.openingRoad()->state();
+  w.window.stateForTest().prefs.ints[pref_key::ImageZoomNextFile] = 0;
+  const QString file = QStringLiteral("/nonexistent-kelmora-folder/zoomed.dng");
+  w.display->setViewFitMode(0);
+  w.display->setViewDecodeScale(1.0f);
+  w.display->updateInterface(file, nullptr, 1, 0u, 2.0, 3, false);
+  const double atTwo = w.display->primaryViewScale();
+  w.display->setViewFitMode(0);
+  w.display->updateInterface(file, nullptr, 1, 0u, 0.5, 3, false);
+  const double atHalf = w.display->primaryViewScale();
+  EXPECT_NEAR(atTwo, 4 * atHalf, 1e-6);
+  state.imageZoomByIndex.insert(1, 3.0);
+  w.display->setViewFitMode(0);
+  w.display->updateInterface(file, nullptr, 1, open_flags::ReloadRequest, 2.0, 3, false);
+  EXPECT_NEAR(w.display->primaryViewScale(), atHalf, 1e-6);
+  EXPECT_TRUE(state.imageZoomByIndex.isEmpty());
+  state.imageZoomByIndex.insert(1, 3.0);
+  w.display->updateInterface(file, nullptr, 1, 0u, 2.0, 3, true);
+  EXPECT_EQ(state.imageZoomByIndex.size(), 1);
+  state.imageZoomByIndex.clear();
 }
 
 }  // namespace

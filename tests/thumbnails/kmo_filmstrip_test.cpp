@@ -131,6 +131,24 @@ TEST_F(FilmstripTest, ReturningToTheBottomBringsTheSideBarBack) {
   EXPECT_FALSE(view->isWrapping());
 }
 
+// A strip that floated tall took a top bar; docked back where it was, it
+// gets its side bar again although the area itself did not change.
+TEST_F(FilmstripTest, RedockingAtTheSameEdgeAfterATallFloatRestoresTheSideBar) {
+  dock(Qt::BottomDockWidgetArea);
+  strip->setParams(QSize(150, 100));
+  strip->setFloating(true);
+  QApplication::processEvents();
+  strip->resize(400, 2 * 150 + 50);
+  QApplication::processEvents();
+  ASSERT_TRUE(strip->hasTopBar());
+  strip->setFloating(false);
+  strip->dockAreaChanged(Qt::BottomDockWidgetArea);
+  QApplication::processEvents();
+  EXPECT_TRUE(strip->hasLeftBar());
+  EXPECT_FALSE(strip->hasTopBar());
+  EXPECT_EQ(strip->maximumHeight(), 117);
+}
+
 TEST_F(FilmstripTest, FloatingStripIsAFreeGrid) {
   dock(Qt::BottomDockWidgetArea);
   strip->setFloating(true);

@@ -98,6 +98,17 @@ class ThumbViewTest : public kmo::test::ThumbModelTest {
   QAction next, prev, markNext, markPrev;
 };
 
+// A fresh view shows the plain pointer even over a panel whose own cursor
+// is a busy one, and leaves selecting to the files' own marks.
+TEST(ThumbViewCursor, TheViewKeepsThePlainPointerInsideABusyPanelAndSelectsNothingItself) {
+  QWidget panel;
+  panel.setCursor(Qt::BusyCursor);
+  auto* view = new KMO_ThumbView(nullptr, nullptr, &panel);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(view->parentWidget(), &panel);
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::NoSelection);
+}
+
 TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
   QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
   QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
