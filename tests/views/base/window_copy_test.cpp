@@ -397,6 +397,42 @@ TEST_F(WindowCopyTest, XmpRecordCarriesTheChangedValues) {
   EXPECT_EQ(wbOnly.wbCoeffs, (QVector<float>{2.0f, 1.0f, 1.5f}));
 }
 
+// The camera-raw contrast pair is read from the row of the shown tone
+// curve, held to the table: the last row and one past give the last row's
+// pair, a negative index the first row's.
+TEST_F(WindowCopyTest, XmpContrastPairComesFromTheShownCurvesRowInsideTheTable) {
+  const struct {
+    int curve;
+    int row;
+  } cases[] = {{0, 0}, {-1, 0}, {-7, 0}, {1, 1}, {19, 19}, {20, 20}, {21, 20}, {40, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.curve);
+    w.records.clear();
+    w.curve = c.curve;
+    w.manual = -20.0f;
+    copy.copySettingsFromWindow(0, 1);
+    ASSERT_EQ(w.records.size(), 1);
+    EXPECT_EQ(w.records[0].crsContrast, c.row * 10);
+    EXPECT_EQ(w.records[0].crsSecond, -c.row);
+  }
+  // Without the contrast preference, or without the camera-raw form, no
+  // pair is written.
+  for (const auto& [off, xmp] : {std::pair{"AdobeXMPContrast", "xmp 0x18"}, std::pair{"UseAdobeXMPExposureWB", "xmp 0x8"}}) {
+    SCOPED_TRACE(off);
+    setPref("AdobeXMPContrast", 1);
+    setPref("UseAdobeXMPExposureWB", 1);
+    setPref(off, 0);
+    w.calls.clear();
+    w.records.clear();
+    w.curve = 7;
+    copy.copySettingsFromWindow(0, 1);
+    ASSERT_EQ(w.records.size(), 1);
+    EXPECT_EQ(w.records[0].crsContrast, 0);
+    EXPECT_EQ(w.records[0].crsSecond, 0);
+    EXPECT_EQ(w.matching("xmp"), QStringList{xmp});
+  }
+}
+
 TEST_F(WindowCopyTest, ExposureIsCopiedRelativeToTheBaseline) {
   copy.copySettingsFromWindow(0, 1);
   EXPECT_FLOAT_EQ(w.manual, 1.2f);  // 0.5 + baseline 0.7
