@@ -26,9 +26,9 @@ raw_processing_preset_t cameraPreset() {
 class FakeWindow : public KMO_WindowCopyPort {
  public:
   unsigned count = 1;
-  double scales[3] = {1.0, 1.0, 1.0};
-  QString paths[3];
-  int indexProperty[3] = {};
+  double scales[4] = {1.0, 1.0, 1.0, 1.0};
+  QString paths[4];
+  int indexProperty[4] = {};
   raw_processing_preset_t presets[3];
   double primary = 1.0;
   int shown = 0;
@@ -43,7 +43,7 @@ class FakeWindow : public KMO_WindowCopyPort {
   int curve = 9;
   QMap<QString, int> curves{{"sRGB", 0}, {"Gamma 2.2", 2}, {"-5N", 4}, {"0N", 9}, {"+2N", 11}, {"+4UW", 20}};
   int colourCount = 3;
-  QMap<QString, int> wbEntries{{"Daylight", 5}, {"Shade", 7}};
+  QMap<QString, int> wbEntries{{"As Shot", 0}, {"Daylight", 5}, {"Shade", 7}};
   float match = 1.0f;
   bool customOk = true;
   QMap<QString, bool> checks, enabled;
@@ -227,6 +227,21 @@ TEST_F(WindowCopyTest, EachWindowsOwnScaleDecidesItsRedraw) {
       copy.copyToWindow(window, false);
       EXPECT_EQ(w.has(QStringLiteral("refresh %1").arg(window)), refresh);
     }
+  }
+}
+
+// A window past the three with their own scale counts as at scale 1: in
+// mode 1 it is redrawn when the primary is at 1, not otherwise.
+TEST_F(WindowCopyTest, AWindowPastTheThreeCountsAsAtScaleOne) {
+  w.count = 4;
+  w.scales[3] = 0.3;
+  for (const auto& [primary, refresh] : {std::pair{1.0, true}, std::pair{0.3, false}}) {
+    SCOPED_TRACE(primary);
+    w.calls.clear();
+    w.primary = primary;
+    copy.copyToWindow(3, false);
+    EXPECT_EQ(w.has("refresh 3"), refresh);
+    EXPECT_TRUE(w.has(QStringLiteral("scene 3 /photos/a.cr2 R 0 mem 2 zoom %1").arg(primary)));
   }
 }
 
@@ -484,6 +499,7 @@ TEST_F(WindowCopyTest, WhiteBalanceByNameAutoAndCustom) {
     QStringList calls;
   } cases[] = {
       {"Shade", 0, true, {"wb mode 7"}},
+      {"As Shot", 0, true, {"wb mode 0"}},
       {"Auto", 1.0f, true, {"wb mode 2"}},
       {"Auto", 0.99f, true, {"custom wb 3", "wb mode 4"}},
       // "Auto" stays automatic only above a match of 0.9999.
