@@ -563,7 +563,9 @@ TEST_F(DisplayControlsTest, TuneButtonIsEmptyWhileTheViewShowsNoImage) {
   fake.preset = 1;
   fake.texts[KMO_BarControl::ContrastValue] = QStringLiteral("+1");
   fake.imageShownFlag = false;
+  fake.panelShown = true;
   controls->setWBSB(true);
+  EXPECT_FALSE(fake.panelShown) << "the manual panel has nothing to edit";
   EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QString());
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBPresets]);
