@@ -563,7 +563,9 @@ TEST_F(DisplayControlsTest, TuneButtonIsEmptyWhileTheViewShowsNoImage) {
   fake.preset = 1;
   fake.texts[KMO_BarControl::ContrastValue] = QStringLiteral("+1");
   fake.imageShownFlag = false;
+  fake.panelShown = true;
   controls->setWBSB(true);
+  EXPECT_FALSE(fake.panelShown) << "the manual panel has nothing to edit";
   EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QString());
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBPresets]);
@@ -784,6 +786,30 @@ TEST_F(DisplayControlsTest, PresetComboIsRebuiltOnlyWhenItDiffers) {
   fake.presets[1] = QStringLiteral("stale");
   controls->updateWBControls();
   EXPECT_EQ(fake.presets, (QStringList{"entry0", "entry1", "entry2", "entry3", "entry4", "entry5"}));
+}
+
+// Only the automatic, the as-shot and the custom entries carry a usable
+// state; each change of one is shown on the next update, the others left
+// as the combo has them.
+TEST_F(DisplayControlsTest, PresetUsableFlagsFollowTheTableForTheirThreeEntries) {
+  fake.table = {{1, 1, 1}, {}, {1, 1, 1}, {}, {1, 1, 1}, {}};
+  fake.presets.clear();
+  fake.flags.clear();
+  controls->updateWBControls();
+  EXPECT_EQ(fake.presets, (QStringList{"entry0", "entry1", "entry2", "entry3", "entry4", "entry5"}));
+  EXPECT_EQ(fake.flags, (decltype(fake.flags){{0, 33}, {3, 0}, {4, 33}}));
+  for (int entry : {4, 3, 0}) {
+    SCOPED_TRACE(entry);
+    auto& row = fake.table[size_t(entry)];
+    row = row.size() > 1 ? QVector<float>{} : QVector<float>{1, 1, 1};
+    const auto expected = [&] {
+      decltype(fake.flags) f;
+      for (int i : {0, 3, 4}) f[i] = fake.table[size_t(i)].size() > 1 ? 33 : 0;
+      return f;
+    }();
+    controls->updateWBControls();
+    EXPECT_EQ(fake.flags, expected);
+  }
 }
 
 }  // namespace

@@ -31,12 +31,45 @@ TEST(DimmableSheet, RulesSplitOneASelectorWithTheTypeTheyStyle) {
   EXPECT_EQ(rules->at(1).block, rules->at(2).block) << "the selectors of one rule share its block";
 }
 
+// Each refusal beside the nearest form that is accepted: a sheet is split
+// only when every brace, comma and comment is where a rule expects it.
 TEST(DimmableSheet, SheetsThatCannotBeSplitSafelyGiveNoRules) {
-  for (const char* sheet :
-       {"QWidget { color: red; ", "QWidget { a { b } }", "QWidget { image: url(\"a}b\"); }",
-        "QWidget { a: b; } trailing", "{ a: b; }", "QWidget { a: b; } /* open"})
-    EXPECT_FALSE(kmo_sheetRules(sheet).has_value()) << sheet;
-  EXPECT_TRUE(kmo_sheetRules("").has_value());
+  const struct {
+    const char* sheet;
+    int rules;  // -1: refused
+  } cases[] = {
+      {"", 0},
+      {"  \n ", 0},
+      {"QWidget { color: red; ", -1},
+      {"QWidget { color: red; }", 1},
+      {"QWidget { a { b } }", -1},
+      {"QWidget { a } QLabel { b }", 2},
+      {"QWidget { image: url(\"a}b\"); }", -1},
+      {"QWidget { image: url('a'); }", -1},
+      {"QWidget { image: url(a.png); }", 1},
+      {"QWidget { a: b; } trailing", -1},
+      {"QWidget { a: b; } } QLabel { c: d; }", -1},
+      {"QWidget } QLabel { c: d; }", -1},
+      {"QWidget { a: b; }  QLabel { c: d; }", 2},
+      {"{ a: b; }", -1},
+      {"QWidget, { a: b; }", -1},
+      {", QWidget { a: b; }", -1},
+      {"QWidget,QLabel { a: b; }", 2},
+      {"QWidget { a: b; } /* open", -1},
+      {"QWidget { a: b; } /* closed */", 1},
+      {"/**/QWidget/* x */{ a: b; }", 1},
+      {"QWidget { a: b; }/", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const auto rules = kmo_sheetRules(c.sheet);
+    ASSERT_EQ(rules.has_value(), c.rules >= 0);
+    if (rules) EXPECT_EQ(rules->size(), c.rules);
+  }
+  const auto commented = kmo_sheetRules("/**/QWidget/* x */{ a: b; }");
+  ASSERT_TRUE(commented && commented->size() == 1);
+  EXPECT_EQ(commented->at(0).selector, "QWidget");
+  EXPECT_EQ(commented->at(0).block, " a: b; ");
 }
 
 TEST(DimmableSheet, OnlyTheDifferingTypesAreScopedAndEachStateKeepsItsOrder) {

@@ -195,6 +195,22 @@ TEST_F(LaunchReceiverTest, TakenPathsAreAnnouncedInOrderAndAClosingProgramSaysBu
   EXPECT_FALSE(second.listen(socket));
 }
 
+// A launch with more paths than the socket holds at once sends them in
+// parts; the program gets every path whole and in order.
+TEST_F(LaunchReceiverTest, ALaunchLargerThanTheSocketsBufferArrivesWhole) {
+  KMO_LaunchReceiver receiver;
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  const QString folder = QStringLiteral("/x/") + QString(300, QLatin1Char('d'));
+  QStringList paths;
+  for (int i = 0; i < 1200; ++i) paths << QStringLiteral("%1/%2.cr2").arg(folder).arg(i);
+  EXPECT_EQ(launch(paths, 60000), lh::outcome_t::delivered);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return opened.size() >= paths.size(); }, 60000));
+  kmo::test::settle();
+  ASSERT_EQ(opened.size(), paths.size());
+  for (int i = 0; i < paths.size(); ++i) ASSERT_EQ(opened[i][0].toString(), paths[i]) << i;
+}
+
 // The answer does not wait for the interface thread: this thread serves
 // nothing while the launch waits, as a program still starting or busy with
 // a long task; the paths are announced once it comes to its events.

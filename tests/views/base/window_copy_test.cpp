@@ -26,9 +26,9 @@ raw_processing_preset_t cameraPreset() {
 class FakeWindow : public KMO_WindowCopyPort {
  public:
   unsigned count = 1;
-  double scales[3] = {1.0, 1.0, 1.0};
-  QString paths[3];
-  int indexProperty[3] = {};
+  double scales[4] = {1.0, 1.0, 1.0, 1.0};
+  QString paths[4];
+  int indexProperty[4] = {};
   raw_processing_preset_t presets[3];
   double primary = 1.0;
   int shown = 0;
@@ -43,7 +43,7 @@ class FakeWindow : public KMO_WindowCopyPort {
   int curve = 9;
   QMap<QString, int> curves{{"sRGB", 0}, {"Gamma 2.2", 2}, {"-5N", 4}, {"0N", 9}, {"+2N", 11}, {"+4UW", 20}};
   int colourCount = 3;
-  QMap<QString, int> wbEntries{{"Daylight", 5}, {"Shade", 7}};
+  QMap<QString, int> wbEntries{{"As Shot", 0}, {"Daylight", 5}, {"Shade", 7}};
   float match = 1.0f;
   bool customOk = true;
   QMap<QString, bool> checks, enabled;
@@ -230,6 +230,21 @@ TEST_F(WindowCopyTest, EachWindowsOwnScaleDecidesItsRedraw) {
   }
 }
 
+// A window past the three with their own scale counts as at scale 1: in
+// mode 1 it is redrawn when the primary is at 1, not otherwise.
+TEST_F(WindowCopyTest, AWindowPastTheThreeCountsAsAtScaleOne) {
+  w.count = 4;
+  w.scales[3] = 0.3;
+  for (const auto& [primary, refresh] : {std::pair{1.0, true}, std::pair{0.3, false}}) {
+    SCOPED_TRACE(primary);
+    w.calls.clear();
+    w.primary = primary;
+    copy.copyToWindow(3, false);
+    EXPECT_EQ(w.has("refresh 3"), refresh);
+    EXPECT_TRUE(w.has(QStringLiteral("scene 3 /photos/a.cr2 R 0 mem 2 zoom %1").arg(primary)));
+  }
+}
+
 // An external JPEG of a RAW+JPEG pair: "E", an empty preset with the
 // copy-settings button and entry off, and no sharpening with the raw-only
 // preference; a window at another scale is not redrawn in mode 1.
@@ -397,6 +412,42 @@ TEST_F(WindowCopyTest, XmpRecordCarriesTheChangedValues) {
   EXPECT_EQ(wbOnly.wbCoeffs, (QVector<float>{2.0f, 1.0f, 1.5f}));
 }
 
+// The camera-raw contrast pair is read from the row of the shown tone
+// curve, held to the table: the last row and one past give the last row's
+// pair, a negative index the first row's.
+TEST_F(WindowCopyTest, XmpContrastPairComesFromTheShownCurvesRowInsideTheTable) {
+  const struct {
+    int curve;
+    int row;
+  } cases[] = {{0, 0}, {-1, 0}, {-7, 0}, {1, 1}, {19, 19}, {20, 20}, {21, 20}, {40, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.curve);
+    w.records.clear();
+    w.curve = c.curve;
+    w.manual = -20.0f;
+    copy.copySettingsFromWindow(0, 1);
+    ASSERT_EQ(w.records.size(), 1);
+    EXPECT_EQ(w.records[0].crsContrast, c.row * 10);
+    EXPECT_EQ(w.records[0].crsSecond, -c.row);
+  }
+  // Without the contrast preference, or without the camera-raw form, no
+  // pair is written.
+  for (const auto& [off, xmp] : {std::pair{"AdobeXMPContrast", "xmp 0x18"}, std::pair{"UseAdobeXMPExposureWB", "xmp 0x8"}}) {
+    SCOPED_TRACE(off);
+    setPref("AdobeXMPContrast", 1);
+    setPref("UseAdobeXMPExposureWB", 1);
+    setPref(off, 0);
+    w.calls.clear();
+    w.records.clear();
+    w.curve = 7;
+    copy.copySettingsFromWindow(0, 1);
+    ASSERT_EQ(w.records.size(), 1);
+    EXPECT_EQ(w.records[0].crsContrast, 0);
+    EXPECT_EQ(w.records[0].crsSecond, 0);
+    EXPECT_EQ(w.matching("xmp"), QStringList{xmp});
+  }
+}
+
 TEST_F(WindowCopyTest, ExposureIsCopiedRelativeToTheBaseline) {
   copy.copySettingsFromWindow(0, 1);
   EXPECT_FLOAT_EQ(w.manual, 1.2f);  // 0.5 + baseline 0.7
@@ -448,6 +499,7 @@ TEST_F(WindowCopyTest, WhiteBalanceByNameAutoAndCustom) {
     QStringList calls;
   } cases[] = {
       {"Shade", 0, true, {"wb mode 7"}},
+      {"As Shot", 0, true, {"wb mode 0"}},
       {"Auto", 1.0f, true, {"wb mode 2"}},
       {"Auto", 0.99f, true, {"custom wb 3", "wb mode 4"}},
       // "Auto" stays automatic only above a match of 0.9999.
