@@ -661,4 +661,33 @@ TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
   }
 }
 
+// The host's resampling choice reaches the primary scene's texture set-up:
+// each up- and downsampling mode sets its own flag, the modes the display
+// shader samples for ask for shader samples, and a frame-upload wait set
+// before is kept.
+TEST(DisplayControllerAfter, TheHostsResamplingChoiceReachesThePrimaryScene) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  const struct {
+    int resample, downsample, focusMode;
+    unsigned flags;
+  } cases[] = {{0, 0, 0, 0u},
+               {1, 0, 0, TEXFLAG_LINEAR},
+               {2, 0, 0, TEXFLAG_BICUBIC | TEXFLAG_SHADER_SAMPLES},
+               {0, 1, 0, TEXFLAG_MIPMAP},
+               {0, 2, 0, TEXFLAG_MEDIAN | TEXFLAG_SHADER_SAMPLES},
+               {1, 3, 0, TEXFLAG_LINEAR | TEXFLAG_AREA},
+               {0, 0, 1, TEXFLAG_SHADER_SAMPLES}};
+  for (const unsigned kept : {0u, unsigned(TEXFLAG_SYNC_UPLOAD)}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.resample << " " << c.downsample << " " << c.focusMode << " " << kept);
+      scene->textureFlags = kept | TEXFLAG_BICUBIC | TEXFLAG_MIPMAP;
+      host.selectShader(c.resample, c.downsample, 0, c.focusMode);
+      EXPECT_EQ(scene->textureFlags, c.flags | kept);
+    }
+  }
+}
+
 }  // namespace display_controller_after_test
