@@ -28,6 +28,7 @@
 #include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/windows_controller.h"
 #include "window/window_actions.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -688,6 +689,26 @@ TEST(DisplayControllerAfter, TheHostsResamplingChoiceReachesThePrimaryScene) {
       EXPECT_EQ(scene->textureFlags, c.flags | kept);
     }
   }
+}
+
+// Copying to a window of a two-window layout while no picture is shown
+// copies nothing and sets the multi-window menus again for what is there: without a shown file the
+// entries that take a window's picture are off.
+TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_WindowsController* windows = window.windowsController();
+  ASSERT_NE(windows, nullptr);
+  QAction* copyFrom = window.keyact().action_map.value(QStringLiteral("Window_CopyFrom0"));
+  QAction* swap = window.keyact().action_map.value(QStringLiteral("Window_Swap0"));
+  ASSERT_NE(copyFrom, nullptr);
+  ASSERT_NE(swap, nullptr);
+  windows->setMultiwindowMode(2, false);
+  copyFrom->setEnabled(true);
+  swap->setEnabled(true);
+  windows->copyToWindow(0, false);
+  EXPECT_FALSE(copyFrom->isEnabled());
+  EXPECT_FALSE(swap->isEnabled());
 }
 
 }  // namespace display_controller_after_test
