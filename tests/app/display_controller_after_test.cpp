@@ -28,6 +28,7 @@
 #include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/windows_controller.h"
 #include "window/window_actions.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -659,6 +660,55 @@ TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
     EXPECT_EQ(bb.rotateRight->isEnabled(), on);
     for (QAction* a : rotate) EXPECT_EQ(a->isEnabled(), on) << qPrintable(a->objectName());
   }
+}
+
+// The host's resampling choice reaches the primary scene's texture set-up:
+// each up- and downsampling mode sets its own flag, the modes the display
+// shader samples for ask for shader samples, and a frame-upload wait set
+// before is kept.
+TEST(DisplayControllerAfter, TheHostsResamplingChoiceReachesThePrimaryScene) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  const struct {
+    int resample, downsample, focusMode;
+    unsigned flags;
+  } cases[] = {{0, 0, 0, 0u},
+               {1, 0, 0, TEXFLAG_LINEAR},
+               {2, 0, 0, TEXFLAG_BICUBIC | TEXFLAG_SHADER_SAMPLES},
+               {0, 1, 0, TEXFLAG_MIPMAP},
+               {0, 2, 0, TEXFLAG_MEDIAN | TEXFLAG_SHADER_SAMPLES},
+               {1, 3, 0, TEXFLAG_LINEAR | TEXFLAG_AREA},
+               {0, 0, 1, TEXFLAG_SHADER_SAMPLES}};
+  for (const unsigned kept : {0u, unsigned(TEXFLAG_SYNC_UPLOAD)}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.resample << " " << c.downsample << " " << c.focusMode << " " << kept);
+      scene->textureFlags = kept | TEXFLAG_BICUBIC | TEXFLAG_MIPMAP;
+      host.selectShader(c.resample, c.downsample, 0, c.focusMode);
+      EXPECT_EQ(scene->textureFlags, c.flags | kept);
+    }
+  }
+}
+
+// Copying to a window of a two-window layout while no picture is shown
+// copies nothing and sets the multi-window menus again for what is there: without a shown file the
+// entries that take a window's picture are off.
+TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_WindowsController* windows = window.windowsController();
+  ASSERT_NE(windows, nullptr);
+  QAction* copyFrom = window.keyact().action_map.value(QStringLiteral("Window_CopyFrom0"));
+  QAction* swap = window.keyact().action_map.value(QStringLiteral("Window_Swap0"));
+  ASSERT_NE(copyFrom, nullptr);
+  ASSERT_NE(swap, nullptr);
+  windows->setMultiwindowMode(2, false);
+  copyFrom->setEnabled(true);
+  swap->setEnabled(true);
+  windows->copyToWindow(0, false);
+  EXPECT_FALSE(copyFrom->isEnabled());
+  EXPECT_FALSE(swap->isEnabled());
 }
 
 }  // namespace display_controller_after_test

@@ -32,6 +32,9 @@
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "fileops/control/fileops_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 
 namespace app_mainwindow_wiring_test {
 
@@ -183,6 +186,28 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
   };
   for (const auto& c : connections) EXPECT_TRUE(c.disconnect()) << c.name;
+}
+
+// Each controller the window owns carries its own name, by which it is
+// found among the window's objects and named in the log.
+TEST(MainWindowWiring, EachControllerCarriesItsOwnName) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const struct {
+    const QObject* controller;
+    const char* name;
+  } cases[] = {{window.displayController(), "DisplayController"},
+               {window.windowsController(), "WindowsController"},
+               {window.fileOpsController(), "FileOpsController"},
+               {window.openingController(), "openingController"},
+               {window.browseModesController(), "BrowseModesController"},
+               {window.thumbnailsController(), "ThumbnailsController"},
+               {window.lifecycleController(), "lifecycleController"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.controller, nullptr);
+    EXPECT_EQ(c.controller->objectName(), QLatin1String(c.name));
+  }
 }
 
 }  // namespace app_mainwindow_wiring_test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -200,6 +201,32 @@ TEST(PerformancePage, SizeLimitsAreBoundedAndTied) {
   EXPECT_EQ(t.d.page<KMO_PrefsPagePerformance>()->sbMaxPNGPreviewMpix->value(), 60);
   EXPECT_EQ(t.saved("MaxPNGPreviewMpix"), 60);
   EXPECT_EQ(t.saved("MaxJPEGMpix"), 800);
+}
+
+// Opening the page with a stored thumbnail limit above its single-file
+// limit raises the file limit to it, for each format with a thumbnail limit;
+// one below leaves both as stored.
+TEST(PerformancePage, AStoredThumbnailLimitAboveItsFileLimitRaisesItOnOpening) {
+  const struct {
+    const char *file, *thumbnail;
+    QSpinBox* KMO_PrefsPagePerformance::*fileBox;
+    QSpinBox* KMO_PrefsPagePerformance::*thumbnailBox;
+  } formats[] = {{"MaxPNGMpix", "MaxPNGPreviewMpix", &KMO_PrefsPagePerformance::sbMaxPNGMpix,
+                  &KMO_PrefsPagePerformance::sbMaxPNGPreviewMpix},
+                 {"MaxTIFFMpix", "MaxTIFFPreviewMpix", &KMO_PrefsPagePerformance::sbMaxTIFFMpix,
+                  &KMO_PrefsPagePerformance::sbMaxTIFFPreviewMpix},
+                 {"MaxHEICMpix", "MaxHEICPreviewMpix", &KMO_PrefsPagePerformance::sbMaxHEICMpix,
+                  &KMO_PrefsPagePerformance::sbMaxHEICPreviewMpix}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.file);
+    for (const auto& [stored, shown] : {std::pair{60, 60}, std::pair{30, 40}}) {
+      Dialog t;
+      t.open({{f.file, 40}, {f.thumbnail, stored}});
+      KMO_PrefsPagePerformance* page = t.d.page<KMO_PrefsPagePerformance>();
+      EXPECT_EQ((page->*f.fileBox)->value(), shown);
+      EXPECT_EQ((page->*f.thumbnailBox)->value(), stored);
+    }
+  }
 }
 
 TEST(ThumbnailCachePage, LargestThumbnailsAreNeverStoredUncompressed) {
