@@ -193,6 +193,55 @@ TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 3, bitmap, 0x80, 10000, 1).valid());
 }
 
+// A file whose primary image has thumbnails of the widths given (item ids 2, 3, ...).
+HeifFile withThumbnails(std::initializer_list<uint32_t> widths) {
+  HeifFile f = singleImage();
+  uint32_t id = 2;
+  for (uint32_t w : widths) {
+    f.items.push_back(thumbnail(id, w));
+    f.references.push_back({"thmb", id, {1}});
+    ++id;
+  }
+  return f;
+}
+
+// The choice by width takes the first thumbnail at least as wide as asked,
+// and a thumbnail is decoded only by an index inside the current list, also
+// when the object read a file with more thumbnails before.
+TEST_F(HeifReader, ThumbnailChoiceAndIndexStayInsideTheCurrentList) {
+  heif_metadata_t md;
+  EXPECT_EQ(md.find_thumb(0, true), -2);  // nothing read yet
+  const Bytes three = heifFileBytes(withThumbnails({160, 320, 1024}));
+  ASSERT_TRUE(md.parse_metadata(three.data(), qint64(three.size()), HEIF_META_ALL));
+  const struct {
+    quint32 minimum;
+    bool allowLargest;
+    int index;
+  } choices[] = {{0, false, 0},    {160, false, 0},  {161, false, 1}, {320, false, 1}, {321, false, 2},
+                 {1024, false, 2}, {1025, false, -1}, {1025, true, 2}, {1, true, 0}};
+  for (const auto& c : choices) EXPECT_EQ(md.find_thumb(c.minimum, c.allowLargest), c.index) << c.minimum;
+
+  const Bytes two = heifFileBytes(withThumbnails({200, 100}));
+  ASSERT_TRUE(md.parse_metadata(two.data(), qint64(two.size()), HEIF_META_ALL));
+  ASSERT_EQ(md.thumbs.size(), 2u);
+  EXPECT_EQ(md.find_thumb(101, false), 1);
+  EXPECT_EQ(md.find_thumb(201, true), 1);
+  std::atomic<int> run{1};
+  for (int index : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(index);
+    unaligned_data_t bitmap;
+    const heif_rgbimage_view_t view = md.decode_thumb(K265_PRIO_DISPLAY, run, index, bitmap, 0x80, 10000, 1);
+    EXPECT_EQ(view.valid(), index == 0 || index == 1);
+    if (view.valid()) EXPECT_EQ(view.width, index == 0 ? 100 : 200);
+  }
+  // Without thumbnails only the primary image is offered.
+  const Bytes none = heifFileBytes(withThumbnails({}));
+  ASSERT_TRUE(md.parse_metadata(none.data(), qint64(none.size()), HEIF_META_ALL));
+  EXPECT_EQ(md.find_thumb(0, true), -1);
+  unaligned_data_t bitmap;
+  EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 0, bitmap, 0x80, 10000, 1).valid());
+}
+
 // A thumbnail may be a grid of tiles: it counts its cells; a grid
 // thumbnail that names no tile is passed over.
 TEST_F(HeifReader, AGridThumbnailCountsItsTilesAndOneWithoutTilesIsPassedOver) {
