@@ -193,13 +193,14 @@ TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 3, bitmap, 0x80, 10000, 1).valid());
 }
 
-// A file whose primary image has thumbnails of the widths given (item ids 2, 3, ...).
-HeifFile withThumbnails(std::initializer_list<uint32_t> widths) {
+// A file with thumbnail items of the widths given (item ids 2, 3, ...), the
+// first `referenced` of them named thumbnails of the primary image.
+HeifFile withThumbnails(std::initializer_list<uint32_t> widths, size_t referenced = 99) {
   HeifFile f = singleImage();
   uint32_t id = 2;
   for (uint32_t w : widths) {
     f.items.push_back(thumbnail(id, w));
-    f.references.push_back({"thmb", id, {1}});
+    if (id - 2 < referenced) f.references.push_back({"thmb", id, {1}});
     ++id;
   }
   return f;
@@ -221,18 +222,19 @@ TEST_F(HeifReader, ThumbnailChoiceAndIndexStayInsideTheCurrentList) {
                  {1024, false, 2}, {1025, false, -1}, {1025, true, 2}, {1, true, 0}};
   for (const auto& c : choices) EXPECT_EQ(md.find_thumb(c.minimum, c.allowLargest), c.index) << c.minimum;
 
-  const Bytes two = heifFileBytes(withThumbnails({200, 100}));
+  // The same items, the widest no longer a thumbnail.
+  const Bytes two = heifFileBytes(withThumbnails({320, 160, 1024}, 2));
   ASSERT_TRUE(md.parse_metadata(two.data(), qint64(two.size()), HEIF_META_ALL));
   ASSERT_EQ(md.thumbs.size(), 2u);
-  EXPECT_EQ(md.find_thumb(101, false), 1);
-  EXPECT_EQ(md.find_thumb(201, true), 1);
+  EXPECT_EQ(md.find_thumb(161, false), 1);
+  EXPECT_EQ(md.find_thumb(321, true), 1);
   std::atomic<int> run{1};
   for (int index : {-1, 0, 1, 2}) {
     SCOPED_TRACE(index);
     unaligned_data_t bitmap;
     const heif_rgbimage_view_t view = md.decode_thumb(K265_PRIO_DISPLAY, run, index, bitmap, 0x80, 10000, 1);
     EXPECT_EQ(view.valid(), index == 0 || index == 1);
-    if (view.valid()) EXPECT_EQ(view.width, index == 0 ? 100 : 200);
+    if (view.valid()) EXPECT_EQ(view.width, index == 0 ? 160 : 320);
   }
   // Without thumbnails only the primary image is offered.
   const Bytes none = heifFileBytes(withThumbnails({}));
