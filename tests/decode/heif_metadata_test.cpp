@@ -3,6 +3,7 @@
 // and decodes of the committed H.265 streams through the engine.
 #include "decode/heif_metadata.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -242,6 +243,31 @@ TEST_F(HeifReader, ThumbnailChoiceAndIndexStayInsideTheCurrentList) {
   EXPECT_EQ(md.find_thumb(0, true), -1);
   unaligned_data_t bitmap;
   EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 0, bitmap, 0x80, 10000, 1).valid());
+}
+
+// Reading by path leaves no file open: a decode, a read of the description
+// only, a parse followed by another on the same object, and a file the
+// reader refuses.
+TEST_F(HeifReader, ReadsByPathCloseTheirFiles) {
+  auto openFiles = [] { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); };
+  QTemporaryDir dir;
+  const QString good = writeBytes(dir.filePath("a.heic"), heifFileBytes(withThumbnails({32})));
+  const QString bad = writeBytes(dir.filePath("b.heic"), Bytes(300, 0x41));
+  auto decode = [](const QString& path, quint32 flags) {
+    auto o = std::make_unique<Outcome>();
+    std::atomic<int> run{1};
+    return heic2bitmap(K265_PRIO_DISPLAY, path, run, o->bitmap, flags, o->color, o->xmp, 0, 1);
+  };
+  ASSERT_EQ(decode(good, 7), 0);  // the engine sets itself up on its first decode
+  const int before = openFiles();
+  for (const QString& path : {good, bad}) {
+    for (const quint32 flags : {7u, 7u | DECODE_METADATA_ONLY}) decode(path, flags);
+    heif_metadata_t md;
+    md.parse_metadata(path, HEIF_META_ALL);
+    md.parse_metadata(good, HEIF_META_ALL);
+    EXPECT_EQ(openFiles(), before + 1);  // the last file stays open for its decodes
+  }
+  EXPECT_EQ(openFiles(), before);
 }
 
 // A thumbnail may be a grid of tiles: it counts its cells; a grid
