@@ -3,6 +3,7 @@
 // and decodes of the committed H.265 streams through the engine.
 #include "decode/heif_metadata.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,82 @@ TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   EXPECT_EQ(view.width, 160);
   EXPECT_EQ(view.height, 120);
   EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 3, bitmap, 0x80, 10000, 1).valid());
+}
+
+// A file with thumbnail items of the widths given (item ids 2, 3, ...), the
+// first `referenced` of them named thumbnails of the primary image.
+HeifFile withThumbnails(std::initializer_list<uint32_t> widths, size_t referenced = 99) {
+  HeifFile f = singleImage();
+  uint32_t id = 2;
+  for (uint32_t w : widths) {
+    f.items.push_back(thumbnail(id, w));
+    if (id - 2 < referenced) f.references.push_back({"thmb", id, {1}});
+    ++id;
+  }
+  return f;
+}
+
+// The choice by width takes the first thumbnail at least as wide as asked,
+// and a thumbnail is decoded only by an index inside the current list, also
+// when the object read a file with more thumbnails before.
+TEST_F(HeifReader, ThumbnailChoiceAndIndexStayInsideTheCurrentList) {
+  heif_metadata_t md;
+  EXPECT_EQ(md.find_thumb(0, true), -2);  // nothing read yet
+  const Bytes three = heifFileBytes(withThumbnails({160, 320, 1024}));
+  ASSERT_TRUE(md.parse_metadata(three.data(), qint64(three.size()), HEIF_META_ALL));
+  const struct {
+    quint32 minimum;
+    bool allowLargest;
+    int index;
+  } choices[] = {{0, false, 0},    {160, false, 0},  {161, false, 1}, {320, false, 1}, {321, false, 2},
+                 {1024, false, 2}, {1025, false, -1}, {1025, true, 2}, {1, true, 0}};
+  for (const auto& c : choices) EXPECT_EQ(md.find_thumb(c.minimum, c.allowLargest), c.index) << c.minimum;
+
+  // The same items, the widest no longer a thumbnail.
+  const Bytes two = heifFileBytes(withThumbnails({320, 160, 1024}, 2));
+  ASSERT_TRUE(md.parse_metadata(two.data(), qint64(two.size()), HEIF_META_ALL));
+  ASSERT_EQ(md.thumbs.size(), 2u);
+  EXPECT_EQ(md.find_thumb(161, false), 1);
+  EXPECT_EQ(md.find_thumb(321, true), 1);
+  std::atomic<int> run{1};
+  for (int index : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(index);
+    unaligned_data_t bitmap;
+    const heif_rgbimage_view_t view = md.decode_thumb(K265_PRIO_DISPLAY, run, index, bitmap, 0x80, 10000, 1);
+    EXPECT_EQ(view.valid(), index == 0 || index == 1);
+    if (view.valid()) EXPECT_EQ(view.width, index == 0 ? 160 : 320);
+  }
+  // Without thumbnails only the primary image is offered.
+  const Bytes none = heifFileBytes(withThumbnails({}));
+  ASSERT_TRUE(md.parse_metadata(none.data(), qint64(none.size()), HEIF_META_ALL));
+  EXPECT_EQ(md.find_thumb(0, true), -1);
+  unaligned_data_t bitmap;
+  EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 0, bitmap, 0x80, 10000, 1).valid());
+}
+
+// Reading by path leaves no file open: a decode, a read of the description
+// only, a parse followed by another on the same object, and a file the
+// reader refuses.
+TEST_F(HeifReader, ReadsByPathCloseTheirFiles) {
+  auto openFiles = [] { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); };
+  QTemporaryDir dir;
+  const QString good = writeBytes(dir.filePath("a.heic"), heifFileBytes(withThumbnails({32})));
+  const QString bad = writeBytes(dir.filePath("b.heic"), Bytes(300, 0x41));
+  auto decode = [](const QString& path, quint32 flags) {
+    auto o = std::make_unique<Outcome>();
+    std::atomic<int> run{1};
+    return heic2bitmap(K265_PRIO_DISPLAY, path, run, o->bitmap, flags, o->color, o->xmp, 0, 1);
+  };
+  ASSERT_EQ(decode(good, 7), 0);  // the engine sets itself up on its first decode
+  const int before = openFiles();
+  for (const QString& path : {good, bad}) {
+    for (const quint32 flags : {7u, 7u | DECODE_METADATA_ONLY}) decode(path, flags);
+    heif_metadata_t md;
+    md.parse_metadata(path, HEIF_META_ALL);
+    md.parse_metadata(good, HEIF_META_ALL);
+    EXPECT_EQ(openFiles(), before + 1);  // the last file stays open for its decodes
+  }
+  EXPECT_EQ(openFiles(), before);
 }
 
 // A thumbnail may be a grid of tiles: it counts its cells; a grid

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -486,6 +487,29 @@ TEST_F(PngRoads, SamplesAsTheRowReaderGivesThem) {
     SCOPED_TRACE(name);
     expectSameAsRowReader(QString::fromStdString(kmo::test::samplePath(name)), 7 | DECODE_BGR, 0);
   }
+}
+
+// The files this process has open.
+int openFileCount() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+
+// Both readers close the file on every path: a decode, a description only,
+// a file cut short, a file that is no PNG.
+TEST_F(PngReader, EveryReadClosesItsFile) {
+  const std::vector<uint8_t> png = kmo::test::makePng({2, 2, 8, 2, std::vector<uint8_t>(14, 90), {}, {}});
+  const QString whole = kmo::test::writeBytes(dir.filePath("whole.png"), png);
+  const QString cut = kmo::test::writeBytes(dir.filePath("cut.png"),
+                                            std::vector<uint8_t>(png.begin(), png.begin() + long(png.size()) - 20));
+  const QString other = kmo::test::writeBytes(dir.filePath("other.png"), std::vector<uint8_t>(64, 0x47));
+  const int before = openFileCount();
+  for (const QString& path : {whole, cut, other}) {
+    for (const quint32 flags : {7u, 7u | DECODE_METADATA_ONLY}) {
+      std::atomic<int> run{1};
+      Decoded a, b;
+      png2bitmap(path, run, a.bitmap, flags, a.color, a.xmp, 0);
+      png2bitmapRowByRow(path, run, b.bitmap, flags, b.color, b.xmp, 0);
+    }
+  }
+  EXPECT_EQ(openFileCount(), before);
 }
 
 }  // namespace

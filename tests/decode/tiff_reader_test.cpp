@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -622,8 +623,11 @@ TEST_F(TiffReader, ColourDescriptionPrefersTheProfile) {
   const Decoded c = read(chromaOnly);
   EXPECT_EQ(c.color.flags & (RGBCI_ICC | RGBCI_CHROMATICITIES | RGBCI_GAMMA), RGBCI_CHROMATICITIES);
   EXPECT_FLOAT_EQ(c.color.gamma, 0.45454544f);
-  EXPECT_FLOAT_EQ(c.color.greenY, 0.6f);
-  EXPECT_FLOAT_EQ(c.color.whiteX, 0.3127f);
+  const float read[] = {c.color.whiteX, c.color.whiteY, c.color.redX,  c.color.redY,
+                        c.color.greenX, c.color.greenY, c.color.blueX, c.color.blueY};
+  const double stored[] = {white[0], white[1], primaries[0], primaries[1],
+                           primaries[2], primaries[3], primaries[4], primaries[5]};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(read[i], float(stored[i])) << i;
 }
 
 TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
@@ -859,6 +863,30 @@ TEST_F(TiffReader, UncompressedYcbcrIsConvertedToRgb) {
       }
     }
   }
+}
+
+// The files this process has open.
+int openFileCount() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+
+// Every read closes its file, whether it decodes, stops at the pixel limit
+// or only reads the description; a viewer reads thousands of files a session.
+TEST_F(TiffReader, EveryReadClosesItsFile) {
+  TiffBuilder b;
+  b.addIfd().setImage(2, 2, 8, 3, 2, std::vector<uint8_t>(12, 40));
+  const QString path = save(b);
+  const int before = openFileCount();
+  for (const qint64 limit : {qint64(1) << 30, qint64(3)}) {
+    for (const quint32 flags : {7u, 7u | DECODE_METADATA_ONLY}) {
+      Decoded d;
+      std::atomic<int> run{1};
+      tiff2bitmap(path, run, d.bitmap, flags, d.color, d.xmp, d.orientation, limit, kPlain);
+      unaligned_data_t preview;
+      quint32 outFlags = 0;
+      int orientation = 0;
+      tiff2preview(path, run, orientation, QSize(1, 1), preview, outFlags, limit, kPlain, flags);
+    }
+  }
+  EXPECT_EQ(openFileCount(), before);
 }
 
 TEST_F(TiffReader, NotATiffGivesOne) {
