@@ -160,6 +160,50 @@ TEST(XTransFullSlice, SamplesGoOnlyToTheRowsAskedFor) {
       EXPECT_EQ(raw.floats()[y * side + x], (y == 3 || y == 4) && x < 20 ? 900.0f : 0.0f) << x << "," << y;
 }
 
+// Every X-Trans entry leaves its slices as they were when the samples, a
+// slice or a slice's memory is missing, whichever one it is.
+TEST(XTransSlices, AMissingInputOrSliceWritesNothing) {
+  std::vector<quint16> image(size_t(imageW) * imageH, 1000);
+  std::vector<uchar> table(65536, 7);
+  lin_coeffs2_t coeffs[36];
+  fujixt_lin_interpolate_coeffs(pattern, coeffs);
+  const QRect outer(0, 0, 12, 12), inner(1, 1, 10, 10);
+  enum Missing { NoSamples, NoRaw, EmptyRaw, NoFloats, EmptyFloats, NoCodes, EmptyCodes };
+  for (const Missing missing : {NoSamples, NoRaw, EmptyRaw, NoFloats, EmptyFloats, NoCodes, EmptyCodes}) {
+    SCOPED_TRACE(int(missing));
+    raw_source_t src;
+    src.filters = 9;
+    src.pitch = imageW * sizeof(quint16);
+    src.mono16 = missing == NoSamples ? nullptr : image.data();
+    OwnedSlice raw(side, PIXEL_FLOAT1), floats(side, PIXEL_FLOAT4), codes(side, PIXEL_BYTE4);
+    for (OwnedSlice* s : {&raw, &floats, &codes}) std::memset((*s)->data, 0x5A, s->bytes());
+    const std::vector<uchar> before[3] = {raw.copy(), floats.copy(), codes.copy()};
+    data_slice_t emptyRaw = *raw, emptyFloats = *floats, emptyCodes = *codes;
+    emptyRaw.data = emptyFloats.data = emptyCodes.data = nullptr;
+    data_slice_t* r = missing == NoRaw ? nullptr : missing == EmptyRaw ? &emptyRaw : &*raw;
+    data_slice_t* f = missing == NoFloats ? nullptr : missing == EmptyFloats ? &emptyFloats : &*floats;
+    data_slice_t* c = missing == NoCodes ? nullptr : missing == EmptyCodes ? &emptyCodes : &*codes;
+    std::vector<hist_t<4>> bins(256);
+    const bool samplesOnly = missing == NoSamples || missing == NoRaw || missing == EmptyRaw;
+    if (samplesOnly) fujiXT2float1_job(src, outer, r, 0.0f);
+    if (missing == NoSamples || (!samplesOnly && missing != EmptyRaw))
+      fxt2float_half_job(src, pattern, outer, f, c, 0.0f, inner, bins.data(), table.data());
+    if (missing != NoSamples) {
+      kmo_xtransFullSlice(src, pattern, outer, outer.size(), r, f, c, 0.0f, inner, bins.data(), table.data());
+      fujixt_border_interpolate_area(1, pattern, outer.topLeft(), outer.size(), r, f, c, table.data());
+      fujixt_lin_interpolate_area(coeffs, outer.topLeft(), outer.size(), r, f, c, inner, bins.data(),
+                                  table.data());
+      if (Avx2Switch::available())
+        fujixt_lin_interpolate_area_AVX2(coeffs, outer.topLeft(), outer.size(), r, f, c, inner, bins.data(),
+                                         table.data());
+    }
+    EXPECT_TRUE(raw.copy() == before[0]);
+    EXPECT_TRUE(floats.copy() == before[1]);
+    EXPECT_TRUE(codes.copy() == before[2]);
+    for (const hist_t<4>& b : bins) ASSERT_EQ(b.c[0] + b.c[1] + b.c[2], 0u);
+  }
+}
+
 }  // namespace
 
 }  // namespace kernels_xtrans_full_test
