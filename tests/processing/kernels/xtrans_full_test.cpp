@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -190,6 +191,9 @@ TEST(XTransSlices, AMissingInputOrSliceWritesNothing) {
       fxt2float_half_job(src, pattern, outer, f, c, 0.0f, inner, bins.data(), table.data());
     if (missing != NoSamples) {
       kmo_xtransFullSlice(src, pattern, outer, outer.size(), r, f, c, 0.0f, inner, bins.data(), table.data());
+      kmo_xtransFullPlace(src, outer, outer.size(), r, f, c, 0.0f, table.data(), 0, INT_MAX);
+      kmo_xtransFullFinish(coeffs, pattern, outer, outer.size(), r, f, c, inner, bins.data(), table.data(), 0,
+                           INT_MAX);
       fujixt_border_interpolate_area(1, pattern, outer.topLeft(), outer.size(), r, f, c, table.data());
       fujixt_lin_interpolate_area(coeffs, outer.topLeft(), outer.size(), r, f, c, inner, bins.data(),
                                   table.data());
