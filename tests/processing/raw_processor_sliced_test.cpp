@@ -160,6 +160,11 @@ TEST_F(SlicedRenderingTest, HalfFloatCopiesFollowTheFloatPlane) {
   p->allocateAndCopyHalfFloatData(raw(), 1000);
   EXPECT_EQ(raw().planes[PLANE_HALF].slices.size(), 6);
   EXPECT_EQ(raw().planes[PLANE_HALF].slices[0].type, PIXEL_HALF1);
+
+  // Once the float plane holds nothing, plane four drops its old copy.
+  raw().planes[PLANE_FLOAT].release(p->sliceMemory);
+  p->allocateAndCopyHalfFloatData(raw(), 1000);
+  EXPECT_TRUE(raw().planes[PLANE_HALF].slices.isEmpty());
 }
 
 TEST_F(SlicedRenderingTest, AFailedHalfFloatCopyLeavesPlaneFourEmpty) {

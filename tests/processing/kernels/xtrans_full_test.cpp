@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -76,6 +77,134 @@ TEST(XTransFullSlice, Avx2InterpolationIsThePlainOneToTheBit) {
     EXPECT_TRUE(avx2.codes == plain.codes);
     for (int b = 0; b < 256; ++b)
       for (int k = 0; k < 4; ++k) ASSERT_EQ(avx2.bins[b].c[k], plain.bins[b].c[k]) << b << " " << k;
+  }
+}
+
+
+// A flat scene (each colour one level above black) comes out flat: the
+// ring's plain means, the weighted inner pixels, the raw plane less black,
+// codes of every level and of level 0 in byte 3, the inner counts, and
+// zeros and level-0 codes where the slice holds no part of the area (it
+// held other data before). A ring corner whose 2 x 2 window lacks a colour
+// gets 0 for it.
+TEST(XTransFullSlice, AFlatSceneGivesItsLevelsEverywhere) {
+  const int levels[3] = {1200, 2400, 3600};
+  const float black = 260.0f;  // the level convert() takes
+  std::vector<quint16> image(size_t(imageW) * imageH);
+  for (int y = 0; y < imageH; ++y)
+    for (int x = 0; x < imageW; ++x) image[size_t(y) * imageW + x] = quint16(levels[int(pattern[y % 6][x % 6])]);
+  raw_source_t src;
+  src.filters = 9;
+  src.pitch = imageW * sizeof(quint16);
+  src.mono16 = image.data();
+  std::vector<uchar> table(65536);
+  for (int v = 0; v < 65536; ++v) table[size_t(v)] = uchar(v / 256 + 1);
+
+  for (const bool avx2 : {false, true}) {
+    SCOPED_TRACE(avx2);
+    Avx2Switch guard;
+    if (avx2 && !Avx2Switch::available()) continue;
+    avx2 ? Avx2Switch::avx2() : Avx2Switch::plain();
+    const QRect outer(6, 12, 23, 17);
+    const converted_t r = convert(src, outer, table.data());
+    const auto* raw = reinterpret_cast<const float*>(r.raw.data());
+    const auto* floats = reinterpret_cast<const float*>(r.floats.data());
+    int counted[3] = {0, 0, 0};
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const size_t i = size_t(y) * side + x;
+        const bool inside = x < outer.width() && y < outer.height();
+        if (inside) {
+          ASSERT_EQ(raw[i], float(levels[int(pattern[(outer.y() + y) % 6][(outer.x() + x) % 6])]) - black);
+        }
+        for (int k = 0; k < 4; ++k) {
+          float want = 0.0f;
+          if (inside && k < 3) {
+            bool present = false;
+            for (int row = std::max(0, y - 1); row <= std::min(outer.height() - 1, y + 1); ++row)
+              for (int col = std::max(0, x - 1); col <= std::min(outer.width() - 1, x + 1); ++col)
+                present = present || pattern[(outer.y() + row) % 6][(outer.x() + col) % 6] == k;
+            want = present ? float(levels[k]) - black : 0.0f;
+          }
+          ASSERT_NEAR(floats[4 * i + k], want, 0.01f) << x << "," << y << " colour " << k;
+          const uchar code = k < 3 && want > 0 ? table[size_t(want - 1)] : table[0];
+          ASSERT_EQ(r.codes[4 * i + k], code) << x << "," << y << " colour " << k;
+        }
+      }
+    for (int b = 0; b < 256; ++b)
+      for (int k = 0; k < 3; ++k) counted[k] += int(r.bins[b].c[k]);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(counted[k], 20 * 14) << k;  // the inner rectangle less its last row and column
+      EXPECT_EQ(r.bins[table[size_t(levels[k] - black - 1)]].c[k], 20u * 14u) << k;
+    }
+  }
+}
+
+// The sample step of a full-size slice leaves a missing or empty plane
+// alone and writes only the rows asked for.
+TEST(XTransFullSlice, SamplesGoOnlyToTheRowsAskedFor) {
+  std::vector<quint16> image(size_t(imageW) * imageH, 1000);
+  raw_source_t src;
+  src.filters = 9;
+  src.pitch = imageW * sizeof(quint16);
+  src.mono16 = image.data();
+  fujiXT2float1_job(src, QRect(0, 0, 8, 8), nullptr, 0.0f);
+  data_slice_t empty;
+  empty.size = side;
+  empty.type = PIXEL_FLOAT1;
+  empty.data = nullptr;
+  fujiXT2float1_job(src, QRect(0, 0, 8, 8), &empty, 0.0f);
+  OwnedSlice raw(side, PIXEL_FLOAT1);
+  fujiXT2float1_job(src, QRect(0, 0, 20, 10), &*raw, 100.0f, 3, 5);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 21; ++x)
+      EXPECT_EQ(raw.floats()[y * side + x], (y == 3 || y == 4) && x < 20 ? 900.0f : 0.0f) << x << "," << y;
+}
+
+// Every X-Trans entry leaves its slices as they were when the samples, a
+// slice or a slice's memory is missing, whichever one it is.
+TEST(XTransSlices, AMissingInputOrSliceWritesNothing) {
+  std::vector<quint16> image(size_t(imageW) * imageH, 1000);
+  std::vector<uchar> table(65536, 7);
+  lin_coeffs2_t coeffs[36];
+  fujixt_lin_interpolate_coeffs(pattern, coeffs);
+  const QRect outer(0, 0, 12, 12), inner(1, 1, 10, 10);
+  enum Missing { NoSamples, NoRaw, EmptyRaw, NoFloats, EmptyFloats, NoCodes, EmptyCodes };
+  for (const Missing missing : {NoSamples, NoRaw, EmptyRaw, NoFloats, EmptyFloats, NoCodes, EmptyCodes}) {
+    SCOPED_TRACE(int(missing));
+    raw_source_t src;
+    src.filters = 9;
+    src.pitch = imageW * sizeof(quint16);
+    src.mono16 = missing == NoSamples ? nullptr : image.data();
+    OwnedSlice raw(side, PIXEL_FLOAT1), floats(side, PIXEL_FLOAT4), codes(side, PIXEL_BYTE4);
+    for (OwnedSlice* s : {&raw, &floats, &codes}) std::memset((*s)->data, 0x5A, s->bytes());
+    const std::vector<uchar> before[3] = {raw.copy(), floats.copy(), codes.copy()};
+    data_slice_t emptyRaw = *raw, emptyFloats = *floats, emptyCodes = *codes;
+    emptyRaw.data = emptyFloats.data = emptyCodes.data = nullptr;
+    data_slice_t* r = missing == NoRaw ? nullptr : missing == EmptyRaw ? &emptyRaw : &*raw;
+    data_slice_t* f = missing == NoFloats ? nullptr : missing == EmptyFloats ? &emptyFloats : &*floats;
+    data_slice_t* c = missing == NoCodes ? nullptr : missing == EmptyCodes ? &emptyCodes : &*codes;
+    std::vector<hist_t<4>> bins(256);
+    const bool samplesOnly = missing == NoSamples || missing == NoRaw || missing == EmptyRaw;
+    if (samplesOnly) fujiXT2float1_job(src, outer, r, 0.0f);
+    if (missing == NoSamples || (!samplesOnly && missing != EmptyRaw))
+      fxt2float_half_job(src, pattern, outer, f, c, 0.0f, inner, bins.data(), table.data());
+    if (missing != NoSamples) {
+      kmo_xtransFullSlice(src, pattern, outer, outer.size(), r, f, c, 0.0f, inner, bins.data(), table.data());
+      kmo_xtransFullPlace(src, outer, outer.size(), r, f, c, 0.0f, table.data(), 0, INT_MAX);
+      kmo_xtransFullFinish(coeffs, pattern, outer, outer.size(), r, f, c, inner, bins.data(), table.data(), 0,
+                           INT_MAX);
+      fujixt_border_interpolate_area(1, pattern, outer.topLeft(), outer.size(), r, f, c, table.data());
+      fujixt_lin_interpolate_area(coeffs, outer.topLeft(), outer.size(), r, f, c, inner, bins.data(),
+                                  table.data());
+      if (Avx2Switch::available())
+        fujixt_lin_interpolate_area_AVX2(coeffs, outer.topLeft(), outer.size(), r, f, c, inner, bins.data(),
+                                         table.data());
+    }
+    EXPECT_TRUE(raw.copy() == before[0]);
+    EXPECT_TRUE(floats.copy() == before[1]);
+    EXPECT_TRUE(codes.copy() == before[2]);
+    for (const hist_t<4>& b : bins) ASSERT_EQ(b.c[0] + b.c[1] + b.c[2], 0u);
   }
 }
 
