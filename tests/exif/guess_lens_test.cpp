@@ -553,3 +553,89 @@ TEST(GuessLens, RulesOfSingleMountsAndMakers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each threshold of the fallback on its value and beside it: a focal value of
+// exactly 0.5 and an aperture of exactly 0.7 count as missing, and a shot
+// more than 0.17 outside the known range drops that end.
+TEST(GuessLens, FallbackThresholdsOnAndBesideTheirLimits) {
+  struct Case {
+    const char* what;
+    float focal, curFocal, fNumber;
+    float libMin, dngMin, libMax, dngMax;
+    float libApMin, dngApMin, libApMax, dngApMax, notesApCur;
+    float minFocal, maxFocal, maxApMin, maxApMax, shotFocal, shotFNumber;
+    float exifMaxAp = 0;
+    unsigned cameraMount = 0;
+    float notesApMin = 0, notesApMax = 0;
+  };
+  const unsigned directApertures = 26;
+  const Case cases[] = {
+      {"focal ends of 0.5 are skipped", 50, 0, 8, 0.5f, 24, 0.5f, 70, 0, 0, 0, 0, 0, 24, 70, 0, 0, 50, 8},
+      {"focal ends just over 0.5 are taken", 0, 0, 8, 0.6f, 24, 0.6f, 70, 0, 0, 0, 0, 0, 0.6f, 0.6f, 0, 0, 0, 8},
+      {"a shot focal of 0.5 falls to the maker's", 0.5f, 35, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 35, 35, 0, 0, 35, 8},
+      {"no focal anywhere", 0.5f, 0.5f, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8},
+      {"shot just inside the short end", 23.9f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0, 23.9f, 8},
+      {"shot well below the short end", 23.7f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 23.7f, 23.7f, 0, 0, 23.7f, 8},
+      {"shot just inside the long end", 70.1f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0, 70.1f, 8},
+      {"shot well beyond the long end", 70.3f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 70.3f, 70.3f, 0, 0, 70.3f, 8},
+      {"only the short end known", 50, 0, 8, 50, 0, 0, 0, 0, 0, 0, 0, 0, 50, 50, 0, 0, 50, 8},
+      {"only the long end known", 0, 0, 8, 0, 0, 0, 85, 0, 0, 0, 0, 0, 85, 85, 0, 0, 0, 8},
+      {"apertures of 0.7 are skipped", 50, 0, 8, 24, 0, 70, 0, 0.7f, 3.5f, 0.7f, 5.6f, 0, 24, 70, 3.5f, 5.6f, 50, 8},
+      {"only the short-end aperture", 50, 0, 8, 24, 0, 70, 0, 3.5f, 0, 0, 0, 0, 24, 70, 3.5f, 3.5f, 50, 8},
+      {"only the long-end aperture", 50, 0, 8, 24, 0, 70, 0, 0, 0, 5.6f, 0, 0, 24, 70, 5.6f, 5.6f, 50, 8},
+      {"f-number just under the short-end aperture", 50, 0, 3.4f, 24, 0, 70, 0, 3.5f, 0, 5.6f, 0, 0, 24, 70, 3.5f,
+       5.6f, 50, 3.4f},
+      {"f-number well under the short-end aperture", 50, 0, 3.2f, 24, 0, 70, 0, 3.5f, 0, 5.6f, 0, 0, 24, 70, 5.6f,
+       5.6f, 50, 3.2f},
+      {"prime aperture from the maker, capped by the f-number", 50, 0, 1.4f, 0, 0, 0, 0, 0, 0, 0, 0, 1.8f, 50, 50,
+       1.4f, 1.4f, 50, 1.4f},
+      {"prime aperture from the maker under the f-number", 50, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1.8f, 50, 50, 1.8f, 1.8f,
+       50, 4},
+      {"shot exactly at the short end's margin", 24.f - 0.17f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0,
+       24.f - 0.17f, 8},
+      {"shot exactly at the long end's margin", 70.f + 0.17f, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0,
+       70.f + 0.17f, 8},
+      {"a shot focal just over 0.5", 0.55f, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.55f, 0.55f, 0, 0, 0.55f, 8},
+      {"a range 1.5 wide is a zoom", 50, 0, 8, 50, 0, 51.5f, 0, 0, 0, 0, 0, 0, 50, 51.5f, 0, 0, 50, 8},
+      {"a range 0.9 wide is a prime", 50.5f, 0, 8, 50, 0, 50.9f, 0, 0, 0, 0, 0, 0, 50.5f, 50.5f, 0, 0, 50.5f, 8},
+      {"apertures 0.7 apart keep their own values", 50, 0, 8, 24, 0, 70, 0, 2.8f, 0, 3.5f, 0, 0, 24, 70, 2.8f, 3.5f,
+       50, 8, 2.7f},
+      {"apertures within 0.17 take the largest", 50, 0, 8, 24, 0, 70, 0, 2.8f, 0, 2.9f, 0, 0, 24, 70, 2.7f, 2.7f, 50,
+       8, 2.7f},
+      {"direct long-end aperture of 0.7 takes the short end's", 50, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 3.5f,
+       3.5f, 50, 8, 0, directApertures, 3.5f, 0.7f},
+      {"direct short-end aperture of 0.7 takes the long end's", 50, 0, 8, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 5.6f,
+       5.6f, 50, 8, 0, directApertures, 0.7f, 5.6f},
+      {"f-number near 0.7 is a placeholder", 50, 0, 0.8f, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0, 50, 0},
+      {"f-number beside the placeholder band", 50, 0, 0.85f, 24, 0, 70, 0, 0, 0, 0, 0, 0, 24, 70, 0, 0, 50, 0.85f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = shot(k.focal, k.fNumber);
+    corvid_lens_info_t& L = c->imgdata.lens;
+    notes(*c).cur_focal = k.curFocal;
+    L.min_focal = k.libMin;
+    L.dng.min_focal = k.dngMin;
+    L.max_focal = k.libMax;
+    L.dng.max_focal = k.dngMax;
+    L.max_ap_min_focal = k.libApMin;
+    L.dng.max_ap_min_focal = k.dngApMin;
+    L.max_ap_max_focal = k.libApMax;
+    L.dng.max_ap_max_focal = k.dngApMax;
+    notes(*c).max_ap_cur_focal = k.notesApCur;
+    L.exif_max_ap = k.exifMaxAp;
+    notes(*c).camera_mount = k.cameraMount;
+    notes(*c).max_ap_min_focal = k.notesApMin;
+    notes(*c).max_ap_max_focal = k.notesApMax;
+    const Answer a = guess(c.get());
+    EXPECT_FLOAT_EQ(a.focal, k.shotFocal);
+    EXPECT_FLOAT_EQ(a.fNumber, k.shotFNumber);
+    expectRange(a, k.minFocal, k.maxFocal, k.maxApMin, k.maxApMax);
+    EXPECT_FLOAT_EQ(a.extender, 1);
+    EXPECT_EQ(a.name, "");
+  }
+}
+
+}  // namespace

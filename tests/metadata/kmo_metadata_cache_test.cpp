@@ -198,6 +198,11 @@ TEST(MetadataCache, ARequestForAHeldFileMakesItRecentForBothTrims) {
   EXPECT_EQ(int(entries.entries.size()), 5000);
   EXPECT_TRUE(entries.getNoLock("/other/o1.jpg", 0));
   EXPECT_FALSE(entries.getNoLock("/other/o2.jpg", 0));
+  // Exactly the 5010 oldest go, whatever the map's order: o2 to o5011.
+  int wrong = 0;
+  for (int i = 2; i < 10010; ++i)
+    if (bool(entries.getNoLock(QString("/other/o%1.jpg").arg(i), 0)) != (i >= 5012)) ++wrong;
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(MetadataCache, TrimWaitsForBudgetSizeAndLock) {

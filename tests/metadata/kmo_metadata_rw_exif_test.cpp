@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "vocab/flip_orientation.h"
+
 #include <functional>
 #include <map>
 #include <set>
@@ -478,8 +480,11 @@ TEST_F(MetadataReader, OnlyAMosaicTiffIsRawWhenTheOptionSaysSo) {
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
     KMO_RuntimeConfig::instance().set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(c.options));
-    read(path);
+    const auto item = read(path);
     EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), c.raw ? MDR_NO_XMP : MDR_XMP_OFF | MDR_NO_XMP);
+    // An image TIFF read this way has no orientation of its own; a raw one
+    // takes the decoder's.
+    EXPECT_EQ(item->orientation, c.raw ? kmo_flip2orientation(0) : 0);
   }
 }
 

@@ -87,6 +87,29 @@ TEST_F(SettingsStore, ASettingsFileWithDamageOfItsOwnOrNothingInItStays) {
   EXPECT_EQ(KMO_Settings("Prefs").value(QStringLiteral("DebugLog")).toInt(), 1);
 }
 
+// A file is a settings file when one line is a group header: a name of one
+// printable character or more between brackets; the printable range ends
+// at space and tilde, and a bracket inside the name spoils it.
+TEST_F(SettingsStore, GroupHeaderNeedsANameOfPrintableCharacters) {
+  const struct {
+    QByteArray header;
+    bool settingsFile;
+  } rows[] = {
+      {"[a]", true},         {"  [a]  ", true},      {"[ ]", true},        {"[~]", true},
+      {"[]", false},         {"[\x1f]", false},      {"[\x7f]", false},    {"[a[b]", false},
+      {"[a]b]", false},      {"a]", false},          {"[a", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.header.toStdString());
+    QDir(folder()).removeRecursively();
+    const QByteArray bytes = "words\n" + r.header + "\nkey=1\n";
+    putStore(bytes);
+    LogCapture log;
+    EXPECT_EQ(KMO_Settings::prepareStore().isEmpty(), r.settingsFile);
+    EXPECT_EQ(aside().isEmpty(), r.settingsFile);
+  }
+}
+
 TEST_F(SettingsStore, FolderAndFileAreTheUsersAlone) {
   // Made by the store.
   EXPECT_TRUE(KMO_Settings::prepareStore().isEmpty());
