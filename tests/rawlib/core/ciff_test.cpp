@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -708,3 +709,50 @@ TEST(CiffSamples, IdentifyWithReferenceValues) {
 }
 
 }  // namespace
+
+// A white sample of the short layout leaves the colour table after it to be
+// read (its presets fill in, the sample's multipliers stay); one of the long
+// layout that set the multipliers makes the table of no use.
+TEST(Ciff, ColourTableAfterAWhiteSampleOfEachLayout) {
+  auto parse = [](unsigned layout) {
+    Bytes table = words({0x0410});
+    for (size_t i = 2; i < 2048; i++) table.push_back(uint8_t(i * 7 + 3));
+    Heap h;
+    h.add(0x080B, text("Firmware Version 1.0.0", 32));
+    h.add(0x102A, exposure(96, 96, 0, 0, 0));
+    if (layout) {
+      Bytes rec = words({layout});
+      rec.resize(2 + (layout <= 512 ? 98 : 118), 0);
+      const Bytes w = words({10, 20, 30, 40});
+      rec.insert(rec.end(), w.begin(), w.end());
+      h.add(0x102C, rec);
+    }
+    h.add(0x0032, table);
+    auto p = std::make_unique<Parsed>(h.build());
+    EXPECT_EQ(p->error, 0) << layout;
+    return p;
+  };
+  auto presets = [](const Parsed& p) {
+    kmo::test::OutcomeDigest d;
+    d.of(p.c.imgdata.color.wb_presets);
+    return d.hex();
+  };
+  const auto alone = parse(0);
+  const auto empty = [] {
+    Heap h;
+    return std::make_unique<Parsed>(h.build());
+  }();
+  ASSERT_NE(presets(*alone), presets(*empty));  // the table alone fills presets
+
+  struct Case {
+    unsigned layout;
+    bool table_read;
+    float expected[4];
+  } cases[] = {{100, true, {20, 10, 30, 40}}, {600, false, {30, 40, 10, 20}}};
+  for (const Case& k : cases) {
+    const auto p = parse(k.layout);
+    EXPECT_EQ(presets(*p), presets(k.table_read ? *alone : *empty)) << k.layout;
+    for (int c = 0; c < 4; c++)
+      EXPECT_FLOAT_EQ(p->c.imgdata.color.camera_multipliers[c], k.expected[c]) << k.layout << " channel " << c;
+  }
+}

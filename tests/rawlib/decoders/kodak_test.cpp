@@ -310,6 +310,7 @@ TEST(KodakC330Loader, YcbcrRowsGiveThePixelsWithAndWithoutTheSkipRows) {
     ASSERT_EQ(fx.run(&Corvid::kodak_c330_load_raw), CORVID_SUCCESS) << fx.kind();
     expect_ycc(fx, ycc, width, height, 1);
     EXPECT_EQ(fx.data_errors(), 0) << skip;
+    EXPECT_EQ(fx.corvid().imgdata.color.maximum, 255u) << skip;  // the curve's top of 8 bits
   }
 }
 
@@ -323,6 +324,7 @@ TEST(KodakC603Loader, RowPairsOfTheStoredWidthGiveThePixels) {
   ASSERT_EQ(fx.run(&Corvid::kodak_c603_load_raw), CORVID_SUCCESS) << fx.kind();
   expect_ycc(fx, ycc, width, height, 2);
   EXPECT_EQ(fx.data_errors(), 0);
+  EXPECT_EQ(fx.corvid().imgdata.color.maximum, 255u);  // the curve's top of 8 bits
 }
 
 // The decoded pixels of a JPEG as libjpeg gives them.
