@@ -290,4 +290,13 @@ TEST(Paging, PositionWithoutAListNamesTheShownFile) {
   EXPECT_FALSE(rig.kit.log.contains(QStringLiteral("No sequence data")));
 }
 
+// The position is logged once for each new text: a repeated position adds
+// no line, a new one does, and coming back to the first logs it again.
+TEST(Paging, EachNewPositionIsLoggedOnce) {
+  PagingRig rig(5);
+  for (const int pos : {0, 0, 1, 1, 0}) rig.paging.positionChanged(pos, 5);
+  EXPECT_EQ(rig.kit.log.count(QStringLiteral("File position: 1/5")), 2);
+  EXPECT_EQ(rig.kit.log.count(QStringLiteral("File position: 2/5")), 1);
+}
+
 }  // namespace
