@@ -145,6 +145,25 @@ TEST_F(ImageReaderTest, ContainerOrientationYieldsToExifWhenPreferred) {
   }
 }
 
+// An EXIF block longer than its six-byte header is taken, even one byte
+// past it that holds no tag: the container's orientation then stands in the
+// metadata. The header alone is no EXIF, and the metadata stays empty.
+TEST_F(ImageReaderTest, AnExifBlockPastItsHeaderCarriesTheContainersOrientation) {
+  for (const int length : {6, 7}) {
+    SCOPED_TRACE(length);
+    p.images[1].flags = 0;
+    p.imageMeta[1].clear();
+    JpegItem item;
+    item.fileName = QStringLiteral("/x/a.heic");
+    FakeHeif::answer = 0;
+    ASSERT_EQ(FakeHeif::decode(0, item.image.bitmap, item.image.color), 0);
+    item.image.color.exifBlock = QByteArray("Exif\0\0I", length);
+    ASSERT_EQ(p.readPNGorHEICData(true, &item, 1, size, item.fileName, false), 0);
+    EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), length > 6 ? 6 : 0);
+    EXPECT_EQ(bool(p.images[1].flags & SUBIMAGE_METADATA), length > 6);
+  }
+}
+
 TEST_F(ImageReaderTest, ADecoderErrorIsReturnedWithFlagsUntouched) {
   JpegItem item;
   item.fileName = QStringLiteral("/x/a.heic");
