@@ -324,6 +324,23 @@ TEST(NikonCaptureData, SwitchFlipAndWhiteBalanceRecords) {
   }
 }
 
+// The walk reads a record while a byte stands after its 22-byte header: a
+// last record with one byte of data is read, one with its header alone is not.
+TEST(NikonCaptureData, TheLastRecordIsReadWhileAByteFollowsItsHeader) {
+  for (const bool withData : {true, false}) {
+    SCOPED_TRACE(withData);
+    std::vector<uint8_t> value(22, 0);
+    value = cat(value, captureRecord(0x12345678u, {0, 0, 0, 0}));
+    value = cat(value, captureRecord(0x76A43207u, withData ? std::vector<uint8_t>{5} : std::vector<uint8_t>{}));
+    NoteBuilder b(false);
+    b.entry({0x0E01, 7, (uint32_t)value.size(), value});
+    b.entry({0x0E22, 3, 4, u16s(false, {0, 0, 0, 0})});
+    NoteRun r(placeNote(b, kLead, 0), "NIKON CORPORATION", "NIKON D3");
+    ASSERT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
+    EXPECT_EQ(r->imgdata.sizes.flip, withData ? 5 : 0);
+  }
+}
+
 // A preview entry, of either type, is only the preview: bytes in it that
 // read as capture records set nothing, and the entries after it in a
 // big-endian note read big-endian.
