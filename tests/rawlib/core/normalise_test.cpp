@@ -486,14 +486,22 @@ TEST(NormalizedModel, EarlyOlympusBodiesGetTheirCameraTypeFromTheName) {
   EXPECT_EQ(typed->imgdata.makernotes.unique_camera_id, 0u);
 }
 
-TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
-  auto c = named("Canon", "Canon EOS 6D");
-  c->imgdata.identity.dng_version = 0x01040000;
-  strcpy(c->imgdata.color.unique_camera_model, "Canon EOS 6D");
+// A Canon body of the given DNG model and version whose XMP packet names
+// lens ID 61182, with no lens mount known yet. The packet is not tracked:
+// the caller sets xmp_data back to null before the object is recycled.
+auto canonWithXmpLensId(const char* model, const char* dng_model, unsigned dng_version) {
+  auto c = named("Canon", model);
+  c->imgdata.identity.dng_version = dng_version;
+  strcpy(c->imgdata.color.unique_camera_model, dng_model);
   c->imgdata.lens.makernotes.lens_mount = 0;
   static char xmp[] = "<x aux:LensID=\"61182\" />";
   c->imgdata.identity.xmp_data = xmp;
   c->imgdata.identity.xmp_length = sizeof xmp - 1;
+  return c;
+}
+
+TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
+  auto c = canonWithXmpLensId("Canon EOS 6D", "Canon EOS 6D", 0x01040000);
   c->GetNormalizedModel();
   EXPECT_EQ(c->imgdata.lens.makernotes.lens_id, 61182u);
   EXPECT_EQ(c->imgdata.lens.makernotes.camera_mount, 6);
@@ -522,14 +530,8 @@ TEST(NormalizedModel, CanonLensIdFromXmpIsNotTakenWithoutTheDngModelSearch) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    auto c = named("Canon", k.model);
-    c->imgdata.identity.dng_version = k.dng_version;
-    strcpy(c->imgdata.color.unique_camera_model, k.dng_model);
+    auto c = canonWithXmpLensId(k.model, k.dng_model, k.dng_version);
     c->imgdata.makernotes.unique_camera_id = k.id;
-    c->imgdata.lens.makernotes.lens_mount = 0;
-    static char xmp[] = "<x aux:LensID=\"61182\" />";
-    c->imgdata.identity.xmp_data = xmp;
-    c->imgdata.identity.xmp_length = sizeof xmp - 1;
     c->GetNormalizedModel();
     EXPECT_NE(c->imgdata.lens.makernotes.lens_id, 61182u);
     EXPECT_NE(c->imgdata.lens.makernotes.lens_mount, 6);
