@@ -563,3 +563,22 @@ TEST(X3fSample, CutSd10IdentifiesWithItsPropertiesAndEndsUnpackingWithACode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The repair grid's columns run from the first up to, not including, the
+// last one given (its rows include theirs).
+TEST(X3fLoader, AveragingRepairColumnsStopBeforeTheLastOneGiven) {
+  for (int x1 : {6, 7}) {
+    SCOPED_TRACE(x1);
+    RepairImage img(24, 20, 0);
+    img.fill(0, [](int, int) { return (unsigned short)100; });
+    img.at(4, 4)[0] = 900;
+    img.at(4, 6)[0] = 900;
+    img.c.x3f_dpq_interpolate_af_sd(4, 4, x1, 4, 2, 1, 1);
+    EXPECT_EQ(img.at(4, 4)[0], 100);
+    EXPECT_EQ(img.at(4, 6)[0], x1 == 6 ? 900 : 100);
+  }
+}
+
+}  // namespace

@@ -597,3 +597,20 @@ TEST(CanonCameraInfo, TemperatureLensNameAndOrientationSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Highlight tone priority from the camera information: 1 to 5 are levels
+// that shift the exposure calibration down by as much; anything above 5
+// reads as off.
+TEST(CanonCameraInfo, HighlightTonePriorityUpToFiveShiftsTheCalibration) {
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 0}, {1, 1}, {5, 5}, {6, 0}, {200, 0}}) {
+    SCOPED_TRACE(int(k.first));
+    InfoRun r;
+    r.run(0x80000218, Info(300).byte(7, k.first), 300);
+    EXPECT_EQ(r.d().makernotes.canon.highlight_tone_priority, k.second);
+    EXPECT_FLOAT_EQ(r.d().makernotes.common.exposure_calibration_shift, -(float)k.second);
+  }
+}
+
+}  // namespace
