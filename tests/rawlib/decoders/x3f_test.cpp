@@ -582,3 +582,27 @@ TEST(X3fLoader, AveragingRepairColumnsStopBeforeTheLastOneGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A preview of 2048 bytes is the smallest one read; one byte less is none.
+TEST(X3fThumbnail, APreviewOfExactly2048BytesIsRead) {
+  for (size_t bytes : {2047u, 2048u}) {
+    SCOPED_TRACE(bytes);
+    std::vector<uint8_t> jpeg(bytes);
+    for (size_t i = 0; i < jpeg.size(); i++) jpeg[i] = (uint8_t)(i * 13);
+    const std::vector<uint8_t> file = withThumb(0x12, 160, 120, 0, jpeg);
+    Corvid c(2);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.x3f_thumb_size(), (int)bytes);
+    if (bytes < 2048) {
+      EXPECT_EQ(c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+      continue;
+    }
+    ASSERT_EQ(c.unpack_thumb(), CORVID_SUCCESS);
+    ASSERT_EQ(c.imgdata.thumbnail.length, bytes);
+    EXPECT_EQ(memcmp(c.imgdata.thumbnail.data, jpeg.data(), bytes), 0);
+  }
+}
+
+}  // namespace

@@ -614,3 +614,22 @@ TEST(CanonCameraInfo, HighlightTonePriorityUpToFiveShiftsTheCalibration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first bodies' records hold the lens ID in bytes 13 and 14, high byte
+// first, across the minimum focal length's low byte.
+TEST(CanonCameraInfo, LensIdOfTheFirstBodies) {
+  for (unsigned long long id : {0x80000001ULL, 0x80000167ULL}) {
+    SCOPED_TRACE(id);
+    InfoRun r;
+    Info info(32);
+    info.b[13] = 1;
+    info.b[14] = 24;
+    r.run(id, info, 32);
+    EXPECT_EQ(r.d().lens.makernotes.lens_id, 1u << 8 | 24);
+    EXPECT_FLOAT_EQ(r.d().lens.makernotes.min_focal, 24);
+  }
+}
+
+}  // namespace
