@@ -618,3 +618,23 @@ TEST(FujifilmTags, NewerRafDataVersionsPlaceTheTemperatureTableFurtherOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The TIFF-EP colour matrix: three rows, each an offset (passed over) and
+// three factors, which become the camera matrix in place of the built-in one.
+TEST(TiffExifFields, TiffEpColourMatrixRowsBecomeTheCameraMatrix) {
+  TiffBuilder tb;
+  tb.addIfd().addReal(0x9218, TiffBuilder::DOUBLE, {9, 1.5, -0.25, 0.5, 9, 0.125, 2, -1, 9, 0, 0.75, 3});
+  ParsedTiff p(tb.build());
+  ASSERT_EQ(p.error, 0);
+  EXPECT_EQ(p->internal_output_params.raw_color, 0);
+  const auto& m = p->imgdata.color.rgb_from_camera;
+  const float want[3][3] = {{1.5f, -0.25f, 0.5f}, {0.125f, 2, -1}, {0, 0.75f, 3}};
+  for (int i = 0; i < 3; i++)
+    for (int c = 0; c < 3; c++) EXPECT_FLOAT_EQ(m[i][c], want[i][c]) << i << "," << c;
+  ParsedTiff plain(TiffBuilder().build());
+  EXPECT_EQ(plain->internal_output_params.raw_color, 1);
+}
+
+}  // namespace
