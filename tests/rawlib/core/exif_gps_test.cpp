@@ -367,3 +367,34 @@ TEST(ExifDirectory, MakerNoteOfTheFirstSonyBodiesIsTheirEncipheredNote) {
 }
 
 }  // namespace
+
+namespace {
+
+// The matrix is the text up to the next space: an empty one leaves the
+// matrix as it was, a one-value one sets only its first cell.
+TEST(ExifDirectory, RaspberryPiColourMatrixEndsAtTheNextSpace) {
+  struct Case {
+    const char* note;
+    float first, second;
+  } cases[] = {{"ev=1 ccm= 3,4 end", 7, 7}, {"ev=1 ccm=3 4 end", 3, 7}, {"ev=1 ccm=3,4", 3, 4}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.note);
+    Ifd exif;
+    const std::string note = k.note;
+    exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    d.addText(271, "RaspberryPi");
+    d.addText(272, "RP_imx219");
+    d.addChildren(0x8769, {exif});
+    ParsedTiff p(tb.build(), [](Corvid& c) {
+      c.imgdata.color.camera_matrix[0][0] = 7;
+      c.imgdata.color.camera_matrix[0][1] = 7;
+    });
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_matrix[0][0], k.first);
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_matrix[0][1], k.second);
+    EXPECT_FLOAT_EQ(p->imgdata.makernotes.common.exif_exposure_value, 1);
+  }
+}
+
+}  // namespace

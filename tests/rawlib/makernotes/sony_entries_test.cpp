@@ -793,3 +793,35 @@ TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
 
 }  // namespace
 }  // namespace makernotes_sony_entries_test
+
+namespace makernotes_sony_entries_test {
+namespace {
+
+// Camera information kept by a DNG is read only when the bytes its layout
+// holds in BCD are BCD: bytes 0, 2 to 5 and 7 of the short layouts, bytes 1
+// to 6 of the longer ones; a spoilt byte elsewhere changes nothing.
+TEST(SonyCameraInfo, EachLayoutChecksItsOwnBcdBytes) {
+  Block shorter(5478);
+  shorter.byte(0, 0x00).byte(3, 0x24).byte(2, 0x01).byte(5, 0x05).byte(4, 0x35).byte(7, 0x56).byte(21, 9);
+  Block longer(15360);
+  longer.byte(1, 0x00).byte(2, 0x18).byte(3, 0x00).byte(4, 0x70).byte(5, 0x28).byte(6, 0x40).byte(28, 4);
+  struct Case {
+    bool is_long;
+    int spoil;
+    bool read;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {false, 2, false}, {false, 4, false}, {false, 6, true},
+               {false, 7, false}, {true, 0, true},  {true, 1, false},  {true, 3, false},  {true, 6, false},
+               {true, 7, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << (k.is_long ? "long" : "short") << " layout, byte " << k.spoil);
+    Block info = k.is_long ? longer : shorter;
+    info.b[(size_t)k.spoil] |= 0x0A;
+    const unsigned len = (unsigned)info.b.size();
+    auto r = onValue(info.b, "SLT-A77", [&](Corvid& c) { c.sony_camera_info(len, 2); });
+    const corvid_data_t& d = (*r)->imgdata;
+    EXPECT_EQ(d.makernotes.sony.afPointSelected, k.read ? (k.is_long ? 4 : 9) : 0xFF);
+  }
+}
+
+}  // namespace
+}  // namespace makernotes_sony_entries_test
