@@ -343,6 +343,7 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
                                                : "updateStatusBarSelectionStatus not selected"));
     EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename d.cr2"));
     EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
+    EXPECT_TRUE(rig.ui.calls.contains("setXMPFromGrid"));
     // The file menu follows the file as the current one, for this call only.
     EXPECT_EQ(rig.ui.menuSetups, QStringList{QStringLiteral("1 %1 0 -1 0").arg(path)});
     EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
@@ -359,6 +360,18 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
   rig.dispatch.openFetchedFile(rig.file("d.cr2"), QString(), 0, 0);
   EXPECT_TRUE(rig.ui.calls.contains("updateExif /sel/e.cr2"));
   EXPECT_EQ(rig.thumbs.nameRequests, QList<bool>{false});
+
+  // A file that cannot be read leaves the interface as it is; its row is
+  // still marked and the histogram still goes off.
+  DispatchRig gone;
+  gone.ui.gridVisible = true;
+  const QString missing = gone.file("d.cr2") + "-gone";
+  gone.dispatch.openFetchedFile(missing, QString(), 0, 0);
+  EXPECT_FALSE(gone.ui.called("setCurrentFolder"));
+  EXPECT_FALSE(gone.ui.called("setXMPFromGrid"));
+  EXPECT_FALSE(gone.ui.called("fileMenuSetupOps"));
+  EXPECT_EQ(gone.thumbs.marks.last(), qMakePair(missing, 3));
+  EXPECT_TRUE(gone.ui.histogramOff);
 }
 
 // A busy raw cache is asked again after an event pass; a paging request

@@ -45,6 +45,8 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
       {"camera-raw ignored, automatic by setting", true, -16.0f, 0.5f, 0, 1, 3.0f, true, -16.0f},
       {"keep after an automatic file", false, 0, 0, 1, 2, -16.0f, true, 1.25f},
       {"keep after a manual file", false, 0, 0, 1, 2, 0.7f, true, 0.7f},
+      {"keep after the smallest manual -12.0", false, 0, 0, 1, 2, -12.0f, true, -12.0f},
+      {"keep after -12.1 takes the automatic result", false, 0, 0, 1, 2, -12.1f, true, 1.25f},
       {"keep with the switch off", false, 0, 0, 1, 2, 0.7f, false, 0.3f},
       {"keep before any file", false, 0, 0, 1, 2, -20.0f, true, 0.4f},
   };
