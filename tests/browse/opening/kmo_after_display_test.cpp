@@ -157,6 +157,30 @@ TEST(AfterDisplay, XmpValuesAndControlsFollowTheFile) {
   }
 }
 
+// The panels get the file's rating and label as they are; "no rating"
+// (-2 and below) and a label below 0 show as none.
+TEST(AfterDisplay, RatingAndLabelReachThePanelsWithTheirNoneValues) {
+  const struct {
+    int rating, label;
+    const char* shown;
+  } cases[] = {
+      {-3, -2, "initXMPValues 0 0 -1 T D"}, {-2, -1, "initXMPValues 0 0 -1 T D"},
+      {-1, 0, "initXMPValues -1 0 -1 T D"}, {0, 1, "initXMPValues 0 1 -1 T D"},
+      {5, 3, "initXMPValues 5 3 -1 T D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rating << " " << c.label);
+    Road road;
+    XMPData xmp;
+    xmp.rating = c.rating;
+    xmp.label = c.label;
+    xmp.title = "T";
+    xmp.description = "D";
+    road.after.setupGUIforCurrentFilePart2(true, true, xmp);
+    EXPECT_EQ(road.window.callsOf("initXMPValues"), QStringList{c.shown});
+  }
+}
+
 TEST(AfterDisplay, WhiteBalanceStaysOnlyForAlmostTheSameMultipliers) {
   struct Case {
     const char* what;
