@@ -480,6 +480,9 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.pagerEmpty());
     EXPECT_TRUE(rig.ui.calls.contains("noFile 3"));
+    EXPECT_TRUE(rig.ui.called("clearMainProcessorData"));
+    // No row stays marked as being opened.
+    EXPECT_EQ(rig.thumbs.marks, (QList<QPair<QString, int>>{qMakePair(QString(), 0)}));
   }
 }
 
