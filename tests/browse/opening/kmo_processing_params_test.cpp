@@ -70,6 +70,25 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
   }
 }
 
+// Without a correction to apply, the file opens at its baseline exposure
+// while "UseAdobeBLE" is on (above 0), and at 0 EV otherwise.
+TEST(ProcessingParams, NoCorrectionOpensAtTheBaselineOnlyWhileItIsSwitchedOn) {
+  const struct {
+    int useBaseline;
+    float expected;
+  } cases[] = {{2, 0.4f}, {1, 0.4f}, {0, 0.0f}, {-1, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.useBaseline);
+    Road road;
+    road.settings.values[pref_key::UseAdobeBLE] = c.useBaseline;
+    road.settings.values[pref_key::ExpCorrFileOpen] = 0;
+    road.processor.baseline = 0.4f;
+    road.processor.exposure = 3.0f;
+    road.open(fakeWrapper());
+    EXPECT_NEAR(road.processor.exposure, c.expected, 1e-6);
+  }
+}
+
 TEST(ProcessingParams, ALoneImageKeepsExposureAndToneCurveAndReadsItsOwnPacketAfterwards) {
   Road road;
   road.settings.values[pref_key::ExpCorrFileOpen] = 1;
