@@ -74,6 +74,25 @@ TEST(AfterDisplay, ZoomOfTheNewImageByImageZoomNextFileAndFitMode) {
   }
 }
 
+// A display record that names only its file is a first display: no image
+// was shown before it, so the image's remembered zoom is taken, and
+// without one the zoom is 100 %.
+TEST(AfterDisplay, AFirstDisplayTakesTheImagesRememberedZoomOrActualPixels) {
+  for (const bool remembered : {true, false}) {
+    SCOPED_TRACE(remembered);
+    Road road;
+    road.window.fitMode = 0;
+    road.state.currentImageIndex = 0;
+    if (remembered) road.state.imageZoomByIndex[0] = 3.0f;
+    KMO_DisplayedFile first;
+    first.file = "/p/a.dng";
+    road.after.update(first, road.params);
+    EXPECT_EQ(road.window.callsOf("setZoomAndPosition"),
+              QStringList{remembered ? "setZoomAndPosition 3" : "setZoomAndPosition 1"});
+    EXPECT_FALSE(road.window.called("unsupportedImage"));
+  }
+}
+
 TEST(AfterDisplay, AReloadKeepsTheZoomButEmptiesTheZoomMemory) {
   Road road;
   road.window.fitMode = 0;
