@@ -106,6 +106,7 @@ TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
       {"JPEG that is no raw", "a.jpg", "", {{"TryJPEGRawDecode", 1}}, false, 'J', -1},
       {"PNG", "a.png", "", {}, false, 'J', 40},
       {"PNG limit clamped", "a.png", "", {{"MaxPNGMpix", 5000000}}, false, 'J', 999999},
+      {"PNG at the smallest limit", "a.png", "", {{"MaxPNGMpix", 1}}, false, 'J', 1},
       {"HEIC", "a.heic", "", {}, false, 'J', 50},
       {"raw TIFF", "a.tif", "", {{"InternalJpegOpenMode", 3}}, true, 'R', 64},
       {"plain TIFF", "a.tif", "", {}, false, 'J', 80},
