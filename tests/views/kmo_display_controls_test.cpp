@@ -684,6 +684,17 @@ TEST_F(DisplayControlsTest, DefaultRenderingWithNothingEnabledChangesNothing) {
   EXPECT_TRUE(fake.fullWrites.isEmpty());
 }
 
+// Redrawing the white-balance bar drops a preview step not shown yet: the
+// next tick must not apply a balance the bar no longer shows.
+TEST_F(DisplayControlsTest, RedrawingTheBalanceBarDropsAWaitingPreview) {
+  fake.panelShown = true;
+  setPref("ManualWBEditMode", 1);
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+  ASSERT_TRUE(controls->previewPending());
+  controls->setWBSB(true);
+  EXPECT_FALSE(controls->previewPending());
+}
+
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
   fake.wb = 1;
   fake.panelSaved = {2.1f, 1.0f, 1.4f};

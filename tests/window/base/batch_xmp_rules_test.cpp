@@ -50,6 +50,11 @@ TEST(BatchXmpRules, XmpIntoJpegsFreesOnlyTheJpegsOfTheBatch) {
   in.checked = {listed("/f/g.cr2"), listed("/f/G.nef")};
   EXPECT_EQ(batch_xmp::enabledCount(in), 2);
   EXPECT_TRUE(batch_xmp::hasDoubles(in));
+  // "Both" chosen, but the single-file keys do not act as batch: the
+  // target stays out.
+  in.target = listed("/f/h.dng");
+  in.singleFileBatchMode = 2;
+  EXPECT_EQ(batch_xmp::enabledCount(in), 2);
 }
 
 }  // namespace
