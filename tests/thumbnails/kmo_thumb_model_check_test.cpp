@@ -252,6 +252,22 @@ TEST_F(ThumbModelCheck, ClearingTheActiveFileRepaintsOnlyItsRow) {
   EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
 }
 
+// While the list is being rebuilt the active mark is not moved: the file
+// shown before stays marked and no row is repainted.
+TEST_F(ThumbModelCheck, TheActiveMarkStaysWhileTheListIsBusy) {
+  setList(numberedPaths(5), true);
+  model->setFileActivationState("/t/IMG_1.CR2", 1);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  ASSERT_TRUE(model->listMutex.tryLock());
+  model->setFileActivationState("/t/IMG_3.CR2", 2);
+  const QString active = model->activePath;
+  model->listMutex.unlock();
+  EXPECT_EQ(active, "/t/IMG_1.CR2");
+  EXPECT_EQ(model->data(row(1), TMR_ACTIVE_STATE), QVariant(1));
+  EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
+  EXPECT_EQ(data.count(), 0);
+}
+
 // On a file system that tells case apart, IMG_1.CR2 and img_1.cr2 are two
 // files: each carries its own mark, answers for itself and is the one a
 // selection file spelling it marks; a path in another spelling still finds

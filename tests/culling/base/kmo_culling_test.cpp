@@ -564,6 +564,8 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.shownRating, 2);
   EXPECT_EQ(host.shownForces, QList<bool>{true});
   host.busy = false;
+  host.shownRating = -10;
+  host.shownForces.clear();
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -572,7 +574,9 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
   EXPECT_TRUE(host.undo.isEmpty());
   EXPECT_EQ(host.feedbackText, "5 not saved");
+  // The failed write too shows the file's own value, forced.
   EXPECT_EQ(host.shownRating, 2);
+  EXPECT_EQ(host.shownForces, QList<bool>{true});
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
