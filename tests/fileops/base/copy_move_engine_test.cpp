@@ -381,6 +381,20 @@ TEST(CopyMoveEngine, CancelAfterThreeGroupsRecordsThemAndUndoRestoresAll) {
   EXPECT_EQ(contentTable(f.dst.path()), dstBefore);
 }
 
+// A listed row whose file is no longer known is passed over: the files
+// around it are copied and recorded, and nothing is asked about it.
+TEST(CopyMoveEngine, ARowWithoutAFileIsPassedOver) {
+  Fixture f({"IMG_1.CR2"});
+  f.host.rows << QString() << f.src.add("IMG_2.CR2", "IMG_2.CR2");
+  f.checkAll();
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
+  EXPECT_TRUE(f.host.questions.isEmpty());
+  ASSERT_EQ(f.host.stored.size(), 1);
+  ASSERT_EQ(f.host.stored.first().items.size(), 2);
+  EXPECT_EQ(f.host.stored.first().items.at(1).path, f.src.path("IMG_2.CR2"));
+}
+
 TEST(CopyMoveEngine, OnlyTheCheckedSpellingMovesWithItsCompanions) {
   Fixture f({"IMG_1.CR2", "img_1.cr2"});
   f.src.addAll({"IMG_1.xmp", "img_1.xmp"});
