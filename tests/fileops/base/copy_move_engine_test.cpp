@@ -382,14 +382,16 @@ TEST(CopyMoveEngine, CancelAfterThreeGroupsRecordsThemAndUndoRestoresAll) {
 }
 
 // A listed row whose file is no longer known is passed over: the files
-// around it are copied and recorded, and nothing is asked about it.
+// around it are moved and recorded, nothing is asked about it, and only the
+// moved files leave the list.
 TEST(CopyMoveEngine, ARowWithoutAFileIsPassedOver) {
   Fixture f({"IMG_1.CR2"});
   f.host.rows << QString() << f.src.add("IMG_2.CR2", "IMG_2.CR2");
   f.checkAll();
-  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
   EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
   EXPECT_TRUE(f.host.questions.isEmpty());
+  EXPECT_EQ(f.host.rows, QStringList{QString()});
   ASSERT_EQ(f.host.stored.size(), 1);
   ASSERT_EQ(f.host.stored.first().items.size(), 2);
   EXPECT_EQ(f.host.stored.first().items.at(1).path, f.src.path("IMG_2.CR2"));
