@@ -200,6 +200,38 @@ TEST(CopyMoveEngine, VerifyingFollowsThePreferenceAndTheKindOfTransfer) {
   }
 }
 
+// Whether source and destination share a file system is asked once per run,
+// at its first group, and only when the copies are to be verified.
+TEST(CopyMoveEngine, TheFileSystemIsAskedOncePerVerifiedRun) {
+  struct CountingHost : KMO_FolderCopyMoveHost {
+    int fileSystemChecks = 0;
+    bool sameFileSystem(const QString& file, const QString& folder) override {
+      ++fileSystemChecks;
+      return KMO_FolderCopyMoveHost::sameFileSystem(file, folder);
+    }
+  };
+  const struct {
+    const char* name;
+    unsigned mode;
+    int verifyPref;
+    int checks;
+  } cases[] = {{"copy", kmo_cm_no_confirm, 1, 1},
+               {"copy without verifying", kmo_cm_no_confirm, 0, 0},
+               {"move", kmo_cm_move | kmo_cm_no_confirm, 1, 1},
+               {"move without verifying", kmo_cm_move | kmo_cm_no_confirm, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempImageFolder src, dst;
+    CountingHost host;
+    for (const char* name : {"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"}) host.rows << src.add(name, name);
+    host.checked = QSet<QString>(host.rows.begin(), host.rows.end());
+    host.prefs.insert("VerifyFileCopy", c.verifyPref);
+    runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), c.mode);
+    EXPECT_EQ(host.fileSystemChecks, c.checks);
+    EXPECT_EQ(entries(dst.path()).size(), 3);
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();
