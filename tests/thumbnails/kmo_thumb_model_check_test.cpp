@@ -270,8 +270,13 @@ TEST_F(ThumbModelCheck, MovingTheActiveMarkRepaintsBothRowsAndThoseBetween) {
     EXPECT_EQ(model->activePath, rowKey(s.row));
     EXPECT_EQ(model->data(row(s.row), TMR_ACTIVE_STATE), QVariant(2));
   }
-  // A file that is not listed is still remembered.
+  // A file that is not listed is still remembered; the former row is
+  // repainted without its mark.
+  data.clear();
   model->setFileActivationState("/t/gone.CR2", 1);
+  ASSERT_EQ(data.count(), 1);
+  EXPECT_EQ(data[0][0].toModelIndex(), row(1));
+  EXPECT_EQ(data[0][1].toModelIndex(), row(1));
   EXPECT_EQ(model->activePath, "/t/gone.CR2");
   EXPECT_EQ(model->data(row(1), TMR_ACTIVE_STATE), QVariant(0));
 }
