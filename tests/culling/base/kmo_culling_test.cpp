@@ -846,6 +846,26 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
     EXPECT_EQ(back.rating, ratings[i]);
   }
 
+  // Ratings out of range in a record are written back within 0 to 5.
+  KMO_Undo_record ratingRecord = host.undo[1];
+  const int storedRatings[] = {6, 9, -3}, writtenRatings[] = {5, 5, 0};
+  for (int i = 0; i < 3; ++i) ratingRecord.items[i].rating = storedRatings[i];
+  culling.undoBatchLabelOrRating(ratingRecord);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    XMPData back;
+    host.readXMP(host.rows[i], back, XMPF_RATING);
+    EXPECT_EQ(back.rating, writtenRatings[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    XMPData data;
+    data.label = labels[i];
+    data.rating = ratings[i];
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                           nullptr, nullptr, nullptr),
+              1);
+  }
+
   // A key on the shown file records its value the same way.
   host.undo.clear();
   host.current = host.rows[0];
