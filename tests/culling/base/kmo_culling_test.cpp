@@ -564,6 +564,8 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.shownRating, 2);
   EXPECT_EQ(host.shownForces, QList<bool>{true});
   host.busy = false;
+  host.shownRating = -10;
+  host.shownForces.clear();
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -572,7 +574,9 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
   EXPECT_TRUE(host.undo.isEmpty());
   EXPECT_EQ(host.feedbackText, "5 not saved");
+  // The failed write too shows the file's own value, forced.
   EXPECT_EQ(host.shownRating, 2);
+  EXPECT_EQ(host.shownForces, QList<bool>{true});
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
@@ -840,6 +844,26 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
     host.readXMP(host.rows[i], back, XMPF_LABEL | XMPF_RATING);
     EXPECT_EQ(back.label, labels[i]);
     EXPECT_EQ(back.rating, ratings[i]);
+  }
+
+  // Ratings out of range in a record are written back within 0 to 5.
+  KMO_Undo_record ratingRecord = host.undo[1];
+  const int storedRatings[] = {6, 9, -3}, writtenRatings[] = {5, 5, 0};
+  for (int i = 0; i < 3; ++i) ratingRecord.items[i].rating = storedRatings[i];
+  culling.undoBatchLabelOrRating(ratingRecord);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    XMPData back;
+    host.readXMP(host.rows[i], back, XMPF_RATING);
+    EXPECT_EQ(back.rating, writtenRatings[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    XMPData data;
+    data.label = labels[i];
+    data.rating = ratings[i];
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                           nullptr, nullptr, nullptr),
+              1);
   }
 
   // A key on the shown file records its value the same way.

@@ -45,7 +45,8 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
     if (QByteArray(key) == "UseGlobalTrashFolder") return globalTrash ? 1 : 0;
     return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0;
   }
-  void log(const QString&) override {}
+  QStringList logLines;
+  void log(const QString& line) override { logLines << line; }
   qint64 nowMs() override { return clock_ += clockStep; }
   void processEvents(bool all) override { eventPasses << all; }
   QString workingFolder() override { return folder; }
@@ -116,6 +117,10 @@ TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
   EXPECT_TRUE(host.boxes.isEmpty());
   EXPECT_TRUE(host.disabled);
   EXPECT_EQ(host.monitor, QList<bool>({true, false}));
+  // The log names the kept file only.
+  const QStringList kept = host.logLines.filter(QStringLiteral("changed since it was listed"));
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(kept[0].contains(QStringLiteral("B.NEF")));
 }
 
 // A file put in a listed file's place is kept even when it has the same
