@@ -115,6 +115,9 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"portrait preview of a landscape data size, flip 6", 6, 0.66f, false, 6, 0.75f, 0, 400, 600, 5},
       {"portrait preview, untagged, analysed, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 0, 400, 600, 5},
       {"zero width JPEG", 6, 0.66f, false, 6, 0.75f, 0, 0, 600, 0},
+      // Without a raw orientation the flip alone turns the preview.
+      {"no raw orientation, half-turn flip, analysed", 3, 0.66f, true, 0, 0.75f, 0, 600, 400, 3},
+      {"raw orientation 1, half-turn flip, analysed", 3, 0.66f, true, 1, 0.75f, 0, 600, 400, 0},
       // Untagged and analysed: the preview's aspect against the references.
       {"portrait preview, untagged, analysed, raw orientation 8", 0, 0.75f, true, 8, 0.66f, 0, 400, 600, 6},
       {"square preview, quarter turn, portrait reference", 0, 0.75f, true, 6, 0.66f, 0, 500, 500, 5},

@@ -142,6 +142,14 @@ TEST_F(WbTableTest, NeutralCameraAutoRowsAloneFallBackToBuiltInPresets) {
   open();
   EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 10, 4000, 251}));
   EXPECT_EQ(p->wbTable[6].multipliers, QVector<float>({2.0f, 1.0f, 2.0f, 1.0f}));
+  // A second green of its own is divided by the first; a row without a
+  // temperature, a red or a green is passed over.
+  const float rows[][5] = {{6000, 3, 2, 4, 3}, {7000, 0, 1, 1, 1}, {7500, 1, 0, 1, 1}, {0, 1, 1, 1, 1}};
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 5; ++k) p->colorData.wb_cct_presets[r + 1][k] = rows[r][k];
+  open();
+  EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 10, 4000, 6000, 251}));
+  EXPECT_EQ(p->wbTable[7].multipliers, QVector<float>({1.5f, 1.0f, 2.0f, 1.5f}));
 }
 
 TEST_F(WbTableTest, WithoutRawPresetsBuiltInOnesAlwaysReplaceTheFixedSlots) {
