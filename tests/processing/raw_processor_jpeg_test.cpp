@@ -475,6 +475,32 @@ TEST_F(JpegReaderTest, ADecodeOnAnotherThreadWithoutSliceMemoryKeepsItsExifButSh
   EXPECT_GE(p.roadTimes.decoded, 0.0f);
 }
 
+// A decode on another thread tells the file's size when the reader knows
+// both its sides; otherwise the decoded size stands for it.
+TEST_F(JpegReaderTest, AStreamedDecodeTellsTheFileSizeOnlyWithBothSides) {
+  const struct {
+    int sourceWidth, sourceHeight;
+    QSize told;
+  } cases[] = {{40, 100, QSize(40, 100)}, {40, 0, QSize(20, 50)}, {0, 100, QSize(20, 50)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight);
+    JpegItem item;
+    ASSERT_TRUE(fillPrefetched(item));
+    item.image.bitmap.sourceWidth = c.sourceWidth;
+    item.image.bitmap.sourceHeight = c.sourceHeight;
+    item.progress = std::make_shared<KMO_DecodeProgress>();
+    item.progress->publishHeader();
+    item.progress->publishRows(50, 50);
+    item.progress->finish(true);
+    size = QSize(-1, -1);
+    p.images[1].flags = 0;
+    p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+    ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+    EXPECT_EQ(size, c.told);
+    EXPECT_EQ(slicedSize(1), QSize(20, 50));
+  }
+}
+
 // A decode on another thread that failed before the display looked at the
 // slot leaves its partial bitmap behind: it shows as a failed decode, not
 // as an image decoded ahead.

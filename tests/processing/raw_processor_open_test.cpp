@@ -165,6 +165,9 @@ TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
   EXPECT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), &item, 2), 0);
   EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
   EXPECT_EQ(p.images[2].flags & 0x043u, 0x043u);
+  // Its EXIF tags make it an image with metadata, and its file tells its own.
+  EXPECT_TRUE(p.images[2].flags & SUBIMAGE_METADATA);
+  EXPECT_TRUE(p.images[2].flags & SUBIMAGE_FILE_INFO);
   EXPECT_TRUE(p.images[0].holdsData());
   // Without the setting the preview is taken from the raw file as well.
   prefs.ints[pref_key::DisableIntJpegIfExtJpeg] = 0;
