@@ -13,6 +13,7 @@
 #include "decode/preview_jpeg.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_float_samples.h"
+#include "decode/tiff_format.h"
 #include "decode/tiff_generic.h"
 #include "decode/tiff_preview.h"
 #include "decode/tiff_reader.h"
@@ -328,6 +329,19 @@ TEST_F(TiffReader, CmykIsGreyThroughTheEncodingTableAndNeedsTheOption) {
   EXPECT_TRUE(d.color.flags & RGBCI_CMYK);
 }
 
+// The Lab output curve has one entry per 10-bit code, no more: a gamma of
+// zero reads as a straight line.
+TEST_F(TiffReader, TheLabOutputCurveHasAnEntryForEachTenBitCode) {
+  for (const float gamma : {2.2f, 1.0f, 0.0f}) {
+    SCOPED_TRACE(gamma);
+    const QByteArray table = gamma10bit(gamma);
+    ASSERT_EQ(table.size(), 1024);
+    const double exponent = gamma != 0 ? 1.0 / gamma : 1.0;
+    for (int i : {0, 1, 100, 511, 1022, 1023})
+      EXPECT_EQ(quint8(table[i]), quint8(int(255.0 * std::pow(i / 1023.0, exponent)))) << i;
+  }
+}
+
 TEST_F(TiffReader, LabWhiteThroughAnIdentityMatrixIsFullScale) {
   LAB2RGB_data_t identity;
   identity.white[0] = identity.white[1] = identity.white[2] = 1.0f;
@@ -628,6 +642,27 @@ TEST_F(TiffReader, ColourDescriptionPrefersTheProfile) {
   const double stored[] = {white[0], white[1], primaries[0], primaries[1],
                            primaries[2], primaries[3], primaries[4], primaries[5]};
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(read[i], float(stored[i])) << i;
+}
+
+// The colour record is the file's own: a plain file read into the record of
+// one with a profile and a size leaves neither behind.
+TEST_F(TiffReader, ASecondFileReadIntoTheSameRecordKeepsNothingOfTheFirst) {
+  TiffBuilder withIcc, plain;
+  withIcc.addIfd().setImage(2, 1, 8, 3, 2, std::vector<uint8_t>(6, 4))
+      .addBytes(34675, TiffBuilder::UNDEFINED, {9, 8, 7, 6});
+  plain.addIfd().setImage(1, 1, 8, 3, 2, {1, 2, 3});
+  Decoded d;
+  std::atomic<int> run{1};
+  ASSERT_EQ(tiff2bitmap(save(withIcc, "icc.tif"), run, d.bitmap, DECODE_METADATA_ONLY | DECODE_COLORINFO, d.color,
+                        d.xmp, d.orientation, 1 << 20, kPlain),
+            0);
+  ASSERT_EQ(d.color.flags & (RGBCI_ICC | RGBCI_SIZE), RGBCI_ICC | RGBCI_SIZE);
+  ASSERT_EQ(tiff2bitmap(save(plain, "plain.tif"), run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 20, kPlain),
+            0);
+  EXPECT_EQ(d.color.flags & (RGBCI_ICC | RGBCI_SIZE), 0);
+  EXPECT_TRUE(d.color.iccProfile.isEmpty());
+  EXPECT_FALSE(d.color.imageSize.isValid());
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{1, 2, 3, 255}));
 }
 
 TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
