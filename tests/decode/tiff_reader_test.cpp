@@ -465,6 +465,27 @@ TEST_F(TiffReader, PaletteGoesThroughLibtiffsReaderWithAPlainPitch) {
   EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{0, 0, 0, 255}));
 }
 
+// libtiff's RGBA reader hands the rows over in file order whatever the
+// orientation tag says: the tag is the display's to apply, once.
+TEST_F(TiffReader, ThePaletteReaderKeepsTheRowsInFileOrderForEveryOrientation) {
+  std::vector<int64_t> map(3 * 256, 0);
+  map[1] = 0xFFFF;          // red of index 1
+  map[256 + 2] = 0xFFFF;    // green of index 2
+  for (const int orientation : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(orientation);
+    TiffBuilder b;
+    auto& ifd = b.addIfd().setImage(2, 2, 8, 1, 3, {1, 0, 2, 1}).add(320, TiffBuilder::SHORT, map);
+    if (orientation) ifd.add(274, TiffBuilder::SHORT, {orientation});
+    const Decoded d = read(b);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.orientation, orientation);
+    EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(d.pixel(0, 1), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(d.pixel(1, 1), (std::vector<int>{255, 0, 0, 255}));
+  }
+}
+
 TEST_F(TiffReader, PixelLimitsAndTheBitmapsThirtyTwoBitSize) {
   TiffBuilder b;
   b.addIfd().setImage(6, 4, 8, 1, 1, std::vector<uint8_t>(24, 3));
@@ -681,6 +702,31 @@ TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
   EXPECT_EQ(cmyk.bitmap.width, 2);
   EXPECT_EQ(cmyk.orientation, 6);
   EXPECT_TRUE(cmyk.color.flags & RGBCI_CMYK);
+}
+
+// A directory chosen after the first describes its colours with its own
+// profile, else with the first directory's; only when the colours are asked
+// for.
+TEST_F(TiffReader, ALaterDirectoryTakesItsOwnProfileOrElseTheFirstOnes) {
+  const QByteArray firstIcc("\x01\x02\x03\x04", 4), ownIcc("\x05\x06\x07\x08", 4);
+  const struct {
+    bool ownProfile;
+    quint32 flags;
+    QByteArray expected;  // empty: no profile
+  } cases[] = {
+      {true, 7, ownIcc}, {false, 7, firstIcc}, {true, 6, QByteArray()}, {false, 6, QByteArray()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ownProfile << " " << c.flags);
+    TiffBuilder b;
+    b.addIfd().setImage(2, 1, 8, 4, 5, std::vector<uint8_t>(8, 0)).addBytes(34675, TiffBuilder::UNDEFINED, {1, 2, 3, 4});
+    auto& rgb = b.addIfd().setImage(1, 1, 8, 3, 2, {10, 20, 30});
+    if (c.ownProfile) rgb.addBytes(34675, TiffBuilder::UNDEFINED, {5, 6, 7, 8});
+    const Decoded d = read(b, c.flags);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.bitmap.width, 1);
+    EXPECT_EQ(d.color.iccProfile, c.expected);
+    EXPECT_EQ(bool(d.color.flags & RGBCI_ICC), !c.expected.isEmpty());
+  }
 }
 
 // A directory chosen after the first takes its own orientation; without one
