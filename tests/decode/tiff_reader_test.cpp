@@ -416,6 +416,31 @@ TEST_F(TiffReader, TheFormatCheckSaysWhenLibtiffsRgbaReaderStandsBehind) {
   }
 }
 
+// Layouts neither the converters nor libtiff's RGBA reader take are refused
+// by the format check, whatever their photometric kind.
+TEST_F(TiffReader, TheFormatCheckRefusesWhatNoReaderTakes) {
+  const struct {
+    const char* name;
+    uint16_t bits, samples, photometric;
+  } cases[] = {
+      {"32-bit integer grey", 32, 1, 1},
+      {"32-bit integer RGB", 32, 3, 2},
+      {"32-bit YCbCr", 32, 3, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd().setImage(1, 1, c.bits, c.samples, c.photometric, std::vector<uint8_t>(size_t(c.samples * c.bits / 8), 7));
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    EXPECT_FALSE(checkTIFFFormat(file.tif, format, DECODE_CMYK));
+    EXPECT_EQ(format.valid, 0);
+    TIFFClose(file.tif);
+  }
+}
+
 // A directory that leaves out the sample count, the planar layout and the
 // sample format has one sample a pixel, stored contiguously, of unsigned
 // integers: an 8-bit grey one reads as its grey levels, with or without the
