@@ -148,6 +148,25 @@ TEST(ThumbsDatabase, StoringTwiceLeavesOneRowWithANewId) {
   EXPECT_EQ(row->thumbnail, QByteArray(24, 'b'));
 }
 
+// A key of at least 30 characters is looked up; a shorter one is no key
+// and finds nothing, without a failure.
+TEST(ThumbsDatabase, KeysShorterThanThirtyCharactersAreNotLookedUp) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+  const qint64 id = db.writer.selectID(thumbDbJob(file));
+  ASSERT_GE(id, 1);
+  for (const int length : {30, 29}) {
+    SCOPED_TRACE(length);
+    const QString key(length, QLatin1Char('K'));
+    ASSERT_TRUE(folder.exec(QStringLiteral("update metadata set filekey = '%1'").arg(key)));
+    bool failed = true;
+    EXPECT_EQ(db.writer.selectID(key, &failed), length >= 30 ? id : -1);
+    EXPECT_FALSE(failed);
+  }
+}
+
 TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
   ThumbDbFolder folder;
   const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
