@@ -246,6 +246,24 @@ TEST(MetadataDecoder, WithNoWorkersRequestedTheFeederHandsOutOneJobPerTick) {
   EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/b.cr2"});
 }
 
+// A thumbnail job in flight counts against the budget as a metadata job
+// does: with no worker, nothing more goes out until it is back.
+TEST(MetadataDecoder, WithNoWorkersAThumbnailJobInFlightHoldsTheNextBack) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/a.cr2"), entry("/p/b.cr2"), entry("/p/c.cr2")}, 0x9E, QF_URGENT);
+  decoder->queue2queue();
+  ASSERT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/a.cr2"});
+  EXPECT_EQ(peer.inFlightThumb(), 1);
+  EXPECT_EQ(peer.inFlightMetadata(), 0);
+  decoder->queue2queue();
+  EXPECT_TRUE(takeDispatchedJobs().isEmpty());
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x9E), resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_THUMB));
+  EXPECT_EQ(peer.inFlightThumb(), 0);
+  decoder->queue2queue();
+  EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/b.cr2"});
+}
+
 TEST(MetadataDecoder, WhilePausedRequestsQueueWithoutDispatching) {
   auto decoder = makeDecoder();
   KMO_MetadataDecoderTestPeer peer{*decoder};
