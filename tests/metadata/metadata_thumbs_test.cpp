@@ -288,6 +288,33 @@ TEST_F(MetadataThumbs, AStillImageThumbnailIsStoredOnlyAfterTheLeastDecodeTime) 
   }
 }
 
+// A still image's thumbnail stored compressed keeps its colours: the
+// stored JPEG, read back, shows the pixels of the thumbnail it was made of.
+TEST_F(MetadataThumbs, AStillImageThumbnailStoredAsJpegKeepsItsColours) {
+  PngRecipe recipe;
+  recipe.width = 96;
+  recipe.height = 64;
+  for (uint32_t i = 0; i < recipe.width * recipe.height; ++i) recipe.rows.insert(recipe.rows.end(), {200, 60, 20});
+  const QString path = writeFile(dir, "orange.png", bytesOf(makePng(recipe)));
+  for (const unsigned quality : {unsigned(TDB_JPEG_90), unsigned(TDB_JPEG_30)}) {
+    SCOPED_TRACE(quality);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(qint64(TDB_USE | quality) << 32));
+    _thumbWriterQ.clear();
+    EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
+    ThumbsDBCache_params request;
+    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_FALSE(request.thumb.isNull());
+    EXPECT_EQ(request.thumb->compression, quality == TDB_JPEG_90 ? MDB_JPEG_90 : MDB_JPEG_30);
+    const QImage stored = QImage::fromData(request.thumb->thumbnail, "JPEG");
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), QSize(request.thumb->width, request.thumb->height));
+    const QColor centre = stored.pixelColor(stored.width() / 2, stored.height() / 2);
+    EXPECT_NEAR(centre.red(), 200, 16);
+    EXPECT_NEAR(centre.green(), 60, 16);
+    EXPECT_NEAR(centre.blue(), 20, 16);
+  }
+}
+
 // Where a quarter of a JPEG covers the thumbnail and its codes are dense,
 // a layout the reduced-scale decoder takes is decoded at three eighths by
 // it (libjpeg's quarter would turn nearly every code into a value); sparse
@@ -855,6 +882,43 @@ TEST_F(MetadataThumbs, PreviewsDecodedOneAfterAnotherOnOneReaderGiveAFreshReader
     EXPECT_EQ(item->thumbnail->toImage(), expected->thumbnail->toImage());
     EXPECT_EQ(item->secondThumbnail->toImage(), expected->secondThumbnail->toImage());
   }
+}
+
+// Whether this process still holds the file: an open descriptor or a
+// mapping of it.
+bool heldByThisProcess(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == target) return true;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  return QString::fromLocal8Bit(maps.readAll()).contains(target);
+}
+
+// A raw file's read lets go of the file whichever way the thumbnail went:
+// from its preview, from its paired JPEG, or to no thumbnail for an empty
+// paired JPEG.
+TEST_F(MetadataThumbs, ARawFileIsNotHeldAfterItsThumbnailIsRead) {
+  KMO_NEED_GENERATORS();
+  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
+  ASSERT_FALSE(dng.empty());
+  const QString raw = QString::fromStdString(dng);
+  const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
+  const QString empty = writeFile(dir, "empty.jpg", QByteArray());
+  struct Case {
+    const char* what;
+    int thumbOptions;
+    QString pair;
+  } cases[] = {{"preview", 0, QString()}, {"paired JPEG", 0x4, paired}, {"empty paired JPEG", 0x4, empty}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
+    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(heldByThisProcess(raw));
+    EXPECT_FALSE(heldByThisProcess(c.pair.isEmpty() ? raw : c.pair));
+  }
+  KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
 }
 
 }  // namespace
