@@ -504,4 +504,32 @@ TEST(RenameDialog, GoClosesAcceptedOnlyForAPatternThatFitsTheFiles) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// The dialog fits what it shows: after the set-up for one file or several,
+// after the extended options are turned on, and after a pattern that
+// makes the sample line longer, its size is the one its contents ask for.
+TEST(RenameDialog, ItsSizeFollowsWhatItShows) {
+  const struct {
+    int files;
+    bool extended;
+  } cases[] = {{1, false}, {1, true}, {4, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.files << " files, extended " << c.extended);
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupParams({"a/Fn/"}, true, c.extended, false, false, QString());
+    dialog.resize(40, 30);
+    dialog.setupData(sourceOf("/p/IMG_0001.NEF"), {}, c.files, 1, 5);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    if (c.files < 2 && !c.extended) {
+      const QSize before = dialog.size();
+      dialog.extendedCheck->setChecked(true);
+      EXPECT_EQ(dialog.size(), dialog.sizeHint());
+      EXPECT_GT(dialog.size().height(), before.height());
+    }
+    const QSize before = dialog.size();
+    dialog.activeInput()->setText(QString(60, QLatin1Char('w')) + QStringLiteral("_/Fn/"));
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_GT(dialog.size().width(), before.width());
+  }
+}
+
 }  // namespace
