@@ -284,8 +284,10 @@ TEST_F(UpdateCheck, EachAnswerButtonClosesWithItsOwnAnswer) {
     auto dialog = manualCheck(c.reply);
     QPushButton* button = dialog.get()->*c.button;
     ASSERT_FALSE(button->isHidden());
-    QTimer::singleShot(0, dialog.get(), [button] { button->click(); });
-    EXPECT_EQ(dialog->exec(), c.answer) << qPrintable(button->text());
+    dialog->show();
+    button->click();
+    EXPECT_EQ(dialog->result(), c.answer) << qPrintable(button->text());
+    EXPECT_FALSE(dialog->isVisible()) << qPrintable(button->text());
   }
 }
 
