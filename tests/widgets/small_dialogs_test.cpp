@@ -500,4 +500,19 @@ TEST(ScrollDialog, TheTextSpansTheButtonsThatAreThere) {
   }
 }
 
+// A new style refits the dialog to its contents, larger type or smaller.
+TEST(SlideshowDialog, ANewStyleRefitsTheDialog) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  QSize before = dialog.size();
+  for (const int size : {24, 8}) {
+    SCOPED_TRACE(size);
+    dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")},
+                        {QStringLiteral("DialogbuttonStyle"), QStringLiteral("QPushButton { font-size: %1pt; }")}},
+                       size);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_NE(dialog.size(), before);
+    before = dialog.size();
+  }
+}
+
 }  // namespace
