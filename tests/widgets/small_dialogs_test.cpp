@@ -480,4 +480,39 @@ TEST(SmallDialogCorners, UnstyledTheCornerIsFivePixelsThenTheFontSize) {
   }
 }
 
+// The text spans the button row: four columns when a save or copy button is
+// there, three with OK alone in the middle.
+TEST(ScrollDialog, TheTextSpansTheButtonsThatAreThere) {
+  const struct {
+    bool save, copy;
+    int columns, okColumn;
+  } cases[] = {{false, false, 3, 1}, {true, false, 4, 0}, {false, true, 4, 0}, {true, true, 4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "save " << c.save << " copy " << c.copy);
+    KMO_ScrollDialog dialog(QStringLiteral("x"), QStringLiteral("t"), QString(), nullptr, c.save, c.copy, 300, 200);
+    int row, column, rows, columns;
+    dialog.layout->getItemPosition(dialog.layout->indexOf(dialog.scrollArea), &row, &column, &rows, &columns);
+    EXPECT_EQ(columns, c.columns);
+    dialog.layout->getItemPosition(dialog.layout->indexOf(dialog.okButton), &row, &column, &rows, &columns);
+    EXPECT_EQ(column, c.okColumn);
+    EXPECT_EQ(dialog.saveButton != nullptr, c.save);
+    EXPECT_EQ(dialog.copyTextButton != nullptr, c.copy);
+  }
+}
+
+// A new style refits the dialog to its contents, larger type or smaller.
+TEST(SlideshowDialog, ANewStyleRefitsTheDialog) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  QSize before = dialog.size();
+  for (const int size : {24, 8}) {
+    SCOPED_TRACE(size);
+    dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")},
+                        {QStringLiteral("DialogbuttonStyle"), QStringLiteral("QPushButton { font-size: %1pt; }")}},
+                       size);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_NE(dialog.size(), before);
+    before = dialog.size();
+  }
+}
+
 }  // namespace
