@@ -172,6 +172,10 @@ TEST_F(SceneUploadTest, ANewTileLayoutUploadsEvenWithTheSameGeneration) {
   small.image.sliced.planes[PLANE_RGBA].generation = a.image.sliced.planes[PLANE_RGBA].generation;
   show(w, small, 2);
   EXPECT_TRUE(uploaded());
+  // Held now in tiles of the smaller side, the same layout again is current.
+  show(w, small, 2);
+  EXPECT_FALSE(uploaded()) << "the smaller tiles are the ones shown";
+  EXPECT_FALSE(w.scene.texturesNeedUpdate(&small.image, &processing, 2, w.scene.currentSlot));
 }
 
 TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
@@ -253,6 +257,15 @@ TEST_F(SceneUploadTest, ASlotWithOlderMarksNeedsAnUpdate) {
   SceneImage b(picture(9), fourQuadrants(1500, 1200));
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&b.image, &processing, 2, slot));
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, 7));
+  // Mark textures of the current generation but one more than the tiles
+  // are not the layout shown.
+  a.setMarks(picture(7));
+  show(w, a, 2);
+  ASSERT_FALSE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, w.scene.currentSlot));
+  KMO_Texture* marks = w.scene.markTextures.value(w.scene.currentSlot);
+  marks->current.append(marks->current.first());
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, w.scene.currentSlot));
+  marks->current.removeLast();
 }
 
 // A slot's textures count as holding the image's layout only when, for each
