@@ -192,6 +192,18 @@ TEST(ThumbsDatabase, StampingARowWritesItsLastUseAndNoOtherRows) {
   EXPECT_EQ(folder.number(QStringLiteral("select added from lastaccess where ID = %1").arg(idB)), 100);
 }
 
+TEST(ThumbsDatabase, APutWithoutAFileOrAThumbnailStoresNothingAndSaysSo) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  EXPECT_FALSE(db.writer.put(thumbDbJob(file + QStringLiteral(".gone")), rowsThumb(3, 'a'), 1, 1));
+  EXPECT_FALSE(db.writer.put(thumbDbJob(file), SharedMetadataDBCacheItem(), 1, 1));
+  EXPECT_EQ(folder.rows("metadata"), 0);
+  EXPECT_EQ(folder.rows("thumbs"), 0);
+  EXPECT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+  EXPECT_EQ(folder.rows("thumbs"), 1);
+}
+
 TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
   ThumbDbFolder folder;
   const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
@@ -201,14 +213,14 @@ TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
 
   MetadataQueueItem caseOnly = thumbDbJob(file);
   caseOnly.pairedFile = QFileInfo(file.toLower());
-  db.writer.updatePath(caseOnly);
+  EXPECT_TRUE(db.writer.updatePath(caseOnly));
   EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), id);
 
   const QString renamed = QFileInfo(file).dir().filePath(QStringLiteral("renamed.CR2"));
   ASSERT_TRUE(QFile::rename(file, renamed));
   MetadataQueueItem rename = thumbDbJob(file);
   rename.pairedFile = QFileInfo(renamed);
-  db.writer.updatePath(rename);
+  EXPECT_TRUE(db.writer.updatePath(rename));
   EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), -1);
   qint64 staleId = -1;
   std::unique_ptr<MetadataDBCacheItem> row(db.read(renamed, staleId));

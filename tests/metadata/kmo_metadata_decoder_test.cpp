@@ -391,3 +391,20 @@ TEST(MetadataDecoder, ANewDecoderPublishesItsOptionsAndDisplayOverWhatWasStored)
   EXPECT_FLOAT_EQ(config.getFloat(GP_PIXEL_RATIO), 1.0f);
   config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(0)));
 }
+
+// The read-time estimates the decoder plans with: the default until more
+// than five samples exist, the first two samples as they are, later ones
+// blended in at one twentieth.
+TEST(ReadTimeAverage, DefaultUntilSixSamplesThenTheSmoothedValue) {
+  running_average_t average(500);
+  EXPECT_FLOAT_EQ(average.estimate(), 500.0f);
+  const float samples[] = {100, 200, 300, 300, 300, 300};
+  const float values[] = {100, 200, 205, 209.75f, 214.2625f, 218.549375f};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    average.addSample(samples[i]);
+    EXPECT_FLOAT_EQ(average.value, values[i]);
+    EXPECT_EQ(average.count, i + 1);
+    EXPECT_FLOAT_EQ(average.estimate(), i < 5 ? 500.0f : values[i]);
+  }
+}

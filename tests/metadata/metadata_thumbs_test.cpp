@@ -514,6 +514,7 @@ TEST_F(MetadataThumbs, ShortBrokenAndMissingFilesEndWithTheirCodes) {
   recipe.height = 48;
   const QByteArray jpeg = bytesOf(makeJpeg(recipe));
   const QString tiny = writeFile(dir, "tiny.cr2", QByteArray(15, 'x'));
+  const QString least = writeFile(dir, "least.cr2", QByteArray(16, 'x'));
   const QString cutHeader = writeFile(dir, "header.jpg", jpeg.left(100));
   const QString cut = writeFile(dir, "cut.jpg", jpeg.left(jpeg.size() / 2));
   const QString notJpeg = writeFile(dir, "noise.jpg", QByteArray(4000, '\x42'));
@@ -525,6 +526,7 @@ TEST_F(MetadataThumbs, ShortBrokenAndMissingFilesEndWithTheirCodes) {
   LogCapture log;
   const Case cases[] = {
       {tiny, MDI_THUMB_NOFILE},
+      {least, MDI_THUMB_RETRY},  // sixteen bytes are worth a try
       {cutHeader, MDI_THUMB_FAILED},
       {cut, MDI_THUMB},  // a cut JPEG shows what it holds, the rest filled
       {notJpeg, MDI_THUMB_FAILED},

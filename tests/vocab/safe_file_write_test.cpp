@@ -44,6 +44,7 @@ TEST(SafeFileWrite, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   const safe_write_result_t r = kmo_safe_write_file(path, "new");
   EXPECT_TRUE(r.ok());
   EXPECT_FALSE(r.inPlace);
+  EXPECT_EQ(r.written, 3);
   EXPECT_EQ(contents(path), "new");
   EXPECT_EQ(modeOf(path), mode_t(0640));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xmp"});
@@ -320,6 +321,7 @@ TEST(SafeFileWrite, FolderThatTakesNoNewFileRewritesInPlace) {
   const safe_write_result_t r = kmo_safe_write_file(path, "new");
   EXPECT_TRUE(r.ok());
   EXPECT_TRUE(r.inPlace);
+  EXPECT_EQ(r.written, 3);
   EXPECT_EQ(contents(path), "new");
 }
 
