@@ -127,6 +127,10 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"square preview, half turn, landscape first reference", 0, 1.3f, true, 3, 1.0f, 0, 500, 500, 0},
       {"landscape preview, half turn, portrait second reference", 0, 1.3f, true, 3, 0.66f, 0, 600, 400, 3},
       {"portrait preview, half turn, landscape second reference", 0, 0.75f, true, 3, 1.3f, 0, 400, 600, 0},
+      // Aspects exactly at the portrait limit 0.9 count as landscape.
+      {"tagged quarter turn, reference at the portrait limit", 0, 0.75f, true, 6, 0.9f, 1, 600, 400, 0},
+      {"square preview, quarter turn, reference at the portrait limit", 0, 0.75f, true, 6, 0.9f, 0, 500, 500, 0},
+      {"preview at the portrait limit, quarter turn, portrait reference", 0, 0.75f, true, 6, 0.66f, 0, 1000, 900, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
