@@ -754,3 +754,70 @@ TEST_F(RenameFolder, EachRenamedFileHoldsTheFolderRefreshBack) {
   EXPECT_EQ(files(), (QStringList{"s_a.CR2", "s_b.CR2", "s_c.CR2"}));
   EXPECT_EQ(host.suppressed, 3);
 }
+
+// The undo loop over three renamed groups: a cancel in the progress dialog
+// ends the undo at once (the groups after it keep their new names and the
+// undo reports itself cancelled), "stop" on a group that cannot go back ends
+// it there as well, "ignore" asks again for every group that fails and goes
+// on; only the groups that went back are handed on and checked again, and a
+// run that brought nothing back refreshes the folder plainly.
+TEST_F(RenameFolder, UndoStopsWhereItIsCancelledOrStoppedAndHandsOnOnlyWhatWentBack) {
+  struct Case {
+    const char* what;
+    int cancelAfterSteps;
+    QStringList answers;
+    QStringList takenMeanwhile;
+    bool returned;
+    QStringList after;
+    int asked;
+    QStringList handedBack;  // empty: nothing handed on, a plain refresh
+  };
+  const Case cases[] = {
+      {"cancelled at the third group", 2, {}, {}, false,
+       {"a.CR2", "b.CR2", "u_c.CR2"}, 0, {"a.CR2", "b.CR2"}},
+      // The step that opens the dialog goes on; the cancel is seen at the next.
+      {"cancelled as the dialog opens", 1, {}, {}, false,
+       {"a.CR2", "b.CR2", "u_c.CR2"}, 0, {"a.CR2", "b.CR2"}},
+      {"stopped at the first group", -1, {"stop"}, {"a.CR2"}, true,
+       {"a.CR2", "u_a.CR2", "u_b.CR2", "u_c.CR2"}, 1, {}},
+      {"stopped at the second group", -1, {"stop"}, {"b.CR2"}, true,
+       {"a.CR2", "b.CR2", "u_b.CR2", "u_c.CR2"}, 1, {"a.CR2"}},
+      {"ignored twice", -1, {"ignore", "ignore"}, {"a.CR2", "b.CR2"}, true,
+       {"a.CR2", "b.CR2", "c.CR2", "u_a.CR2", "u_b.CR2"}, 2, {"c.CR2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : files()) ASSERT_TRUE(QFile::remove(path(name)));
+    make({"a.CR2", "b.CR2", "c.CR2"});
+    KMO_FolderRenameHost host;
+    rename(host, "u_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
+    ASSERT_EQ(files(), (QStringList{"u_a.CR2", "u_b.CR2", "u_c.CR2"}));
+    ASSERT_EQ(host.records.size(), 1);
+    make(c.takenMeanwhile);
+
+    KMO_FolderRenameHost undo;
+    undo.clockStepMs = 700;
+    undo.cancelAfterSteps = c.cancelAfterSteps;
+    undo.answers = c.answers;
+    EXPECT_EQ(runUndoRename(undo, host.records.at(0)), c.returned);
+    EXPECT_EQ(files(), c.after);
+    EXPECT_EQ(undo.boxes.size(), c.asked);
+    EXPECT_EQ(undo.lockHeld, 0);
+    EXPECT_FALSE(undo.batchOn);
+    EXPECT_FALSE(undo.monitorPaused);
+    QStringList back;
+    for (const QString& name : c.handedBack) back << path(name);
+    if (back.isEmpty()) {
+      EXPECT_TRUE(undo.handOns.isEmpty());
+      ASSERT_EQ(undo.refreshes.size(), 1);
+      EXPECT_EQ(undo.refreshes.at(0).second, 0x1u);
+      continue;
+    }
+    EXPECT_TRUE(undo.refreshes.isEmpty());
+    ASSERT_EQ(undo.handOns.size(), 1);
+    QStringList handed;
+    for (const KMO_Undo_filePair& pair : undo.handOns.at(0).result.files) handed << pair.to;
+    EXPECT_EQ(handed, back);
+    EXPECT_EQ(undo.handOns.at(0).checkAgain, back);
+  }
+}
