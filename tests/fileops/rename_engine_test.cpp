@@ -175,6 +175,46 @@ TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
   EXPECT_EQ(lastResult(host)->renameMap.size(), 3);
 }
 
+// Settings sidecars travel only while they are written at all, and a
+// folder that happens to carry a companion's name is no companion.
+TEST_F(RenameFolder, SettingsSidecarsTravelOnlyWhenWrittenAndFoldersNever) {
+  struct Case {
+    int writeRpps;
+    QStringList after;
+    int associated;
+  };
+  const Case cases[] = {
+      {1, {"IMG_1.CR2.rpps", "TRIP.CR2", "TRIP.JPG", "TRIP.JPG.rpps"}, 2},
+      {0, {"IMG_1.CR2.rpps", "IMG_1.JPG.rpps", "TRIP.CR2", "TRIP.JPG"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writeRpps);
+    for (const QString& name : files()) ASSERT_TRUE(QFile::remove(path(name)));
+    QDir(dir_.path()).rmdir("IMG_1.CR2.rpps");
+    QDir(dir_.path()).rmdir("IMG_1.dop");
+    make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.JPG.rpps"});
+    // A folder under the main file's settings name, a real file there when
+    // settings are not written.
+    if (c.writeRpps) {
+      ASSERT_TRUE(QDir(dir_.path()).mkdir("IMG_1.CR2.rpps"));
+    } else {
+      make({"IMG_1.CR2.rpps"});
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("IMG_1.dop"));
+    KMO_FolderRenameHost host;
+    host.prefs.insert("WriteRPPS", c.writeRpps);
+    host.companions = QStringList{"dop"};
+    rename(host, "TRIP", 0);
+    QStringList all = files();
+    if (QFileInfo(path("IMG_1.CR2.rpps")).isDir()) all << "IMG_1.CR2.rpps";
+    all.sort();
+    EXPECT_EQ(all, c.after);
+    EXPECT_TRUE(QFileInfo(path("IMG_1.dop")).isDir());
+    ASSERT_EQ(host.dialogs.size(), 1);
+    EXPECT_EQ(host.dialogs.at(0).associated, c.associated);
+  }
+}
+
 TEST_F(RenameFolder, ACaseOnlyRenameNeverReplacesAnotherFile) {
   make({"IMG_1.CR2"});
   if (QFileInfo::exists(path("img_1.CR2"))) GTEST_SKIP() << "the temporary folder ignores letter case";
