@@ -567,6 +567,24 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   setPref("ManualWBEditMode", 1);
   controls->setWBSB(false);
   EXPECT_TRUE(fake.barEnabled[KMO_BarControl::WBTune]);
+
+  // A four-colour image always shows its multipliers: the field is resized
+  // for them, four values wide, only when the setting asks for another mode.
+  fake.colourCount = 4;
+  fake.description = QStringLiteral("CMYG");
+  fake.behaviour = 2;
+  for (int mode : {2, 1}) {
+    SCOPED_TRACE(mode);
+    setPref("WBShowMode", mode);
+    fake.widthCalls = 0;
+    fake.widthMode = -1;
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.widthCalls, mode == 2 ? 0 : 1);
+    if (mode != 2) {
+      EXPECT_EQ(fake.widthMode, 2);
+      EXPECT_EQ(fake.widthValues, 4);
+    }
+  }
 }
 
 // A file that cannot be shown leaves the file before in the processor: its

@@ -1430,7 +1430,8 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
   }
 }
 
-// A long run names what it does and how many files in its progress box.
+// A long run names what it does and how many files in its progress box,
+// and closes the box when it ends.
 TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
   const struct {
     const char* text;
@@ -1485,6 +1486,8 @@ TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
     KMO_Culling culling(host);
     r.run(culling, record);
     EXPECT_EQ(host.progressOpenings, QStringList{QString::fromLatin1(r.text) + "|10"});
+    // The box it opened is closed once.
+    EXPECT_EQ(host.calls.count("progressClose"), 1);
   }
 }
 

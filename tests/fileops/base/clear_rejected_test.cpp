@@ -319,5 +319,40 @@ TEST(ClearRejected, EventsArePassedEveryHundredMilliseconds) {
   }
 }
 
+// A file that cannot be removed stops the clearing there: the box names it
+// and the folder, the files after it stay, and the folder asked to go stays
+// too, saying why; the folder goes back to the monitor all the same.
+class FailingClearHost : public ScriptedClearHost {
+ public:
+  QString failing;
+  QStringList tried;
+  kmo_clear_removal removeListed(int dirFd, const QString& folder, const kmo_listed_file_t& file,
+                                 bool readOnlyToo) override {
+    tried << file.name;
+    if (file.name == failing) return kmo_clear_removal::Failed;
+    return ScriptedClearHost::removeListed(dirFd, folder, file, readOnlyToo);
+  }
+};
+
+TEST(ClearRejected, AFailedRemovalStopsTheRunAndKeepsTheFolder) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  for (const char* name : {"A.NEF", "B.NEF", "C.NEF"}) write(rejected + "/" + name, name);
+  FailingClearHost host;
+  host.folder = dir.path();
+  host.failing = QStringLiteral("B.NEF");
+  host.answer.removeFolder = true;
+  runClearRejected(host);
+  EXPECT_EQ(host.tried, (QStringList{"A.NEF", "B.NEF"}));
+  EXPECT_EQ(entries(rejected), (QStringList{"B.NEF", "C.NEF"}));
+  EXPECT_EQ(host.boxes, (QStringList{"File removing error", "_Rejected folder not empty"}));
+  ASSERT_EQ(host.boxDetails.size(), 2);
+  EXPECT_EQ(host.boxDetails.at(0), "1|Cannot remove file B.NEF from " + rejected);
+  EXPECT_EQ(host.monitor, (QList<bool>{true, false}));
+  EXPECT_EQ(host.closes, 1);
+  EXPECT_TRUE(host.disabled);
+}
+
 }  // namespace
 }  // namespace base_clear_rejected_test
