@@ -249,12 +249,15 @@ TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   Stream noise = good;  // bytes that are no stream of the tree
   const std::vector<uint16_t> random = kmo::test::values(noise.file.size() - (size_t)good.offset, 8, 77);
   for (size_t i = 0; i < random.size(); i++) noise.file[(size_t)good.offset + i] = (uint8_t)random[i];
+  Stream ones = good;  // a run of one bits early on, which start no code of the tree
+  std::fill(ones.file.begin() + good.offset + 3000, ones.file.begin() + good.offset + 3400, (uint8_t)0xFF);
   const struct {
     const char* name;
     const Stream& s;
     int flatFrom;
   } cases[] = {
       {"a value past the curve", good, 4000},
+      {"a run of one bits", ones, 65536},
       {"data that end early", cut, 65536},
       {"data that end inside the last code", last, 65536},
       {"random bytes", noise, 65536},
