@@ -811,16 +811,22 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
   FakeHost host(dir.path());
   const int labels[] = {3, 0, 5};
   const int ratings[] = {4, 0, -1};
+  // Each file's own label and rating, in its sidecar.
+  const auto writeOwnValues = [&] {
+    for (int i = 0; i < 3; ++i) {
+      XMPData data;
+      data.label = labels[i];
+      data.rating = ratings[i];
+      ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                             nullptr, nullptr, nullptr),
+                1);
+    }
+  };
   for (int i = 0; i < 3; ++i) {
     addImage(host, QStringLiteral("o%1.CR2").arg(i));
-    XMPData data;
-    data.label = labels[i];
-    data.rating = ratings[i];
-    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
-                           nullptr, nullptr, nullptr),
-              1);
     host.checked << host.rows[i];
   }
+  ASSERT_NO_FATAL_FAILURE(writeOwnValues());
   KMO_Culling culling(host);
   culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
   culling.batchRatingLabel(kmo_filelist_t(), 2, -2, false, QString());
@@ -857,14 +863,7 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
     host.readXMP(host.rows[i], back, XMPF_RATING);
     EXPECT_EQ(back.rating, writtenRatings[i]);
   }
-  for (int i = 0; i < 3; ++i) {
-    XMPData data;
-    data.label = labels[i];
-    data.rating = ratings[i];
-    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
-                           nullptr, nullptr, nullptr),
-              1);
-  }
+  ASSERT_NO_FATAL_FAILURE(writeOwnValues());
 
   // A key on the shown file records its value the same way.
   host.undo.clear();
