@@ -59,14 +59,26 @@ TEST(DngTags, ColourMatrixOfACameraSeeingInSrgbFoldsIntoIdentity) {
     values.push_back(v);
     values.push_back(10000000);
   }
-  ParsedTiff p(oneIfd([&](Ifd& d) {
-    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
-    d.add(0xC621, TiffBuilder::SRATIONAL, values);
-  }));
-  const auto& color = p->imgdata.color;
-  for (int i = 0; i < 3; i++) {
-    EXPECT_NEAR(color.pre_multipliers[i], 1.0, 1e-4);
-    for (int j = 0; j < 3; j++) EXPECT_NEAR(color.rgb_from_camera[i][j], i == j, 1e-4) << i << j;
+  // An as-shot white of the sRGB white point scales X, Y and Z alike (by
+  // its y): the matrix stays the identity and the pre-multipliers grow by
+  // 1 / y. Without it the white is XYZ's own.
+  const struct {
+    const char* what;
+    bool white_xy;
+    double pre;
+  } cases[] = {{"no as-shot white", false, 1.0}, {"as-shot white of sRGB", true, 1 / 0.329022}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.add(0xC621, TiffBuilder::SRATIONAL, values);
+      if (k.white_xy) d.add(0xC629, TiffBuilder::RATIONAL, {312727, 1000000, 329022, 1000000});
+    }));
+    const auto& color = p->imgdata.color;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_NEAR(color.pre_multipliers[i], k.pre, 1e-3 * k.pre) << i;
+      for (int j = 0; j < 3; j++) EXPECT_NEAR(color.rgb_from_camera[i][j], i == j, 1e-4) << i << j;
+    }
   }
 }
 

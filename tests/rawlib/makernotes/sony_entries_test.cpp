@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/rawlib/makernote_fixture.h"
@@ -517,6 +518,16 @@ TEST(SonySettings0020, SerialAndRecordsByLength) {
     EXPECT_EQ(d.makernotes.common.color_space, 2);
     EXPECT_EQ(d.shooting.focus_mode, c.focus);
     EXPECT_EQ(d.makernotes.sony.focusPosition, c.position);
+  }
+  // The record's colour space: 1 and 2 are their own, any other is unknown.
+  for (const auto& k : {std::pair<uint8_t, int>{0, 255}, {1, 1}, {2, 2}, {3, 255}}) {
+    Block v(20480);
+    v.b[0] = 1;
+    v.b[4] = 1;
+    v.b[6] = 16;
+    v.byte(16 + 6, k.first);
+    auto r = onValue(v.b, "DSLR-A900", [&](Corvid& c) { c.sony_settings_0020(20480); });
+    EXPECT_EQ((*r)->imgdata.makernotes.common.color_space, k.second) << int(k.first);
   }
   // A record of another kind, or one reaching past the entry, is not read.
   for (uint8_t offset_hi : {0, 80}) {
