@@ -121,13 +121,21 @@ TEST(MakeDecoder, CanonicalTablesFromCountDefinitions) {
   EXPECT_EQ(c.tracked_allocation_count(), 0);
 }
 
-TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
+// A code of five symbols in codes of 2 to 4 bits, and a run of them that
+// uses every length.
+HuffmanDefinition fiveSymbolCode() {
   HuffmanDefinition d;
   d.counts = {0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   d.symbols = {7, 3, 11, 0, 200};
+  return d;
+}
+const int kFiveSymbolRun[] = {200, 7, 0, 11, 3, 3, 200};
+
+TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
+  const HuffmanDefinition d = fiveSymbolCode();
   HuffmanWriter w(d);
   MsbBitWriter out;
-  const int seq[] = {200, 7, 0, 11, 3, 3, 200};
+  const auto& seq = kFiveSymbolRun;
   for (int s : seq) w.put(out, s);
   out.put(0xA, 4);
   out.flush(false);
@@ -620,12 +628,10 @@ namespace {
 // takes only the code's bits; an entry longer than its table is refused
 // with nothing taken, and a table of no codes gives symbol 0 for no bits.
 TEST(BitSession, HotSymbolReadsTakeTheCodeLengthAndRefuseEntriesLongerThanTheirTable) {
-  HuffmanDefinition d;
-  d.counts = {0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  d.symbols = {7, 3, 11, 0, 200};
+  const HuffmanDefinition d = fiveSymbolCode();
   HuffmanWriter w(d);
   MsbBitWriter out;
-  const int seq[] = {200, 7, 0, 11, 3, 3, 200};
+  const auto& seq = kFiveSymbolRun;
   const int lengths[] = {4, 2, 4, 3, 2, 2, 4};
   for (int s : seq) w.put(out, s);
   out.put(0x5, 3);
