@@ -21,6 +21,7 @@
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/open_files.h"
 #include "vocab/feature_detector.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -971,8 +972,7 @@ TEST_F(TiffReader, UncompressedYcbcrIsConvertedToRgb) {
   }
 }
 
-// The files this process has open.
-int openFileCount() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+using kmo::test::openFileCount;
 
 // Every read closes its file, whether it decodes, stops at the pixel limit
 // or only reads the description; a viewer reads thousands of files a session.

@@ -699,6 +699,22 @@ TEST_F(MetadataThumbs, AGeneralBrandHeifWithoutThumbnailItemGetsOneFromItsImage)
   EXPECT_GT(shown.width(), shown.height()) << shown.width() << "x" << shown.height();
 }
 
+namespace {
+
+// Whether this process still holds the file: an open descriptor or a
+// mapping of it.
+bool heldByThisProcess(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == target) return true;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  return QString::fromLocal8Bit(maps.readAll()).contains(target);
+}
+
+}  // namespace
+
 TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) {
   KMO_NEED_GENERATORS();
   const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
@@ -730,6 +746,10 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
     const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
     EXPECT_EQ(item->flags, c.flags);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+    // The read lets go of the raw file and of its pair, whichever way the
+    // thumbnail went.
+    EXPECT_FALSE(heldByThisProcess(raw));
+    if (!c.pair.isEmpty()) EXPECT_FALSE(heldByThisProcess(c.pair));
   }
   KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
 }
@@ -884,43 +904,6 @@ TEST_F(MetadataThumbs, PreviewsDecodedOneAfterAnotherOnOneReaderGiveAFreshReader
     EXPECT_EQ(item->thumbnail->toImage(), expected->thumbnail->toImage());
     EXPECT_EQ(item->secondThumbnail->toImage(), expected->secondThumbnail->toImage());
   }
-}
-
-// Whether this process still holds the file: an open descriptor or a
-// mapping of it.
-bool heldByThisProcess(const QString& path) {
-  const QString target = QFileInfo(path).canonicalFilePath();
-  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    if (fd.symLinkTarget() == target) return true;
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  if (!maps.open(QIODevice::ReadOnly)) return false;
-  return QString::fromLocal8Bit(maps.readAll()).contains(target);
-}
-
-// A raw file's read lets go of the file whichever way the thumbnail went:
-// from its preview, from its paired JPEG, or to no thumbnail for an empty
-// paired JPEG.
-TEST_F(MetadataThumbs, ARawFileIsNotHeldAfterItsThumbnailIsRead) {
-  KMO_NEED_GENERATORS();
-  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
-  ASSERT_FALSE(dng.empty());
-  const QString raw = QString::fromStdString(dng);
-  const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
-  const QString empty = writeFile(dir, "empty.jpg", QByteArray());
-  struct Case {
-    const char* what;
-    int thumbOptions;
-    QString pair;
-  } cases[] = {{"preview", 0, QString()}, {"paired JPEG", 0x4, paired}, {"empty paired JPEG", 0x4, empty}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
-    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
-    ASSERT_TRUE(item);
-    EXPECT_FALSE(heldByThisProcess(raw));
-    EXPECT_FALSE(heldByThisProcess(c.pair.isEmpty() ? raw : c.pair));
-  }
-  KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
 }
 
 }  // namespace

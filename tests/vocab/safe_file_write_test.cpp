@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "tests/support/full_volume.h"
+#include "tests/support/open_files.h"
 #include "vocab/kmo_file_io.h"
 
 namespace {
@@ -50,10 +51,7 @@ TEST(SafeFileWrite, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xmp"});
 }
 
-// The descriptors this process has open.
-int openDescriptors() {
-  return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot).size();
-}
+using kmo::test::openFileCount;
 
 TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
   struct row_t {
@@ -79,13 +77,13 @@ TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
     put(path, "the other program's content", kOwnerRW);
     KMO_FaultyFileIO faulty(row.step, row.error, row.bytesThrough);
     KMO_ScopedFileIO scoped(&faulty);
-    const int descriptorsBefore = openDescriptors();
+    const int descriptorsBefore = openFileCount();
     const safe_write_result_t r = kmo_safe_write_file(path, QByteArray(100, 'x'));
     EXPECT_EQ(r.stage, row.stage);
     // A write, sync or mode that failed still closes the new file.
     if (row.step == KMO_FaultyFileIO::Write || row.step == KMO_FaultyFileIO::Sync ||
         row.step == KMO_FaultyFileIO::Chmod)
-      EXPECT_EQ(openDescriptors(), descriptorsBefore);
+      EXPECT_EQ(openFileCount(), descriptorsBefore);
     EXPECT_EQ(r.error, row.error);
     const bool opened = row.stage != safe_write_result_t::NotWritable && row.stage != safe_write_result_t::Open;
     EXPECT_EQ(r.written, row.stage == safe_write_result_t::Write ? row.bytesThrough : opened ? 100 : 0);
