@@ -220,7 +220,7 @@ TEST(X3fHuffman, PackedBodyShorterThanOneRowDecodesNothing) {
 
 // The error kind of loading the file's raw section (0 when it loads); the
 // reason given, without its position, into `reason` when asked.
-int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr) {
+int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr, long long* offset = nullptr) {
   Corvid_buffer_datastream in(file.data(), file.size());
   x3f_s* x3f = x3f_new_from_file(&in);
   if (!x3f) return -1;
@@ -232,6 +232,7 @@ int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr) {
     kind = e;
   }
   x3f_delete(x3f);
+  if (offset) *offset = corvid_noted_failure().offset;
   if (reason) {
     *reason = corvid_noted_failure().text;
     const size_t at = reason->find(" at 0x");
@@ -355,8 +356,15 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
   };
   for (const Case& k : cases) {
     std::string reason;
-    EXPECT_EQ(loadKind(k.file, &reason), CORVID_EXC_CORRUPT_DATA) << k.name;
+    long long offset = 0;
+    EXPECT_EQ(loadKind(k.file, &reason, &offset), CORVID_EXC_CORRUPT_DATA) << k.name;
     EXPECT_EQ(reason, k.reason) << k.name;
+    // What is read from the file as it goes (the section's headers, the
+    // TRUE table, the Quattro planes' sizes) fails at its file position;
+    // the coded data are a block in memory, whose failures give none.
+    const bool read_from_file =
+        strstr(k.reason, "code table") || strstr(k.reason, "Quattro") || strstr(k.reason, "headers");
+    EXPECT_EQ(offset >= 0, read_from_file) << k.name << " at " << offset;
   }
   // The undamaged sections load.
   EXPECT_EQ(loadKind(huffmanSection(v, W, H, [](std::vector<uint8_t>&) {})), 0);
