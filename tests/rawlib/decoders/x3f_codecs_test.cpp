@@ -216,6 +216,33 @@ TEST(X3fHuffman, PackedBodyShorterThanOneRowDecodesNothing) {
   EXPECT_EQ(o.at(H - 1, W - 1, 2), 0);
 }
 
+// A packed body cut in its third row decodes its two whole rows; the rows
+// from the cut one on stay empty.
+TEST(X3fHuffman, PackedRowsStopAtTheLastWholeRowOfTheBody) {
+  const uint32_t W = 24, H = 22;
+  std::vector<uint16_t> map(1024);
+  for (int j = 0; j < 1024; j++) map[j] = (uint16_t)(j + 1);
+  Lcg g{5};
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i < W * H * 3; i++) indices.push_back(g.next(1024));
+  std::vector<uint8_t> body = x3f_packed_body(map, indices, W, H, 4 * W);
+  body.resize(2048 + 4 * W * 2 + 2 * W);
+  X3fWriter w = described();
+  w.image(3, 6, W, H, 4 * W, body);
+  X3fOpened o = open_x3f(w.build());
+  ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
+  int wrong = 0;
+  for (uint32_t r = 0; r < H; r++) {
+    int16_t sum[3] = {0, 0, 0};
+    for (uint32_t c = 0; c < W; c++)
+      for (int ch = 0; ch < 3; ch++) {
+        sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
+        wrong += o.at(r, c, ch) != (r < 2 ? (sum[ch] < 0 ? 0 : sum[ch]) : 0);
+      }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // ---- malformed sections, decoded straight from the model ----
 
 // The error kind of loading the file's raw section (0 when it loads); the
