@@ -217,6 +217,27 @@ TEST(PackedRows, TwelveBitVectorLoopMatchesThePlainOne) {
   }
 }
 
+// Every width cuts its samples out of their bits in order and writes just
+// the samples asked for: a count that ends inside a byte, and one past
+// the first whole 64-bit word.
+TEST(PackedRows, EveryWidthUnpacksItsSamplesAndNoMore) {
+  for (int bits = 1; bits <= 16; bits++)
+    for (unsigned count : {7u, 67u}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, " << count << " samples");
+      const std::vector<uint16_t> v = kmo::test::values(count, bits, 40u + (unsigned)bits);
+      kmo::test::MsbBitWriter w;
+      for (uint16_t x : v) w.put(x, bits);
+      w.flush(false);
+      std::vector<uint8_t> bytes = w.bytes();
+      EXPECT_EQ(bytes.size(), corvid_packed_row_bytes(count, bits));
+      bytes.resize(bytes.size() + 8, 0xFF);
+      std::vector<uint16_t> out(count + 1, 0xBEEF);
+      corvid_unpack_msb_row(bytes.data(), out.data(), count, bits);
+      EXPECT_TRUE(std::equal(v.begin(), v.end(), out.begin()));
+      EXPECT_EQ(out[count], 0xBEEF);
+    }
+}
+
 TEST(PackedLoadRaw, ImpossibleSampleWidthIsCorrupt) {
   for (int bits : {0, 33}) {
     LoaderFixture fx;

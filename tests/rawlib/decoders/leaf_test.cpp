@@ -142,6 +142,8 @@ TEST(FujiDbpLoadRaw, EightBandsMakeTheRows) {
   for (int i = 0; i < 8; i++)
     for (int r = 0; r < h; r++)
       for (int c = 0; c < band; c++) file.u16(value_at(0, r, i * band + c));
+  // What follows the eight bands is not the image's.
+  for (int k = 0; k < h * band; k++) file.u16(0x0ABC);
   LoaderFixture fx;
   fx.geometry(w, h);
   fx.file(file.bytes);

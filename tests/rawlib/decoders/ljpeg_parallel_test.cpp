@@ -120,6 +120,33 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
   }
 }
 
+// With a table whose category 0 takes one bit, an even image is a scan of
+// one-bit codes; over eight widths its data end on every bit of their last
+// byte, once on the last bit of the last code with no padding after it. Each
+// is the threads' whole, to the last value.
+TEST(LjpegParallel, OneBitCodesToEveryBitOfTheLastByte) {
+  for (int width = 600; width < 608; width++) {
+    SCOPED_TRACE(width);
+    LjpegParams p;
+    p.width = width;
+    p.height = 33;
+    p.precision = 12;
+    p.first_table = 2;
+    std::vector<uint16_t> samples((size_t)width * p.height, 1000);
+    Scan s;
+    s.bytes = encode_ljpeg(p, samples);
+    read(s);
+    int errors = -1;
+    ASSERT_EQ(serial(s, &errors), samples);
+    ASSERT_EQ(errors, 0);
+    Rows rows;
+    rows.n = (size_t)width;
+    rows.image.assign(samples.size(), 0xABCD);
+    ASSERT_TRUE(ljpeg_decode_rows_parallel(s.scan(), s.data(), s.size(), &Rows::put, &rows, nullptr, 4, 8));
+    EXPECT_EQ(rows.image, samples);
+  }
+}
+
 // Scans the threads cannot take, or whose data hold errors, are refused:
 // the row decoder then decodes them and counts the errors.
 TEST(LjpegParallel, LeavesWhatItCannotTakeToTheRowDecoder) {

@@ -68,6 +68,25 @@ TEST(LjpegStart, HeaderOnlyReportsSizesAndAllocatesNothing) {
   EXPECT_EQ(h.fx.corvid().unpacker_data.ff_stuffing, 0);
 }
 
+// A quantisation segment before the frame gives the 64 quantisers in the
+// order stored, each of two bytes after the table's selector byte.
+TEST(LjpegStart, QuantisationSegmentGivesItsQuantisers) {
+  LjpegParams s;
+  s.width = 8;
+  s.height = 2;
+  std::vector<uint8_t> bytes = encode_ljpeg(s, ramp(8 * 2, 12));
+  std::vector<uint8_t> dqt = {0xFF, 0xDB, 0x00, 0x83, 0x10};
+  for (int i = 0; i < 64; i++) {
+    const unsigned q = 0x0101u * (unsigned)i + 3;
+    dqt.push_back((uint8_t)(q >> 8));
+    dqt.push_back((uint8_t)q);
+  }
+  bytes.insert(bytes.begin() + 2, dqt.begin(), dqt.end());
+  Header h(bytes, 1);
+  ASSERT_EQ(h.ok, 1);
+  for (int i = 0; i < 64; i++) EXPECT_EQ(h.jh.quant[i], 0x0101 * i + 3) << i;
+}
+
 TEST(LjpegStart, FullModeBuildsTablesAndRowBuffer) {
   LjpegParams s;
   s.width = 8;

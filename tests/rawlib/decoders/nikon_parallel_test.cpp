@@ -127,8 +127,10 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
     EXPECT_TRUE(onThreads(s, rows.curve, out));
     EXPECT_TRUE(out == rows.raw);
     // In stretches of a few hundred bytes every reader but the first comes
-    // into step with the codes on its own, and the stretches join.
-    for (size_t fewest : {256u, 1024u}) {
+    // into step with the codes on its own, and the stretches join; a least
+    // stretch of no bytes is one of a byte, as short as the threads make
+    // them.
+    for (size_t fewest : {0u, 256u, 1024u}) {
       std::vector<uint16_t> short_out;
       EXPECT_TRUE(onThreads(s, rows.curve, short_out, fewest)) << fewest;
       EXPECT_TRUE(short_out == rows.raw) << fewest;

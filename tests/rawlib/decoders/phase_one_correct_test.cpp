@@ -25,7 +25,7 @@ struct Record {
 // after it; runs the loader and returns phase_one_correct's result.
 int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, int)>& pixel,
             const std::vector<Record>& records, int split_col = 0, int split_row = 0,
-            unsigned long long* cancel_checks = nullptr) {
+            unsigned long long* cancel_checks = nullptr, const std::function<void(Corvid&)>& loaded = nullptr) {
   ByteSink f(true);
   f.pad_to(64);
   for (int r = 0; r < h; r++)
@@ -54,6 +54,7 @@ int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, i
   c.imgdata.color.phase_one_data.split_col = split_col;
   c.imgdata.color.phase_one_data.split_row = split_row;
   if (fx.run(&Corvid::phase_one_load_raw) != CORVID_SUCCESS) return 1;
+  if (loaded) loaded(c);
   c.unpacker_data.meta_offset = (long long)meta;
   c.unpacker_data.meta_length = (unsigned)(f.size() - meta);
   const unsigned long long before = c.cancel_checks_made();
@@ -267,6 +268,36 @@ TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
   LoaderFixture after;
   ASSERT_EQ(correct(after, 4, 4, pixel, {lost, defect}), 0);
   EXPECT_EQ(after.raw(0, 0), 600);
+}
+
+// Single-pixel defects on the last row and column are repaired; ones a row
+// or a column past the image are passed over. The image's last row is
+// hidden from the correction, so that a repair below the image would show
+// there.
+TEST(PhaseOneCorrect, DefectsOnTheLastRowAndColumnAreRepairedAndOnesPastThemIgnored) {
+  auto pixel = [](int r, int c) -> uint16_t { return (uint16_t)(100 + 10 * r + c); };
+  auto defect = [](uint16_t col, uint16_t row) {
+    return Record{0x400, [=](ByteSink& b) {
+                    b.u16(col);
+                    b.u16(row);
+                    b.u16(129);
+                    b.u16(0);
+                  }};
+  };
+  // Columns 0 to 5, rows 0 to 4 seen (row 5 below them).
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 6, 6, pixel, {defect(5, 4), defect(6, 0), defect(0, 5), defect(2, 5)}, 0, 0, nullptr,
+                    [](Corvid& c) { c.imgdata.sizes.raw_height = 5; }),
+            0);
+  fx.corvid().imgdata.sizes.raw_height = 6;
+  std::vector<uint16_t> want;
+  for (int r = 0; r < 6; r++)
+    for (int c = 0; c < 6; c++) want.push_back(pixel(r, c));
+  // Row 4, column 5 is green under the default pattern: its green
+  // neighbours inside are row 3 column 4, row 2 column 5 and row 4 column
+  // 3, 134, 125 and 143: 134 on average.
+  want[4 * 6 + 5] = 134;
+  EXPECT_EQ(fx.raw_rows(6, 6), want);
 }
 
 

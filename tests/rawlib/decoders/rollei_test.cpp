@@ -1,6 +1,8 @@
 // The Rollei loader: 10-bit values in groups of 10 bytes, two runs.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -40,6 +42,23 @@ TEST(RolleiLoadRaw, GroupsBeyondTheBufferAreCountedAndDropped) {
   fx.file(kmo::test::rollei_groups(v));
   ASSERT_EQ(fx.run(&Corvid::rollei_load_raw), CORVID_SUCCESS);
   EXPECT_GT(fx.data_errors(), 0);
+}
+
+// The values of an 8 x 1 image may fill 64 places: the first run's five a
+// group from 0, the second run's three a group from 5. Twelve groups end
+// the first run at 59; fourteen put its last six at 64 to 69, from one past
+// on; twenty put 36 of the first run's and the second's last (at 64) past.
+// (A first error in the last group would be the file ending early.)
+TEST(RolleiLoadRaw, EachValuePastTheLastPlaceIsOneDataError) {
+  for (const auto& [groups, errors] : {std::pair{12, 0}, std::pair{14, 6}, std::pair{20, 37}}) {
+    SCOPED_TRACE(groups);
+    const auto v = kmo::test::values(8 * (size_t)groups, 10, 62);
+    LoaderFixture fx;
+    fx.geometry(8, 1);
+    fx.file(kmo::test::rollei_groups(v));
+    ASSERT_EQ(fx.run(&Corvid::rollei_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.data_errors(), errors);
+  }
 }
 
 }  // namespace

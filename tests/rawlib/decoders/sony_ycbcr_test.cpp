@@ -212,6 +212,19 @@ TEST(SonyYcbcrDecompressor, EachBadHeaderEndsInItsState) {
        D::kBadHuffman},
       {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
        D::kQuantisation},
+      {"frame of five components", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 9] = 5; }, D::kBadFrame},
+      {"frame length one byte short", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 3] -= 1; },
+       D::kBadFrame},
+      // The scan must name every frame component, by its identifier, with
+      // a table selector of one byte's two halves.
+      {"scan of two components", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xDA) + 4] = 2; }, D::kBadScan},
+      {"scan of an unknown component", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xDA) + 5] = 9; },
+       D::kBadScan},
+      {"scan table selector 0x40", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xDA) + 6] = 0x40; },
+       D::kBadScan},
+      // With the frame's marker made an application segment, the scan
+      // comes before any frame.
+      {"scan without a frame", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 1] = 0xE1; }, D::kBadScan},
   };
   for (const Case& k : cases) {
     std::vector<uint8_t> t = good;

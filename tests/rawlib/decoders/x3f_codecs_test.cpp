@@ -216,11 +216,38 @@ TEST(X3fHuffman, PackedBodyShorterThanOneRowDecodesNothing) {
   EXPECT_EQ(o.at(H - 1, W - 1, 2), 0);
 }
 
+// A packed body cut in its third row decodes its two whole rows; the rows
+// from the cut one on stay empty.
+TEST(X3fHuffman, PackedRowsStopAtTheLastWholeRowOfTheBody) {
+  const uint32_t W = 24, H = 22;
+  std::vector<uint16_t> map(1024);
+  for (int j = 0; j < 1024; j++) map[j] = (uint16_t)(j + 1);
+  Lcg g{5};
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i < W * H * 3; i++) indices.push_back(g.next(1024));
+  std::vector<uint8_t> body = x3f_packed_body(map, indices, W, H, 4 * W);
+  body.resize(2048 + 4 * W * 2 + 2 * W);
+  X3fWriter w = described();
+  w.image(3, 6, W, H, 4 * W, body);
+  X3fOpened o = open_x3f(w.build());
+  ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
+  int wrong = 0;
+  for (uint32_t r = 0; r < H; r++) {
+    int16_t sum[3] = {0, 0, 0};
+    for (uint32_t c = 0; c < W; c++)
+      for (int ch = 0; ch < 3; ch++) {
+        sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
+        wrong += o.at(r, c, ch) != (r < 2 ? (sum[ch] < 0 ? 0 : sum[ch]) : 0);
+      }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // ---- malformed sections, decoded straight from the model ----
 
 // The error kind of loading the file's raw section (0 when it loads); the
 // reason given, without its position, into `reason` when asked.
-int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr) {
+int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr, long long* offset = nullptr) {
   Corvid_buffer_datastream in(file.data(), file.size());
   x3f_s* x3f = x3f_new_from_file(&in);
   if (!x3f) return -1;
@@ -232,6 +259,7 @@ int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr) {
     kind = e;
   }
   x3f_delete(x3f);
+  if (offset) *offset = corvid_noted_failure().offset;
   if (reason) {
     *reason = corvid_noted_failure().text;
     const size_t at = reason->find(" at 0x");
@@ -355,8 +383,15 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
   };
   for (const Case& k : cases) {
     std::string reason;
-    EXPECT_EQ(loadKind(k.file, &reason), CORVID_EXC_CORRUPT_DATA) << k.name;
+    long long offset = 0;
+    EXPECT_EQ(loadKind(k.file, &reason, &offset), CORVID_EXC_CORRUPT_DATA) << k.name;
     EXPECT_EQ(reason, k.reason) << k.name;
+    // What is read from the file as it goes (the section's headers, the
+    // TRUE table, the Quattro planes' sizes) fails at its file position;
+    // the coded data are a block in memory, whose failures give none.
+    const bool read_from_file =
+        strstr(k.reason, "code table") || strstr(k.reason, "Quattro") || strstr(k.reason, "headers");
+    EXPECT_EQ(offset >= 0, read_from_file) << k.name << " at " << offset;
   }
   // The undamaged sections load.
   EXPECT_EQ(loadKind(huffmanSection(v, W, H, [](std::vector<uint8_t>&) {})), 0);

@@ -37,6 +37,10 @@ HuffmanDefinition ljpeg_table(int id) {
   HuffmanDefinition d = ljpeg_category_table();
   if (id == 1)  // the same lengths, symbols in reverse order
     for (size_t i = 0; i < d.symbols.size(); i++) d.symbols[i] = (uint8_t)(16 - i);
+  if (id == 2) {  // one code of each length from 1 bit (category 0) to 16 (category 15)
+    d.counts = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    d.symbols = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  }
   return d;
 }
 

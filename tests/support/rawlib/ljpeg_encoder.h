@@ -32,7 +32,8 @@ struct LjpegParams {
 // rows: height lines of width x decoded_components() values, row after row.
 std::vector<uint8_t> encode_ljpeg(const LjpegParams& params, const std::vector<uint16_t>& rows);
 
-// The definitions the encoder writes with identifiers 0 and 1.
+// The definitions the encoder writes with identifiers 0 and 1 (and, as
+// first_table 2, one whose category 0 takes a single bit).
 HuffmanDefinition ljpeg_table(int id);
 
 // An encoded stream with one more table segment after its start marker:
