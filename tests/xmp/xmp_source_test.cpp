@@ -130,14 +130,18 @@ int endOfExtendedXmp(const QByteArray& jpeg) {
   return at - 2 + ((uchar(jpeg[at - 2]) << 8) | uchar(jpeg[at - 1]));
 }
 
+// An APP9 segment of `payload`.
+QByteArray app9(const QByteArray& payload) {
+  return QByteArray("\xFF\xE9", 2) + char((payload.size() + 2) >> 8) + char((payload.size() + 2) & 0xFF) + payload;
+}
+
 // The file's head up to its part of extended XMP, then `payload` in APP9
 // segments of the largest size, and a lone 0xFF byte: a file cut short
 // whose segments do not walk to the end, though the toolkit reads it.
 QByteArray cutJpeg(const QByteArray& jpeg, const QByteArray& payload = QByteArray()) {
   QByteArray out = jpeg.left(endOfExtendedXmp(jpeg));
   for (int at = 0; at < payload.size(); at += 0xFFFD) {
-    const QByteArray piece = payload.mid(at, 0xFFFD);
-    out += QByteArray("\xFF\xE9", 2) + char((piece.size() + 2) >> 8) + char((piece.size() + 2) & 0xFF) + piece;
+    out += app9(payload.mid(at, 0xFFFD));
   }
   return out + '\xFF';
 }
@@ -204,7 +208,11 @@ TEST(XmpSource, TheToolkitReadsAJpegOnlyWhenItsExtendedXmpFitsTheFile) {
       {"a whole beyond the file behind a head of several blocks", longHeadTooLong, "2", "-"},
       {"a header of a whole beyond the file in the picture data", insertedAt(sound, sound.size() - 2, huge), "2",
        "joined value"},
+      {"a header of a whole beyond the file in the picture data behind a head of several blocks",
+       insertedAt(longHead, longHead.size() - 2, huge), "2", "joined value"},
       {"an end of image before any scan", insertedAt(sound, endOfExtendedXmp(sound), eoi), "2", "joined value"},
+      {"a header cut by an end of image before any scan",
+       insertedAt(sound, endOfExtendedXmp(sound), app9(fitting.left(50)) + eoi), "2", "-"},
       {"a whole beyond the file before an end of image before any scan",
        insertedAt(tooLong, endOfExtendedXmp(tooLong), eoi), "2", "-"},
       {"a cut file", cutJpeg(sound), "2", "-"},
@@ -215,6 +223,9 @@ TEST(XmpSource, TheToolkitReadsAJpegOnlyWhenItsExtendedXmpFitsTheFile) {
        "2", "-"},
       {"a cut file with a huge header that ends its first block", cutJpeg(sound, acrossFirstBlock(sound, huge, 75)),
        "-", "-"},
+      {"a cut file with a huge header 74 bytes before its first block's end",
+       cutJpeg(sound, acrossFirstBlock(sound, huge, 74)), "-", "-"},
+      {"a cut file ending in a cut header", cutJpeg(sound, QByteArray(10, 'x') + fitting.left(50)), "-", "-"},
       {"a cut file with a huge header in its last block", cutJpeg(sound, QByteArray(10, 'x') + huge + "z"), "-", "-"},
   };
   for (const Case& c : cases) {
