@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QImage>
 #include <QMap>
 #include <QSqlDatabase>
@@ -33,6 +34,25 @@ std::vector<uchar> testPixels() {
   return pixels;
 }
 
+// The quantisation tables of a JPEG file, as its DQT segments hold them.
+QByteArray quantisationTables(const QByteArray& jpeg) {
+  QByteArray tables;
+  for (int at = jpeg.indexOf("\xFF\xDB"); at >= 0 && at + 4 <= jpeg.size(); at = jpeg.indexOf("\xFF\xDB", at + 2))
+    tables += jpeg.mid(at + 4, ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3])) - 2);
+  return tables;
+}
+
+// The quantisation tables of a JPEG file of `quality` as Qt writes it.
+QByteArray quantisationTablesOfQuality(int quality) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", quality);
+  return quantisationTables(bytes);
+}
+
 }  // namespace
 
 TEST(ThumbDBWriterPixmap2Cache, CompressionFollowsTheFlags) {
@@ -58,6 +78,8 @@ TEST(ThumbDBWriterPixmap2Cache, CompressionFollowsTheFlags) {
       continue;
     }
     jpegBytes[c.compression] = item->thumbnail.size();
+    // Stored at quality 90 or 30.
+    EXPECT_EQ(quantisationTables(item->thumbnail), quantisationTablesOfQuality(c.compression == 1 ? 90 : 30));
     const QImage decoded = QImage::fromData(item->thumbnail, "JPEG");
     ASSERT_EQ(decoded.size(), QSize(kWidth, kHeight));
     const QRgb centre = decoded.pixel(20, 15);

@@ -80,7 +80,8 @@ struct ShiftCase {
   int last;
 };
 
-// Row 9 checked, then a click on row 7; shift-click on row 4.
+// Row 9 checked, then a click on row 7; shift-click on row 4 checks and
+// repaints the range.
 TEST_F(ThumbModelCheck, ShiftClickStartsWhereTheModeSays) {
   const QList<ShiftCase> cases = {
       {0, true, false, 4, 7}, {1, true, false, 4, 7}, {1, true, true, 0, 4}, {2, true, false, 2, 4},
@@ -98,7 +99,12 @@ TEST_F(ThumbModelCheck, ShiftClickStartsWhereTheModeSays) {
       const QSet<QString> former = model->checkSet;
 
       QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+      QSignalSpy repaint(model.get(), &QAbstractItemModel::dataChanged);
       model->changeCheckByShiftClickIndex(row(4), c.mode, expand);
+      // The rows of the range are repainted at once.
+      ASSERT_EQ(repaint.count(), 1);
+      EXPECT_EQ(repaint[0][0].toModelIndex().row(), c.first);
+      EXPECT_EQ(repaint[0][1].toModelIndex().row(), c.last);
       const QSet<QString> range = rowKeys(c.first, c.last);
       EXPECT_EQ(model->checkSet, expand ? range + former : range);
       ASSERT_EQ(spy.count(), 1);

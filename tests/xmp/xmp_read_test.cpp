@@ -150,6 +150,18 @@ TEST(XmpRead, FieldEdgeCases) {
     cases.push_back(c);
   }
   {
+    // Minutes past the range of a float do not make a position.
+    read_case_t c{"a longitude whose minutes do not fit a float undoes the latitude"};
+    c.sidecar = xmpPacket({{"exif:GPSLatitude", "51,30.5N"},
+                           {"exif:GPSLongitude", "7,1" + QString(40, QLatin1Char('0')) + "W"}});
+    c.check = [](const XMPData& d, const QString&) {
+      EXPECT_EQ(d.gps.latref, 0);
+      EXPECT_EQ(d.gps.longref, 0);
+      EXPECT_EQ(d.gps.gpsparsed, 0);
+    };
+    cases.push_back(c);
+  }
+  {
     read_case_t c{"a longitude that does not read undoes the latitude"};
     c.sidecar = xmpPacket({{"exif:GPSLatitude", "51,30.5N"}, {"exif:GPSLongitude", "east of here"}});
     c.check = [](const XMPData& d, const QString&) {

@@ -103,6 +103,138 @@ TEST(XmpSource, AJpegsSoundExtendedXmpIsRead) {
   EXPECT_EQ(textOf(tree, kmo::test::foreign_xmp_namespace_uri, "Extended"), "joined value");
 }
 
+// The JPEG file of a packet that names its extended XMP and one part of
+// that extended XMP whose header declares a whole of `whole` bytes (0: its
+// own size).
+QByteArray jpegWithExtendedXmp(quint32 whole) {
+  const QByteArray extended = QByteArray(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:other="http://example.com/other/1.0/" other:Extended="joined value"/>
+ </rdf:RDF>
+</x:xmpmeta>)");
+  const QByteArray attributes = QByteArray("xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmpNote:HasExtendedXMP=\"") +
+                                kmo::test::kExtendedXmpGuid + "\" xmp:Rating=\"2\"";
+  kmo::test::JpegRecipe recipe;
+  recipe.segments.push_back({0xE1, kmo::test::xmpApp1(kmo::test::foreignSidecar(attributes.constData()))});
+  const QByteArray part = kmo::test::extendedXmpHeader(whole ? whole : quint32(extended.size()), 0) + extended;
+  recipe.segments.push_back({0xE1, std::vector<uint8_t>(part.begin(), part.end())});
+  const std::vector<uint8_t> bytes = kmo::test::makeJpeg(recipe);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+const QByteArray kExtendedXmpId("http://ns.adobe.com/xmp/extension/\0", 35);
+
+// Where the segment holding the part of extended XMP ends.
+int endOfExtendedXmp(const QByteArray& jpeg) {
+  const int at = jpeg.indexOf(kExtendedXmpId);
+  return at - 2 + ((uchar(jpeg[at - 2]) << 8) | uchar(jpeg[at - 1]));
+}
+
+// An APP9 segment of `payload`.
+QByteArray app9(const QByteArray& payload) {
+  return QByteArray("\xFF\xE9", 2) + char((payload.size() + 2) >> 8) + char((payload.size() + 2) & 0xFF) + payload;
+}
+
+// The file's head up to its part of extended XMP, then `payload` in APP9
+// segments of the largest size, and a lone 0xFF byte: a file cut short
+// whose segments do not walk to the end, though the toolkit reads it.
+QByteArray cutJpeg(const QByteArray& jpeg, const QByteArray& payload = QByteArray()) {
+  QByteArray out = jpeg.left(endOfExtendedXmp(jpeg));
+  for (int at = 0; at < payload.size(); at += 0xFFFD) {
+    out += app9(payload.mid(at, 0xFFFD));
+  }
+  return out + '\xFF';
+}
+
+// Filler that puts `header` across the end of the file's first block of
+// 1 MiB, `before` of its bytes in that block, when the filler follows
+// the head of `jpeg`.
+QByteArray acrossFirstBlock(const QByteArray& jpeg, const QByteArray& header, int before) {
+  const int head = endOfExtendedXmp(jpeg);
+  // Each segment of filler adds 4 bytes of marker and length before its payload.
+  int fill = (1 << 20) - before - head;
+  fill -= 4 * ((fill + 0xFFFC) / 0x10001);
+  QByteArray filler(fill, 'x');
+  filler += header;
+  return filler + QByteArray(100, 'y');
+}
+
+// The rating and the joined extended value the file's XMP reads with.
+std::pair<QString, QString> readRatingAndExtended(const QByteArray& bytes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.jpg"));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {"unwritten", ""};
+  }
+  KMO_XmpTree tree;
+  QDateTime date;
+  QMutexLocker lock(&_metaSerializer);
+  if (!readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr,
+                   makeXMPConfigFromSettings(KMO_Prefs(), 1).flags))
+    return {"unread", ""};
+  return {textOf(tree, xmp_basic_namespace_uri, "Rating"),
+          textOf(tree, kmo::test::foreign_xmp_namespace_uri, "Extended")};
+}
+
+// The toolkit's JPEG handler is given a file only when no part of extended
+// XMP in it declares a whole the file cannot hold. It joins the extended
+// XMP of a file that walks; a refused file that walks has its packet read
+// from the segment alone. A file whose segments walk is judged up to its
+// scan (what the picture data holds does not count); a file that does not
+// walk is judged whole, block by block, so that a header across the end of
+// a block is judged with its end; the toolkit reads such a file cut short,
+// while this side cannot (an unwrapped packet is not found by a scan).
+TEST(XmpSource, TheToolkitReadsAJpegOnlyWhenItsExtendedXmpFitsTheFile) {
+  const QByteArray sound = jpegWithExtendedXmp(0);
+  const QByteArray tooLong = jpegWithExtendedXmp(0x7FFFFFF0);
+  const QByteArray fitting = kmo::test::extendedXmpHeader(1000, 0);
+  const QByteArray huge = kmo::test::extendedXmpHeader(0x7FFFFFF0, 0);
+  const auto insertedAt = [](QByteArray jpeg, int at, const QByteArray& what) { return jpeg.insert(at, what); };
+  // Segments before the scan that fill more than the first block of 1 MiB.
+  QByteArray longHead = sound, longHeadTooLong = tooLong;
+  for (QByteArray* jpeg : {&longHead, &longHeadTooLong})
+    for (int i = 0; i < 20; ++i) jpeg->insert(2, QByteArray("\xFF\xE9\xFF\xFF", 4) + QByteArray(0xFFFD, char('a' + i)));
+  const QByteArray eoi("\xFF\xD9", 2);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* rating;
+    const char* extended;
+  } cases[] = {
+      {"a sound part", sound, "2", "joined value"},
+      {"a whole beyond the file", tooLong, "2", "-"},
+      {"a sound part behind a head of several blocks", longHead, "2", "joined value"},
+      {"a whole beyond the file behind a head of several blocks", longHeadTooLong, "2", "-"},
+      {"a header of a whole beyond the file in the picture data", insertedAt(sound, sound.size() - 2, huge), "2",
+       "joined value"},
+      {"a header of a whole beyond the file in the picture data behind a head of several blocks",
+       insertedAt(longHead, longHead.size() - 2, huge), "2", "joined value"},
+      {"an end of image before any scan", insertedAt(sound, endOfExtendedXmp(sound), eoi), "2", "joined value"},
+      {"a header cut by an end of image before any scan",
+       insertedAt(sound, endOfExtendedXmp(sound), app9(fitting.left(50)) + eoi), "2", "-"},
+      {"a whole beyond the file before an end of image before any scan",
+       insertedAt(tooLong, endOfExtendedXmp(tooLong), eoi), "2", "-"},
+      {"a cut file", cutJpeg(sound), "2", "-"},
+      {"a cut file with a whole beyond it", cutJpeg(tooLong), "-", "-"},
+      {"a cut file with a huge header across a block's end", cutJpeg(sound, acrossFirstBlock(sound, huge, 40)), "-",
+       "-"},
+      {"a cut file with a fitting header across a block's end", cutJpeg(sound, acrossFirstBlock(sound, fitting, 40)),
+       "2", "-"},
+      {"a cut file with a huge header that ends its first block", cutJpeg(sound, acrossFirstBlock(sound, huge, 75)),
+       "-", "-"},
+      {"a cut file with a huge header 74 bytes before its first block's end",
+       cutJpeg(sound, acrossFirstBlock(sound, huge, 74)), "-", "-"},
+      {"a cut file ending in a cut header", cutJpeg(sound, QByteArray(10, 'x') + fitting.left(50)), "-", "-"},
+      {"a cut file with a huge header in its last block", cutJpeg(sound, QByteArray(10, 'x') + huge + "z"), "-", "-"},
+  };
+  for (const Case& c : cases) {
+    const auto [rating, extended] = readRatingAndExtended(c.bytes);
+    EXPECT_EQ(rating, c.rating) << c.what;
+    EXPECT_EQ(extended, c.extended) << c.what;
+  }
+}
+
 // An address-space limit does not mix with the sanitizers' own mappings.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KMO_XMP_SOURCE_SANITIZED 1

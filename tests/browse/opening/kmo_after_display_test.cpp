@@ -306,6 +306,26 @@ TEST(AfterDisplay, TiffPngHeicThumbnailIsRequestedWhenItsRowHasNone) {
   }
 }
 
+// The status bar's layout is redone only when the information label grew
+// or shrank by more than 10 characters; the extra debug option says why.
+TEST(AfterDisplay, StatusBarLayoutFollowsALabelThatChangedByMoreThanTenCharacters) {
+  struct Case {
+    int before, after, extraDebug;
+    bool redone;
+  } cases[] = {{10, 20, 1, false}, {10, 21, 0, true}, {10, 21, 1, true}, {31, 20, 1, true}, {30, 20, 1, false}};
+  for (const Case& c : cases) {
+    Road road;
+    road.window.labelLengths = {c.before, c.after};
+    road.settings.values[pref_key::ExtraDebug] = c.extraDebug;
+    road.after.update(road.shown, road.params);
+    const QString what = QString("%1 to %2, debug %3").arg(c.before).arg(c.after).arg(c.extraDebug);
+    EXPECT_EQ(road.window.called("setStatusBarVisibility"), c.redone) << qPrintable(what);
+    EXPECT_EQ(road.log.contains("running setStatusBarVisibility() from openFile due to exif size change"),
+              c.redone && c.extraDebug > 0)
+        << qPrintable(what);
+  }
+}
+
 TEST(AfterDisplay, UpdateRunsInOrderAndFollowsTheRefreshMode) {
   Road road;
   road.shown.requestFlags = 0x10000000;

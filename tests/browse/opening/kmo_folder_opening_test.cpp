@@ -283,4 +283,26 @@ TEST_F(FolderOpening, DoubleClickedTreeFolderOpensAsAWholeUnlessItIsTheCurrentOn
   EXPECT_TRUE(cache.calls.isEmpty());
 }
 
+// Opening a folder shows the thumbnail grid first (without keeping the
+// old selection) unless the options say a folder opens in the viewer; the
+// grid is shown whether or not the folder then has to be asked for.
+TEST_F(FolderOpening, OpeningAFolderShowsTheGridUnlessTheOptionsSayOtherwise) {
+  struct Case {
+    int gridFolderBrowse;  // -1: not set
+    bool alreadyShown;
+    int grids;
+  } cases[] = {{-1, false, 1}, {1, false, 1}, {2, true, 1}, {0, false, 0}, {0, true, 0}};
+  for (const Case& c : cases) {
+    window.calls.clear();
+    settings.values.clear();
+    if (c.gridFolderBrowse >= 0) settings.values.insert(pref_key::GridFolderBrowse, c.gridFolderBrowse);
+    opening.currentFolder = c.alreadyShown ? a : QString();
+    opening.openedFolder.clear();
+    kit.lock.clearProcessingLocks_ex(false, false, true);
+    folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
+    EXPECT_EQ(window.count("switchGrid 1 0"), c.grids) << c.gridFolderBrowse << " " << c.alreadyShown;
+    EXPECT_EQ(window.countOf("switchGrid"), c.grids);
+  }
+}
+
 }  // namespace

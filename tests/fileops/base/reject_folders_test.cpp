@@ -50,6 +50,12 @@ const FolderCase kCases[] = {
      "Rejected folder does not set in Preferences", false, false, false},
     {"no working folder", kmo_fixed_folder::Reject, false, "_Rejected", false, "", false,
      "Rejected folder does not set in Preferences", false, false, false},
+    // A relative global name resolves against the working folder only
+    // (the folder maker fails, so that nothing is made where the process runs).
+    {"a relative global name without a working folder", kmo_fixed_folder::Reject, true, "_Rejected", false, "", true,
+     "Rejected folder does not set in Preferences", false, false, false},
+    {"a relative global name in the working folder", kmo_fixed_folder::Reject, true, "_Rejected", true, "", false, "",
+     false, true, true},
 };
 
 TEST(RejectFolders, FindsMakesOrRefusesTheFixedFolders) {

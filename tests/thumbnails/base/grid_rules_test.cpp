@@ -91,6 +91,29 @@ TEST(GridFit, MarginWidensOnlyWithRoomToSpareAndStaysInItsLimits) {
   EXPECT_EQ(kmo_gridFittedMargin(976, 0, 10, 150), 10);
 }
 
+// The limits of a new margin, each on both sides: the room to spare per
+// column (10 pixels at least), and the closeness to the old margin within
+// which it is not changed (2 pixels either way), reached through the
+// third-of-the-thumbnail and the 10-pixel limits.
+TEST(GridFit, MarginChangesOnlyPastEachOfItsLimits) {
+  struct Case {
+    int available, cell, margin, thumbnail, expected;
+  } cases[] = {
+      {2 * 110, 100, 10, 150, 13},  // 10 spare: 10 + 5 - 2
+      {2 * 109, 100, 20, 51, 20},   // 9 spare, though a third of the thumbnail is 17
+      {2 * 100 + 50, 100, 20, 51, 17},  // a third is 17, 3 under the margin
+      {2 * 100 + 50, 100, 20, 54, 20},  // 18, 2 under it
+      {2 * 100 + 50, 100, 10, 36, 10},  // 12, 2 over it
+      {2 * 100 + 50, 100, 10, 39, 13},  // 13, 3 over it
+      {2 * 100 + 50, 100, 12, 15, 12},  // at least 10, 2 under the margin
+      {2 * 100 + 50, 100, 13, 15, 10},  // 10, 3 under it
+      {2 * 100 - 1, 100, 10, 150, 10},  // one column
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kmo_gridFittedMargin(c.available, c.cell, c.margin, c.thumbnail), c.expected)
+        << c.available << " " << c.cell << " " << c.margin << " " << c.thumbnail;
+}
+
 TEST(GridFit, AResizedGridSettlesWithoutOscillating) {
   // The cell is the thumbnail plus a margin on each side; every pass sees
   // the cell the previous pass made.
