@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimeLine>
 
 #include "context/kmo_context.h"
 #include "folders/base/kmo_collator.h"
@@ -677,6 +678,27 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The folder refresh period reaches the file name cache's poll timeline:
+// a period above 0.05 s runs it with 10 / period + 1 frames in its ten
+// seconds, a period at or under that stops it.
+TEST_F(PrefsWindowPorts, TheFolderRefreshPeriodReachesTheFileNameCache) {
+  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  ASSERT_NE(cache, nullptr);
+  QTimeLine* timeline = cache->timeline();
+  ASSERT_NE(timeline, nullptr);
+  struct Case {
+    float period;
+    bool running;
+    int endFrame;
+  };
+  for (const Case& c : {Case{2.0f, true, 6}, Case{0.05f, false, 11}, Case{0.5f, true, 21}, Case{0.0f, false, 11},
+                        Case{0.06f, true, 167}}) {
+    port().fileTypesPort().setDirRefresh(c.period);
+    EXPECT_EQ(timeline->state() == QTimeLine::Running, c.running) << c.period;
+    EXPECT_EQ(timeline->endFrame(), c.endFrame) << c.period;
+  }
 }
 
 // The checked files are announced again, as many as the model holds; the
