@@ -8,8 +8,12 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeLine>
 
 #include "context/kmo_context.h"
+#include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -63,6 +67,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
 #include "exif/exif_window_settings.h"
 #include "xmp/kmo_xmpw_config.h"
@@ -677,6 +682,88 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The file-type tables given replace the detector's: the image extensions
+// follow the TIFF, PNG and HEIF switches, the added TIFF and HEIF extensions
+// and the content analysis switch are taken, and a type found before the
+// change is found afresh. The copy and move extensions reach the file
+// operations.
+TEST_F(PrefsWindowPorts, FileTypeTablesAndCopyMoveExtensionsReachTheirHolders) {
+  const bool analyse = file_type_detector::fileContentAnalyzeMode();
+  const QSet<QString> rgb = file_type_detector::allRGBExt();
+  const QSet<QString> tiffExts = file_type_detector::addTiffExt();
+  const QSet<QString> heicExts = file_type_detector::heicExt();
+  const auto joined = [](const QSet<QString>& set) { return QStringList(set.values()).join(QLatin1Char(' ')); };
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("scan.tqx"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("II*\0", 4) + QByteArray(28, '\0'));
+  }
+  const QFileInfo file(path);
+
+  KMO_FileTypeTables tables;
+  tables.png = true;
+  tables.tiffExts = QStringLiteral("*.tqx");
+  port().fileTypesPort().initExtTable(tables);
+  EXPECT_EQ(file_type_detector::allRGBExt(), QSet<QString>({"PNG", "JPG", "JPEG"}));
+  EXPECT_EQ(file_type_detector::addTiffExt(), QSet<QString>({"TQX"}));
+  EXPECT_TRUE(file_type_detector::heicExt().isEmpty());
+  EXPECT_FALSE(file_type_detector::fileContentAnalyzeMode());
+  EXPECT_EQ(file_type_detector::getOrSetCached(file), int(file_type_detector::NotImageExt));
+
+  tables = KMO_FileTypeTables{};
+  tables.analyse = true;
+  tables.tiff = true;
+  tables.heic = true;
+  tables.heicExts = QStringLiteral("hif");
+  port().fileTypesPort().initExtTable(tables);
+  EXPECT_EQ(file_type_detector::allRGBExt(), QSet<QString>({"TIF", "TIFF", "TQX", "HIF", "JPG", "JPEG"}));
+  EXPECT_EQ(file_type_detector::heicExt(), QSet<QString>({"HIF"}));
+  EXPECT_TRUE(file_type_detector::fileContentAnalyzeMode());
+  EXPECT_EQ(file_type_detector::getOrSetCached(file), int(file_type_detector::TiffSignature));
+
+  file_type_detector::init_TIFF(joined(tiffExts));
+  file_type_detector::init_HEIC(joined(heicExts));
+  tables = KMO_FileTypeTables{};
+  tables.analyse = analyse;
+  tables.tiff = rgb.contains(QStringLiteral("TIF"));
+  tables.png = rgb.contains(QStringLiteral("PNG"));
+  tables.heic = !heicExts.isEmpty();
+  tables.heicExts = joined(heicExts);
+  port().fileTypesPort().initExtTable(tables);
+  EXPECT_EQ(file_type_detector::allRGBExt(), rgb);
+
+  ASSERT_NE(window.fileOpsController(), nullptr);
+  port().fileTypesPort().setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
+  EXPECT_FALSE(window.fileOpsController()->copyMoveExtensions().isEmpty());
+  port().fileTypesPort().setCopyMoveExtensions(QString());
+  EXPECT_TRUE(window.fileOpsController()->copyMoveExtensions().isEmpty());
+}
+
+// The folder refresh period reaches the file name cache's poll timeline:
+// a period above 0.05 s runs it with 10 / period + 1 frames in its ten
+// seconds, a period at or under that stops it.
+TEST_F(PrefsWindowPorts, TheFolderRefreshPeriodReachesTheFileNameCache) {
+  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  ASSERT_NE(cache, nullptr);
+  QTimeLine* timeline = cache->timeline();
+  ASSERT_NE(timeline, nullptr);
+  struct Case {
+    float period;
+    bool running;
+    int endFrame;
+  };
+  for (const Case& c : {Case{2.0f, true, 6}, Case{0.05f, false, 11}, Case{0.5f, true, 21}, Case{0.0f, false, 11},
+                        Case{0.06f, true, 167}}) {
+    port().fileTypesPort().setDirRefresh(c.period);
+    EXPECT_EQ(timeline->state() == QTimeLine::Running, c.running) << c.period;
+    EXPECT_EQ(timeline->endFrame(), c.endFrame) << c.period;
+  }
 }
 
 // The checked files are announced again, as many as the model holds; the

@@ -11,6 +11,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
+#include "exif/exif_table.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/raw_processor.h"
 #include "processing/sub_image_data.h"
@@ -123,6 +124,53 @@ TEST(SecondaryDisplayWindow, ItShowsTheChosenImageAndOffersRawSettingsOnlyForThe
 
   grid->caps.frameBuffers = true;
   display.multiwindowMenus = nullptr;
+  scene->reporter = reporter;
+  for (SubImage_data& image : processor.images) image.flags = 0;
+}
+
+// The secondary window turns its scene by the preview's EXIF orientation,
+// else the external image's; a preview that keeps its stored orientation
+// gives that one; with neither known, or a value outside 1..8, it stands
+// upright.
+TEST(SecondaryDisplayWindow, TheSceneTakesThePreviewsOrientationElseTheExternalImages) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(road && grid && grid->rawProcessor && grid->scene(1));
+  KMO_RawProcessor& processor = *grid->rawProcessor;
+  KMO_SecondaryDisplayAdapter& display = road->display();
+  KMO_Scene* scene = grid->scene(1);
+  const KMO_SceneReporter reporter = scene->reporter;
+  scene->reporter = [](const QString&, const QString&) {};
+  processor.imageMeta.resize(3);
+
+  constexpr quint32 keepsStored = 0x400;
+  const struct {
+    quint32 previewFlags, externalFlags;
+    int previewExif, externalExif, stored;
+    int expected;
+  } cases[] = {
+      {SUBIMAGE_METADATA, SUBIMAGE_METADATA, 6, 8, 0, 6},
+      {0, SUBIMAGE_METADATA, 6, 8, 0, 8},
+      {0, 0, 6, 8, 0, 1},
+      {SUBIMAGE_METADATA, 0, 9, 8, 0, 1},
+      {SUBIMAGE_METADATA | keepsStored, SUBIMAGE_METADATA, 6, 8, 3, 3},
+      {keepsStored, SUBIMAGE_METADATA, 6, 8, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "preview " << c.previewFlags << " external " << c.externalFlags);
+    for (SubImage_data& image : processor.images) image.flags = SUBIMAGE_DECODED;
+    processor.images[1].flags |= c.previewFlags;
+    processor.images[2].flags |= c.externalFlags;
+    processor.images[1].orientation = c.stored;
+    exif_item_set_int(processor.imageMeta[1].exif.tags, 274, c.previewExif);
+    exif_item_set_int(processor.imageMeta[2].exif.tags, 274, c.externalExif);
+    scene->orientation = 5;
+    display.prepareParameters(QStringLiteral("/photos/turned.cr2"), nullptr, false);
+    display.showInWindow(nullptr, 1, false);
+    EXPECT_EQ(scene->orientation, c.expected);
+  }
   scene->reporter = reporter;
   for (SubImage_data& image : processor.images) image.flags = 0;
 }

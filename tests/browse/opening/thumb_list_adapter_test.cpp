@@ -44,6 +44,9 @@ TEST(ThumbListAdapter, SelectionSignalsHeldDuringInstallAndCheckMarksTakenOnRele
 
   adapter.blockSelectionSignals();
   adapter.setSelectionByPaths({paths[1], paths[3]});
+  // The current row is only where the cursor stands: the release takes the
+  // check marks alone, not that row.
+  context.selectionModel()->setCurrentIndex(thumbs.model->index(4, 0), QItemSelectionModel::NoUpdate);
   EXPECT_TRUE(context.selectionModel()->signalsBlocked());
   EXPECT_EQ(changed.count(), 0);
 
@@ -53,6 +56,9 @@ TEST(ThumbListAdapter, SelectionSignalsHeldDuringInstallAndCheckMarksTakenOnRele
   for (const QModelIndex& index : context.selectionModel()->selectedIndexes()) rows << index.row();
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (QList<int>{1, 3}));
+  QStringList checked = adapter.checkedFilesList();
+  checked.sort();
+  EXPECT_EQ(checked, (QStringList{paths[1], paths[3]}));
 }
 
 // In the own check-mark mode there is no standard selection model to hold.
