@@ -395,14 +395,15 @@ std::vector<uint8_t> four_tile_float_dng(const std::vector<float>& image, bool d
 TEST(UncompressedFloatDng, FourTilesOpenAndConvertLikeTheirDeflateTwin) {
   // Four tile offsets once chose a four-shot loader for the plain form. The
   // Deflate twin decodes and converts alike on one thread and on four. Read
-  // from disk, the plain tiles are not in memory and go a row at a time,
-  // each tile to its own corner.
+  // from disk, the tiles are not in memory: the plain ones go a row at a
+  // time, each tile to its own corner, the Deflate ones are read in first.
   const std::vector<float> image = source(40 * 36, 9);
   struct Case {
     bool deflate;
     unsigned threads;
     bool disk;
-  } cases[] = {{false, 1, false}, {true, 1, false}, {true, 4, false}, {false, 4, false}, {false, 1, true}};
+  } cases[] = {{false, 1, false}, {true, 1, false}, {true, 4, false},
+               {false, 4, false}, {false, 1, true},  {true, 4, true}};
   const std::string path = testing::TempDir() + "kmo_four_tile_float_" + std::to_string(getpid()) + ".dng";
   std::vector<uint16_t> want(image.size());
   float first_scale = 0;
