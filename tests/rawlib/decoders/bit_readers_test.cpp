@@ -433,6 +433,33 @@ TEST(MsbBits, ReversedBytesReadBackAcrossEveryChunkEdge) {
   }
 }
 
+// Pages of 16 bytes read from the top bit of their little-endian 128-bit
+// number down: the fields written most significant first come back from
+// every whole page, the last one included; a page the data end inside, and
+// everything after, reads as zero bits.
+TEST(MsbBits, PagesReadBackWholeAndAPartPageReadsZero) {
+  const std::vector<Field> fields = random_fields(23, 100);
+  MsbBitWriter w(false);
+  int bits = 0;
+  for (const Field& f : fields) w.put(f.value, f.width), bits += f.width;
+  const int pages = (bits + 127) / 128;
+  for (int pad = bits; pad < pages * 128; pad++) w.put(0, 1);
+  w.flush(false);
+  const std::vector<uint8_t>& stream = w.bytes();
+  ASSERT_EQ(stream.size(), (size_t)pages * 16);
+  for (const size_t tail : {0, 8, 15}) {
+    SCOPED_TRACE(testing::Message() << tail << " bytes past the last page");
+    std::vector<uint8_t> stored(stream.size() + tail, 0xFF);
+    for (size_t i = 0; i < stream.size(); i++) stored[i / 16 * 16 + 15 - i % 16] = stream[i];
+    msb_bits<corvid_bits::page_bytes> r(byte_span(stored.data(), stored.size()));
+    for (size_t i = 0; i < fields.size(); i++) ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+    r.get(pages * 128 - bits);
+    EXPECT_FALSE(r.past_end());
+    EXPECT_EQ(r.get(32), 0u);
+    EXPECT_TRUE(r.past_end());
+  }
+}
+
 // ---- the fast session of the JPEG-style reader ----
 
 // A stream that cannot show its bytes in place: the session reads ahead

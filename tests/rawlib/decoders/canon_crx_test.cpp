@@ -466,6 +466,34 @@ struct LaidOutSample {
   CrxImage image{};
 };
 
+// The planes are laid out only over an output at least as large as they
+// are: a row or a column short is refused; a larger output is fine.
+TEST(CanonCrxMemory, PlanesAreLaidOutOnlyOverAnOutputTheyFit) {
+  struct Layout {
+    const char* name;
+    Options o;
+    int w, h;
+    int fit_w, fit_h;  // the smallest output the planes fit
+  };
+  const Layout layouts[] = {{"one plane", opts(1, 8, 0, 0, 2, 24, 0), 46, 30, 46, 30},
+                            {"one plane, two levels", opts(1, 12, 0, 0, 2, 26, 24), 50, 46, 50, 46}};
+  const struct {
+    int dw, dh;
+    int result;
+  } outputs[] = {{0, 0, 0}, {0, -1, -1}, {-1, 0, -1}, {-1, -1, -1}, {1, 2, 0}};
+  for (const Layout& l : layouts)
+    for (const auto& k : outputs) {
+      const int ow = l.fit_w + k.dw, oh = l.fit_h + k.dh;
+      SCOPED_TRACE(testing::Message() << l.name << ", output " << ow << "x" << oh);
+      LaidOutSample sample(l.o, l.w, l.h, 3);
+      std::vector<uint16_t> out((size_t)ow * oh);
+      EXPECT_EQ(crxSetupImageData(&sample.hdr, &sample.image, corvid_plane_view<uint16_t>(out.data(), ow, oh), 0,
+                                  (int64_t)sample.s.bytes.size(), sample.s.bytes.data(),
+                                  sample.s.header_block_size),
+                k.result);
+    }
+}
+
 // Releasing one plane's band memory gives back the blocks of its working
 // memory and readers only (the image's own records stay), leaves its bands
 // without buffers or readers, and the plane can be laid out again.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "rawlib/core/corvid_class.h"
@@ -391,20 +394,34 @@ std::vector<uint8_t> four_tile_float_dng(const std::vector<float>& image, bool d
 
 TEST(UncompressedFloatDng, FourTilesOpenAndConvertLikeTheirDeflateTwin) {
   // Four tile offsets once chose a four-shot loader for the plain form. The
-  // Deflate twin decodes and converts alike on one thread and on four.
+  // Deflate twin decodes and converts alike on one thread and on four. Read
+  // from disk, the tiles are not in memory: the plain ones go a row at a
+  // time, each tile to its own corner, the Deflate ones are read in first.
   const std::vector<float> image = source(40 * 36, 9);
   struct Case {
     bool deflate;
     unsigned threads;
-  } cases[] = {{false, 1}, {true, 1}, {true, 4}, {false, 4}};
+    bool disk;
+  } cases[] = {{false, 1, false}, {true, 1, false}, {true, 4, false},
+               {false, 4, false}, {false, 1, true},  {true, 4, true}};
+  const std::string path = testing::TempDir() + "kmo_four_tile_float_" + std::to_string(getpid()) + ".dng";
   std::vector<uint16_t> want(image.size());
   float first_scale = 0;
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.deflate ? "deflate" : "plain") + " on " + std::to_string(k.threads));
+    SCOPED_TRACE(std::string(k.deflate ? "deflate" : "plain") + " on " + std::to_string(k.threads) +
+                 (k.disk ? " from disk" : ""));
     const std::vector<uint8_t> file = four_tile_float_dng(image, k.deflate);
     Corvid c;
     c.imgdata.options.dng_tile_threads = k.threads;
-    ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    if (k.disk) {
+      {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), (std::streamsize)file.size());
+      }
+      ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
+    } else {
+      ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    }
     EXPECT_STREQ(c.unpack_function_name(),
                  k.deflate ? "deflate_dng_load_raw()" : "uncompressed_fp_dng_load_raw()");
     ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
@@ -420,7 +437,7 @@ TEST(UncompressedFloatDng, FourTilesOpenAndConvertLikeTheirDeflateTwin) {
     EXPECT_GT(scale, 0.0f);
     EXPECT_EQ(scale, first_scale);
     EXPECT_EQ(std::vector<uint16_t>(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + image.size()), want);
-  }
+  }  std::remove(path.c_str());
 }
 
 TEST(UncompressedFloatDng, ZeroTileSizeIsBadRawData) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -167,31 +168,55 @@ TEST(FujiCompressed, EachRefusedHeaderKeepsThePreviousLoader) {
   }
 }
 
+// Cut data end the decode with end of data, and the reason noted says what
+// was cut: the size table is placed at the data's start, a code's bits have
+// no place in the file (and so no offset).
 TEST(FujiCompressed, CutDataEndsWithEndOfData) {
   Options o;
   o.raw_width = 1536;
   o.raw_height = 18;
   const Encoded enc = encode(o, image(1536, 18, 14, 40, false, 5));
-  {  // the last strip ends inside its last line: one zero byte, then the end
+  const long long kData = FujiRun<>::kOffset + 16;  // the size table's start
+  std::vector<uint8_t> short_strip = enc.bytes;
+  const uint32_t size = enc.strip_sizes[0] - 40;
+  short_strip[16] = (uint8_t)(size >> 24), short_strip[17] = (uint8_t)(size >> 16);
+  short_strip[18] = (uint8_t)(size >> 8), short_strip[19] = (uint8_t)size;
+  struct Cut {
+    const char* name;
+    const std::vector<uint8_t>& data;
+    long long file_size;  // -1: whole
+    const char* reason;
+  };
+  const Cut cuts[] = {
+      // the last strip ends inside its last line: one zero byte, then the end
+      {"inside the last line", enc.bytes, FujiRun<>::kOffset + enc.last_line_offsets[1] + 20,
+       "compressed RAF: code past the end of the strip"},
+      {"strip-size table", enc.bytes, kData + 6,
+       "compressed RAF: strip size table past the end of the file at 0x30"},
+      {"a strip a few bytes short in a whole file", short_strip, -1,
+       "compressed RAF: code past the end of the strip"},
+  };
+  for (const Cut& k : cuts) {
+    SCOPED_TRACE(k.name);
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(k.data, o));
+    if (k.file_size >= 0) run.file.resize((size_t)k.file_size);
+    corvid_clear_failure();
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+    char text[160];
+    corvid_noted_failure().format(text, sizeof text);
+    EXPECT_STREQ(text, k.reason);
+    EXPECT_EQ(corvid_noted_failure().kind, CORVID_EXC_END_OF_DATA);
+  }
+  {  // a geometry no valid header gives is refused before anything is read
     FujiRun<> run;
     ASSERT_TRUE(run.setup(enc.bytes, o));
-    run.file.resize(FujiRun<>::kOffset + enc.last_line_offsets[1] + 20);
-    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
-  }
-  {  // the strip-size table is cut
-    FujiRun<> run;
-    ASSERT_TRUE(run.setup(enc.bytes, o));
-    run.file.resize(FujiRun<>::kOffset + 16 + 6);
-    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
-  }
-  {  // a strip that stops a few bytes short within a whole file
-    FujiRun<> run;
-    std::vector<uint8_t> data = enc.bytes;
-    const uint32_t size = enc.strip_sizes[0] - 40;
-    data[16] = (uint8_t)(size >> 24), data[17] = (uint8_t)(size >> 16);
-    data[18] = (uint8_t)(size >> 8), data[19] = (uint8_t)size;
-    ASSERT_TRUE(run.setup(data, o));
-    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+    run.corvid.unpacker_data.fuji_line_count = 2732;
+    corvid_clear_failure();
+    EXPECT_EQ(run.go(), CORVID_EXC_CORRUPT_DATA);
+    char text[160];
+    corvid_noted_failure().format(text, sizeof text);
+    EXPECT_STREQ(text, "compressed RAF: strip geometry not valid at 0x30");
   }
 }
 
@@ -424,6 +449,7 @@ TEST(FujiStripCodec, BytesOfNoStripEndCleanly) {
         const unsigned char bases[2] = {3, 1};
         // Both builds of the line decoder end alike and leave the same samples.
         int ended[2] = {-1, -1};
+        std::string reason[2];
         std::vector<uint16_t> left[2];
         for (const FujiLineSteps steps : {FUJI_LINES_PORTABLE, FUJI_LINES_BIT_OPS}) {
           const LineSteps use(steps);
@@ -433,11 +459,21 @@ TEST(FujiStripCodec, BytesOfNoStripEndCleanly) {
           } catch (Corvid_exceptions e) {
             EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
             ended[steps] = -2;
+            char text[160];
+            corvid_noted_failure().format(text, sizeof text);  // no file offset: the bytes are in memory
+            reason[steps] = text;
           }
           left[steps] = out;
         }
         EXPECT_EQ(ended[0], ended[1]);
+        EXPECT_EQ(reason[0], reason[1]);
         EXPECT_TRUE(left[0] == left[1]);
+        // Eight bytes of ones end inside a lossless line's fixed bits; the
+        // other cut data end inside a code.
+        const bool in_line = lossless && ((fill == 0xFF && size == 8) || (fill == 0x55 && size == 9));
+        if (ended[0] == -2)
+          EXPECT_EQ(reason[0], in_line ? "compressed RAF: strip data ends inside a line"
+                                       : "compressed RAF: code past the end of the strip");
       }
     }
   }

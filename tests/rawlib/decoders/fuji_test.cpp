@@ -63,12 +63,17 @@ TEST(Fuji14bit, PackedRowsDecodeWholeGroupsOnly) {
       const std::vector<uint8_t> b = packed_row(row, row_bytes);
       file.insert(file.end(), b.begin(), b.end());
     }
-    FujiRows d(file, t.width, 3);
-    d.run(&Corvid::fuji_14bit_load_raw);
-    for (int r = 0; r < 3; r++)
-      for (int c = 0; c < t.width; c++)
-        EXPECT_EQ(d.at(r, c), c < t.decoded ? v[(size_t)r * t.width + c] : 0xABCD)
-            << "row " << r << " col " << c;
+    // Rows lie raw_width apart, or the pitch apart once unpack has set it.
+    for (const unsigned pitch : {0u, 2u * t.width}) {
+      SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+      FujiRows d(file, t.width, 3);
+      d.c.imgdata.sizes.raw_pitch = pitch;
+      d.run(&Corvid::fuji_14bit_load_raw);
+      for (int r = 0; r < 3; r++)
+        for (int c = 0; c < t.width; c++)
+          EXPECT_EQ(d.at(r, c), c < t.decoded ? v[(size_t)r * t.width + c] : 0xABCD)
+              << "row " << r << " col " << c;
+    }
   }
 }
 

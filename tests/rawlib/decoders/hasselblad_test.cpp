@@ -26,10 +26,14 @@ uint16_t sample(const std::vector<uint16_t>& s, int w, int n, int row, int col, 
   return s[((size_t)row * w + col) * n + c];
 }
 
+// Predictor 11 takes rows two up from a ring of three rows: enough rows
+// that the ring goes round more than once.
 TEST(HasselbladLoadRaw, OneSampleRoundTripsWithEitherPredictor) {
-  for (int predictor : {1, 11}) {
-    const int w = 10, h = 5;
-    const auto s = samples_of(w * h, 30000, 3 + predictor);
+  for (int predictor : {1, 11})
+  for (const int h : {5, 11}) {
+    const int w = 10;
+    SCOPED_TRACE(testing::Message() << h << " rows");
+    const auto s = samples_of(w * h, 30000, 3 + predictor + h);
     LoaderFixture fx;
     fx.geometry(w, h);
     fx.corvid().unpacker_data.raw_samples = 1;
