@@ -324,6 +324,16 @@ TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
     culling.checkLabelActions(label);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), label == i + 1) << labelIds[i];
   }
+
+  // A value the window shows marks its command as well as the panel's button.
+  KMO_WindowCulling& parts = culling.cullingParts();
+  parts.showRating(3, true);
+  parts.showLabel(2, true);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(action(ratingIds[i])->isChecked(), i == 4) << ratingIds[i];
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), i == 1) << labelIds[i];
+  ASSERT_TRUE(window.gui().xmpWindow);
+  EXPECT_EQ(window.gui().xmpWindow->getRating(), 3);
+  EXPECT_EQ(window.gui().xmpWindow->getLabel(), 2);
 }
 
 // The bottom bar's rating and label controls show the value given: the
