@@ -101,7 +101,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
     int rating, label;  // what the checked files hold afterwards (-9: not asked)
   } cases[] = {
       {"XmpRating3", 3, -9},    {"XmpRatingPlus", 4, -9}, {"XmpRatingPlus", 5, -9}, {"XmpRatingMinus", 4, -9},
-      {"XMPLabelReview", 4, 4}, {"XMPLabelSelect", 4, 1}, {"XMPRReject", -1, 1},
+      {"XMPLabelReview", 4, 4}, {"XMPLabelSelect", 4, 1}, {"XMPRReject", -1, 1}, {"XMPNoLabel", -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);

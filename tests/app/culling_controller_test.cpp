@@ -55,6 +55,8 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "window/kmo_window_filter_host.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 
 namespace culling_controller_test {
 
@@ -323,6 +325,32 @@ TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
     for (const char* id : labelIds) action(id)->setChecked(true);
     culling.checkLabelActions(label);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), label == i + 1) << labelIds[i];
+  }
+
+  // A value the window shows marks its command as well as the panel's button.
+  KMO_WindowCulling& parts = culling.cullingParts();
+  parts.showRating(3, true);
+  parts.showLabel(2, true);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(action(ratingIds[i])->isChecked(), i == 4) << ratingIds[i];
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(action(labelIds[i])->isChecked(), i == 1) << labelIds[i];
+  ASSERT_TRUE(window.gui().xmpWindow);
+  EXPECT_EQ(window.gui().xmpWindow->getRating(), 3);
+  EXPECT_EQ(window.gui().xmpWindow->getLabel(), 2);
+}
+
+// While a batch runs, the culling pauses the folder tree's change monitor
+// and marks the filter's pending work as a batch; both end with it.
+TEST_F(CullingControllerWindow, ARunningBatchPausesTheFolderMonitorAndMarksTheFilterWork) {
+  KMO_WindowCulling& parts = window.cullingController()->cullingParts();
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.filterHost());
+  const auto& work = window.filterHost()->pass.pendingFilterWork;
+  for (const bool running : {true, false, true, false}) {
+    SCOPED_TRACE(running);
+    parts.folderMonitorPaused(running);
+    parts.batchRunning(running);
+    EXPECT_EQ(window.foldersData()->tree->monitorPaused, running ? 1 : 0);
+    EXPECT_EQ((work.loadAcquire() & FFW_BATCH) != 0, running);
   }
 }
 

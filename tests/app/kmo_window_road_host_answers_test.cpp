@@ -108,6 +108,10 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   item.path = shown + "/a.dng";
   record.items << item;
   window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
+  const KMO_Undo_record& kept = window.fileOpsController()->undoStack().undoneRecord;
+  EXPECT_EQ(kept.type, KMO_UNDO_MOVE);
+  ASSERT_EQ(kept.items.size(), 1);
+  EXPECT_EQ(kept.items[0].path, shown + "/a.dng");
   EXPECT_TRUE(window.context().listState().pendingUndo.restoresSelection());
   EXPECT_EQ(window.context().listState().pendingUndo.files, QStringList({shown + "/a.dng"}));
   window.filterHost()->dropUndoSelection();

@@ -405,6 +405,14 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     EXPECT_EQ(window.gui().filmstripWindow->cellSize, thumbs->filmstripParams.itemSize());
     EXPECT_EQ(layout.count(), ++layouts);
   }
+  // While the window is still starting up, a larger thumbnail asks nothing.
+  window.setStartupState(0);
+  outgrown.clear();
+  thumbs->gridParams.thumbnailWidth = decoder.thumbSize.width() + 40;
+  window.thumbnailsController()->thumbnailSizeChangedManual();
+  EXPECT_EQ(outgrown.count(), 0);
+  EXPECT_EQ(decoder.thumbSize.width(), thumbs->gridParams.thumbnailWidth);
+  window.setStartupState(1);
   QList<DualFileInfo> sortMissing, filterMissing;
   thumbs->model->setDataList({}, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
                              dateRangeFilter(), false, false);

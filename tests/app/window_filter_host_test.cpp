@@ -28,6 +28,7 @@
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -215,6 +216,25 @@ TEST_F(WindowFilterHost, TheDateRangeEditorIsLoadedRunAndAnswered) {
     EXPECT_EQ(shownAt, QPoint(40, 30));
     EXPECT_EQ(params, accept ? loaded : QList<int>{-1});
   }
+}
+
+// The sort panel's date-range request, handed on by the thumbnails
+// controller, runs the window's editor loaded with that range.
+TEST_F(WindowFilterHost, TheThumbnailsControllerOpensTheDateRangeEditorForTheRangeAsked) {
+  KMO_DateRangeEdit* editor = window.gui().dateRangeEdit;
+  ASSERT_NE(editor, nullptr);
+  QList<QList<int>> shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != editor) return;
+    shown << editor->getParams();
+    editor->reject();
+  });
+  closer.start(10);
+  window.thumbnailsController()->editDateRange(DATE_RANGE_FIRST + 1, QPoint(200, 150));
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_FALSE(shown[0].isEmpty());
+  EXPECT_EQ(shown[0].at(0), int(DATE_RANGE_FIRST + 1));
 }
 
 // The pass's other calls, each read back where it lands: the metadata

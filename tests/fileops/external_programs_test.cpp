@@ -511,7 +511,14 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
   // The empty slot filled anew loses the label a former program had.
   prefs.strings["ExternalProgCustomLabelString2"] = "Old label";
   prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
+  // The dialog lists each slot with the key of its run command.
+  shortcuts.items["ExternalProg1"].events = {KMO_UserEvent(QStringLiteral("Key:Ctrl+1"))};
+  QString firstKey;
+  choose = [&](KMO_ExternalProgsDialog& dialog) {
+    if (!dialog.model->rows.isEmpty()) firstKey = dialog.model->rows.first().shortcut;
+  };
   const QList<kmo_slot_change_t> changes = runRescanFlow(host);
+  EXPECT_EQ(firstKey, KMO_UserEvent(QStringLiteral("Key:Ctrl+1")).toString(QKeySequence::NativeText));
   EXPECT_EQ(modes, QList<unsigned>({6}));
   ASSERT_EQ(changes.size(), 2);
   EXPECT_EQ(slot(1), root.filePath("Adobe Photoshop Elements 15/Support Files/Adobe Photoshop Elements Editor.app") +

@@ -95,6 +95,21 @@ TEST_F(FolderTreeTest, ATreeAsMadeListsPlainFoldersAndFollowsTheMounts) {
   EXPECT_EQ(tree.getFolderVolume(fx.root()).path, "/");
 }
 
+// The tree looks for changed folders twelve times in every ten seconds,
+// evenly spaced, for as long as it lives.
+TEST_F(FolderTreeTest, TheChangeMonitorRunsEndlesslyTwelveTimesInTenSeconds) {
+  KMO_FileSystemTree tree(4, false, false);
+  const QList<QTimeLine*> lines = tree.findChildren<QTimeLine*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(lines.size(), 1);
+  const QTimeLine* monitor = lines.first();
+  EXPECT_EQ(monitor->state(), QTimeLine::Running);
+  EXPECT_EQ(monitor->duration(), 10000);
+  EXPECT_EQ(monitor->startFrame(), 0);
+  EXPECT_EQ(monitor->endFrame(), 11);
+  EXPECT_EQ(monitor->loopCount(), 0);
+  EXPECT_EQ(monitor->easingCurve().type(), QEasingCurve::Linear);
+}
+
 TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
   fx.mkdir("f");
   auto tree = makeTree();

@@ -15,9 +15,43 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "folders/base/kmo_prefix_list.h"
 
 namespace {
+
+// The check box sits in the middle of its cell, wherever the cell is, and
+// a release toggles it on its edge pixels but not one pixel outside.
+TEST(PrefixListPainter, TheCheckBoxIsCentredInItsCellAndAnswersOnlyInsideIt) {
+  KMO_Prefix_list model;
+  model.setLimits({{0, 3}, {1, 4}, {2, 8}, {7, 16}, {8, 12}});
+  model.populateData({}, {{"/", KMO_DriveLocal}});
+  const QModelIndex check = model.index(0, 2);
+  KMO_Prefix_list_painter painter;
+  for (const QRect cell : {QRect(0, 0, 60, 24), QRect(37, 110, 41, 31), QRect(5, 3, 100, 60)}) {
+    SCOPED_TRACE(testing::Message() << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height());
+    QStyleOptionViewItem option;
+    option.rect = cell;
+    const QRect box = KMO_Prefix_list_painter::checkRect(option);
+    ASSERT_GT(box.height(), 2);
+    EXPECT_LE(std::abs((box.top() - cell.top()) - (cell.bottom() - box.bottom())), 1);
+    EXPECT_LE(std::abs((box.left() - cell.left()) - (cell.right() - box.right())), 1);
+    const bool before = model.data(check).toBool();
+    for (const QPoint inside : {box.topLeft(), box.bottomRight()}) {
+      QMouseEvent release(QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      EXPECT_TRUE(painter.editorEvent(&release, &model, option, check));
+    }
+    EXPECT_EQ(model.data(check).toBool(), before) << "two toggles";
+    for (const QPoint outside : {box.topLeft() - QPoint(1, 0), box.bottomRight() + QPoint(0, 1)}) {
+      QMouseEvent release(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      EXPECT_FALSE(painter.editorEvent(&release, &model, option, check));
+    }
+    QMouseEvent right(QEvent::MouseButtonRelease, box.center(), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(painter.editorEvent(&right, &model, option, check));
+    EXPECT_EQ(model.data(check).toBool(), before);
+  }
+}
 
 TEST(PrefixListPainter, CheckBoxTogglesByReleaseAndSpaceAndCountsGetBoundedSpinBoxes) {
   KMO_Prefix_list model;

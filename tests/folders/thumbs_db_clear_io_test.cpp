@@ -75,6 +75,25 @@ TEST(ThumbsDBClearIO, PurgesAndCompactsARealDatabaseAndResumesThePausedWriter) {
   EXPECT_EQ(writer.state.load(), int(THR_RESUME));
 }
 
+// The writer is asked to pause, is seen paused only once it stands in its
+// gate, and is resumed; without a writer there is nothing to pause.
+TEST(ThumbsDBClearIO, TheWriterIsPausedSeenInItsGateAndResumed) {
+  thread_control_t writer;
+  KMO_ThumbsDBClearIO io(&writer, nullptr);
+  EXPECT_TRUE(io.pauseWriterThread());
+  EXPECT_EQ(writer.state.load(), int(THR_PAUSE));
+  EXPECT_FALSE(io.writerThreadPaused());
+  writer.activity.store(THR_IN_GATE);
+  EXPECT_TRUE(io.writerThreadPaused());
+  io.resumeWriterThread();
+  EXPECT_EQ(writer.state.load(), int(THR_RESUME));
+
+  KMO_ThumbsDBClearIO alone(nullptr, nullptr);
+  EXPECT_FALSE(alone.pauseWriterThread());
+  EXPECT_FALSE(alone.writerThreadPaused());
+  alone.resumeWriterThread();
+}
+
 TEST(ThumbsDBClearIO, AFolderThatCannotHoldTheDatabaseEndsQuietly) {
   QTemporaryDir dir;
   thread_control_t writer;

@@ -8,6 +8,7 @@
 
 #include <tuple>
 
+#include "app/base/kmo_fontinfo.h"
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
@@ -461,6 +462,34 @@ TEST(StatsModel, EachRoleOfTheCellsAndHeaders) {
               QSize(metrics.horizontalAdvance(record.names[r]) + 10, 6 * h / 5));
   }
   EXPECT_FALSE(model.headerData(2, Qt::Vertical, Qt::DisplayRole).isValid());
+}
+
+// Before any theme reaches it the table measures its headers in the small
+// interface font; dimming a table without rows announces no change.
+TEST(StatsModel, AFreshModelMeasuresInTheSmallInterfaceFontAndDimsNothingWhenEmpty) {
+  KMO_StatsDataModel model;
+  kmo_stats_t record;
+  record.channels = 1;
+  record.columns = 2;
+  record.names = QStringList{QStringLiteral("Red")};
+  model.resetStats(record);
+  const QFontMetrics small(kmo_interface_font(5));
+  EXPECT_EQ(model.headerData(0, Qt::Vertical, Qt::SizeHintRole).toSize(),
+            QSize(small.horizontalAdvance(QStringLiteral("Red")) + 10, 6 * small.height() / 5));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::SizeHintRole).toSize(),
+            QSize(small.horizontalAdvance(QStringLiteral("OvExp")) + small.height() / 4, 5 * small.height() / 4));
+
+  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  model.setDimmed(true);
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes[0][0].value<QModelIndex>(), model.index(0, 0));
+  EXPECT_EQ(changes[0][1].value<QModelIndex>(), model.index(0, 1));
+  record.channels = 0;
+  model.resetStats(record);
+  ASSERT_EQ(model.rowCount(), 0);
+  ASSERT_GT(model.columnCount(), 0);
+  model.setDimmed(false);
+  EXPECT_EQ(changes.count(), 1);
 }
 
 TEST(StatsTexts, CountsAndPercentages) {

@@ -36,6 +36,7 @@ TEST(KMO_ShortcutsEditor, AddReplaceAndRemoveChangeTheLineAndTheCopyOnly) {
   f.press("OpenFile", triggerButton(1), "Key:Ctrl+F3");
   EXPECT_EQ(f.requests.at(1).currentText, QStringLiteral("Ctrl+O"));
   EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+F2", "Key:Ctrl+F3"}));
+  EXPECT_EQ(f.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+F2", "[x]", "Ctrl+F3", "[x]"}));
 
   f.press("OpenFile", removeButton(0));
   EXPECT_EQ(f.triggers("OpenFile"), QStringList{"Key:Ctrl+F3"});

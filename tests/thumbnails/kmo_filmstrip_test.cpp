@@ -63,6 +63,10 @@ TEST_F(FilmstripTest, BuildsItsPagesAroundTheView) {
   EXPECT_EQ(strip->stack->indexOf(strip->page), 0);
   EXPECT_EQ(strip->stack->indexOf(strip->messageLabel), 1);
   EXPECT_EQ(view->viewMode(), QListView::IconMode);
+  // The view has no frame of its own and lays its cells out again on
+  // every resize.
+  EXPECT_EQ(view->resizeMode(), QListView::Adjust);
+  EXPECT_EQ(view->frameShape(), QFrame::NoFrame);
   EXPECT_EQ(view->parentWidget(), strip->page);
   EXPECT_EQ(strip->sizeGrip->parentWidget(), strip->page);
   EXPECT_TRUE(strip->hasLeftBar());
@@ -71,6 +75,7 @@ TEST_F(FilmstripTest, BuildsItsPagesAroundTheView) {
   dock(Qt::BottomDockWidgetArea);
   EXPECT_EQ(view->geometry().topLeft(), QPoint(0, 0));
   EXPECT_EQ(view->geometry().width(), strip->page->width());
+  EXPECT_EQ(view->frameWidth(), 0);
 }
 
 // At the bottom the strip is one row high: the cell, the scroll bar, two

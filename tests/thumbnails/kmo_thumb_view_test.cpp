@@ -376,22 +376,97 @@ TEST_F(ThumbViewTest, KeyRemovedFromAnActionReachesTheViewAgain) {
   EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(9));
 }
 
+// In the standard selection mode without an open delay the file keys page
+// the main window at once: the view keeps its current row and takes the key,
+// so that it does not go on to the window as well. Where no page is made
+// (an end of the list, a mark-and-move key, a modifier) the list has the key.
 TEST_F(ThumbViewTest, StandardModeWithoutOpenDelayPagesDirectly) {
+  bindFileKeys();
+  markNext.setShortcut(QKeySequence(Qt::Key_M));
+  markPrev.setShortcut(QKeySequence(Qt::Key_B));
+  QMap<QString, QAction*> actions{{"NextFile", &next},
+                                  {"PrevFile", &prev},
+                                  {"SelectCurrentAndMoveToNex", &markNext},
+                                  {"SelectCurrentAndMoveToPrev", &markPrev}};
+  view->setSpecialKeys(actions);
   view->ownSelectionMode = false;
   view->noOpenDelay = true;
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  const struct {
+    int from;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int fast;     // 1 next, -1 previous, 0 none
+    int current;  // the view's current row afterwards
+  } cases[] = {
+      {5, Qt::Key_Right, Qt::NoModifier, 1, 5},   {5, Qt::Key_Left, Qt::NoModifier, -1, 5},
+      {5, Qt::Key_N, Qt::NoModifier, 1, 5},       {5, Qt::Key_P, Qt::NoModifier, -1, 5},
+      {1, Qt::Key_Left, Qt::NoModifier, -1, 1},   {10, Qt::Key_Right, Qt::NoModifier, 1, 10},
+      {0, Qt::Key_P, Qt::NoModifier, 0, 0},       {0, Qt::Key_Left, Qt::NoModifier, 0, 0},
+      {11, Qt::Key_N, Qt::NoModifier, 0, 11},     {11, Qt::Key_Right, Qt::NoModifier, 0, 11},
+      {11, Qt::Key_Left, Qt::NoModifier, -1, 11}, {0, Qt::Key_Right, Qt::NoModifier, 1, 0},
+      {5, Qt::Key_Right, Qt::ShiftModifier, 0, 6}, {5, Qt::Key_Left, Qt::ControlModifier, 0, 4},
+      {5, Qt::Key_Down, Qt::NoModifier, 0, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.key << " " << int(c.mods));
+    view->setCurrentIndex(row(c.from));
+    QSignalSpy nextFast(view.get(), &KMO_ThumbView::nextFileFast);
+    QSignalSpy prevFast(view.get(), &KMO_ThumbView::prevFileFast);
+    QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
+    event.setAccepted(false);
+    view->forwardedKeyPress(&event);
+    EXPECT_EQ(nextFast.count(), c.fast == 1 ? 1 : 0);
+    EXPECT_EQ(prevFast.count(), c.fast == -1 ? 1 : 0);
+    if (c.fast != 0) EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(view->currentIndex(), row(c.current));
+  }
+
+  // The mark-and-move keys are never a fast page, even on the arrows.
+  bindFileKeys();
+  for (const int k : {int(Qt::Key_Right), int(Qt::Key_Left)}) {
+    SCOPED_TRACE(k);
+    view->setCurrentIndex(row(5));
+    QSignalSpy nextFast(view.get(), &KMO_ThumbView::nextFileFast);
+    QSignalSpy prevFast(view.get(), &KMO_ThumbView::prevFileFast);
+    key(k);
+    EXPECT_EQ(nextFast.count() + prevFast.count(), 0);
+    EXPECT_EQ(view->currentIndex(), row(k == Qt::Key_Right ? 6 : 4));
+  }
+
+  // Without a current file, and with an open delay, the list moves itself.
   QSignalSpy nextFast(view.get(), &KMO_ThumbView::nextFileFast);
-  QSignalSpy prevFast(view.get(), &KMO_ThumbView::prevFileFast);
+  view->setCurrentIndex(QModelIndex());
+  key(Qt::Key_N);
+  EXPECT_EQ(nextFast.count(), 0);
+  view->noOpenDelay = false;
   view->setCurrentIndex(row(5));
   key(Qt::Key_Right);
-  EXPECT_EQ(nextFast.count(), 1);
-  EXPECT_EQ(view->currentIndex(), row(5));
-  key(Qt::Key_Left);
-  EXPECT_EQ(prevFast.count(), 1);
+  key(Qt::Key_N);
+  EXPECT_EQ(nextFast.count(), 0);
+  EXPECT_EQ(view->currentIndex(), row(6));
+}
 
-  view->setCurrentIndex(row(11));
-  key(Qt::Key_Right);
-  EXPECT_EQ(nextFast.count(), 1) << "at the last row the base class has the key";
+// The keys the view acts on in its own mode are taken, so that they do not
+// reach the window's actions a second time.
+TEST_F(ThumbViewTest, OwnModeTakesTheKeysItActsOn) {
+  bindFileKeys();
+  const struct {
+    int from;  // -1: no current file
+    int key;
+    Qt::KeyboardModifiers mods;
+  } cases[] = {{5, Qt::Key_Return, Qt::NoModifier}, {5, Qt::Key_Enter, Qt::NoModifier},
+               {-1, Qt::Key_N, Qt::NoModifier},    {-1, Qt::Key_Left, Qt::NoModifier},
+               {5, Qt::Key_Home, Qt::NoModifier},  {5, Qt::Key_Down, Qt::NoModifier},
+               {5, Qt::Key_N, Qt::NoModifier},     {5, Qt::Key_Left, Qt::NoModifier}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.key);
+    view->setCurrentIndex(c.from < 0 ? QModelIndex() : row(c.from));
+    QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
+    event.setAccepted(false);
+    view->forwardedKeyPress(&event);
+    EXPECT_TRUE(event.isAccepted());
+  }
 }
 
 TEST_F(ThumbViewTest, DropPassesOnlyTheFirstFolderOrElseTheFirstFile) {

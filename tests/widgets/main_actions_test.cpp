@@ -330,4 +330,31 @@ TEST(MainActions, AFunctionKeyReadAfterTheKeyboardMovedOnIsMatchedAsItWasPressed
   QTest::keyRelease(counter, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
 }
 
+// A function key press that follows no shortcut-override question the
+// program took is the focus widget's own: it is neither matched again nor
+// handed on as a copy, whatever scan code it carries.
+TEST(MainActions, AFunctionKeyPressWithoutATakenQuestionGoesStraightToTheFocusWidget) {
+  BuiltMenus built;
+  QAction* own = built.action("Window_Histogram");
+  ASSERT_TRUE(own);
+  own->setShortcut(QKeySequence(Qt::Key_F5));
+  QSignalSpy ownCommands(own, &QAction::triggered);
+  auto* counter = new KeyCounter;
+  built.window.setCentralWidget(counter);
+  built.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&built.window));
+  QApplication::setActiveWindow(&built.window);
+  counter->setFocus();
+  for (const quint32 scanCode : {1u, 71u}) {
+    SCOPED_TRACE(scanCode);
+    counter->keys.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, scanCode, 0, 0);
+    press.setTimestamp(0);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::instance()->notify(counter, &press);
+    EXPECT_EQ(counter->keys, QList<int>{Qt::Key_F5});
+    EXPECT_EQ(ownCommands.count(), 0);
+  }
+}
+
 }  // namespace

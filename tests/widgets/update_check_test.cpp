@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QNetworkProxyFactory>
 #include <gtest/gtest.h>
 
 #include "help/base/update_query.h"
@@ -254,17 +255,21 @@ TEST_F(UpdateCheck, NoAddressMakesNoConnection) {
 }
 
 // The downloader makes its network manager for its first request, not
-// before: nothing asked, or only a refused address, leave it unmade.
+// before: nothing asked, or only a refused address, leave it unmade. The
+// first request also turns on the system's proxy settings.
 TEST_F(UpdateCheck, TheNetworkManagerIsMadeForTheFirstRequest) {
+  QNetworkProxyFactory::setUseSystemConfiguration(false);
   TrustingDownloader fresh;
   KMO_updates& updates = fresh.updates;
   QSignalSpy replies(&updates, &KMO_updates::ev_downloaded);
   EXPECT_TRUE(updates.findChildren<QNetworkAccessManager*>().isEmpty());
   updates.doDownload(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())), 0);
   EXPECT_TRUE(updates.findChildren<QNetworkAccessManager*>().isEmpty());
+  EXPECT_FALSE(QNetworkProxyFactory::usesSystemConfiguration());
   server.body = "UPDATES YES URL https://downloads.example.org/x\n";
   updates.doDownload(buildUpdateQueryUrl(server.address(), {}, false, QString()), 1);
   EXPECT_EQ(updates.findChildren<QNetworkAccessManager*>().size(), 1);
+  EXPECT_TRUE(QNetworkProxyFactory::usesSystemConfiguration());
   ASSERT_TRUE(kmo::test::waitFor([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies.last().at(1).toInt(), 1);
   EXPECT_EQ(replies.last().at(0).toByteArray(), server.body);
