@@ -366,5 +366,32 @@ TEST(NikonPlainEntries, ThePreviewIsNotReadAsCaptureData) {
   }
 }
 
+// The preview's own directory (its offset counted from the note's base) is
+// walked only in a file whose raw images are already counted.
+TEST(NikonPlainEntries, ThePreviewDirectoryIsWalkedOnlyOnceRawImagesAreCounted) {
+  for (const unsigned raws : {0u, 1u}) {
+    SCOPED_TRACE(raws);
+    auto build = [](uint32_t at) {
+      NoteBuilder b(true);
+      b.entry({0x0011, 4, 1, u32s(true, {at})});
+      return placeNote(b, kLead, 0);
+    };
+    const uint32_t at = (uint32_t)build(0).size();
+    std::vector<uint8_t> f = build(at);
+    f = cat(f, u16s(true, {1, 0x0100, 3}));
+    f = cat(f, u32s(true, {1}));
+    f = cat(f, u16s(true, {640, 0}));
+    f = cat(f, std::vector<uint8_t>(8, 0));
+    NoteRun r(f, "NIKON CORPORATION", "NIKON D850");
+    r->imgdata.identity.raw_count = raws;
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.ifd_count, (int)raws);
+    if (raws) {
+      EXPECT_EQ(r->unpacker_data.ifd_start[0], (long long)at);
+      EXPECT_EQ(r->ifds[0].width, 640);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_nikon_entries_test
