@@ -393,5 +393,28 @@ TEST(NikonPlainEntries, ThePreviewDirectoryIsWalkedOnlyOnceRawImagesAreCounted) 
   }
 }
 
+// Picture controls of versions 0300 to 0399 have four bytes between the
+// version and the name; those on either side of the range have none.
+TEST(NikonPlainEntries, PictureControlNameFollowsTheVersionsGap) {
+  struct Version {
+    const char* text;
+    unsigned number;
+    bool gap;
+  };
+  std::vector<EntryCase> cases;
+  for (const Version v : {Version{"0299", 299, false}, Version{"0300", 300, true}, Version{"0399", 399, true},
+                          Version{"0400", 400, false}}) {
+    std::vector<uint8_t> value = bytesOf(v.text);
+    if (v.gap) value = cat(value, bytesOf("xxxx"));
+    value = cat(cat(value, padded("FLAT", 20)), padded("NEUTRAL", 20));
+    cases.push_back({v.text, "NIKON Z 8", 0x0023, 7, value, [v](const corvid_data_t& d) {
+                       EXPECT_EQ(d.makernotes.nikon.picture_control_version, v.number);
+                       EXPECT_STREQ(d.makernotes.nikon.picture_control_name, "FLAT");
+                       EXPECT_STREQ(d.makernotes.nikon.picture_control_base, "NEUTRAL");
+                     }});
+  }
+  runCases(cases);
+}
+
 }  // namespace
 }  // namespace makernotes_nikon_entries_test
