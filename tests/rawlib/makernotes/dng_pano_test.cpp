@@ -101,6 +101,9 @@ TEST(DngPano, PresetListsAndRowsAtTheirLimits) {
     EXPECT_EQ(row(r.wb(255)), filled ? (std::vector<int>{256, 2, 3, 2}) : (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(row(r.wb(1)), filled ? (std::vector<int>{2, 2, 3, 2}) : (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(row(r.wb(0)), (std::vector<int>{0, 0, 0, 0}));
+    // The record of index 256 lands nowhere, not past the last row.
+    const float* next = r.c.imgdata.color.wb_cct_presets[0];
+    EXPECT_EQ(std::vector<float>(next, next + 5), std::vector<float>(5, 0.f));
   }
 }
 

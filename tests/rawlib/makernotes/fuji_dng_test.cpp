@@ -366,18 +366,75 @@ TEST(FujiDng, TsnerdtsMarkerSetsTheAutoPresetFromTheBlocksStart) {
   EXPECT_EQ(preset(on, 82), (std::vector<int>{700, 130, 800, 130}));
 }
 
-TEST(FujiDng, WhiteBalanceTableBlock) {
-  std::vector<uint8_t> v(4096, 0);
-  for (int r = 0; r < 42; r++) put_le32(v, 512 + 24 * r, 70);
-  put_le32(v, 512, 1), put_le32(v, 516, 5200), put_le32(v, 520, 300);
-  put_le32(v, 524, 512), put_le32(v, 528, 510), put_le32(v, 532, 350);
+// A layout block of exactly 4096 bytes is the white-balance table: 42 rows
+// of six words from byte 512, each with a temperature filling the next
+// temperature row; any other length is a layout block whose first words
+// give its generation (none under 4 bytes).
+TEST(FujiDng, WhiteBalanceTableBlockHasExactlyItsLength) {
+  struct Case {
+    unsigned len;
+    int generation;
+    bool table;
+  };
+  for (const Case c : {Case{3, 0, false}, Case{4, 1, false}, Case{4095, 3, false}, Case{4096, 4096, true},
+                       Case{4097, 3, false}}) {
+    SCOPED_TRACE(c.len);
+    std::vector<uint8_t> v(c.len, 0);
+    if (c.len >= 4095) {
+      for (int r = 0; r < 43; r++) put_le32(v, 512 + 24 * r, 70);
+      put_le32(v, 512, 1), put_le32(v, 516, 5200), put_le32(v, 520, 300);
+      put_le32(v, 524, 512), put_le32(v, 528, 510), put_le32(v, 532, 350);
+      put_le32(v, 512 + 24 * 41 + 4, 6100);  // the last row
+      put_le32(v, 512 + 24 * 42 + 4, 7300);  // past the rows
+    } else if (c.len >= 2) {
+      put_le16(v, 0, 1);  // x = 1, y = 0: the first generation
+    }
+    Block b;
+    b.model = "X-A7";
+    b.entries = {{0xC000, v}, {0x2000, le16({300, 400, 300, 500})}};
+    OnBytes on = run(b);
+    const corvid_colordata_t& C = on->imgdata.color;
+    EXPECT_EQ(on->imgdata.makernotes.fuji.raf_data_generation, c.generation);
+    EXPECT_EQ(preset(on, 82), (std::vector<int>{400, 300, 500, 300}));  // the entry after it is read
+    if (c.table) {
+      EXPECT_EQ(preset(on, 9), (std::vector<int>{600, 512, 700, 510}));
+      EXPECT_EQ(std::vector<float>(C.wb_cct_presets[0], C.wb_cct_presets[0] + 5),
+                (std::vector<float>{5200, 600, 512, 700, 510}));
+      EXPECT_EQ(C.wb_cct_presets[1][0], 6100.f);
+      EXPECT_EQ(C.wb_cct_presets[2][0], 0.f);
+    } else {
+      EXPECT_EQ(preset(on, 9), (std::vector<int>{0, 0, 0, 0}));
+      EXPECT_EQ(C.wb_cct_presets[0][0], 0.f);
+    }
+  }
+}
+
+// The block's length must lie in [54, 10239999] and the directory hold 1 to
+// 1000 entries; outside either range nothing is read.
+TEST(FujiDng, BlockLengthAndEntryCountLimits) {
   Block b;
-  b.model = "X-A7";
-  b.entries = {{0xC000, v}};
-  OnBytes on = run(b);
-  EXPECT_EQ(on->imgdata.makernotes.fuji.raf_data_generation, 4096);
-  EXPECT_EQ(preset(on, 9), (std::vector<int>{600, 512, 700, 510}));
-  EXPECT_EQ(on->imgdata.color.wb_cct_presets[0][0], 5200.f);
+  b.entries = {{0x2100, le16({300, 400, 300, 500})}};
+  for (const unsigned n : {54u, 10239999u, 10240000u}) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> f = b.file();
+    f[0] = (uint8_t)(n >> 24), f[1] = (uint8_t)(n >> 16), f[2] = (uint8_t)(n >> 8), f[3] = (uint8_t)n;
+    OnBytes on(f, "before", 0x4949);
+    on->parseAdobeRAFMakernote();
+    const bool read = n <= 10239999u;
+    EXPECT_STREQ(on->imgdata.identity.model, read ? "X-T3" : "before");
+    EXPECT_EQ(preset(on, 9), read && n > 54 ? (std::vector<int>{400, 300, 500, 300})
+                                             : (std::vector<int>{0, 0, 0, 0}));
+  }
+  for (const unsigned count : {1000u, 1001u}) {
+    SCOPED_TRACE(count);
+    Block many;
+    many.entries.assign(count - 1, RafEntry{0x9999, {}});
+    many.entries.push_back({0x2100, le16({300, 400, 300, 500})});
+    OnBytes on = run(many);
+    EXPECT_STREQ(on->imgdata.identity.model, "X-T3");
+    EXPECT_EQ(preset(on, 9), count <= 1000 ? (std::vector<int>{400, 300, 500, 300})
+                                            : (std::vector<int>{0, 0, 0, 0}));
+  }
 }
 
 }  // namespace

@@ -366,5 +366,55 @@ TEST(NikonPlainEntries, ThePreviewIsNotReadAsCaptureData) {
   }
 }
 
+// The preview's own directory (its offset counted from the note's base) is
+// walked only in a file whose raw images are already counted.
+TEST(NikonPlainEntries, ThePreviewDirectoryIsWalkedOnlyOnceRawImagesAreCounted) {
+  for (const unsigned raws : {0u, 1u}) {
+    SCOPED_TRACE(raws);
+    auto build = [](uint32_t at) {
+      NoteBuilder b(true);
+      b.entry({0x0011, 4, 1, u32s(true, {at})});
+      return placeNote(b, kLead, 0);
+    };
+    const uint32_t at = (uint32_t)build(0).size();
+    std::vector<uint8_t> f = build(at);
+    f = cat(f, u16s(true, {1, 0x0100, 3}));
+    f = cat(f, u32s(true, {1}));
+    f = cat(f, u16s(true, {640, 0}));
+    f = cat(f, std::vector<uint8_t>(8, 0));
+    NoteRun r(f, "NIKON CORPORATION", "NIKON D850");
+    r->imgdata.identity.raw_count = raws;
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.ifd_count, (int)raws);
+    if (raws) {
+      EXPECT_EQ(r->unpacker_data.ifd_start[0], (long long)at);
+      EXPECT_EQ(r->ifds[0].width, 640);
+    }
+  }
+}
+
+// Picture controls of versions 0300 to 0399 have four bytes between the
+// version and the name; those on either side of the range have none.
+TEST(NikonPlainEntries, PictureControlNameFollowsTheVersionsGap) {
+  struct Version {
+    const char* text;
+    unsigned number;
+    bool gap;
+  };
+  std::vector<EntryCase> cases;
+  for (const Version v : {Version{"0299", 299, false}, Version{"0300", 300, true}, Version{"0399", 399, true},
+                          Version{"0400", 400, false}}) {
+    std::vector<uint8_t> value = bytesOf(v.text);
+    if (v.gap) value = cat(value, bytesOf("xxxx"));
+    value = cat(cat(value, padded("FLAT", 20)), padded("NEUTRAL", 20));
+    cases.push_back({v.text, "NIKON Z 8", 0x0023, 7, value, [v](const corvid_data_t& d) {
+                       EXPECT_EQ(d.makernotes.nikon.picture_control_version, v.number);
+                       EXPECT_STREQ(d.makernotes.nikon.picture_control_name, "FLAT");
+                       EXPECT_STREQ(d.makernotes.nikon.picture_control_base, "NEUTRAL");
+                     }});
+  }
+  runCases(cases);
+}
+
 }  // namespace
 }  // namespace makernotes_nikon_entries_test

@@ -186,5 +186,50 @@ TEST(PentaxEntries, PlainSettings) {
   }
 }
 
+// Entries take only their own values: the setting that follows in the
+// note's reader is left as a note without the entry has it.
+TEST(PentaxEntries, SettingsLeaveTheNextSettingAlone) {
+  auto fresh = entry(0xFFF0, 3, 1, u16s(false, {0}));
+  const corvid_data_t& f = (**fresh).imgdata;
+  struct Case {
+    const char* what;
+    unsigned tag, type, count;
+    std::vector<uint8_t> value;
+    std::function<void(const corvid_data_t&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"selected AF point", 0x000E, 3, 1, u16s(false, {5, 0x0800, 3}), [&](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.af_point, 5);
+         EXPECT_EQ(d.makernotes.pentax.af_points_in_focus, f.makernotes.pentax.af_points_in_focus);
+       }},
+      {"lens record", 0x003F, 1, 2, {4, 252, 31, 0xFA}, [&](const corvid_data_t& d) {
+         EXPECT_EQ(d.lens.makernotes.lens_id, 4u * 256 + 252);
+         EXPECT_EQ(d.makernotes.common.camera_temperature, f.makernotes.common.camera_temperature);
+       }},
+      {"camera temperature", 0x0047, 1, 1, {31, 0xFA, 1, 2}, [&](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.common.camera_temperature, 31.f);
+         EXPECT_EQ(d.makernotes.common.flash_ec, f.makernotes.common.flash_ec);
+       }},
+      {"flash compensation as a byte", 0x004D, 1, 1, {0xFA, 0, 3, 2}, [&](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.common.flash_ec, -1.f);
+         EXPECT_EQ(d.shooting.image_stabilization, f.shooting.image_stabilization);
+       }},
+      {"shake reduction", 0x005C, 1, 2, {9, 1, 5, 6, 7, 8}, [&](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.image_stabilization, 1);
+         EXPECT_EQ(d.makernotes.pentax.dynamic_range_expansion[0], f.makernotes.pentax.dynamic_range_expansion[0]);
+       }},
+      {"dynamic range expansion", 0x0069, 1, 4, {1, 2, 3, 4, 0xFF, 0xFD}, [&](const corvid_data_t& d) {
+         const unsigned char* e = d.makernotes.pentax.dynamic_range_expansion;
+         EXPECT_EQ(std::vector<int>(e, e + 4), (std::vector<int>{1, 2, 3, 4}));
+         EXPECT_EQ(d.makernotes.pentax.af_adjustment, f.makernotes.pentax.af_adjustment);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = entry(c.tag, c.type, c.count, c.value);
+    c.check((**r).imgdata);
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_pentax_entries_test

@@ -180,6 +180,38 @@ TEST(ParsePhaseOne, MultipliersAreTheThreeFloatsOfTheirEntry) {
 }
 
 // Tags 0x210 and 0x211 each give one sensor temperature and leave the other.
+// The body (0x410) and lens (0x412) texts: as long as their entry less the
+// last byte, cut to their field, and empty when they start with a 0xFF byte
+// (a 0xFF further on is kept).
+TEST(ParsePhaseOne, BodyAndLensTextsAreCutToTheirFieldsAndEmptyWhenUnset) {
+  const std::string long_text(200, 'L');
+  struct Case {
+    const char* what;
+    uint32_t tag;
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"body", 0x410, std::string("Mamiya 645DF\0", 13), "Mamiya 645DF"},
+      {"lens", 0x412, std::string("Schneider 80mm LS\0", 18), "Schneider 80mm LS"},
+      {"body longer than its field", 0x410, long_text, long_text.substr(0, 63)},
+      {"lens longer than its field", 0x412, long_text, long_text.substr(0, 127)},
+      {"body unset", 0x410, std::string("\xFF" "abc\0", 5), ""},
+      {"lens unset", 0x412, std::string("\xFF" "abc\0", 5), ""},
+      {"lens with 0xFF after its first byte", 0x412, std::string("A\xFF\0", 3), "A\xFF"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    std::vector<uint8_t> payload(t.text.begin(), t.text.end());
+    payload.resize(payload.size() + 16, 'Z');  // bytes beyond the entry
+    Parsed p;
+    parse(p, iiq(true, {{t.tag, 2, (uint32_t)t.text.size(), 0, payload}}));
+    const corvid_makernotes_lens_t& L = p.c().imgdata.lens.makernotes;
+    EXPECT_EQ(std::string(t.tag == 0x410 ? L.body : L.lens), t.want);
+    EXPECT_STREQ(t.tag == 0x410 ? L.lens : L.body, "");
+  }
+}
+
 TEST(ParsePhaseOne, EachSensorTemperatureTagGivesItsOwnTemperature) {
   Parsed fresh;
   parse(fresh, iiq(true, {}));

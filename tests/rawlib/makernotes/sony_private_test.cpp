@@ -307,4 +307,19 @@ TEST(SonySrf, AnEmptySecondDirectoryLeavesTheThirdKeyedWithZero) {
   EXPECT_EQ(c.imgdata.lens.makernotes.max_focal, 70.f);
 }
 
+// An entry whose value lies outside the note (a rational far past its end)
+// ends the third directory: the entries before it stay, none after it is
+// read.
+TEST(SonySrf, ADamagedEntryEndsTheThirdDirectory) {
+  const uint32_t start = 200000;
+  const std::vector<uint8_t> note = kmo::test::sony_srf_note(
+      start, 0xA5A5F00D, 0x01234567, {{0x45, 3, 24}, {0x44, 5, 0xFFFFFFF0u}, {0x46, 3, 70}, {0xD0, 4, 610}});
+  Corvid c;
+  run_srf(c, start, note, note.size());
+  EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, 24.f);
+  EXPECT_EQ(c.imgdata.lens.makernotes.max_ap_min_focal, 0.f);
+  EXPECT_EQ(c.imgdata.lens.makernotes.max_focal, 0.f);
+  EXPECT_EQ(c.imgdata.color.camera_multipliers[0], 0.f);
+}
+
 }  // namespace
