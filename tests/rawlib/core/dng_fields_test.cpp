@@ -309,6 +309,13 @@ TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
   c.imgdata.options.shot_select = 5000000;
   c.dng_fold_black();
   EXPECT_EQ(c.imgdata.color.black, 100u);
+  // So does the first shot number past the two samples.
+  bp[4] = bp[5] = 1;
+  bp[0] = 100;
+  bp[1] = 200;
+  c.imgdata.options.shot_select = 2;
+  c.dng_fold_black();
+  EXPECT_EQ(c.imgdata.color.black, 100u);
 
   // Two values per cell of a 2 x 2 pattern: means per colour of the shot.
   memset(bp, 0, sizeof(int) * 4104);

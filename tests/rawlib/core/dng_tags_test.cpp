@@ -277,16 +277,23 @@ TEST(DngTags, CfaLayoutMarksATurnedSensorOnlyForItsStaggeredRows) {
 }
 
 // A Sony file's default crop is also its first inset crop; another maker's
-// leaves the inset crops alone.
+// leaves the inset crops alone. The maker is known by its name's first four
+// letters in any case, so a longer name of the same start counts, a shorter
+// one does not.
 TEST(DngTags, SonyDefaultCropIsItsInsetCrop) {
-  for (const char* make : {"SONY", "Maker"}) {
+  const struct {
+    const char* make;
+    bool sony;
+  } cases[] = {{"SONY", true}, {"Sony Corporation", true}, {"sony", true}, {"SON", false}, {"Maker", false}};
+  for (const auto& k : cases) {
+    const char* make = k.make;
     ParsedTiff p(oneIfd([&](Ifd& d) {
       d.addText(271, make);
       d.add(0xC61F, TiffBuilder::LONG, {8, 6});
       d.add(0xC620, TiffBuilder::LONG, {100, 80});
     }));
     const corvid_raw_inset_crop_t& crop = p->imgdata.sizes.raw_inset_crops[0];
-    const bool sony = make[0] == 'S';
+    const bool sony = k.sony;
     EXPECT_EQ(crop.left, sony ? 8 : 0xFFFF) << make;  // unset
     EXPECT_EQ(crop.top, sony ? 6 : 0xFFFF) << make;
     EXPECT_EQ(crop.width, sony ? 100 : 0) << make;
