@@ -1077,6 +1077,13 @@ TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
       {"33-bit floats", 4, 2, 4, 2, 1, 33, 1, corvid_dng::ttFloat, "DNG float width"},
       {"8-bit integers", 4, 2, 4, 2, 1, 8, 1, corvid_dng::ttByte, nullptr},
       {"12-bit integers", 4, 2, 4, 2, 1, 12, 1, corvid_dng::ttShort, "DNG sample width not supported by this host"},
+      // Compressed tiles carry their own depth: any width reaches their
+      // decoder, which refuses these bytes as no tile of its kind; JPEG XL
+      // always decodes to integers, whatever sample type the directory names.
+      {"12-bit lossless JPEG", 4, 2, 4, 2, 1, 12, 7, corvid_dng::ttShort, "DNG lossless-JPEG tile header"},
+      {"12-bit lossy JPEG", 4, 2, 4, 2, 1, 12, 34892, corvid_dng::ttShort, "DNG lossy tile damaged"},
+      {"12-bit JPEG XL", 4, 2, 4, 2, 1, 12, 52546, corvid_dng::ttShort, "JPEG XL tile damaged"},
+      {"JPEG XL said to be floats", 4, 2, 4, 2, 1, 15, 52546, corvid_dng::ttFloat, "JPEG XL tile damaged"},
       {"LZW", 4, 2, 4, 2, 1, 16, 5, corvid_dng::ttShort, "DNG compression not supported by this host"},
       {"lossless floats", 4, 2, 4, 2, 1, 16, 7, corvid_dng::ttFloat, "DNG compression not supported by this host"},
   };
