@@ -1140,6 +1140,46 @@ TEST(DngHost, PlainTileLengthsAgainstItsRowsAndTheFile) {
   }
 }
 
+// A plain tile whose length fits in the file but whose offset carries it
+// past the end is refused, whether its rows go straight into the image
+// (16-bit, as wide as it) or through a copy (8-bit); ending at the file's
+// last byte it is read.
+TEST(DngHost, PlainTileOffsetsAgainstTheEndOfTheFile) {
+  std::vector<uint8_t> data(20);
+  for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)(i * 11 + 1);
+  const struct {
+    uint32_t bits;
+    uint64_t offset;
+    const char* reason;
+  } cases[] = {
+      {16, 4, ""}, {16, 5, "DNG read beyond the file"}, {8, 12, ""}, {8, 13, "DNG read beyond the file"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.bits) + " bits at " + std::to_string(k.offset));
+    corvid_dng::dng_ifd ifd;
+    ifd.width = ifd.tile_width = 4, ifd.length = ifd.tile_length = 2;
+    ifd.samples_per_pixel = 1, ifd.bits_per_sample = k.bits, ifd.compression = 1;
+    ifd.pixel_type = k.bits == 8 ? corvid_dng::ttByte : corvid_dng::ttShort;
+    const size_t need = 8u * k.bits / 8;
+    ifd.tile_offsets = {k.offset};
+    ifd.tile_byte_counts = {need};
+    ShortStream stream(data, data.size());
+    corvid_dng::corvid_host host;
+    corvid_dng::dng_image image;
+    std::string failure;
+    try {
+      host.ReadImage(ifd, stream, image);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, k.reason);
+    if (!*k.reason) {
+      ASSERT_EQ(image.pixels.size(), need);
+      EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin() + (long)k.offset));
+    }
+  }
+}
+
 // A hand-made main directory of w x h x planes samples stored plainly in
 // one tile (16-bit little-endian words, bytes, or 32-bit floats).
 struct StageFile {

@@ -40,6 +40,9 @@ TEST(DngTags, ColourDataOfADirectory) {
   EXPECT_STREQ(p->imgdata.identity.make, "DNG");
   EXPECT_FLOAT_EQ(d.dng_color[0].color_matrix[1][1], 1.1f);
   EXPECT_EQ(d.dng_color[0].parsed, 4 | 2);
+  // The directory of the one matrix is kept; the second matrix has none.
+  EXPECT_EQ(p->unpacker_data.color_matrix1_ifd, 0);
+  EXPECT_EQ(p->unpacker_data.color_matrix2_ifd, -1);
   EXPECT_EQ(d.dng_color[0].illuminant, 17);
   EXPECT_EQ(d.dng_color[1].illuminant, 21);
   EXPECT_FLOAT_EQ(d.dng_levels.baseline_exposure, -0.25f);
