@@ -573,6 +573,24 @@ TEST(Ciff, WhiteBalanceTableReadsItsPresetAndBlackLevels) {
     EXPECT_EQ(canon.channel_black_level[3], 132);
     EXPECT_EQ(canon.channel_black_level[2], 134);
     EXPECT_EQ(canon.average_black_level, 131);
+    EXPECT_EQ(canon.color_space, 0);  // untouched: the table names no colour space
+  }
+}
+
+// A camera-settings record is read as settings only: the bytes after it,
+// here another record's laid out like a white-balance table, leave the
+// presets, multipliers and black levels alone.
+TEST(Ciff, CameraSettingsAreNotReadOnAsAWhiteBalanceTable) {
+  Bytes after = words({20, 400, 300, 200, 100, 128, 130, 132, 134});
+  after.resize(64, 0);
+  Heap h;
+  h.add(0x102D, words({0, 0})).add(0x1000, after);
+  Parsed p(h.build());
+  const corvid_colordata_t& C = p.c.imgdata.color;
+  for (int c = 0; c < 4; c++) {
+    EXPECT_EQ(C.wb_presets[82][c], 0) << c;
+    EXPECT_FLOAT_EQ(C.camera_multipliers[c], 0) << c;
+    EXPECT_EQ(p.c.imgdata.makernotes.canon.channel_black_level[c], 0) << c;
   }
 }
 

@@ -309,6 +309,13 @@ TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
   c.imgdata.options.shot_select = 5000000;
   c.dng_fold_black();
   EXPECT_EQ(c.imgdata.color.black, 100u);
+  // So does the first shot number past the two samples.
+  bp[4] = bp[5] = 1;
+  bp[0] = 100;
+  bp[1] = 200;
+  c.imgdata.options.shot_select = 2;
+  c.dng_fold_black();
+  EXPECT_EQ(c.imgdata.color.black, 100u);
 
   // Two values per cell of a 2 x 2 pattern: means per colour of the shot.
   memset(bp, 0, sizeof(int) * 4104);
@@ -569,6 +576,36 @@ TEST(DngFields, RecordsTakeEachValueFromTheRawDirectoryElseDirectoryZero) {
     EXPECT_NEAR(C.dng_levels.baseline_exposure, -s, 1e-6);
     EXPECT_EQ(C.black, (unsigned)k.want * 10);
     EXPECT_EQ(C.maximum, (unsigned)k.want * 100);
+  }
+}
+
+// Each colour value is looked for on its own: with the forward matrices and
+// illuminants in the raw directory and the colour matrices and calibrations
+// only in directory 0, each comes from the directory that holds it.
+TEST(DngFields, EachColourValueComesFromTheDirectoryThatHoldsIt) {
+  auto matrix = [](int64_t scale) {
+    std::vector<int64_t> m;
+    for (int i = 0; i < 9; i++) m.push_back(i % 4 == 0 ? scale : 0), m.push_back(10);
+    return m;
+  };
+  Identified f(colourFile(
+      [&](TiffBuilder::Ifd& d) {
+        d.add(50721, TiffBuilder::SRATIONAL, matrix(3)).add(50722, TiffBuilder::SRATIONAL, matrix(3));
+        d.add(50723, TiffBuilder::SRATIONAL, matrix(4)).add(50724, TiffBuilder::SRATIONAL, matrix(4));
+      },
+      [&](TiffBuilder::Ifd& d) {
+        d.add(50964, TiffBuilder::SRATIONAL, matrix(5)).add(50965, TiffBuilder::SRATIONAL, matrix(5));
+        d.add(50778, TiffBuilder::SHORT, {21}).add(50779, TiffBuilder::SHORT, {17});
+      }));
+  ASSERT_EQ(f.error, 0);
+  const corvid_colordata_t& C = f->imgdata.color;
+  for (int slot = 0; slot < 2; slot++) {
+    SCOPED_TRACE(slot);
+    EXPECT_NEAR(C.dng_color[slot].color_matrix[1][1], 0.3, 1e-6);
+    EXPECT_NEAR(C.dng_color[slot].calibration[2][2], 0.4, 1e-6);
+    EXPECT_NEAR(C.dng_color[slot].forward_matrix[0][0], 0.5, 1e-6);
+    EXPECT_EQ(C.dng_color[slot].illuminant, slot ? 17 : 21);
+    EXPECT_EQ(C.dng_color[slot].parsed, 0xF);
   }
 }
 

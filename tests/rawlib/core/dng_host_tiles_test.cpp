@@ -1077,6 +1077,13 @@ TEST(DngHost, DirectorySizesAtAndPastTheirLimits) {
       {"33-bit floats", 4, 2, 4, 2, 1, 33, 1, corvid_dng::ttFloat, "DNG float width"},
       {"8-bit integers", 4, 2, 4, 2, 1, 8, 1, corvid_dng::ttByte, nullptr},
       {"12-bit integers", 4, 2, 4, 2, 1, 12, 1, corvid_dng::ttShort, "DNG sample width not supported by this host"},
+      // Compressed tiles carry their own depth: any width reaches their
+      // decoder, which refuses these bytes as no tile of its kind; JPEG XL
+      // always decodes to integers, whatever sample type the directory names.
+      {"12-bit lossless JPEG", 4, 2, 4, 2, 1, 12, 7, corvid_dng::ttShort, "DNG lossless-JPEG tile header"},
+      {"12-bit lossy JPEG", 4, 2, 4, 2, 1, 12, 34892, corvid_dng::ttShort, "DNG lossy tile damaged"},
+      {"12-bit JPEG XL", 4, 2, 4, 2, 1, 12, 52546, corvid_dng::ttShort, "JPEG XL tile damaged"},
+      {"JPEG XL said to be floats", 4, 2, 4, 2, 1, 15, 52546, corvid_dng::ttFloat, "JPEG XL tile damaged"},
       {"LZW", 4, 2, 4, 2, 1, 16, 5, corvid_dng::ttShort, "DNG compression not supported by this host"},
       {"lossless floats", 4, 2, 4, 2, 1, 16, 7, corvid_dng::ttFloat, "DNG compression not supported by this host"},
   };
@@ -1129,6 +1136,46 @@ TEST(DngHost, PlainTileLengthsAgainstItsRowsAndTheFile) {
     if (!*k.reason) {
       ASSERT_EQ(image.pixels.size(), 16u);
       EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin()));
+    }
+  }
+}
+
+// A plain tile whose length fits in the file but whose offset carries it
+// past the end is refused, whether its rows go straight into the image
+// (16-bit, as wide as it) or through a copy (8-bit); ending at the file's
+// last byte it is read.
+TEST(DngHost, PlainTileOffsetsAgainstTheEndOfTheFile) {
+  std::vector<uint8_t> data(20);
+  for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)(i * 11 + 1);
+  const struct {
+    uint32_t bits;
+    uint64_t offset;
+    const char* reason;
+  } cases[] = {
+      {16, 4, ""}, {16, 5, "DNG read beyond the file"}, {8, 12, ""}, {8, 13, "DNG read beyond the file"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.bits) + " bits at " + std::to_string(k.offset));
+    corvid_dng::dng_ifd ifd;
+    ifd.width = ifd.tile_width = 4, ifd.length = ifd.tile_length = 2;
+    ifd.samples_per_pixel = 1, ifd.bits_per_sample = k.bits, ifd.compression = 1;
+    ifd.pixel_type = k.bits == 8 ? corvid_dng::ttByte : corvid_dng::ttShort;
+    const size_t need = 8u * k.bits / 8;
+    ifd.tile_offsets = {k.offset};
+    ifd.tile_byte_counts = {need};
+    ShortStream stream(data, data.size());
+    corvid_dng::corvid_host host;
+    corvid_dng::dng_image image;
+    std::string failure;
+    try {
+      host.ReadImage(ifd, stream, image);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, k.reason);
+    if (!*k.reason) {
+      ASSERT_EQ(image.pixels.size(), need);
+      EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), data.begin() + (long)k.offset));
     }
   }
 }

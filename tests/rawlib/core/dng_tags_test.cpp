@@ -40,6 +40,9 @@ TEST(DngTags, ColourDataOfADirectory) {
   EXPECT_STREQ(p->imgdata.identity.make, "DNG");
   EXPECT_FLOAT_EQ(d.dng_color[0].color_matrix[1][1], 1.1f);
   EXPECT_EQ(d.dng_color[0].parsed, 4 | 2);
+  // The directory of the one matrix is kept; the second matrix has none.
+  EXPECT_EQ(p->unpacker_data.color_matrix1_ifd, 0);
+  EXPECT_EQ(p->unpacker_data.color_matrix2_ifd, -1);
   EXPECT_EQ(d.dng_color[0].illuminant, 17);
   EXPECT_EQ(d.dng_color[1].illuminant, 21);
   EXPECT_FLOAT_EQ(d.dng_levels.baseline_exposure, -0.25f);
@@ -277,16 +280,23 @@ TEST(DngTags, CfaLayoutMarksATurnedSensorOnlyForItsStaggeredRows) {
 }
 
 // A Sony file's default crop is also its first inset crop; another maker's
-// leaves the inset crops alone.
+// leaves the inset crops alone. The maker is known by its name's first four
+// letters in any case, so a longer name of the same start counts, a shorter
+// one does not.
 TEST(DngTags, SonyDefaultCropIsItsInsetCrop) {
-  for (const char* make : {"SONY", "Maker"}) {
+  const struct {
+    const char* make;
+    bool sony;
+  } cases[] = {{"SONY", true}, {"Sony Corporation", true}, {"sony", true}, {"SON", false}, {"Maker", false}};
+  for (const auto& k : cases) {
+    const char* make = k.make;
     ParsedTiff p(oneIfd([&](Ifd& d) {
       d.addText(271, make);
       d.add(0xC61F, TiffBuilder::LONG, {8, 6});
       d.add(0xC620, TiffBuilder::LONG, {100, 80});
     }));
     const corvid_raw_inset_crop_t& crop = p->imgdata.sizes.raw_inset_crops[0];
-    const bool sony = make[0] == 'S';
+    const bool sony = k.sony;
     EXPECT_EQ(crop.left, sony ? 8 : 0xFFFF) << make;  // unset
     EXPECT_EQ(crop.top, sony ? 6 : 0xFFFF) << make;
     EXPECT_EQ(crop.width, sony ? 100 : 0) << make;
