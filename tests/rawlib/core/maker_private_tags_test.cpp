@@ -120,6 +120,38 @@ TEST(PanasonicTags, PresetListsOfThreeValuesSkipHighNumbersAndLongOnesSetTheMult
   }
 }
 
+// The C8 codec parameters of one value, and the list of 0x3A: each lands in its own field (the
+// stripe count and tag 0x43 capped at five) and marks itself read; one
+// stored as a LONG, or as two values, is left unread.
+TEST(PanasonicTags, CodecParametersOfOneShortEachLandInTheirField) {
+  ParsedTiff p = panasonic([](Ifd& d) {
+    // Two of the list's pairs, each value after a word that is passed over.
+    std::vector<uint8_t> pairs = {2, 0, 9, 9, 21, 0, 9, 9, 22, 0};
+    pairs.resize(26, 0);
+    d.addBytes(0x003A, TiffBuilder::UNDEFINED, pairs);
+    d.add(0x003B, TiffBuilder::SHORT, {7});
+    for (int i = 0; i < 4; i++) d.add(0x003C + i, TiffBuilder::SHORT, {11 + i});
+    d.add(0x0042, TiffBuilder::SHORT, {9});
+    d.add(0x0043, TiffBuilder::SHORT, {3});
+  });
+  const pana8_tags_t& c8 = p->unpacker_data.pana8;
+  EXPECT_EQ(c8.tag3B, 7);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(c8.initial[i], 11 + i) << i;
+  EXPECT_EQ(c8.stripe_count, 5);
+  EXPECT_EQ(c8.tag43, 3);
+  for (int i = 0; i < 6; i++) EXPECT_EQ(c8.tag3A[i], i == 0 ? 21 : i == 1 ? 22 : 0) << i;
+  EXPECT_EQ(p->unpacker_data.pana8_tags_read, (1 << 1) | (1 << 2) | (0xF << 3) | (1 << 9) | (1 << 10));
+  ParsedTiff odd = panasonic([](Ifd& d) {
+    d.add(0x003B, TiffBuilder::LONG, {7});
+    d.add(0x003C, TiffBuilder::SHORT, {11, 12});
+    d.add(0x0043, TiffBuilder::SHORT, {6});
+  });
+  EXPECT_EQ(odd->unpacker_data.pana8.tag3B, 0);
+  EXPECT_EQ(odd->unpacker_data.pana8.initial[0], 0);
+  EXPECT_EQ(odd->unpacker_data.pana8.tag43, 5);
+  EXPECT_EQ(odd->unpacker_data.pana8_tags_read, 1 << 10);
+}
+
 TEST(PanasonicTags, LowTagsMeanSensorData) {
   ParsedTiff p = panasonic([](Ifd& d) {
     d.add(0x0002, TiffBuilder::SHORT, {3724});

@@ -75,5 +75,56 @@ TEST(NormaliseLensClass, MountFormatAndIdByMakerLensNameBodyAndXmp) {
   }
 }
 
+// The lens ID of a Canon or NX packet is the number after its LensID key,
+// read only from a packet of ten bytes or more, within the length given
+// (and up to its first NUL), and only when the key has its quote (and, for
+// NX, its bracket) after it. A packet without the key leaves the ID unset.
+TEST(NormaliseLensClass, LensIdFromTheXmpPacketWithinItsLengthAndKey) {
+  const struct {
+    const char* what;
+    unsigned maker;
+    std::string xmp;
+    size_t length;  // the length given; npos for the whole text
+    unsigned long long want_id;
+  } cases[] = {
+      {"Canon packet without the key", 8, "<x:xmpmeta aux:Lens=\"EF\"/>", std::string::npos, kNotSet},
+      {"NX packet without the key", 59, "<x:xmpmeta aux:Lens=\"NX\"/>", std::string::npos, kNotSet},
+      {"ten bytes", 8, "LensID=\"56", std::string::npos, 56},
+      {"nine bytes", 8, "LensID=\"5", std::string::npos, kNotSet},
+      {"ten bytes given of more", 8, "LensID=\"56789\"", 10, 56},
+      {"nine bytes given of more", 8, "LensID=\"56789\"", 9, kNotSet},
+      {"the packet's text ends before its length", 8, std::string("LensID=\"5\0" "6789\"", 15), std::string::npos,
+       kNotSet},
+      {"key at the end of the length given", 8, "<x:meta LensID=\"368\"/>", 15, kNotSet},
+      {"key without its quote", 8, "<x:meta LensID=368 />", std::string::npos, kNotSet},
+      {"the first key of its name", 8, "<x LensIDs=\"12\" LensID=\"368\"/>", std::string::npos, 368},
+      {"no digits after the quote", 8, "<x:meta LensID=\"EF\"/>", std::string::npos, 0},
+      {"digits up to the limit", 8, "<x LensID=\"2814749767106547\"/>", std::string::npos, 2814749767106547ull},
+      {"digits past the limit", 8, "<x LensID=\"2814749767106551\"/>", std::string::npos, 281474976710655ull},
+      {"NX key without its bracket", 59, "<x LensID=\"2005\"/>", std::string::npos, kNotSet},
+      {"NX bracket at the end of the length given", 59, "<x:meta LensID=\"(2005)\"/>", 16, kNotSet},
+      {"NX number", 59, "<x:meta LensID=\"(2005)\"/>", std::string::npos, 2005},
+      {"Canon key of an NX packet", 8, "<x:meta LensID=\"(2005)\"/>", std::string::npos, 0},
+  };
+  auto c = std::make_unique<Corvid>(2);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    c->recycle();
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    c->imgdata.identity.maker_index = k.maker;
+    snprintf(L.lens, sizeof L.lens, "%s", k.maker == 59 ? "NX 30mm F2" : "");
+    L.lens_id = kNotSet;
+    std::string xmp = k.xmp;
+    c->imgdata.identity.xmp_data = &xmp[0];
+    c->imgdata.identity.xmp_length = (unsigned)(k.length == std::string::npos ? xmp.size() : k.length);
+    c->normalise_lens_class(true);
+    c->imgdata.identity.xmp_data = nullptr;  // not the object's to free
+    EXPECT_EQ(L.lens_id, k.want_id);
+    // A lens ID unknown to the packet leaves the mount unset; only the RF ID
+    // gives one.
+    EXPECT_EQ(L.lens_mount, k.maker == 59 ? 38 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_normalise_lens_class_test

@@ -3,6 +3,7 @@
 // checks the fields the rule sets, beside a twin the rule must leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -601,6 +602,163 @@ TEST(OpenCorrections, DngFramesOfTheBodiesWithRulesLoseTheirEdges) {
     o.c.open_corrections();
     EXPECT_EQ(o.c.imgdata.sizes.width, f.want_width) << f.model << " " << f.raw_width << "x" << f.raw_height;
     EXPECT_EQ(o.c.imgdata.sizes.height, f.want_height) << f.model << " " << f.raw_width << "x" << f.raw_height;
+  }
+}
+
+// A Bayer frame whose margins are odd starts one row or column further in,
+// a pixel smaller, with its pattern read from there; an inset crop moves to
+// the next even origin while more than the period of it is left. A frame
+// laid out on its diagonal, or of no pattern, keeps its margins.
+TEST(OpenCorrections, BayerMarginsAndCropsStartOnTheirPatternsPeriod) {
+  const struct {
+    const char* what;
+    unsigned top, left, filters;
+    int fuji_width;
+    unsigned want_top, want_left, want_width, want_height, want_filters;
+  } rows[] = {
+      {"even margins", 4, 6, 0x94949494, 0, 4, 6, 600, 400, 0x94949494},
+      {"odd left", 4, 7, 0x94949494, 0, 4, 8, 599, 400, 0x61616161},
+      {"odd top", 5, 6, 0x94949494, 0, 6, 6, 600, 399, 0x49494949},
+      {"both odd", 5, 7, 0x94949494, 0, 6, 8, 599, 399, 0x16161616},
+      {"laid out on its diagonal", 5, 7, 0x94949494, 300, 5, 7, 600, 400, 0x94949494},
+      {"no pattern", 5, 7, 999, 0, 5, 7, 600, 400, 999},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(k.what);
+    Opened o;
+    o.names(47, "Body");
+    o.sizes(620, 420, 600, 400);
+    S_t& S = o.c.imgdata.sizes;
+    S.top_margin = (unsigned short)k.top, S.left_margin = (unsigned short)k.left;
+    o.c.imgdata.identity.filters = k.filters;
+    o.c.internal_output_params.fuji_width = k.fuji_width;
+    o.c.open_align_margins();
+    EXPECT_EQ(S.top_margin, k.want_top);
+    EXPECT_EQ(S.left_margin, k.want_left);
+    EXPECT_EQ(S.width, k.want_width);
+    EXPECT_EQ(S.height, k.want_height);
+    EXPECT_EQ(o.c.imgdata.identity.filters, k.want_filters);
+  }
+  // The crops of a Bayer frame: an odd origin moves in while the size left
+  // is more than the period (two); the first origin and an unset one stay.
+  const struct {
+    unsigned short origin, size, want_origin, want_size;
+  } crops[] = {{3, 100, 4, 99}, {3, 3, 4, 2}, {3, 2, 3, 2}, {4, 100, 4, 100},
+               {0, 100, 0, 100}, {kUnset, 100, kUnset, 100}, {5, kUnset, 5, kUnset}};
+  for (const auto& k : crops) {
+    SCOPED_TRACE(testing::Message() << "crop at " << k.origin << " of " << k.size);
+    Opened o;
+    o.names(47, "Body");
+    o.sizes(620, 420, 600, 400);
+    o.c.imgdata.identity.filters = 0x94949494;
+    for (corvid_raw_inset_crop_t& c : o.c.imgdata.sizes.raw_inset_crops) c = {k.origin, k.origin, k.size, k.size};
+    o.c.open_align_margins();
+    for (const corvid_raw_inset_crop_t& c : o.c.imgdata.sizes.raw_inset_crops) {
+      EXPECT_EQ(c.left, k.want_origin);
+      EXPECT_EQ(c.top, k.want_origin);
+      EXPECT_EQ(c.width, k.want_size);
+      EXPECT_EQ(c.height, k.want_size);
+    }
+  }
+}
+
+// Levels of a 14-bit range read as 12 bits: the black, the channel blacks
+// and the pattern values (of at most 4096 cells) are shifted right by two,
+// and the white is 4095. A COOLPIX body, or 14-bit data, keeps its levels.
+TEST(OpenCorrections, NikonTwelveBitLevelsAreShiftedFromTheirFourteenBitRange) {
+  const struct {
+    const char* what;
+    const char* model;
+    unsigned bits;
+    unsigned pattern_w, pattern_h;
+    bool shifted;
+  } rows[] = {
+      {"a 2 x 2 pattern", "D750", 12, 2, 2, true},
+      {"a pattern of more than 4096 cells", "D750", 12, 100, 50, true},
+      {"a COOLPIX", "COOLPIX P7800", 12, 2, 2, false},
+      {"14-bit data", "D750", 14, 2, 2, false},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(k.what);
+    Opened o;
+    nikonPackedRows(o, k.model, 640 * 40 * 3 / 2);
+    o.c.unpacker_data.sample_bits = k.bits;
+    corvid_colordata_t& C = o.c.imgdata.color;
+    C.maximum = 16000;
+    C.black = 800;
+    for (int i = 0; i < 4; i++) C.black_table[i] = 400 + 4 * i;
+    C.black_table[4] = k.pattern_w, C.black_table[5] = k.pattern_h;
+    for (int i = 6; i < 4104; i++) C.black_table[i] = 1000;
+    o.c.open_bit_depth_fixes();
+    const unsigned cells = std::min(k.pattern_w * k.pattern_h, 4096u);
+    EXPECT_EQ(C.maximum, k.shifted ? 0xFFFu : 16000u);
+    EXPECT_EQ(C.black, k.shifted ? 200u : 800u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(C.black_table[i], k.shifted ? 100u + i : 400u + 4 * i) << i;
+    EXPECT_EQ(C.black_table[4], k.pattern_w);
+    EXPECT_EQ(C.black_table[5], k.pattern_h);
+    EXPECT_EQ(C.black_table[6], k.shifted ? 250u : 1000u);
+    EXPECT_EQ(C.black_table[6 + cells - 1], k.shifted ? 250u : 1000u);
+    if (6 + cells < 4104) EXPECT_EQ(C.black_table[6 + cells], 1000u);
+  }
+}
+
+// The Panasonic loader of encodings 6 to 8: the one whose layout the data's
+// size fits, or none (no frame to read); the channel blacks of the file, no
+// common black, and the white of the widest channel. Other encodings and
+// other loaders are left as they are.
+TEST(OpenCorrections, PanasonicEncodingsTakeTheLoaderTheirDataFits) {
+  using Load = void (Corvid::*)();
+  const Load classic = &Corvid::panasonic_load_raw, c6 = &Corvid::panasonicC6_load_raw,
+             c7 = &Corvid::panasonicC7_load_raw, c8 = &Corvid::panasonicC8_load_raw;
+  const struct {
+    const char* what;
+    Load loader;
+    unsigned encoding, bits;
+    bool tags;
+    unsigned rw, rh;
+    long long offset, size;
+    Load want_loader;
+    unsigned want_count;
+  } rows[] = {
+      {"encoding 8 with its tags", classic, 8, 14, true, 990, 10, 0, 1, c8, 1},
+      {"encoding 8 without its tags", classic, 8, 14, false, 990, 10, 0, 1, classic, 0},
+      {"encoding 7 of 14 bits", classic, 7, 14, false, 990, 10, 0, 10 * 110 * 16, c7, 1},
+      {"encoding 7 of 12 bits sized for 14", classic, 7, 12, false, 990, 10, 0, 10 * 110 * 16, classic, 0},
+      {"encoding 7 of 12 bits", classic, 7, 12, false, 990, 10, 0, 10 * 99 * 16, c7, 1},
+      {"encoding 7 of a width off its blocks", classic, 7, 12, false, 995, 10, 0, 10 * 99 * 16, classic, 0},
+      {"encoding 6 of 11 pixel blocks", classic, 6, 12, false, 990, 10, 0, 10 * 90 * 16, c6, 1},
+      {"encoding 6 of 14 pixel blocks", classic, 6, 14, false, 28, 10, 0, 10 * 2 * 16, c6, 1},
+      {"encoding 6 a byte over", classic, 6, 12, false, 990, 10, 0, 10 * 90 * 16 + 1, classic, 0},
+      {"encoding 6 up to the file's end", classic, 6, 12, false, 22, 125, 96, 0, c6, 1},
+      {"encoding 6 a byte short of the file's end", classic, 6, 12, false, 22, 125, 97, 0, classic, 0},
+      {"encoding 5", classic, 5, 12, false, 990, 10, 0, 1, classic, 1},
+      {"encoding 9", classic, 9, 12, true, 990, 10, 0, 1, classic, 1},
+      {"another loader", &Corvid::unpacked_load_raw, 7, 14, false, 990, 10, 0, 10 * 110 * 16,
+       &Corvid::unpacked_load_raw, 1},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(k.what);
+    Opened o;
+    o.names(47, "DC-S5");
+    o.sizes(k.rw, k.rh, k.rw, k.rh);
+    o.c.load_raw = k.loader;
+    o.c.imgdata.identity.raw_count = 1;
+    unpacker_data_t& U = o.c.unpacker_data;
+    U.pana_encoding = k.encoding, U.pana_bits = k.bits, U.pana8_tags_read = k.tags;
+    U.data_offset = k.offset, U.data_size = k.size;
+    corvid_colordata_t& C = o.c.imgdata.color;
+    C.black = 77, C.maximum = 1000;
+    C.black_table[4] = C.black_table[5] = 3;
+    C.linear_maximum[0] = 4000, C.linear_maximum[1] = 3000, C.linear_maximum[2] = 4095;
+    for (int c = 0; c < 3; c++) o.c.internal_data.pana_black[c] = 10 * (c + 1);
+    o.c.open_loader_fixes();
+    EXPECT_TRUE(o.c.load_raw == k.want_loader);
+    EXPECT_EQ(o.c.imgdata.identity.raw_count, k.want_count);
+    const bool fixed = k.loader == classic && k.encoding >= 6 && k.encoding <= 8;
+    EXPECT_EQ(C.black, fixed ? 0u : 77u);
+    EXPECT_EQ(C.maximum, fixed ? 4095u : 1000u);
+    const unsigned want[6] = {10, 20, 30, 20, 0, 0};
+    for (int c = 0; c < 6; c++) EXPECT_EQ(C.black_table[c], fixed ? want[c] : c < 4 ? 0u : 3u) << c;
   }
 }
 

@@ -554,6 +554,31 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
   }
 }
 
+// A picture of more than 22 bytes in front of the Broadcom block is the
+// preview: it starts the file and ends where the block starts, of no size
+// known yet. A shorter one leaves the preview as it was.
+TEST(SmallContainers, RaspberryPiPictureInFrontIsThePreview) {
+  for (const size_t front : {size_t(0), size_t(22), size_t(23), size_t(600)}) {
+    SCOPED_TRACE(front);
+    Bytes f(front, 0xFF);
+    append(f, "BRCM");
+    f.resize(front + 4 + 172 + 72, 0);
+    Direct d(f);
+    unpacker_data_t& U = d.c.unpacker_data;
+    U.byte_order = 0x4D4D;
+    U.thumb_offset = 5, U.thumb_length = 7, U.thumb_width = 9, U.thumb_height = 11, U.load_flags = 2;
+    d.stream.seek((long long)front, SEEK_SET);
+    d.c.parse_raspberrypi();
+    const bool preview = front > 22;
+    EXPECT_EQ(U.thumb_offset, preview ? 0 : 5);
+    EXPECT_EQ(U.thumb_length, preview ? front : 7u);
+    EXPECT_EQ(U.thumb_width, preview ? 0 : 9);
+    EXPECT_EQ(U.thumb_height, preview ? 0 : 11);
+    EXPECT_EQ(U.load_flags, preview ? 0x4002u : 2u);
+    EXPECT_EQ(U.data_offset, (long long)front + 4 + 32764);
+  }
+}
+
 TEST(SmallContainers, BroadcomHeaderAndThumbnailNoteReaders) {
   Bytes f(144 + 72, 0);
   f[144 + 32] = 0x0A, f[144 + 33] = 0x20;  // width 2592

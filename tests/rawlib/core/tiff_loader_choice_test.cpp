@@ -192,5 +192,56 @@ TEST(TiffLoaderChoice, NikonStripsChooseTheStripedOrTheCompressedLoader) {
   }
 }
 
+// A Z 9, Z 8 or Z f frame of no size the other layouts take is read by the
+// high-efficiency loader when its data starts (after six bytes) with the
+// codec's name, whatever follows the name; otherwise by the compressed one.
+TEST(TiffLoaderChoice, NikonHighEfficiencyDataIsKnownByTheNameAtItsStart) {
+  const struct {
+    const char* what;
+    const char* model;
+    const char* mark;
+    long long offset;
+    L loader;
+  } rows[] = {
+      {"the name and its end", "NIKON Z 8", "CONTACT_INTOPIX", 1024, L::nikon_he},
+      {"the name and more", "NIKON Z 9", "CONTACT_INTOPIXEL", 1024, L::nikon_he},
+      {"a name a letter short", "NIKON Z f", "CONTACT_INTOPI", 1024, L::nikon},
+      {"another body", "NIKON Z 7", "CONTACT_INTOPIX", 1024, L::nikon},
+      {"no data offset", "NIKON Z 8", "CONTACT_INTOPIX", 0, L::nikon},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(k.what);
+    Chooser ch;
+    memcpy(ch.bytes.data() + 1024 + 6, k.mark, strlen(k.mark));
+    kmo::test::setTiffChoiceState(ch.c, {"NIKON", k.model, false, 34713, 14, 1, 32803, kArea + 7, kW, kH});
+    ch.c.unpacker_data.data_offset = k.offset;
+    ch.stream.seek(100, SEEK_SET);
+    ch.c.apply_tiff_nikon_loader(ch.c.ifds[0]);
+    EXPECT_EQ(ch.c.loader_id(), k.loader);
+    EXPECT_EQ(ch.stream.tell(), 100);  // the reading goes on where it was
+  }
+}
+
+// Three samples a pixel are no raw frame, unless the data is deep enough:
+// 14 bits, or for YCbCr JPEG data 12 bits and more of a Sony body (or 14).
+TEST(TiffLoaderChoice, ThreeSampleFramesAreRawOnlyWhenDeepEnough) {
+  const struct {
+    const char* make;
+    int compression, photometric, bits;
+    bool raw;
+  } rows[] = {
+      {"SONY", 6, 6, 12, true},   {"SONY", 6, 6, 11, false}, {"Canon", 6, 6, 12, false},
+      {"Canon", 6, 6, 14, true},  {"SONY", 6, 2, 12, false}, {"SONY", 7, 6, 12, false},
+      {"Canon", 1, 2, 14, true},  {"Canon", 1, 2, 12, false},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(testing::Message() << k.make << " " << k.compression << "/" << k.photometric << " " << k.bits);
+    Chooser ch;
+    kmo::test::setTiffChoiceState(ch.c, {k.make, "Body", false, k.compression, k.bits, 3, k.photometric, kArea * 6, kW, kH});
+    ch.c.apply_tiff_raw_test(0);
+    EXPECT_EQ(ch.c.imgdata.identity.raw_count, k.raw ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_tiff_loader_choice_test
