@@ -260,6 +260,18 @@ class KeyCounter : public QWidget {
   }
 };
 
+// A key counter as the central widget of `window`, shown, active and
+// focused; null when the window did not come on screen.
+KeyCounter* focusedCounter(QMainWindow& window) {
+  auto* counter = new KeyCounter;
+  window.setCentralWidget(counter);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
+  QApplication::setActiveWindow(&window);
+  counter->setFocus();
+  return counter;
+}
+
 // A function key as the window system hands it over (its scan code and
 // time set): the shortcut-override question, then the key press. Each key
 // comes later than the one before.
@@ -292,12 +304,8 @@ TEST(MainActions, AFunctionKeyReadAfterTheKeyboardMovedOnIsMatchedAsItWasPressed
   ASSERT_EQ(other->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
   QSignalSpy ownCommands(own, &QAction::triggered);
   QSignalSpy otherCommands(other, &QAction::triggered);
-  auto* counter = new KeyCounter;
-  built.window.setCentralWidget(counter);
-  built.window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&built.window));
-  QApplication::setActiveWindow(&built.window);
-  counter->setFocus();
+  KeyCounter* counter = focusedCounter(built.window);
+  ASSERT_TRUE(counter);
   const Qt::KeyboardModifiers pressed = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
 
   // Ctrl+Alt held now, as when the next chord has begun.
@@ -339,12 +347,8 @@ TEST(MainActions, AFunctionKeyPressWithoutATakenQuestionGoesStraightToTheFocusWi
   ASSERT_TRUE(own);
   own->setShortcut(QKeySequence(Qt::Key_F5));
   QSignalSpy ownCommands(own, &QAction::triggered);
-  auto* counter = new KeyCounter;
-  built.window.setCentralWidget(counter);
-  built.window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&built.window));
-  QApplication::setActiveWindow(&built.window);
-  counter->setFocus();
+  KeyCounter* counter = focusedCounter(built.window);
+  ASSERT_TRUE(counter);
   for (const quint32 scanCode : {1u, 71u}) {
     SCOPED_TRACE(scanCode);
     counter->keys.clear();

@@ -66,6 +66,24 @@ std::vector<uint16_t> serial(const Scan& s, int* errors) {
   return image;
 }
 
+// Encodes `samples` with `p`; the row decoder gives them back without an
+// error, and the threads hand on every row with the same values.
+void expectThreadsDecodeAsTheRows(const LjpegParams& p, const std::vector<uint16_t>& samples, int threads,
+                                  int pieces) {
+  Scan s;
+  s.bytes = encode_ljpeg(p, samples);
+  read(s);
+  int errors = -1;
+  ASSERT_EQ(serial(s, &errors), samples);
+  ASSERT_EQ(errors, 0);
+  Rows rows;
+  rows.n = (size_t)p.width * p.components;
+  rows.image.assign(samples.size(), 0xABCD);
+  ASSERT_TRUE(ljpeg_decode_rows_parallel(s.scan(), s.data(), s.size(), &Rows::put, &rows, nullptr, threads, pieces));
+  EXPECT_EQ(rows.image, samples);
+  EXPECT_EQ(rows.handed.load(), p.height);
+}
+
 TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
   struct Case {
     const char* what;
@@ -104,19 +122,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
       for (size_t i = 0; i < samples.size(); ++i) samples[i] = (uint16_t)(1000 + (i % 97 == 0));
     if (c.halves)
       for (size_t i = 0; i < samples.size(); ++i) samples[i] = (uint16_t)(samples[i] + (i % 7 < 2 ? 0x8000 : 0));
-    Scan s;
-    s.bytes = encode_ljpeg(p, samples);
-    read(s);
-    int errors = -1;
-    ASSERT_EQ(serial(s, &errors), samples);
-    ASSERT_EQ(errors, 0);
-    Rows rows;
-    rows.n = (size_t)n;
-    rows.image.assign(samples.size(), 0xABCD);
-    ASSERT_TRUE(
-        ljpeg_decode_rows_parallel(s.scan(), s.data(), s.size(), &Rows::put, &rows, nullptr, c.threads, c.pieces));
-    EXPECT_EQ(rows.image, samples);
-    EXPECT_EQ(rows.handed.load(), c.height);
+    expectThreadsDecodeAsTheRows(p, samples, c.threads, c.pieces);
   }
 }
 
@@ -133,17 +139,7 @@ TEST(LjpegParallel, OneBitCodesToEveryBitOfTheLastByte) {
     p.precision = 12;
     p.first_table = 2;
     std::vector<uint16_t> samples((size_t)width * p.height, 1000);
-    Scan s;
-    s.bytes = encode_ljpeg(p, samples);
-    read(s);
-    int errors = -1;
-    ASSERT_EQ(serial(s, &errors), samples);
-    ASSERT_EQ(errors, 0);
-    Rows rows;
-    rows.n = (size_t)width;
-    rows.image.assign(samples.size(), 0xABCD);
-    ASSERT_TRUE(ljpeg_decode_rows_parallel(s.scan(), s.data(), s.size(), &Rows::put, &rows, nullptr, 4, 8));
-    EXPECT_EQ(rows.image, samples);
+    expectThreadsDecodeAsTheRows(p, samples, 4, 8);
   }
 }
 

@@ -177,6 +177,23 @@ TEST(X3fHuffman, RowsDippingBelowZeroDecodeAgainAboveTheLowestValue) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The values of a packed body's image that are not the running sums of
+// their mapped differences (negative sums read 0) in the first `whole`
+// rows, or not 0 in the rows after them.
+int wrongPackedValues(const X3fOpened& o, const std::vector<uint16_t>& map, const std::vector<uint32_t>& indices,
+                      uint32_t W, uint32_t H, uint32_t whole) {
+  int wrong = 0;
+  for (uint32_t r = 0; r < H; r++) {
+    int16_t sum[3] = {0, 0, 0};
+    for (uint32_t c = 0; c < W; c++)
+      for (int ch = 0; ch < 3; ch++) {
+        sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
+        wrong += o.at(r, c, ch) != (r < whole ? (sum[ch] < 0 ? 0 : sum[ch]) : 0);
+      }
+  }
+  return wrong;
+}
+
 // Rows padded past their pixels, and rows without padding whose last pixel
 // is the section's last byte.
 TEST(X3fHuffman, PackedRowsSumTheirMappedDifferences) {
@@ -192,16 +209,7 @@ TEST(X3fHuffman, PackedRowsSumTheirMappedDifferences) {
     w.image(3, 6, W, H, stride, x3f_packed_body(map, indices, W, H, stride));
     X3fOpened o = open_x3f(w.build());
     ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
-    int wrong = 0;
-    for (uint32_t r = 0; r < H; r++) {
-      int16_t sum[3] = {0, 0, 0};
-      for (uint32_t c = 0; c < W; c++)
-        for (int ch = 0; ch < 3; ch++) {
-          sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
-          wrong += o.at(r, c, ch) != (sum[ch] < 0 ? 0 : sum[ch]);
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongPackedValues(o, map, indices, W, H, H), 0);
   }
 }
 
@@ -231,16 +239,7 @@ TEST(X3fHuffman, PackedRowsStopAtTheLastWholeRowOfTheBody) {
   w.image(3, 6, W, H, 4 * W, body);
   X3fOpened o = open_x3f(w.build());
   ASSERT_EQ(o.unpack_code, CORVID_SUCCESS);
-  int wrong = 0;
-  for (uint32_t r = 0; r < H; r++) {
-    int16_t sum[3] = {0, 0, 0};
-    for (uint32_t c = 0; c < W; c++)
-      for (int ch = 0; ch < 3; ch++) {
-        sum[ch] = (int16_t)(sum[ch] + map[indices[(r * W + c) * 3 + ch]]);
-        wrong += o.at(r, c, ch) != (r < 2 ? (sum[ch] < 0 ? 0 : sum[ch]) : 0);
-      }
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrongPackedValues(o, map, indices, W, H, 2), 0);
 }
 
 // ---- malformed sections, decoded straight from the model ----

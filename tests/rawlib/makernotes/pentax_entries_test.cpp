@@ -96,14 +96,16 @@ TEST(PentaxEntries, WhiteBalancePresets) {
   EXPECT_EQ(row((**r).imgdata, 0), (std::vector<int>{0, 0, 0, 0}));
 }
 
+// One entry and what it sets.
+struct SettingCase {
+  const char* what;
+  unsigned tag, type, count;
+  std::vector<uint8_t> value;
+  std::function<void(const corvid_data_t&)> check;
+};
+
 TEST(PentaxEntries, PlainSettings) {
-  struct Case {
-    const char* what;
-    unsigned tag, type, count;
-    std::vector<uint8_t> value;
-    std::function<void(const corvid_data_t&)> check;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SettingCase> cases = {
       {"quality", 0x0008, 3, 1, u16s(false, {3}), [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.pentax.quality, 3); }},
       // The model ID is the entry's only value: the bytes after it are not
       // taken for the quality.
@@ -179,7 +181,7 @@ TEST(PentaxEntries, PlainSettings) {
            }()),
        [](const corvid_data_t& d) { EXPECT_STREQ(d.lens.makernotes.lens, "01 STANDARD PRIME 8.5mm F1.9"); }},
   };
-  for (const Case& c : cases) {
+  for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.what);
     auto r = entry(c.tag, c.type, c.count, c.value);
     c.check((**r).imgdata);
@@ -191,13 +193,7 @@ TEST(PentaxEntries, PlainSettings) {
 TEST(PentaxEntries, SettingsLeaveTheNextSettingAlone) {
   auto fresh = entry(0xFFF0, 3, 1, u16s(false, {0}));
   const corvid_data_t& f = (**fresh).imgdata;
-  struct Case {
-    const char* what;
-    unsigned tag, type, count;
-    std::vector<uint8_t> value;
-    std::function<void(const corvid_data_t&)> check;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SettingCase> cases = {
       {"selected AF point", 0x000E, 3, 1, u16s(false, {5, 0x0800, 3}), [&](const corvid_data_t& d) {
          EXPECT_EQ(d.shooting.af_point, 5);
          EXPECT_EQ(d.makernotes.pentax.af_points_in_focus, f.makernotes.pentax.af_points_in_focus);
@@ -224,7 +220,7 @@ TEST(PentaxEntries, SettingsLeaveTheNextSettingAlone) {
          EXPECT_EQ(d.makernotes.pentax.af_adjustment, f.makernotes.pentax.af_adjustment);
        }},
   };
-  for (const Case& c : cases) {
+  for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.what);
     auto r = entry(c.tag, c.type, c.count, c.value);
     c.check((**r).imgdata);
