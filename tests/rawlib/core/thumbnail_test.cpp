@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -393,6 +394,10 @@ TEST(Thumbnail, WriterWritesTheLoadedPreview) {
   want.insert(want.end(), 64, 0x80);
   EXPECT_EQ(readFile(path), want);
   std::remove(path.c_str());
+  // A file that cannot be made answers the system's reason and writes nothing.
+  const std::string missing = tempPath("corvid_no_such_folder") + "/preview.pgm";
+  EXPECT_EQ(b.c.thumb_writer(missing.c_str()), ENOENT);
+  EXPECT_FALSE(std::ifstream(missing).good());
 }
 
 // The plausibility check before loading counts each kind's bytes: a bitmap
