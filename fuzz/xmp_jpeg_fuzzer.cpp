@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // decoder passes on.
   XMPData shown;
   QString jpegPacket;
-  __getXMPData(image, QByteArray(), shown, XMPF_ALL_READ, config, nullptr, &jpegPacket);
+  readXmpData(image, QByteArray(), shown, XMPF_ALL_READ, config, nullptr, &jpegPacket);
   const QByteArray packet = passPacket ? jpegPacket.toUtf8() : QByteArray();
   KMO_XmpTree before;
   if (passPacket) {

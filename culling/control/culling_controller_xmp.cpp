@@ -93,7 +93,7 @@ bool KMO_CullingController::checkXMPBeforeWrite(const QString& path, QString& ot
 
 bool KMO_CullingController::getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
                                    unsigned mask) {
-  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
+  return readXmpData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
 }
 
 void KMO_CullingController::patchOldExposure(XMPData& data) {

@@ -55,7 +55,7 @@ TEST(XmpSource, AJpegsXmpIsReadAndKeptBesideExifTheToolkitCannotRead) {
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
 
   XMPData read;
-  EXPECT_TRUE(__getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr));
+  EXPECT_TRUE(readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr));
   EXPECT_EQ(read.rating, 2);
 
   KMO_XMPWConfig intoJpeg = config;
@@ -159,7 +159,7 @@ QByteArray jpegWithOverlongExtendedXmp() {
   setrlimit(RLIMIT_AS, &r);
   std::set_new_handler([] { std::_Exit(7); });
   XMPData read;
-  const bool ok = __getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
+  const bool ok = readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
   std::_Exit(ok == expectedOk && read.rating == expected.rating && read.label == expected.label ? 0 : 3);
 }
 #endif
@@ -181,7 +181,7 @@ TEST(XmpSourceDeathTest, AJpegsXmpIsReadWhateverItsExtendedXmpDeclares) {
   }
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
   XMPData read;
-  const bool ok = __getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
+  const bool ok = readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
   EXPECT_EXIT(readWithLittleMemory(path, config, ok, read), ::testing::ExitedWithCode(0), "");
 #endif
 }

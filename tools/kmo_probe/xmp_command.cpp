@@ -72,7 +72,7 @@ int runRead(const Args& args) {
   for (const QString& file : o.files) {
     XMPData data;
     QString sidecar;
-    const bool found = __getXMPData(file, packet, data, o.mask, config, &sidecar, nullptr);
+    const bool found = readXmpData(file, packet, data, o.mask, config, &sidecar, nullptr);
     printRecord(file, found, data, sidecar);
   }
   return 0;
