@@ -233,22 +233,6 @@ void KMO_CullingController::labelChanged(int label) {
   writeRatingLabel(-2, label, 0);
 }
 
-void KMO_CullingController::ratingAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
-  int rating = -2;
-  for (int i = 0; i < 7; ++i)
-    if (id == QLatin1String(kRatingActions[i])) rating = i - 1;
-  if (rating != -2) ratingChanged(rating);
-}
-
-void KMO_CullingController::labelAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
-  int label = id == QLatin1String("XMPNoLabel") ? 0 : -2;
-  for (int i = 0; i < 5; ++i)
-    if (id == QLatin1String(kLabelActions[i])) label = i + 1;
-  if (label != -2) labelChanged(label);
-}
-
 void KMO_CullingController::ratingPlus() {
   if (cullingAsBatch()) {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
