@@ -206,7 +206,7 @@ QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
-  return _getXMPFileForRaw(path, window_.xmpConfig.flags);
+  return belongingSidecar(path, window_.xmpConfig.flags);
 }
 
 QString KMO_WindowCopyMove::rejectedFolderName() {
