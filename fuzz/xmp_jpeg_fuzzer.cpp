@@ -94,7 +94,7 @@ std::optional<Walk> walk(const QByteArray& d) {
 
 // The XMP the program finds in the file, as the write starts from it.
 KMO_XmpTree fileXmp(const QString& image, unsigned flags) {
-  QMutexLocker lock(&_metaSerializer);
+  QMutexLocker lock(&xmpSerialisingLock);
   KMO_XmpTree tree;
   QDateTime date;
   readXMPFile(tree, nullptr, image, QByteArray(), date, nullptr, nullptr, nullptr, flags);

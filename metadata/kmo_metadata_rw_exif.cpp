@@ -178,8 +178,8 @@ void KMO_MetadataRW::displayStep(KMO_EXIFXMPItem& item, const EXIFInfo& exif, co
                                  const ExifWindowSettings& settings) {
   if (settings.items.isEmpty()) return;
   ExifLookupTable lookup = settings.lookup;
-  item.display =
-      _formatGPSTable(&exif, &merged, settings.items, lookup, settings.prefixes, settings.suffixes, settings.useGPS);
+  item.display = formatExifDisplayTable(&exif, &merged, settings.items, lookup, settings.prefixes,
+                                        settings.suffixes, settings.useGPS);
   if (item.captureTime != 0) setCaptureDateText(item.display, item.captureTime);
 }
 

@@ -105,8 +105,8 @@ qint64 KMO_Prefs::systemMemory() {
   return mib;
 }
 
-int KMO_Prefs::physCores() { return _features.physicalCores; }
-int KMO_Prefs::logCores() { return _features.logicalCores; }
+int KMO_Prefs::physCores() { return cpuFeatures.physicalCores; }
+int KMO_Prefs::logCores() { return cpuFeatures.logicalCores; }
 
 int KMO_Prefs::clampedInt(const QString& key) const {
   return std::clamp(ints.value(key, 0), 0, 999999);

@@ -175,7 +175,7 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
 
 bool KMO_Culling::checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed) {
   if (path.isEmpty()) return true;
-  const QStringList owners = _getRawFileForXMPFileForRaw(path, host_.xmpConfig().flags);
+  const QStringList owners = sidecarOwners(path, host_.xmpConfig().flags);
   if (owners.isEmpty() || owners.first().compare(path, Qt::CaseInsensitive) == 0) return true;
   QString last;
   for (const QString& owner : owners)

@@ -67,7 +67,7 @@ TEST(XmpSource, AJpegsXmpIsReadAndKeptBesideExifTheToolkitCannotRead) {
   KMO_XmpTree tree;
   QDateTime date;
   {
-    QMutexLocker lock(&_metaSerializer);
+    QMutexLocker lock(&xmpSerialisingLock);
     ASSERT_TRUE(readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr, config.flags));
   }
   EXPECT_EQ(textOf(tree, xmp_basic_namespace_uri, "Rating"), "5");
@@ -95,7 +95,7 @@ TEST(XmpSource, AJpegsSoundExtendedXmpIsRead) {
   KMO_XmpTree tree;
   QDateTime date;
   {
-    QMutexLocker lock(&_metaSerializer);
+    QMutexLocker lock(&xmpSerialisingLock);
     ASSERT_TRUE(readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr,
                             makeXMPConfigFromSettings(KMO_Prefs(), 1).flags));
   }

@@ -92,8 +92,7 @@ int runDeclared(const Args& args) {
   xmp_probe_options_t o;
   if (!parseXmpProbeOptions(args, o) || o.files.size() != 1) return 2;
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(o.prefs, 1);
-  for (const QString& path : _getRawFileForXMPFileForRaw(o.files.first(), config.flags))
-    printf("%s\n", qPrintable(path));
+  for (const QString& path : sidecarOwners(o.files.first(), config.flags)) printf("%s\n", qPrintable(path));
   return 0;
 }
 
