@@ -20,6 +20,21 @@ TEST(FontInfo, StartsAtFixedSizesBeforeThePreferencesApply) {
   EXPECT_GT(fonts.sideBarLineHeight, 0);
 }
 
+// A size preference below one point still gives a one-point font, never
+// the toolkit's default size.
+TEST(FontInfo, TheInterfaceFontIsAtLeastOnePoint) {
+  const struct {
+    int asked, points;
+  } cases[] = {{-4, 1}, {0, 1}, {1, 1}, {2, 2}, {13, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const QFont font = kmo_interface_font(c.asked, QFont::Bold);
+    EXPECT_EQ(font.pointSize(), c.points);
+    EXPECT_EQ(font.family(), kmo_interface_font_family());
+    EXPECT_EQ(font.weight(), int(QFont::Bold));
+  }
+}
+
 TEST(FontInfo, InterfaceFamilyIsInstalled) {
   EXPECT_TRUE(QFontDatabase().families().contains(kmo_interface_font_family()));
 }

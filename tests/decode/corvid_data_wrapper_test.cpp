@@ -376,3 +376,27 @@ TEST(CorvidDataWrapperSamples, PreviewOnlyAndBrokenFilesKeepTheirPreview) {
 }
 
 }  // namespace
+
+// The decoder's memory allowance for unpacking follows the raw pixel limit:
+// 8 MiB a megapixel, never less than 2048 MiB, at most what 32 bits hold.
+TEST(CorvidDataWrapper, TheUnpackingMemoryAllowanceFollowsThePixelLimit) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  const struct {
+    qint64 maxPixels;
+    unsigned mb;
+  } cases[] = {{64 * 48, 2048},
+               {(qint64(256) << 20) - 1, 2048},
+               {qint64(256) << 20, 2048},
+               {qint64(257) << 20, 2056},
+               {qint64(300) << 20, 2400},
+               {qint64(1) << 60, 0xFFFFFFFFu}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxPixels);
+    auto w = makeWrapper();
+    w->maxRawPixels = c.maxPixels;
+    w->corvidProcessFile(path, 1);
+    EXPECT_EQ(w->resultCode, 0);
+    EXPECT_EQ(w->imgdata.options.max_raw_memory_mb, c.mb);
+  }
+}

@@ -52,6 +52,9 @@ TEST_F(LimitedStream, AWindowMovesPositionsSizeAndEndButNotReads) {
   EXPECT_EQ(s.read_positioned(88, at, 3), 2) << "short at the file's end";
   EXPECT_EQ(at[1], 99);
   EXPECT_EQ(s.read_positioned(-1, at, 3), 0);
+  EXPECT_EQ(s.read_positioned(0, at, 2), 2) << "the window's first byte";
+  EXPECT_EQ(at[0], 10);
+  EXPECT_EQ(at[1], 11);
   EXPECT_EQ(s.tell(), 14);
 }
 

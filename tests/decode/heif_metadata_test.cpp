@@ -22,6 +22,7 @@
 #include "tests/support/decode/h265_fixtures.h"
 #include "tests/support/decode/heif_writer.h"
 #include "tests/support/exif/exif_fixture.h"
+#include "tests/support/open_files.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(HeifReader, ThumbnailChoiceAndIndexStayInsideTheCurrentList) {
 // only, a parse followed by another on the same object, and a file the
 // reader refuses.
 TEST_F(HeifReader, ReadsByPathCloseTheirFiles) {
-  auto openFiles = [] { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); };
+  const auto openFiles = kmo::test::openFileCount;
   QTemporaryDir dir;
   const QString good = writeBytes(dir.filePath("a.heic"), heifFileBytes(withThumbnails({32})));
   const QString bad = writeBytes(dir.filePath("b.heic"), Bytes(300, 0x41));

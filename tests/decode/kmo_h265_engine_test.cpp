@@ -171,6 +171,28 @@ TEST(H265Engine, NalArraysAndBlocksDecodeToTheirPictures) {
   kmo265_clear_result_array_and_request(deep);
 }
 
+// Clearing a decoded request hands its pictures to the engine thread and
+// returns only once that thread has freed them: a caller that still holds a
+// share of the request finds it done and without pictures.
+TEST(H265Engine, ClearingReturnsOnceTheEngineHasReleasedThePictures) {
+  KMO_H265_Engine engine(2, 2, 2, 2, 1);
+  for (K265_prio_t priority : {K265_PRIO_DISPLAY, K265_PRIO_BACKGROUND}) {
+    SCOPED_TRACE(int(priority));
+    kmo_de265_request_t* r = kmo265_process_multiple_data_array(priority, {block("tile8_0"), block("tile8_1")}, 10000);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->pictures.size(), 2);
+    kmo265_request_retain(r);
+    kmo265_clear_result_array_and_request(r);
+    {
+      std::lock_guard<std::mutex> hold(r->lock);
+      EXPECT_TRUE(r->done);
+      EXPECT_TRUE(r->pictures.isEmpty());
+      EXPECT_EQ(r->status, K265_STATUS_DECODED);
+    }
+    kmo265_request_release(r);
+  }
+}
+
 TEST(H265Engine, DataTheDecoderCannotTakeEndsFailedAtOnce) {
   KMO_H265_Engine engine(2, 2, 2, 2, 1);
   // A last length field promising more bytes than remain.

@@ -175,6 +175,25 @@ TEST_F(JpegReader, PngAndTiffDecodesStartFromAnEmptyColourRecord) {
   }
 }
 
+// A new reader is colour managed: float samples come out linear, without the
+// 1/2.2 curve, until a conversion asks for the curve.
+TEST_F(JpegReader, ANewReaderGivesFloatSamplesWithoutTheCurve) {
+  const float half[3] = {0.5f, 0.5f, 0.5f};
+  std::vector<uint8_t> data(sizeof half);
+  std::memcpy(data.data(), half, sizeof half);
+  kmo::test::TiffBuilder b;
+  b.addIfd().setImage(1, 1, 32, 3, 2, data).add(339, kmo::test::TiffBuilder::SHORT, {3, 3, 3});
+  const QString path = save("float.tif", b.build());
+  EXPECT_FALSE(reader.conversion()->useGammaTable);
+  ASSERT_EQ(reader.allocateAndDecodeTIFF(&item, path, 5), 0);
+  const quint8* p = item.image.bitmap.data;
+  EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{127, 127, 127, 255}));
+  reader.setConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, false, false), false);
+  ASSERT_EQ(reader.allocateAndDecodeTIFF(&item, path, 5), 0);
+  p = item.image.bitmap.data;
+  EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{185, 185, 185, 255}));
+}
+
 TEST_F(JpegReader, AFileBeyondTheBuffersThirtyTwoBitsIsAFailedRead) {
   QFile big(dir.filePath("big.bin"));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -326,15 +345,25 @@ TEST_F(JpegReader, ADisplayDecodeGivesLibjpegsRows) {
     std::vector<uint8_t> expected(rowBytes * jpeg.cinfo.output_height);
     for (size_t y = 0; y < jpeg.cinfo.output_height; ++y) ASSERT_TRUE(jpeg.readRow(&expected[y * rowBytes]));
 
+    const QString path = save(c.name, c.bytes);
+    const auto expectLibjpegsRows = [&](const unaligned_data_t& b) {
+      ASSERT_EQ(size_t(b.width) * 4, rowBytes);
+      ASSERT_EQ(b.height, int(jpeg.cinfo.output_height));
+      for (int y = 0; y < b.height; ++y)
+        ASSERT_EQ(std::memcmp(b.data + size_t(y) * b.pitch, &expected[size_t(y) * rowBytes], rowBytes), 0)
+            << "row " << y;
+    };
     item.progress = std::make_shared<KMO_DecodeProgress>();
-    ASSERT_EQ(reader.fileReaderProc(save(c.name, c.bytes), &item, 100, true), 0);
-    const unaligned_data_t& b = item.image.bitmap;
-    ASSERT_EQ(size_t(b.width) * 4, rowBytes);
-    ASSERT_EQ(b.height, int(jpeg.cinfo.output_height));
-    for (int y = 0; y < b.height; ++y)
-      ASSERT_EQ(std::memcmp(b.data + size_t(y) * b.pitch, &expected[size_t(y) * rowBytes], rowBytes), 0) << "row " << y;
+    ASSERT_EQ(reader.fileReaderProc(path, &item, 100, true), 0);
+    expectLibjpegsRows(item.image.bitmap);
     EXPECT_EQ(item.progress->state(), KMO_DecodeProgress::Done);
-    EXPECT_TRUE(item.progress->waitForRow(b.height - 1));
+    EXPECT_TRUE(item.progress->waitForRow(item.image.bitmap.height - 1));
+    // Decoded ahead on the reader's one thread, into a new slot: the same
+    // rows from the first on.
+    JpegItem ahead;
+    ASSERT_EQ(reader.fileReaderProc(path, &ahead, 100, false), 0);
+    SCOPED_TRACE("decoded ahead");
+    expectLibjpegsRows(ahead.image.bitmap);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/samples.h"
+#include "tests/support/open_files.h"
 
 namespace {
 
@@ -489,8 +490,7 @@ TEST_F(PngRoads, SamplesAsTheRowReaderGivesThem) {
   }
 }
 
-// The files this process has open.
-int openFileCount() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+using kmo::test::openFileCount;
 
 // Both readers close the file on every path: a decode, a description only,
 // a file cut short, a file that is no PNG.

@@ -13,6 +13,7 @@
 #include "decode/preview_jpeg.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_float_samples.h"
+#include "decode/tiff_format.h"
 #include "decode/tiff_generic.h"
 #include "decode/tiff_preview.h"
 #include "decode/tiff_reader.h"
@@ -20,6 +21,7 @@
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/open_files.h"
 #include "vocab/feature_detector.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -328,6 +330,19 @@ TEST_F(TiffReader, CmykIsGreyThroughTheEncodingTableAndNeedsTheOption) {
   EXPECT_TRUE(d.color.flags & RGBCI_CMYK);
 }
 
+// The Lab output curve has one entry per 10-bit code, no more: a gamma of
+// zero reads as a straight line.
+TEST_F(TiffReader, TheLabOutputCurveHasAnEntryForEachTenBitCode) {
+  for (const float gamma : {2.2f, 1.0f, 0.0f}) {
+    SCOPED_TRACE(gamma);
+    const QByteArray table = gamma10bit(gamma);
+    ASSERT_EQ(table.size(), 1024);
+    const double exponent = gamma != 0 ? 1.0 / gamma : 1.0;
+    for (int i : {0, 1, 100, 511, 1022, 1023})
+      EXPECT_EQ(quint8(table[i]), quint8(int(255.0 * std::pow(i / 1023.0, exponent)))) << i;
+  }
+}
+
 TEST_F(TiffReader, LabWhiteThroughAnIdentityMatrixIsFullScale) {
   LAB2RGB_data_t identity;
   identity.white[0] = identity.white[1] = identity.white[2] = 1.0f;
@@ -402,6 +417,31 @@ TEST_F(TiffReader, TheFormatCheckSaysWhenLibtiffsRgbaReaderStandsBehind) {
   }
 }
 
+// Layouts neither the converters nor libtiff's RGBA reader take are refused
+// by the format check, whatever their photometric kind.
+TEST_F(TiffReader, TheFormatCheckRefusesWhatNoReaderTakes) {
+  const struct {
+    const char* name;
+    uint16_t bits, samples, photometric;
+  } cases[] = {
+      {"32-bit integer grey", 32, 1, 1},
+      {"32-bit integer RGB", 32, 3, 2},
+      {"32-bit YCbCr", 32, 3, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd().setImage(1, 1, c.bits, c.samples, c.photometric, std::vector<uint8_t>(size_t(c.samples * c.bits / 8), 7));
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    EXPECT_FALSE(checkTIFFFormat(file.tif, format, DECODE_CMYK));
+    EXPECT_EQ(format.valid, 0);
+    TIFFClose(file.tif);
+  }
+}
+
 // A directory that leaves out the sample count, the planar layout and the
 // sample format has one sample a pixel, stored contiguously, of unsigned
 // integers: an 8-bit grey one reads as its grey levels, with or without the
@@ -449,6 +489,27 @@ TEST_F(TiffReader, PaletteGoesThroughLibtiffsReaderWithAPlainPitch) {
   EXPECT_EQ(d.bitmap.pitch, 12);
   EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
   EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{0, 0, 0, 255}));
+}
+
+// libtiff's RGBA reader hands the rows over in file order whatever the
+// orientation tag says: the tag is the display's to apply, once.
+TEST_F(TiffReader, ThePaletteReaderKeepsTheRowsInFileOrderForEveryOrientation) {
+  std::vector<int64_t> map(3 * 256, 0);
+  map[1] = 0xFFFF;          // red of index 1
+  map[256 + 2] = 0xFFFF;    // green of index 2
+  for (const int orientation : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(orientation);
+    TiffBuilder b;
+    auto& ifd = b.addIfd().setImage(2, 2, 8, 1, 3, {1, 0, 2, 1}).add(320, TiffBuilder::SHORT, map);
+    if (orientation) ifd.add(274, TiffBuilder::SHORT, {orientation});
+    const Decoded d = read(b);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.orientation, orientation);
+    EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(d.pixel(0, 1), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(d.pixel(1, 1), (std::vector<int>{255, 0, 0, 255}));
+  }
 }
 
 TEST_F(TiffReader, PixelLimitsAndTheBitmapsThirtyTwoBitSize) {
@@ -630,6 +691,27 @@ TEST_F(TiffReader, ColourDescriptionPrefersTheProfile) {
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(read[i], float(stored[i])) << i;
 }
 
+// The colour record is the file's own: a plain file read into the record of
+// one with a profile and a size leaves neither behind.
+TEST_F(TiffReader, ASecondFileReadIntoTheSameRecordKeepsNothingOfTheFirst) {
+  TiffBuilder withIcc, plain;
+  withIcc.addIfd().setImage(2, 1, 8, 3, 2, std::vector<uint8_t>(6, 4))
+      .addBytes(34675, TiffBuilder::UNDEFINED, {9, 8, 7, 6});
+  plain.addIfd().setImage(1, 1, 8, 3, 2, {1, 2, 3});
+  Decoded d;
+  std::atomic<int> run{1};
+  ASSERT_EQ(tiff2bitmap(save(withIcc, "icc.tif"), run, d.bitmap, DECODE_METADATA_ONLY | DECODE_COLORINFO, d.color,
+                        d.xmp, d.orientation, 1 << 20, kPlain),
+            0);
+  ASSERT_EQ(d.color.flags & (RGBCI_ICC | RGBCI_SIZE), RGBCI_ICC | RGBCI_SIZE);
+  ASSERT_EQ(tiff2bitmap(save(plain, "plain.tif"), run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 20, kPlain),
+            0);
+  EXPECT_EQ(d.color.flags & (RGBCI_ICC | RGBCI_SIZE), 0);
+  EXPECT_TRUE(d.color.iccProfile.isEmpty());
+  EXPECT_FALSE(d.color.imageSize.isValid());
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{1, 2, 3, 255}));
+}
+
 TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
   TiffBuilder b;
   b.addIfd().setImage(2, 1, 8, 4, 5, std::vector<uint8_t>(8, 0)).add(274, TiffBuilder::SHORT, {6})
@@ -646,6 +728,31 @@ TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
   EXPECT_EQ(cmyk.bitmap.width, 2);
   EXPECT_EQ(cmyk.orientation, 6);
   EXPECT_TRUE(cmyk.color.flags & RGBCI_CMYK);
+}
+
+// A directory chosen after the first describes its colours with its own
+// profile, else with the first directory's; only when the colours are asked
+// for.
+TEST_F(TiffReader, ALaterDirectoryTakesItsOwnProfileOrElseTheFirstOnes) {
+  const QByteArray firstIcc("\x01\x02\x03\x04", 4), ownIcc("\x05\x06\x07\x08", 4);
+  const struct {
+    bool ownProfile;
+    quint32 flags;
+    QByteArray expected;  // empty: no profile
+  } cases[] = {
+      {true, 7, ownIcc}, {false, 7, firstIcc}, {true, 6, QByteArray()}, {false, 6, QByteArray()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ownProfile << " " << c.flags);
+    TiffBuilder b;
+    b.addIfd().setImage(2, 1, 8, 4, 5, std::vector<uint8_t>(8, 0)).addBytes(34675, TiffBuilder::UNDEFINED, {1, 2, 3, 4});
+    auto& rgb = b.addIfd().setImage(1, 1, 8, 3, 2, {10, 20, 30});
+    if (c.ownProfile) rgb.addBytes(34675, TiffBuilder::UNDEFINED, {5, 6, 7, 8});
+    const Decoded d = read(b, c.flags);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.bitmap.width, 1);
+    EXPECT_EQ(d.color.iccProfile, c.expected);
+    EXPECT_EQ(bool(d.color.flags & RGBCI_ICC), !c.expected.isEmpty());
+  }
 }
 
 // A directory chosen after the first takes its own orientation; without one
@@ -865,8 +972,7 @@ TEST_F(TiffReader, UncompressedYcbcrIsConvertedToRgb) {
   }
 }
 
-// The files this process has open.
-int openFileCount() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+using kmo::test::openFileCount;
 
 // Every read closes its file, whether it decodes, stops at the pixel limit
 // or only reads the description; a viewer reads thousands of files a session.

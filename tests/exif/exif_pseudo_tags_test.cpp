@@ -145,6 +145,30 @@ TEST(ExifPseudoTags, LensFromTheFirstSourceThatHasOne) {
          setAsciiTag(r, LensModel, "RF24-70mm F2.8 L IS USM");
        },
        "Canon RF24-70mm F2.8 L IS USM"},
+      {"a two-letter lens maker is a name",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, LensMake, "XF");
+         setAsciiTag(r, LensModel, "35mm");
+       },
+       "XF 35mm"},
+      {"a one-letter lens maker is no name",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, LensMake, "X");
+         setAsciiTag(r, LensModel, "35mm");
+       },
+       ""},
+      {"a lens model given as a number",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, LensMake, "Sigma");
+         exif_item_set_int(r.tags, LensModel, 12);
+       },
+       "Sigma 12"},
+      {"a lens model given as a fraction",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, LensMake, "Sigma");
+         setReals(r, LensModel, {85});
+       },
+       "Sigma 85.0"},
       {"DNG lens information", [](EXIFInfo& r) { setReals(r, DNGLensInfo, {18, 55, 3.5, 5.6}); },
        "18-55mm f/3.5-5.6"},
       {"empty DNG lens information ends the search",

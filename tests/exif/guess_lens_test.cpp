@@ -172,6 +172,27 @@ TEST(GuessLens, AdaptedRfLensIsSearchedUnderItsRfNameWithoutChangingTheLibrarysN
   EXPECT_EQ(guess(c.get()).name, "Canon RF 24-105mm F4L IS USM");
 }
 
+// An adapted lens whose name is too short to carry a mount prefix is not
+// searched under an RF name: it takes what the shot and the name give, as an
+// unknown RF lens does.
+TEST(GuessLens, AdaptedRfLensWithANameOfTwoLettersOrFewerFallsBack) {
+  for (const char* name : {"", "E", "EF"}) {
+    SCOPED_TRACE(name);
+    auto c = shot(50, 2);
+    notes(*c).lens_mount = 6;
+    notes(*c).lens_id = 0xEEFE;
+    strcpy(c->imgdata.lens.lens, name);
+    const Answer adapted = guess(c.get());
+    notes(*c).lens_id = 0xEEFD;
+    const Answer unknown = guess(c.get());
+    EXPECT_EQ(adapted.name, unknown.name);
+    EXPECT_FLOAT_EQ(adapted.focal, 50);
+    EXPECT_FLOAT_EQ(adapted.minFocal, unknown.minFocal);
+    EXPECT_FLOAT_EQ(adapted.maxApMin, unknown.maxApMin);
+    EXPECT_STREQ(c->imgdata.lens.lens, name);
+  }
+}
+
 TEST(GuessLens, SonyBodyReportingNoLensIsUnknown) {
   auto c = shot(35, 1);
   notes(*c).camera_mount = 40;

@@ -312,6 +312,8 @@ TEST(LensLookup, SonyRowsAreToldApartByRangeApertureNameAndFormat) {
       {"the name's first word in any case", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "TAMRON 28-300", "Tamron 28-300mm F3.5-6.3 Di VC"},
       {"another maker's name", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "Sigma lens", nullptr},
       {"a short first word counts for none", 0x20, 18, 105, 4, 4, 0, 0, 0, "E PZ", "Sony E PZ 18-105mm F4 G OSS"},
+      {"a first word not beginning with a letter counts for none", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "@Sigma lens",
+       "Tamron 28-300mm F3.5-6.3 Di VC"},
       {"a range inside a longer row", 0x20, 80, 200, 0, 0, 0, 0, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
       {"nothing known", 0x20, 0, 0, 0, 0, 0, 0, 0, "", nullptr},
       {"an adapted zoom by its aperture at 100 mm", 0x20, 0, 0, 0, 0, 100, 5, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},

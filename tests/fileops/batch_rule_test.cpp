@@ -59,6 +59,21 @@ TEST(MultipleFileAction, DecidesBetweenCurrentFileAndCheckedFiles) {
   }
 }
 
+// A state that says only which view and which mode holds no checked file
+// and no current file: no batch in any mode.
+TEST(MultipleFileAction, AFreshStateHoldsNoBatch) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    kmo_batch_state_t s;
+    s.gridVisible = true;
+    s.batchBit = true;
+    s.singleFileBatchMode = mode;
+    EXPECT_FALSE(kmo_multiple_file_action(s).batch);
+    EXPECT_EQ(kmo_multiple_file_action(s).count, 0);
+    EXPECT_EQ(kmo_batch_source(s), kmo_batch_source_t::None);
+  }
+}
+
 // On a file system that tells case apart, names differing in case are two
 // files: the list keeps both, under one lower-cased key.
 TEST(FileList, KeepsEveryExactPathOnceInOrder) {

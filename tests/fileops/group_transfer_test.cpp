@@ -148,6 +148,7 @@ TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
     }
     KMO_FaultyTransferIO io({true, c.step, c.member});
     KMO_ScopedTransferIO scoped(&io);
+    LogCapture log;
     int error = 0;
     const QList<KMO_Undo_filePair> done = rig.run(c.move, c.replace ? kmo_answer_replace : 0, true, &error);
     EXPECT_EQ(io.failures(), 1);
@@ -155,6 +156,9 @@ TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
     EXPECT_EQ(done.size(), c.pairs);
     EXPECT_EQ(contents(rig.src.path()), c.src);
     EXPECT_EQ(contents(rig.dst.path()), c.dst);
+    // Only the file that was set aside is put back; no member claims one.
+    EXPECT_FALSE(log.contains("replaced file left as"));
+    for (const KMO_Undo_filePair& pair : done) EXPECT_TRUE(pair.replaced.isEmpty()) << qPrintable(pair.to);
   }
 }
 

@@ -504,4 +504,71 @@ TEST(RenameDialog, GoClosesAcceptedOnlyForAPatternThatFitsTheFiles) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// "Add" puts the picked token after what is typed, "Replace" puts it in its
+// place; both act on the field in use, the history's line when it is on.
+TEST(RenameDialog, TheTokenButtonsAddOrReplaceThePickedToken) {
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "history" : "plain field");
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupParams({}, history, true, false, false, QString());
+    dialog.setupData(sourceOf("/p/IMG_0001.NEF"), {}, 1, 0, -1);
+    const QString first = dialog.tokenBox->currentData().toString();
+    ASSERT_FALSE(first.isEmpty());
+    dialog.activeInput()->setText("a_");
+    dialog.addTokenButton->click();
+    EXPECT_EQ(dialog.activeInput()->text(), "a_/" + first + "/");
+    dialog.tokenBox->setCurrentIndex(dialog.tokenBox->currentIndex() + 1);
+    const QString second = dialog.tokenBox->currentData().toString();
+    ASSERT_NE(second, first);
+    dialog.addTokenButton->click();
+    EXPECT_EQ(dialog.activeInput()->text(), "a_/" + first + "//" + second + "/");
+    dialog.replaceTokenButton->click();
+    EXPECT_EQ(dialog.activeInput()->text(), "/" + second + "/");
+    EXPECT_EQ(dialog.patternEdit->isHidden(), history);
+  }
+}
+
+// The set-up of the options alone already shows or hides the extended ones,
+// also when the box keeps the state it had.
+TEST(RenameDialog, TheOptionsSetUpShowsTheExtendedControlsAsAsked) {
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended ? "extended" : "plain");
+    KMO_RenameDialog dialog(nullptr);
+    dialog.extendedCheck->setChecked(extended);
+    dialog.enableExtended(!extended);
+    dialog.setupParams({}, false, extended, false, false, QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{dialog.tokenBox, dialog.addTokenButton, dialog.sequenceSpin,
+                                                      dialog.historyCheck, dialog.conflictBox})
+      EXPECT_EQ(w->isHidden(), !extended) << qPrintable(w->metaObject()->className());
+  }
+}
+
+// The dialog fits what it shows: after the set-up for one file or several,
+// after the extended options are turned on, and after a pattern that
+// makes the sample line longer, its size is the one its contents ask for.
+TEST(RenameDialog, ItsSizeFollowsWhatItShows) {
+  const struct {
+    int files;
+    bool extended;
+  } cases[] = {{1, false}, {1, true}, {4, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.files << " files, extended " << c.extended);
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupParams({"a/Fn/"}, true, c.extended, false, false, QString());
+    dialog.resize(40, 30);
+    dialog.setupData(sourceOf("/p/IMG_0001.NEF"), {}, c.files, 1, 5);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    if (c.files < 2 && !c.extended) {
+      const QSize before = dialog.size();
+      dialog.extendedCheck->setChecked(true);
+      EXPECT_EQ(dialog.size(), dialog.sizeHint());
+      EXPECT_GT(dialog.size().height(), before.height());
+    }
+    const QSize before = dialog.size();
+    dialog.activeInput()->setText(QString(60, QLatin1Char('w')) + QStringLiteral("_/Fn/"));
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_GT(dialog.size().width(), before.width());
+  }
+}
+
 }  // namespace

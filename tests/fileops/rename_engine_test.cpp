@@ -175,6 +175,46 @@ TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
   EXPECT_EQ(lastResult(host)->renameMap.size(), 3);
 }
 
+// Settings sidecars travel only while they are written at all, and a
+// folder that happens to carry a companion's name is no companion.
+TEST_F(RenameFolder, SettingsSidecarsTravelOnlyWhenWrittenAndFoldersNever) {
+  struct Case {
+    int writeRpps;
+    QStringList after;
+    int associated;
+  };
+  const Case cases[] = {
+      {1, {"IMG_1.CR2.rpps", "TRIP.CR2", "TRIP.JPG", "TRIP.JPG.rpps"}, 2},
+      {0, {"IMG_1.CR2.rpps", "IMG_1.JPG.rpps", "TRIP.CR2", "TRIP.JPG"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writeRpps);
+    for (const QString& name : files()) ASSERT_TRUE(QFile::remove(path(name)));
+    QDir(dir_.path()).rmdir("IMG_1.CR2.rpps");
+    QDir(dir_.path()).rmdir("IMG_1.dop");
+    make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.JPG.rpps"});
+    // A folder under the main file's settings name, a real file there when
+    // settings are not written.
+    if (c.writeRpps) {
+      ASSERT_TRUE(QDir(dir_.path()).mkdir("IMG_1.CR2.rpps"));
+    } else {
+      make({"IMG_1.CR2.rpps"});
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("IMG_1.dop"));
+    KMO_FolderRenameHost host;
+    host.prefs.insert("WriteRPPS", c.writeRpps);
+    host.companions = QStringList{"dop"};
+    rename(host, "TRIP", 0);
+    QStringList all = files();
+    if (QFileInfo(path("IMG_1.CR2.rpps")).isDir()) all << "IMG_1.CR2.rpps";
+    all.sort();
+    EXPECT_EQ(all, c.after);
+    EXPECT_TRUE(QFileInfo(path("IMG_1.dop")).isDir());
+    ASSERT_EQ(host.dialogs.size(), 1);
+    EXPECT_EQ(host.dialogs.at(0).associated, c.associated);
+  }
+}
+
 TEST_F(RenameFolder, ACaseOnlyRenameNeverReplacesAnotherFile) {
   make({"IMG_1.CR2"});
   if (QFileInfo::exists(path("img_1.CR2"))) GTEST_SKIP() << "the temporary folder ignores letter case";
@@ -753,4 +793,71 @@ TEST_F(RenameFolder, EachRenamedFileHoldsTheFolderRefreshBack) {
   rename(host, "s_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
   EXPECT_EQ(files(), (QStringList{"s_a.CR2", "s_b.CR2", "s_c.CR2"}));
   EXPECT_EQ(host.suppressed, 3);
+}
+
+// The undo loop over three renamed groups: a cancel in the progress dialog
+// ends the undo at once (the groups after it keep their new names and the
+// undo reports itself cancelled), "stop" on a group that cannot go back ends
+// it there as well, "ignore" asks again for every group that fails and goes
+// on; only the groups that went back are handed on and checked again, and a
+// run that brought nothing back refreshes the folder plainly.
+TEST_F(RenameFolder, UndoStopsWhereItIsCancelledOrStoppedAndHandsOnOnlyWhatWentBack) {
+  struct Case {
+    const char* what;
+    int cancelAfterSteps;
+    QStringList answers;
+    QStringList takenMeanwhile;
+    bool returned;
+    QStringList after;
+    int asked;
+    QStringList handedBack;  // empty: nothing handed on, a plain refresh
+  };
+  const Case cases[] = {
+      {"cancelled at the third group", 2, {}, {}, false,
+       {"a.CR2", "b.CR2", "u_c.CR2"}, 0, {"a.CR2", "b.CR2"}},
+      // The step that opens the dialog goes on; the cancel is seen at the next.
+      {"cancelled as the dialog opens", 1, {}, {}, false,
+       {"a.CR2", "b.CR2", "u_c.CR2"}, 0, {"a.CR2", "b.CR2"}},
+      {"stopped at the first group", -1, {"stop"}, {"a.CR2"}, true,
+       {"a.CR2", "u_a.CR2", "u_b.CR2", "u_c.CR2"}, 1, {}},
+      {"stopped at the second group", -1, {"stop"}, {"b.CR2"}, true,
+       {"a.CR2", "b.CR2", "u_b.CR2", "u_c.CR2"}, 1, {"a.CR2"}},
+      {"ignored twice", -1, {"ignore", "ignore"}, {"a.CR2", "b.CR2"}, true,
+       {"a.CR2", "b.CR2", "c.CR2", "u_a.CR2", "u_b.CR2"}, 2, {"c.CR2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : files()) ASSERT_TRUE(QFile::remove(path(name)));
+    make({"a.CR2", "b.CR2", "c.CR2"});
+    KMO_FolderRenameHost host;
+    rename(host, "u_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
+    ASSERT_EQ(files(), (QStringList{"u_a.CR2", "u_b.CR2", "u_c.CR2"}));
+    ASSERT_EQ(host.records.size(), 1);
+    make(c.takenMeanwhile);
+
+    KMO_FolderRenameHost undo;
+    undo.clockStepMs = 700;
+    undo.cancelAfterSteps = c.cancelAfterSteps;
+    undo.answers = c.answers;
+    EXPECT_EQ(runUndoRename(undo, host.records.at(0)), c.returned);
+    EXPECT_EQ(files(), c.after);
+    EXPECT_EQ(undo.boxes.size(), c.asked);
+    EXPECT_EQ(undo.lockHeld, 0);
+    EXPECT_FALSE(undo.batchOn);
+    EXPECT_FALSE(undo.monitorPaused);
+    QStringList back;
+    for (const QString& name : c.handedBack) back << path(name);
+    if (back.isEmpty()) {
+      EXPECT_TRUE(undo.handOns.isEmpty());
+      ASSERT_EQ(undo.refreshes.size(), 1);
+      EXPECT_EQ(undo.refreshes.at(0).second, 0x1u);
+      continue;
+    }
+    EXPECT_TRUE(undo.refreshes.isEmpty());
+    ASSERT_EQ(undo.handOns.size(), 1);
+    QStringList handed;
+    for (const KMO_Undo_filePair& pair : undo.handOns.at(0).result.files) handed << pair.to;
+    EXPECT_EQ(handed, back);
+    EXPECT_EQ(undo.handOns.at(0).checkAgain, back);
+  }
 }

@@ -139,4 +139,30 @@ TEST(UndoStack, PopDropsTheNewestRecordOnly) {
   EXPECT_EQ(kmo_undo_action_text(stack.size(), stack.newest()), "Undo last file operation");
 }
 
+// The stack counts from nothing what was pushed, undone (a pop that took a
+// record; a pop of an empty stack is none) and how often it was emptied, so
+// an undo is told from a cleared stack; a clear also forgets the record
+// undone last.
+TEST(UndoStack, CountsPushesUndoesAndClearsFromAFreshStack) {
+  KMO_UndoStack stack;
+  EXPECT_EQ(stack.pushes, 0);
+  EXPECT_EQ(stack.pops, 0);
+  EXPECT_EQ(stack.clears, 0);
+  stack.push(record(4, 1), 50);
+  stack.push(record(5, 2), 1);  // the depth drops the older record: no pop
+  stack.popNewest();
+  stack.popNewest();
+  EXPECT_EQ(stack.pushes, 2);
+  EXPECT_EQ(stack.pops, 1);
+  EXPECT_EQ(stack.clears, 0);
+  stack.push(record(2, 3), 50);
+  stack.undoneRecord = record(3, 1);
+  stack.clear();
+  EXPECT_TRUE(stack.isEmpty());
+  EXPECT_TRUE(stack.undoneRecord.items.isEmpty());
+  EXPECT_EQ(stack.pushes, 3);
+  EXPECT_EQ(stack.pops, 1);
+  EXPECT_EQ(stack.clears, 1);
+}
+
 }  // namespace

@@ -531,6 +531,9 @@ TEST_F(FolderPanelTest, ThePanelsControlsAsSetUpAndStyled) {
   folders_data_t folders(false, 2, false, false, &window);
   QAction toggle;
   KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  // The tree steps by whole rows both ways.
+  EXPECT_EQ(folders.view->verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+  EXPECT_EQ(folders.view->horizontalScrollMode(), QAbstractItemView::ScrollPerItem);
   const auto snapshot = [&] {
     QStringList entries;
     for (QAction* a : panel.optionsMenu->actions())

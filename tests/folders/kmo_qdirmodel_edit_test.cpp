@@ -96,6 +96,21 @@ TEST_F(DirModelEditTest, RemovingRefusesFullFoldersFoldersAsFilesAndTheRoot) {
   EXPECT_FALSE(at("b").isValid());
 }
 
+// A removed folder leaves its parent's rows at once, before anything looks
+// it up again.
+TEST_F(DirModelEditTest, ARemovedFolderLeavesItsParentsRowsAtOnce) {
+  const QPersistentModelIndex parent = at("b").parent();
+  ASSERT_TRUE(parent.isValid());
+  const int rows = model.rowCount(parent);
+  ASSERT_GE(rows, 3);
+  ASSERT_TRUE(model.rmdir(at("b")));
+  EXPECT_EQ(model.rowCount(parent), rows - 1);
+  QStringList names;
+  for (int row = 0; row < model.rowCount(parent); ++row) names << model.index(row, 0, parent).data().toString();
+  EXPECT_FALSE(names.contains("b")) << qPrintable(names.join(", "));
+  EXPECT_TRUE(names.contains("a")) << qPrintable(names.join(", "));
+}
+
 TEST_F(DirModelEditTest, AReadOnlyModelTouchesNothing) {
   model.setReadOnly(true);
   const QStringList before = fx.listing();

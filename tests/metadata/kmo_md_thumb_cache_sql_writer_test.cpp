@@ -148,6 +148,62 @@ TEST(ThumbsDatabase, StoringTwiceLeavesOneRowWithANewId) {
   EXPECT_EQ(row->thumbnail, QByteArray(24, 'b'));
 }
 
+// A key of at least 30 characters is looked up; a shorter one is no key
+// and finds nothing, without a failure.
+TEST(ThumbsDatabase, KeysShorterThanThirtyCharactersAreNotLookedUp) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+  const qint64 id = db.writer.selectID(thumbDbJob(file));
+  ASSERT_GE(id, 1);
+  for (const int length : {30, 29}) {
+    SCOPED_TRACE(length);
+    const QString key(length, QLatin1Char('K'));
+    ASSERT_TRUE(folder.exec(QStringLiteral("update metadata set filekey = '%1'").arg(key)));
+    bool failed = true;
+    EXPECT_EQ(db.writer.selectID(key, &failed), length >= 30 ? id : -1);
+    EXPECT_FALSE(failed);
+  }
+}
+
+// Stamping a row as used writes the time into that row alone, call after
+// call.
+TEST(ThumbsDatabase, StampingARowWritesItsLastUseAndNoOtherRows) {
+  ThumbDbFolder folder;
+  const QString a = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  const QString b = folder.addFile(QStringLiteral("IMG_0002.CR2"));
+  OpenDatabase db(folder);
+  db.writer.put(thumbDbJob(a), rowsThumb(3, 'a'), 1, 100);
+  db.writer.put(thumbDbJob(b), rowsThumb(3, 'b'), 1, 100);
+  const qint64 idA = db.writer.selectID(thumbDbJob(a));
+  const qint64 idB = db.writer.selectID(thumbDbJob(b));
+  ASSERT_GE(idA, 1);
+  ASSERT_GE(idB, 1);
+  const auto lastUse = [&](qint64 id) {
+    return folder.number(QStringLiteral("select filela from lastaccess where ID = %1").arg(id));
+  };
+  db.writer.updateLA(idA, 5000);
+  EXPECT_EQ(lastUse(idA), 5000);
+  EXPECT_EQ(lastUse(idB), 100);
+  db.writer.updateLA(idB, 7000);
+  EXPECT_EQ(lastUse(idA), 5000);
+  EXPECT_EQ(lastUse(idB), 7000);
+  EXPECT_EQ(folder.number(QStringLiteral("select added from lastaccess where ID = %1").arg(idB)), 100);
+}
+
+TEST(ThumbsDatabase, APutWithoutAFileOrAThumbnailStoresNothingAndSaysSo) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  EXPECT_FALSE(db.writer.put(thumbDbJob(file + QStringLiteral(".gone")), rowsThumb(3, 'a'), 1, 1));
+  EXPECT_FALSE(db.writer.put(thumbDbJob(file), SharedMetadataDBCacheItem(), 1, 1));
+  EXPECT_EQ(folder.rows("metadata"), 0);
+  EXPECT_EQ(folder.rows("thumbs"), 0);
+  EXPECT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+  EXPECT_EQ(folder.rows("thumbs"), 1);
+}
+
 TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
   ThumbDbFolder folder;
   const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
@@ -157,14 +213,14 @@ TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
 
   MetadataQueueItem caseOnly = thumbDbJob(file);
   caseOnly.pairedFile = QFileInfo(file.toLower());
-  db.writer.updatePath(caseOnly);
+  EXPECT_TRUE(db.writer.updatePath(caseOnly));
   EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), id);
 
   const QString renamed = QFileInfo(file).dir().filePath(QStringLiteral("renamed.CR2"));
   ASSERT_TRUE(QFile::rename(file, renamed));
   MetadataQueueItem rename = thumbDbJob(file);
   rename.pairedFile = QFileInfo(renamed);
-  db.writer.updatePath(rename);
+  EXPECT_TRUE(db.writer.updatePath(rename));
   EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), -1);
   qint64 staleId = -1;
   std::unique_ptr<MetadataDBCacheItem> row(db.read(renamed, staleId));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <atomic>
 #include <thread>
 
@@ -180,6 +182,32 @@ TEST(MetadataCache, TrimDropsOldestThumbnailsAndKeepsThirty) {
 // A request for a file the cache holds already makes it the most recent
 // one: its thumbnail outlives a thumbnail trim, and its entry an entry trim,
 // while the file stored after it goes.
+// An entry trim counts the thumbnails again among the entries it keeps: one
+// whose thumbnail went elsewhere no longer counts.
+TEST(MetadataCache, AnEntryTrimCountsTheThumbnailsOfTheKeptEntriesAgain) {
+  KMO_MetadataCache cache(kThumb, kSecond, 102400);
+  cache.maxEntries = 20;
+  cache.put(fileName(0), metadataItem());
+  std::vector<SharedMetadataCacheItem> items;
+  for (int i = 1; i < 30; ++i) {
+    items.push_back(thumbItem());
+    cache.put(fileName(i), items.back());
+  }
+  ASSERT_EQ(cache.thumbCount, 29);
+  // Each file looked at once, in order: the first is the oldest.
+  for (int i = 0; i < 30; ++i) cache.getOrCreateNoLockNoLower(fileName(i).toLower(), 0);
+  for (int i = 25; i < 30; ++i) items[size_t(i - 1)]->dropThumbnails();
+  QSignalSpy invalidated(&cache, &KMO_MetadataCache::invalidateList);
+  EXPECT_EQ(cache.mdCleanup(), 20);
+  EXPECT_EQ(int(cache.entries.size()), 10);
+  ASSERT_EQ(invalidated.size(), 1);
+  EXPECT_EQ(invalidated[0][0].toStringList().size(), 20);
+  EXPECT_TRUE(cache.getNoLock(fileName(21), 0));
+  EXPECT_FALSE(cache.getNoLock(fileName(20), 0));
+  EXPECT_EQ(holdingThumbnails(cache), 4);
+  EXPECT_EQ(cache.thumbCount, 4);
+}
+
 TEST(MetadataCache, ARequestForAHeldFileMakesItRecentForBothTrims) {
   KMO_MetadataCache cache(kThumb, kSecond, 1111);
   for (int i = 0; i <= 100; ++i) cache.put(fileName(i), thumbItem());

@@ -259,12 +259,14 @@ TEST(MetadataDecoderResults, CleanupMissingFilesDropsQueuedJobsOfVanishedFilesOn
   auto decoder = makeDecoder();
   KMO_MetadataDecoderTestPeer peer{*decoder};
   decoder->decodeFiles({entry("/p/kept.cr2"), entry("/p/gone.cr2"), entry("/p/sub/gone.cr2"),
-                        entry("/p/gone2.cr2", "/q/x.jpg"), entry("/other/gone.cr2")},
+                        entry("/p/gone2.cr2", "/q/x.jpg"), entry("/other/gone.cr2"),
+                        entry("/p/gone3.cr2", "/p/pair.jpg"), entry("/p/gone4.cr2", "/p/lost.jpg")},
                        0x9E, QF_URGENT);
-  decoder->cleanupMissingFiles("/P", {entry("/p/Kept.cr2")});
+  // A file still listed as another entry's pair keeps the job it is paired in.
+  decoder->cleanupMissingFiles("/P", {entry("/p/Kept.cr2", "/p/Pair.jpg")});
   QStringList left;
   for (const MetadataQueueItem& job : peer.urgentQueue()) left << job.file.filePath();
-  EXPECT_EQ(left, (QStringList{"/p/kept.cr2", "/p/gone2.cr2", "/other/gone.cr2"}));
+  EXPECT_EQ(left, (QStringList{"/p/kept.cr2", "/p/gone2.cr2", "/other/gone.cr2", "/p/gone3.cr2"}));
   EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/gone.cr2", 0));
 }
 
@@ -286,6 +288,8 @@ TEST(MetadataDecoderResults, NegativeReadOutcomesAreKeptSoTheFileCountsAsRead) {
     result->exif = record(0, -2, -2);
     decoder->decoderFinished(0, returnedJob(path, 0x1001E), result);
     EXPECT_EQ(decoder->metadataCache().getNoLock(path, 0)->flags & outcome, outcome);
+    // The answered job's bits are no longer counted as queued for the file.
+    EXPECT_EQ(decoder->metadataCache().getNoLock(path, 0)->queuedFlags, 0u);
 
     QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
     decoder->decodeFiles({entry(path)}, 0x1E, QF_METADATA);

@@ -186,6 +186,35 @@ TEST(MetadataDecoder, JobOfAFileInFlightIsDeferredUntilTwiceTheJobTimeHasPassed)
   EXPECT_EQ(job.file.filePath(), "/p/Busy.cr2");
 }
 
+// The wait of a deferred job follows the read times learned from finished
+// jobs: twice their average once more than five have come back, twice the
+// default of 500 ms before.
+TEST(MetadataDecoder, TheDeferredWaitFollowsTheReadTimesOfFinishedJobs) {
+  struct Case {
+    int reads;
+    qint64 readMs;
+    bool dueAfter300Ms;
+  } cases[] = {{6, 20, true}, {5, 20, false}, {6, 2000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reads * 10000 + c.readMs);
+    auto decoder = makeDecoder();
+    KMO_MetadataDecoderTestPeer peer{*decoder};
+    for (int i = 0; i < c.reads; ++i)
+      decoder->decoderFinished(0, returnedJob(QString("/p/read%1.cr2").arg(i), 0x1E, c.readMs),
+                               resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA));
+    decoder->decodeFiles({entry("/p/Busy.cr2")}, 0x9E, QF_URGENT);
+    peer.markInFlight("/p/busy.cr2");
+    bool found = true;
+    peer.fetch(found);
+    ASSERT_FALSE(found);
+    ASSERT_EQ(paths(peer.deferredQueue()), QStringList{"/p/Busy.cr2"});
+    peer.deferredQueue().first().queuedMs -= 300;
+    const MetadataQueueItem job = peer.fetch(found);
+    EXPECT_EQ(found, c.dueAfter300Ms);
+    if (found) EXPECT_EQ(job.file.filePath(), "/p/Busy.cr2");
+  }
+}
+
 TEST(MetadataDecoder, JobWhoseItemBecameCompleteIsDiscarded) {
   auto decoder = makeDecoder();
   KMO_MetadataDecoderTestPeer peer{*decoder};
@@ -213,6 +242,24 @@ TEST(MetadataDecoder, WithNoWorkersRequestedTheFeederHandsOutOneJobPerTick) {
   decoder->queue2queue();
   EXPECT_TRUE(takeDispatchedJobs().isEmpty());
   decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x1E), resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA));
+  decoder->queue2queue();
+  EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/b.cr2"});
+}
+
+// A thumbnail job in flight counts against the budget as a metadata job
+// does: with no worker, nothing more goes out until it is back.
+TEST(MetadataDecoder, WithNoWorkersAThumbnailJobInFlightHoldsTheNextBack) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/a.cr2"), entry("/p/b.cr2"), entry("/p/c.cr2")}, 0x9E, QF_URGENT);
+  decoder->queue2queue();
+  ASSERT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/a.cr2"});
+  EXPECT_EQ(peer.inFlightThumb(), 1);
+  EXPECT_EQ(peer.inFlightMetadata(), 0);
+  decoder->queue2queue();
+  EXPECT_TRUE(takeDispatchedJobs().isEmpty());
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x9E), resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_THUMB));
+  EXPECT_EQ(peer.inFlightThumb(), 0);
   decoder->queue2queue();
   EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/b.cr2"});
 }
@@ -343,4 +390,21 @@ TEST(MetadataDecoder, ANewDecoderPublishesItsOptionsAndDisplayOverWhatWasStored)
   EXPECT_EQ(config.intValue(GP_DISPLAY_HEIGHT), 768);
   EXPECT_FLOAT_EQ(config.getFloat(GP_PIXEL_RATIO), 1.0f);
   config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(0)));
+}
+
+// The read-time estimates the decoder plans with: the default until more
+// than five samples exist, the first two samples as they are, later ones
+// blended in at one twentieth.
+TEST(ReadTimeAverage, DefaultUntilSixSamplesThenTheSmoothedValue) {
+  running_average_t average(500);
+  EXPECT_FLOAT_EQ(average.estimate(), 500.0f);
+  const float samples[] = {100, 200, 300, 300, 300, 300};
+  const float values[] = {100, 200, 205, 209.75f, 214.2625f, 218.549375f};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    average.addSample(samples[i]);
+    EXPECT_FLOAT_EQ(average.value, values[i]);
+    EXPECT_EQ(average.count, i + 1);
+    EXPECT_FLOAT_EQ(average.estimate(), i < 5 ? 500.0f : values[i]);
+  }
 }

@@ -224,3 +224,21 @@ TEST(ThreadController, JoinLogsAThreadThatDoesNotEnd) {
   EXPECT_EQ(controller.joinThreads(kAllKinds, 60000), 0);
   EXPECT_EQ(controller.firstThread(THR_RECEIVER), nullptr);
 }
+
+// An exit command ends a thread's loop by itself, while its state still
+// says run: the command's code is what the loop reads. A wake-up command
+// leaves the thread running.
+TEST(ThreadController, AnExitCommandAloneEndsEachKindOfThread) {
+  KMO_ThreadController controller(1);
+  for (const THR_TYPE kind : {THR_RECEIVER, THR_DB_WRITER, THR_WORKER}) {
+    SCOPED_TRACE(int(kind));
+    thread_control_t* record = controller.firstThread(kind);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->thread, nullptr);
+    record->thread->pushCommand(THR_RESUME, false, 1);
+    EXPECT_TRUE(record->thread->isRunning());
+    record->thread->pushCommand(THR_EXIT, false, 1);
+    EXPECT_TRUE(kmo::test::spinUntil([&] { return record->thread->isFinished(); }, 60000));
+  }
+  EXPECT_EQ(controller.joinThreads(kAllKinds, 60000), 0);
+}

@@ -188,8 +188,14 @@ TEST(ThumbsDatabaseWriterThread, AnIdleWriterIsNotBusyAndAnEndedOneLeavesNoConne
   WriterThreadRun run;
   ASSERT_TRUE(run.open(folder));
   thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
+  // The writer takes its requests in order: once the reopen behind the
+  // store is announced, the store has been handled. The database is not
+  // read meanwhile: a reader polling it would hold locks the writer's
+  // commit has to wait for.
   WriterThreadRun::push(WriterThreadRun::store(file));
-  ASSERT_TRUE(kmo::test::spinUntil([&] { return folder.rows("metadata") == 1; }));
+  WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300));
+  ASSERT_TRUE(run.waitForPaths(2));
+  EXPECT_EQ(folder.rows("metadata"), 1);
   EXPECT_TRUE(kmo::test::spinUntil([&] { return (record->activity.load() & THR_BUSY) == 0; }));
   const QString name = QStringLiteral("ThumbCacheSQLWriter0");
   EXPECT_TRUE(QSqlDatabase::contains(name));

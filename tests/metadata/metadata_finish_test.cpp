@@ -61,6 +61,18 @@ QImage gradient(int width, int height) {
 
 }  // namespace
 
+// A thumbnail one pixel wide or one pixel high is brightened as any other:
+// 100 pixels of level 32 and one of 63 at the far end give m = 64.
+TEST(ThumbBrightening, OnePixelWideAndOnePixelHighThumbnailsBrighten) {
+  for (const QSize size : {QSize(1, 100), QSize(100, 1)}) {
+    SCOPED_TRACE(size.width());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(32, 32, 32));
+    image.setPixel(size.width() - 1, size.height() - 1, qRgb(63, 63, 63));
+    EXPECT_EQ(brightened(image), 174);
+  }
+}
+
 TEST(ThumbBrightening, DarkThumbnailsBrightenBelowLevel155) {
   // m = 154: e = (154/255)^2.2 = 0.3297, brightened; m = 155: e = 0.334, left.
   EXPECT_GT(brightened(darkImage(100, 153)), 100);

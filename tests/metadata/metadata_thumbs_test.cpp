@@ -288,6 +288,33 @@ TEST_F(MetadataThumbs, AStillImageThumbnailIsStoredOnlyAfterTheLeastDecodeTime) 
   }
 }
 
+// A still image's thumbnail stored compressed keeps its colours: the
+// stored JPEG, read back, shows the pixels of the thumbnail it was made of.
+TEST_F(MetadataThumbs, AStillImageThumbnailStoredAsJpegKeepsItsColours) {
+  PngRecipe recipe;
+  recipe.width = 96;
+  recipe.height = 64;
+  for (uint32_t i = 0; i < recipe.width * recipe.height; ++i) recipe.rows.insert(recipe.rows.end(), {200, 60, 20});
+  const QString path = writeFile(dir, "orange.png", bytesOf(makePng(recipe)));
+  for (const unsigned quality : {unsigned(TDB_JPEG_90), unsigned(TDB_JPEG_30)}) {
+    SCOPED_TRACE(quality);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(qint64(TDB_USE | quality) << 32));
+    thumbWriterQueue.clear();
+    EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
+    ThumbsDBCache_params request;
+    ASSERT_TRUE(thumbWriterQueue.try_pop(request));
+    ASSERT_FALSE(request.thumb.isNull());
+    EXPECT_EQ(request.thumb->compression, quality == TDB_JPEG_90 ? MDB_JPEG_90 : MDB_JPEG_30);
+    const QImage stored = QImage::fromData(request.thumb->thumbnail, "JPEG");
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), QSize(request.thumb->width, request.thumb->height));
+    const QColor centre = stored.pixelColor(stored.width() / 2, stored.height() / 2);
+    EXPECT_NEAR(centre.red(), 200, 16);
+    EXPECT_NEAR(centre.green(), 60, 16);
+    EXPECT_NEAR(centre.blue(), 20, 16);
+  }
+}
+
 // Where a quarter of a JPEG covers the thumbnail and its codes are dense,
 // a layout the reduced-scale decoder takes is decoded at three eighths by
 // it (libjpeg's quarter would turn nearly every code into a value); sparse
@@ -486,6 +513,7 @@ TEST_F(MetadataThumbs, ShortBrokenAndMissingFilesEndWithTheirCodes) {
   recipe.height = 48;
   const QByteArray jpeg = bytesOf(makeJpeg(recipe));
   const QString tiny = writeFile(dir, "tiny.cr2", QByteArray(15, 'x'));
+  const QString least = writeFile(dir, "least.cr2", QByteArray(16, 'x'));
   const QString cutHeader = writeFile(dir, "header.jpg", jpeg.left(100));
   const QString cut = writeFile(dir, "cut.jpg", jpeg.left(jpeg.size() / 2));
   const QString notJpeg = writeFile(dir, "noise.jpg", QByteArray(4000, '\x42'));
@@ -497,6 +525,7 @@ TEST_F(MetadataThumbs, ShortBrokenAndMissingFilesEndWithTheirCodes) {
   LogCapture log;
   const Case cases[] = {
       {tiny, MDI_THUMB_NOFILE},
+      {least, MDI_THUMB_RETRY},  // sixteen bytes are worth a try
       {cutHeader, MDI_THUMB_FAILED},
       {cut, MDI_THUMB},  // a cut JPEG shows what it holds, the rest filled
       {notJpeg, MDI_THUMB_FAILED},
@@ -669,6 +698,22 @@ TEST_F(MetadataThumbs, AGeneralBrandHeifWithoutThumbnailItemGetsOneFromItsImage)
   EXPECT_GT(shown.width(), shown.height()) << shown.width() << "x" << shown.height();
 }
 
+namespace {
+
+// Whether this process still holds the file: an open descriptor or a
+// mapping of it.
+bool heldByThisProcess(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == target) return true;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  return QString::fromLocal8Bit(maps.readAll()).contains(target);
+}
+
+}  // namespace
+
 TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) {
   KMO_NEED_GENERATORS();
   const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
@@ -700,6 +745,10 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
     const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
     EXPECT_EQ(item->flags, c.flags);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+    // The read lets go of the raw file and of its pair, whichever way the
+    // thumbnail went.
+    EXPECT_FALSE(heldByThisProcess(raw));
+    if (!c.pair.isEmpty()) EXPECT_FALSE(heldByThisProcess(c.pair));
   }
   KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
 }

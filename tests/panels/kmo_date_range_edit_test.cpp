@@ -59,6 +59,34 @@ TEST_F(DateRangeEditTest, PastShowsOnlyTheEndDate) {
   EXPECT_NE(start()->date(), QDate(2020, 1, 1));
 }
 
+// Which date fields and words show depends only on the range loaded, not on
+// the one shown before it: every range after every other.
+TEST_F(DateRangeEditTest, TheFieldsShownFollowTheRangeWhateverCameBefore) {
+  const struct {
+    const char* name;
+    unsigned id;
+    int a, b, mode;
+    bool start, end, past, future;
+  } ranges[] = {
+      {"last days", 1027, 10, 0, 1, true, true, false, false},
+      {"today as last days", 1025, 3, 0, 1, true, false, false, true},
+      {"today", 1025, jd(kToday.addDays(-3)), 0, 0, true, false, false, true},
+      {"past", 1030, jd(QDate(2020, 1, 1)), jd(QDate(2024, 5, 6)), 0, false, true, true, false},
+      {"span", 1027, jd(QDate(2020, 1, 1)), jd(QDate(2024, 5, 6)), 0, true, true, false, false},
+  };
+  edit.show();
+  for (const auto& before : ranges)
+    for (const auto& r : ranges) {
+      SCOPED_TRACE(testing::Message() << r.name << " after " << before.name);
+      edit.setParams(before.id, before.a, before.b, before.mode);
+      edit.setParams(r.id, r.a, r.b, r.mode);
+      EXPECT_EQ(start()->isVisible(), r.start);
+      EXPECT_EQ(end()->isVisible(), r.end);
+      EXPECT_EQ(labels.value(QStringLiteral("Past"))->isVisible(), r.past);
+      EXPECT_EQ(labels.value(QStringLiteral("Future"))->isVisible(), r.future);
+    }
+}
+
 TEST_F(DateRangeEditTest, TodayPresetsTheDaysSinceItsStart) {
   edit.show();
   edit.setParams(1025, jd(kToday.addDays(-3)), 0, 0);

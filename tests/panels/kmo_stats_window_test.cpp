@@ -498,6 +498,28 @@ TEST(StatsTexts, CountsAlignWithinTheirColumn) {
   EXPECT_EQ(model.formatCell(0, 2), "");
 }
 
+// The table never has more than four channel rows or six columns, and a
+// record without channels or columns (no picture yet) leaves it empty.
+TEST(StatsModel, TheTableKeepsWithinFourRowsAndSixColumns) {
+  const struct {
+    int channels, columns;
+    int rows, shownColumns;
+  } cases[] = {{0, 0, 0, 0}, {-1, -2, 0, 0}, {1, 1, 1, 1}, {4, 6, 4, 6}, {5, 7, 4, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.columns << " columns");
+    KMO_StatsDataModel model;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    model.setViewWidth(0);
+    kmo_stats_t record;
+    record.channels = c.channels;
+    record.columns = c.columns;
+    model.resetStats(record);
+    EXPECT_EQ(model.rowCount(), c.rows);
+    EXPECT_EQ(model.columnCount(), c.shownColumns);
+  }
+}
+
 TEST(StatsTexts, FillerColumns) {
   const int W = (7 + 1) * 8;  // a 7-pixel "W", percentages only
   EXPECT_EQ(statsExtraColumns(3, false, 7, 3 * W - 1), 0) << "narrower than the value columns";

@@ -280,6 +280,13 @@ TEST_F(BaselineExposureTest, KodakExposureIndexNeverDividesByZero) {
   exif_item_set_int(exif, 0x9215, -1);
   exif_item_set_int(exif, 0x20903, 100);
   EXPECT_FLOAT_EQ(withMode(5), 0.5f);
+  // A quotient below 1 lowers the value; a divisor of exactly 0.1 is used.
+  exif_item_set_double(exif, 0x9215, 50.0f);
+  exif_item_set_double(exif, 0x2089F, 1.0f);
+  EXPECT_FLOAT_EQ(withMode(5), -0.5f);
+  exif_item_set_double(exif, 0x9215, 400.0f);
+  exif_item_set_double(exif, 0x2089F, 0.1f);
+  EXPECT_NEAR(withMode(5), 0.5f + std::log2(40.0f), 1e-4);
 }
 
 }  // namespace

@@ -173,6 +173,30 @@ TEST(ColourTemperature, MultipliersNeedACalibrationInRange) {
   EXPECT_EQ(calcWBFromWBData(rec, 5000, 0, {}).size(), 3);
 }
 
+// Illuminant 2 counts from 1500 K to 20000 K inclusive; illuminant 1 joins
+// in strictly between 1500 K and 30000 K, else illuminant 2 serves alone.
+TEST(ColourTemperature, TheCalibrationTemperaturesCountUpToTheirLimits) {
+  for (double cct2 : {1500.0, 20000.0}) {
+    SCOPED_TRACE(cct2);
+    EXPECT_EQ(calcWBFromWBData(wb_calibration_t{0, cct2, glm::dmat3(1.0), daylightMatrix}, 5000, 0, {}).size(),
+              3);
+  }
+  const QVector<float> alone =
+      calcWBFromWBData(wb_calibration_t{0, 6508, glm::dmat3(1.0), daylightMatrix}, 3000, 0, {});
+  ASSERT_EQ(alone.size(), 3);
+  const struct {
+    double cct1;
+    bool joins;
+  } cases[] = {{1500, false}, {1501, true}, {29999, true}, {30000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cct1);
+    const QVector<float> m =
+        calcWBFromWBData(wb_calibration_t{c.cct1, 6508, tungstenMatrix, daylightMatrix}, 3000, 0, {});
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m != alone, c.joins);
+  }
+}
+
 TEST_F(ColourTemperatureTest, TemperatureToMultipliersAndBackWithin10Kelvin) {
   for (const bool twoMatrices : {false, true}) {
     p->calibTemp1 = twoMatrices ? 2855 : 0;

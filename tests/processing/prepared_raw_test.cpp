@@ -389,6 +389,8 @@ TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessin
     ASSERT_TRUE(prepared.prepareImage(file, item, shown, {}, 0));
     EXPECT_EQ(shown.images[0].name, files[0]) << "preparing leaves the shown file alone";
     ASSERT_TRUE(prepared.takeInto(shown, file, {}, 0, false, true));
+    KMO_PreparedRaw next(&prefs);
+    ASSERT_TRUE(next.prepareImage(file, item, shown, {}, 0));
     cache.unlockCacheEntry(item);
 
     const Shown a = shownOf(direct, 1), b = shownOf(shown, 1);
@@ -396,6 +398,15 @@ TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessin
     EXPECT_FALSE(a.planes[PLANE_RGBA].isEmpty());
     b.expectEqual(a);
     EXPECT_FALSE(shown.images[0].holdsData());
+
+    // A raw file prepared in the background after a held image replaces
+    // it and is handed over as the raw decoder's file it is.
+    withDecoder(files[1], [&](CorvidData_wrapper* raw) {
+      next.prepareInBackground(files[1], raw, shown, {}, 0, false);
+      next.settle();
+    });
+    ASSERT_TRUE(next.takeInto(shown, files[1], {}, 0, false));
+    EXPECT_EQ(shown.images[0].name, files[1]);
   }
 }
 

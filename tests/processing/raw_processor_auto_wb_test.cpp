@@ -206,6 +206,22 @@ TEST_F(AutoWbTest, AppliedWhiteBalanceIsDividedOutOfPresetsNotOfAuto) {
   }
 }
 
+// A slice whose memory could not be had is passed over: the others measure.
+TEST_F(AutoWbTest, ASliceWithoutMemoryIsPassedOver) {
+  for (KMO_PixelType type : {PIXEL_FLOAT4, PIXEL_FLOAT1}) {
+    SCOPED_TRACE(type);
+    image(type == PIXEL_FLOAT1 ? 0x94949494 : 0, 3, 200, 150, type);
+    const float colour[4] = {100, 200, 400, 200};
+    fill([&](int, int, int k) { return colour[k]; });
+    p->images[0].sliced.planes[PLANE_FLOAT].slices[0].data = nullptr;
+    const QVector<float> m = autoEntry();
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_FLOAT_EQ(m[0], 4.0f);
+    EXPECT_FLOAT_EQ(m[1], 2.0f);
+    EXPECT_FLOAT_EQ(m[2], 1.0f);
+  }
+}
+
 TEST_F(AutoWbTest, NoSlicesLeaveTheTableAlone) {
   LogCapture log;
   p->wbTable[2].multipliers = {9.0f};

@@ -115,6 +115,9 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"portrait preview of a landscape data size, flip 6", 6, 0.66f, false, 6, 0.75f, 0, 400, 600, 5},
       {"portrait preview, untagged, analysed, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 0, 400, 600, 5},
       {"zero width JPEG", 6, 0.66f, false, 6, 0.75f, 0, 0, 600, 0},
+      // Without a raw orientation the flip alone turns the preview.
+      {"no raw orientation, half-turn flip, analysed", 3, 0.66f, true, 0, 0.75f, 0, 600, 400, 3},
+      {"raw orientation 1, half-turn flip, analysed", 3, 0.66f, true, 1, 0.75f, 0, 600, 400, 0},
       // Untagged and analysed: the preview's aspect against the references.
       {"portrait preview, untagged, analysed, raw orientation 8", 0, 0.75f, true, 8, 0.66f, 0, 400, 600, 6},
       {"square preview, quarter turn, portrait reference", 0, 0.75f, true, 6, 0.66f, 0, 500, 500, 5},
@@ -124,6 +127,10 @@ TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
       {"square preview, half turn, landscape first reference", 0, 1.3f, true, 3, 1.0f, 0, 500, 500, 0},
       {"landscape preview, half turn, portrait second reference", 0, 1.3f, true, 3, 0.66f, 0, 600, 400, 3},
       {"portrait preview, half turn, landscape second reference", 0, 0.75f, true, 3, 1.3f, 0, 400, 600, 0},
+      // Aspects exactly at the portrait limit 0.9 count as landscape.
+      {"tagged quarter turn, reference at the portrait limit", 0, 0.75f, true, 6, 0.9f, 1, 600, 400, 0},
+      {"square preview, quarter turn, reference at the portrait limit", 0, 0.75f, true, 6, 0.9f, 0, 500, 500, 0},
+      {"preview at the portrait limit, quarter turn, portrait reference", 0, 0.75f, true, 6, 0.66f, 0, 1000, 900, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -470,6 +477,32 @@ TEST_F(JpegReaderTest, ADecodeOnAnotherThreadWithoutSliceMemoryKeepsItsExifButSh
   EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 3);
   EXPECT_EQ(size, QSize(tile + 20, tile / 2 + 3));
   EXPECT_GE(p.roadTimes.decoded, 0.0f);
+}
+
+// A decode on another thread tells the file's size when the reader knows
+// both its sides; otherwise the decoded size stands for it.
+TEST_F(JpegReaderTest, AStreamedDecodeTellsTheFileSizeOnlyWithBothSides) {
+  const struct {
+    int sourceWidth, sourceHeight;
+    QSize told;
+  } cases[] = {{40, 100, QSize(40, 100)}, {40, 0, QSize(20, 50)}, {0, 100, QSize(20, 50)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight);
+    JpegItem item;
+    ASSERT_TRUE(fillPrefetched(item));
+    item.image.bitmap.sourceWidth = c.sourceWidth;
+    item.image.bitmap.sourceHeight = c.sourceHeight;
+    item.progress = std::make_shared<KMO_DecodeProgress>();
+    item.progress->publishHeader();
+    item.progress->publishRows(50, 50);
+    item.progress->finish(true);
+    size = QSize(-1, -1);
+    p.images[1].flags = 0;
+    p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+    ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+    EXPECT_EQ(size, c.told);
+    EXPECT_EQ(slicedSize(1), QSize(20, 50));
+  }
 }
 
 // A decode on another thread that failed before the display looked at the

@@ -60,6 +60,10 @@ TEST_F(LevelsTest, OtherBlackPatternShapes) {
   p->adjustBL(raw.get());
   EXPECT_EQ(cb()[0], 17u);
   EXPECT_EQ(cb()[3], 47u);
+  EXPECT_EQ(cb()[4], 0u);
+  EXPECT_EQ(cb()[5], 0u);
+  p->adjustBL(raw.get());  // the entry is used up: a second run adds nothing
+  EXPECT_EQ(cb()[0], 17u);
   // A 2 x 4 pattern on a Bayer file: averaged per colour of its cells.
   bayer(0xB4B4B4B4);
   const unsigned wide[] = {0, 0, 0, 0, 2, 4, 10, 20, 11, 21, 30, 40, 31, 41};

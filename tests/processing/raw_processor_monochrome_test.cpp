@@ -106,6 +106,22 @@ TEST_F(MonochromeTest, RefusesAFileWithoutOneColourData) {
   EXPECT_EQ(p->reprocessFile_internal_BW(), 2);
 }
 
+// Opening answers 3 for data it cannot read and 2 when the slice memory
+// cannot be had, and opens the same file once the memory is there again.
+TEST_F(MonochromeTest, OpeningTellsUnreadableDataFromMissingMemory) {
+  kmo::test::DecodedRaw empty;
+  p->sizes.width = p->sizes.height = 10;
+  p->sliceMemory.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  EXPECT_EQ(p->processBWImage(&empty, true), 2);
+  p->clearData();
+  p->sliceMemory.allocateBlock = &sliced_memory_manager::scalableBlock;
+  p->sizes.width = p->sizes.height = 10;
+  EXPECT_EQ(p->processBWImage(&empty, true), 3);
+  p->clearData();
+  makeFile(90, 70, 5);
+  EXPECT_EQ(p->processBWImage(&raw, true), 0);
+}
+
 TEST_F(MonochromeTest, OpeningMakesTheHalfFloatCopyOnlyWhenTheProcessorIsToMakeIt) {
   if (!kmo_isFC16()) GTEST_SKIP() << "no half-float instructions";
   EXPECT_EQ(p->processBWImage(nullptr, true), 3);

@@ -63,6 +63,24 @@ TEST_F(OpenFileTest, AnExternalImageBesideTheRawDataIsNamedInTheThirdSlot) {
   EXPECT_EQ(p.images[0].name, path);
 }
 
+// An external JPEG that does not decode is still a file beside the raw
+// data: the slot tells its file and nothing to show.
+TEST_F(OpenFileTest, AnExternalJpegThatDoesNotDecodeStillTellsItsFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("IMG_1.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), kmo::test::ColourBarLayout()));
+  JpegItem item;
+  item.fileName = dir.filePath("IMG_1.JPG");
+  item.fileBuffer = static_cast<quint8*>(std::malloc(64));
+  std::memset(item.fileBuffer, 0x11, 64);
+  item.fileBytes = 64;
+  open(path.toStdString(), &item, 2);
+  // Its file-information tags alone count as its metadata.
+  EXPECT_EQ(p.images[2].flags, unsigned(SUBIMAGE_EXISTS | SUBIMAGE_FILE_INFO | SUBIMAGE_METADATA));
+  EXPECT_TRUE(p.images[0].holdsData());
+}
+
 TEST_F(OpenFileTest, ALinearDngIsRenderedWithItsAsShotBalanceAndBaselineExposure) {
   KMO_NEED_SAMPLES();
   ASSERT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng")), 0);
@@ -165,6 +183,9 @@ TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
   EXPECT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), &item, 2), 0);
   EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
   EXPECT_EQ(p.images[2].flags & 0x043u, 0x043u);
+  // Its EXIF tags make it an image with metadata, and its file tells its own.
+  EXPECT_TRUE(p.images[2].flags & SUBIMAGE_METADATA);
+  EXPECT_TRUE(p.images[2].flags & SUBIMAGE_FILE_INFO);
   EXPECT_TRUE(p.images[0].holdsData());
   // Without the setting the preview is taken from the raw file as well.
   prefs.ints[pref_key::DisableIntJpegIfExtJpeg] = 0;

@@ -211,6 +211,27 @@ TEST_F(ReprocessTest, TheGpuScalesTheWhitePointWhenItsShaderCan) {
   p->procData.scene = nullptr;
 }
 
+// The shader takes the white point only strictly between a 256th of the
+// range and the range itself; elsewhere the tone table carries it.
+TEST_F(ReprocessTest, TheGpuScalesOnlyAWhitePointInsideTheRange) {
+  FakeScene scene;
+  p->procData.scene = &scene;
+  const struct {
+    int white;
+    bool gpu;
+  } cases[] = {{32, false}, {33, true}, {8191, true}, {8192, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.white);
+    p->procData.exposureScale = 0.0f;
+    p->convertFloat2sRGBA(c.white, 8192);
+    EXPECT_EQ(p->procData.exposureScale, c.gpu ? 8192.0f / static_cast<float>(c.white) : -1.0f);
+    EXPECT_TRUE(toneTableOf(c.gpu ? 8192 : c.white, 0, p->toneCurve));
+  }
+  p->procData.scene = nullptr;
+  p->convertFloat2sRGBA(4096, 8192);
+  EXPECT_EQ(p->procData.exposureScale, -1.0f) << "no scene, no shader";
+}
+
 TEST_F(ReprocessTest, NothingToRenderIsReportedAndLeavesTheRenderingAlone) {
   LogCapture log;
   p->images[0].sliced.descr.tilesX = 0;

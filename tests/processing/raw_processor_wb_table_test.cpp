@@ -124,6 +124,36 @@ TEST_F(WbTableTest, RawDaylightAndTungstenRowsInOrderOfPreference) {
   EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 2, 9, 9, 20}));
 }
 
+// With a row under every code, the slots take their first candidates and
+// the listed codes join in table order; without those candidates the
+// slots take the last ones, and neutral rows of the camera's automatic
+// modes stay out.
+TEST_F(WbTableTest, EveryListedRawRowJoinsInTableOrder) {
+  const auto fill = [&](bool firstCandidates) {
+    std::memset(p->colorData.wb_presets, 0, sizeof p->colorData.wb_presets);
+    for (int code = 0; code < 256; ++code) rawRow(code, 200 + code, 100, 150, 100);
+    if (!firstCandidates) {
+      for (int code : {1, 9, 20, 3, 17}) rawRow(code, 0, 0, 0, 0);
+      for (int code : {82, 85, 86, 87, 88}) rawRow(code, 100, 100, 102, 100);
+    }
+    bool filled = false;
+    p->wbTable.resize(5);
+    EXPECT_TRUE(p->setWBtableFromRaw(filled));
+    EXPECT_TRUE(filled);
+  };
+  fill(true);
+  EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 2,  4,  9,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                      20,  21, 22,  23, 24,  64, 81, 82, 83, 85, 86, 87, 88, 90, 91, 92, 93, 94, 95}));
+  EXPECT_FLOAT_EQ(p->wbTable[1].multipliers[0], 2.01f);
+  EXPECT_FLOAT_EQ(p->wbTable[3].multipliers[0], 2.03f);
+  fill(false);
+  EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 2, 4, 10, 11, 12, 13, 14, 15, 16, 18, 19, 22, 23, 64, 81,
+                                      83, 90, 91, 92, 93, 94, 95}));
+  EXPECT_FLOAT_EQ(p->wbTable[1].multipliers[0], 2.21f);
+  EXPECT_FLOAT_EQ(p->wbTable[3].multipliers[0], 2.24f);
+  EXPECT_EQ(p->wbTable[5].multipliers, QVector<float>({2.02f, 1.0f, 1.5f, 1.0f}));
+}
+
 TEST_F(WbTableTest, NeutralCameraAutoRowsAloneFallBackToBuiltInPresets) {
   rawRow(82, 205, 200, 201, 200);
   rawRow(85, 200, 200, 195, 200);
@@ -142,6 +172,14 @@ TEST_F(WbTableTest, NeutralCameraAutoRowsAloneFallBackToBuiltInPresets) {
   open();
   EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 10, 4000, 251}));
   EXPECT_EQ(p->wbTable[6].multipliers, QVector<float>({2.0f, 1.0f, 2.0f, 1.0f}));
+  // A second green of its own is divided by the first; a row without a
+  // temperature, a red or a green is passed over.
+  const float rows[][5] = {{6000, 3, 2, 4, 3}, {7000, 0, 1, 1, 1}, {7500, 1, 0, 1, 1}, {0, 1, 1, 1, 1}};
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 5; ++k) p->colorData.wb_cct_presets[r + 1][k] = rows[r][k];
+  open();
+  EXPECT_EQ(codes(), QVector<qint32>({252, 1, 253, 3, 254, 10, 4000, 6000, 251}));
+  EXPECT_EQ(p->wbTable[7].multipliers, QVector<float>({1.5f, 1.0f, 2.0f, 1.5f}));
 }
 
 TEST_F(WbTableTest, WithoutRawPresetsBuiltInOnesAlwaysReplaceTheFixedSlots) {

@@ -156,6 +156,29 @@ TEST_F(WbCalibrationTest, DngIlluminantsWithCameraCalibrationSkipBothTables) {
   EXPECT_DOUBLE_EQ(canon.CM1[0][0], 3.0);
 }
 
+// A set's own camera calibration counts from just above 0.1; a set without
+// one borrows the other set's, and with neither the colour matrix stands.
+TEST_F(WbCalibrationTest, EachDngSetTakesItsOwnCalibrationOrElseTheOthers) {
+  const struct {
+    float first, second;  // the calibration on each set's diagonal
+    double cm1, cm2;
+  } cases[] = {
+      {1.5f, 0.0f, 3.0, 6.0},  {0.0f, 1.5f, 3.0, 6.0}, {1.5f, 0.5f, 3.0, 2.0},
+      {0.1f, 0.0f, 2.0, 4.0},  {0.1f, 0.5f, 1.0, 2.0}, {0.125f, 0.0f, 0.25, 0.5},
+      {0.0f, 0.0f, 2.0, 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+    dngSet(0, 17, 2.0f, c.first);
+    dngSet(1, 21, 4.0f, c.second);
+    const wb_calibration_t rec = readWBData(0, 0, *colour, 99, "X", {});
+    EXPECT_EQ(rec.CCT1, 2855.0);
+    EXPECT_EQ(rec.CCT2, 6508.0);
+    EXPECT_DOUBLE_EQ(rec.CM1[0][0], c.cm1);
+    EXPECT_DOUBLE_EQ(rec.CM2[2][2], c.cm2);
+  }
+}
+
 TEST_F(WbCalibrationTest, AnUnnamedDngIlluminantTakesItsReplacement) {
   dngSet(0, 0, 2.0f);
   dngSet(1, 21, 4.0f);

@@ -243,7 +243,9 @@ TEST(KMO_KeyCapture, BackgroundFollowsThePalettesLightness) {
 }
 
 // Once a capture is cancelled or done the prompt stays up for its closing
-// delay; keys typed then already go to the program, not to the prompt.
+// delay; keys typed then already go to the program, not to the prompt. So
+// do keys typed as soon as the prompt is closed, hidden or rejected, before
+// its loop has ended.
 TEST(KMO_KeyCapture, KeysTypedWhileThePromptClosesReachTheProgram) {
   const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
   const struct {
@@ -253,6 +255,9 @@ TEST(KMO_KeyCapture, KeysTypedWhileThePromptClosesReachTheProgram) {
   } cases[] = {
       {"cancelled", {key(Qt::Key_Shift, shift), key(Qt::Key_Shift, shift), key(Qt::Key_Shift, shift)}, 0},
       {"captured", {key(Qt::Key_B, Qt::ControlModifier)}, 1},
+      {"closed", {[](KMO_KeyCapture& p, QWidget&) { p.close(); }}, 0},
+      {"hidden", {[](KMO_KeyCapture& p, QWidget&) { p.hide(); }}, 0},
+      {"rejected", {[](KMO_KeyCapture& p, QWidget&) { p.reject(); }}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

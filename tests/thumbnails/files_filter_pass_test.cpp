@@ -275,9 +275,12 @@ TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheck
   // and takes the message away; the shown file is its current file.
   window.calls.clear();
   window.positions.clear();
+  model.checkSet = {QStringLiteral("/p/a.cr2")};
   pass.filterByNameCleared();
   pass.doFilesFilter(5);
   EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
+  // The list shown again tells how many files are checked in it.
+  EXPECT_EQ(window.reported, (QList<int>{0, 1}));
   EXPECT_TRUE(window.message.isEmpty());
   EXPECT_EQ(window.calls, (QStringList{"block", "remember", "ctl-block", "restore-move", "mark-active:/p/b.cr2",
                                        "ctl-unblock", "drop-undo", "stats", "multiwindow", "unlock",

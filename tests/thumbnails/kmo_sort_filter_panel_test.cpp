@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <vector>
@@ -204,6 +205,11 @@ TEST_F(SortFilterPanelTest, FilterInputSendsOnlyTextsWorthFiltering) {
     // The run button sends the same as Return.
     sent.clear();
     panel->runButton->click();
+    EXPECT_EQ(!sent.isEmpty(), c.sends);
+    // So does leaving the field.
+    sent.clear();
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(panel->searchEdit, &left);
     EXPECT_EQ(!sent.isEmpty(), c.sends);
   }
 }

@@ -252,6 +252,51 @@ TEST_F(ThumbModelCheck, ClearingTheActiveFileRepaintsOnlyItsRow) {
   EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
 }
 
+// Moving the active mark repaints the rows from the former active file to
+// the new one, in either direction; a first mark repaints its own row.
+TEST_F(ThumbModelCheck, MovingTheActiveMarkRepaintsBothRowsAndThoseBetween) {
+  setList(numberedPaths(6), true);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  const struct {
+    int row, first, last;
+  } steps[] = {{2, 2, 2}, {4, 2, 4}, {1, 1, 4}, {1, 1, 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.row);
+    data.clear();
+    model->setFileActivationState(rowKey(s.row), 2);
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_EQ(data[0][0].toModelIndex(), row(s.first));
+    EXPECT_EQ(data[0][1].toModelIndex(), row(s.last));
+    EXPECT_EQ(model->activePath, rowKey(s.row));
+    EXPECT_EQ(model->data(row(s.row), TMR_ACTIVE_STATE), QVariant(2));
+  }
+  // A file that is not listed is still remembered; the former row is
+  // repainted without its mark.
+  data.clear();
+  model->setFileActivationState("/t/gone.CR2", 1);
+  ASSERT_EQ(data.count(), 1);
+  EXPECT_EQ(data[0][0].toModelIndex(), row(1));
+  EXPECT_EQ(data[0][1].toModelIndex(), row(1));
+  EXPECT_EQ(model->activePath, "/t/gone.CR2");
+  EXPECT_EQ(model->data(row(1), TMR_ACTIVE_STATE), QVariant(0));
+}
+
+// While the list is being rebuilt the active mark is not moved: the file
+// shown before stays marked and no row is repainted.
+TEST_F(ThumbModelCheck, TheActiveMarkStaysWhileTheListIsBusy) {
+  setList(numberedPaths(5), true);
+  model->setFileActivationState("/t/IMG_1.CR2", 1);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  ASSERT_TRUE(model->listMutex.tryLock());
+  model->setFileActivationState("/t/IMG_3.CR2", 2);
+  const QString active = model->activePath;
+  model->listMutex.unlock();
+  EXPECT_EQ(active, "/t/IMG_1.CR2");
+  EXPECT_EQ(model->data(row(1), TMR_ACTIVE_STATE), QVariant(1));
+  EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
+  EXPECT_EQ(data.count(), 0);
+}
+
 // On a file system that tells case apart, IMG_1.CR2 and img_1.cr2 are two
 // files: each carries its own mark, answers for itself and is the one a
 // selection file spelling it marks; a path in another spelling still finds

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+
+#include "app/base/kmo_fontinfo.h"
+
 
 namespace {
 
@@ -143,6 +147,23 @@ TEST(ThumbLayout, AutomaticCaptionFontGrowsWithRoomAndShrinksToSevenPoints) {
 
 TEST(ThumbLayout, RealCaptionFontForASeventyFivePixelStripIsSevenPoints) {
   EXPECT_EQ(kmo_caption_font_size(8, true, 75, kmo_caption_measure()), 7);
+}
+
+// Captions are written upright, in normal weight, in the interface's font,
+// at the asked size but never below one point.
+TEST(ThumbLayout, CaptionFontIsUprightNormalAndAtLeastOnePoint) {
+  const struct {
+    int asked;
+    int expected;
+  } sizes[] = {{9, 9}, {1, 1}, {0, 1}, {-3, 1}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(c.asked);
+    const QFont font = kmo_caption_font(c.asked);
+    EXPECT_EQ(font.pointSize(), c.expected);
+    EXPECT_FALSE(font.italic());
+    EXPECT_EQ(font.weight(), int(QFont::Normal));
+    EXPECT_EQ(font.family(), QFont(kmo_interface_font_family()).family());
+  }
 }
 
 TEST(ThumbLayout, NamesAreCutAtTheirLastDotOnlyWhenTheyDoNotFit) {

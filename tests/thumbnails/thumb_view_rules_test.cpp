@@ -63,6 +63,9 @@ TEST(ThumbViewRulesTest, VisibleRangeWalksDownThenAlong) {
       {"one partial row", 3, 4, QSize(400, 300), QPoint(0, 2)},
       {"last row cut by the viewport", 40, 4, QSize(400, 200), QPoint(0, 11)},
       {"walk ends past the viewport", 10, 4, QSize(400, 230), QPoint(0, 9)},
+      // The viewport ends on the centre line of the first empty row.
+      {"viewport ends on an empty row's centre", 4, 4, QSize(400, 120), QPoint(0, 3)},
+      {"viewport ends on a filled row's centre", 8, 4, QSize(400, 120), QPoint(0, 7)},
       {"narrower than half a cell", 40, 4, QSize(50, 300), QPoint(0, 0)},
       {"one-row strip", 40, 40, QSize(450, 80), QPoint(0, 3)},
   };

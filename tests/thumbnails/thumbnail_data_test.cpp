@@ -341,6 +341,23 @@ TEST_F(ThumbnailDataTest, MarkCommandsToggleTheFilesTheyName) {
     EXPECT_EQ(clicked, thumbs->model->checkedFilesList());
     EXPECT_NE(clicked, QStringList{path(1)}) << "the click marked a range";
   }
+  // The range's own files are marked either way; a mark outside it stays
+  // only when the click extends (the preference, turned round by the
+  // modifier).
+  const bool expandBefore = thumbs->shiftClickExpand;
+  for (bool extend : {false, true})
+    for (bool invert : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "extend " << extend << ", invert " << invert);
+      thumbs->shiftClickExpand = extend;
+      for (int r = 0; r < 6; ++r)
+        if (thumbs->model->data(row(r), TMR_CHECKED).toBool()) thumbs->model->changeCheckByIndex(row(r));
+      thumbs->model->changeCheckByIndex(row(5));
+      thumbs->model->changeCheckByIndex(row(1));
+      thumbs->itemShiftClicked(row(3), invert);
+      const QStringList range = {path(1), path(2), path(3)};
+      EXPECT_EQ(thumbs->model->checkedFilesList(), invert != extend ? range + QStringList{path(5)} : range);
+    }
+  thumbs->shiftClickExpand = expandBefore;
 }
 
 // In the standard mode the mark-and-move commands extend the selection by

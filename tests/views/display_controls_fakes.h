@@ -287,10 +287,17 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   int preferredIndex() const override { return preferredImage; }
   void setShownIndex(int i) override { shownImage = preferredImage = i; }
   void rememberZoom(int i, float z) override { zoomMemory[i] = z; }
-  void fillPictureZoomInfo(pictureZoomInfo& info) override { info.zoom = 0.5f; }
+  bool zoomKnown = true;  // false: the window has no image in its view to tell the zoom of
+  void fillPictureZoomInfo(pictureZoomInfo& info) override {
+    if (zoomKnown) info.zoom = 0.5f;
+  }
   // The window's refreshes after another image of the file is shown, in order.
   QStringList shownCalls;
-  void showAtZoom(const pictureZoomInfo& info) override { shownCalls << QStringLiteral("showAtZoom %1").arg(info.zoom); }
+  pictureZoomInfo shownAt;
+  void showAtZoom(const pictureZoomInfo& info) override {
+    shownAt = info;
+    shownCalls << QStringLiteral("showAtZoom %1").arg(info.zoom);
+  }
   void enableCopySettingsButtons() override { shownCalls << QStringLiteral("enableCopySettingsButtons"); }
   int selectionRefreshes = 0;
   void updateImageSelectionButtons() override { ++selectionRefreshes; }

@@ -324,7 +324,7 @@ TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
   EXPECT_EQ(fake.displays, 1);
   EXPECT_FLOAT_EQ(fake.zoomMemory.value(0), 0.5f);
   // On the JPEG the white balance cannot be tuned.
-  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::WBTune, true));
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
 }
 
@@ -348,6 +348,23 @@ TEST_F(DisplayControlsTest, RotateJPEGRefreshesTheViewOrTheGrid) {
                            "updateHistogram"};
     EXPECT_EQ(fake.shownCalls, expected);
   }
+}
+
+// With no zoom told by the window, the image left is remembered at the
+// unknown zoom (negative, in its own decoding scale) and the next one is
+// shown with every size unknown, so the view fits it afresh.
+TEST_F(DisplayControlsTest, RotateJPEGWithoutAKnownZoomShowsTheNextImageWithUnknownSizes) {
+  fake.zoomKnown = false;
+  fake.present = {true, false, true};
+  fake.scales[0] = 0.25f;
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.shownImage, 2);
+  EXPECT_FLOAT_EQ(fake.zoomMemory.value(0), -4.0f);
+  EXPECT_FLOAT_EQ(fake.shownAt.zoom, -1.0f);
+  EXPECT_EQ(fake.shownAt.imageWidth, -1);
+  EXPECT_EQ(fake.shownAt.imageHeight, -1);
+  EXPECT_EQ(fake.shownAt.shownWidth, -1);
+  EXPECT_EQ(fake.shownAt.shownHeight, -1);
 }
 
 // A channel or an exposure mark reaches the histogram and every shown
@@ -438,11 +455,15 @@ TEST_F(DisplayControlsTest, ContrastClampsAndTheResetRestoresRowNine) {
 
   fake.curve = 15;
   fake.wb = 3;
+  fake.xmpWrites.clear();
   controls->turnDefaultRendering();
   EXPECT_EQ(fake.curve, 9);
   EXPECT_EQ(fake.wb, 0);
   EXPECT_EQ(fake.manualEv, fake.ble);
+  // The defaults are written once, as the whole record, not as an exposure
+  // change of their own.
   EXPECT_EQ(fake.fullWrites, QList<unsigned>{1080});
+  EXPECT_TRUE(fake.xmpWrites.empty());
 
   // Reference curves hide the contrast buttons whatever is asked.
   setPref("ToneCurveType", 2);
@@ -540,12 +561,30 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   setPref("WBShowMode", 0);
   controls->setWBSB(false);
   EXPECT_EQ(fake.widthMode, 2);  // out of range: sized for the multipliers shown
-  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::WBTune, true));
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune],
             QStringLiteral("White balance edit disabled: white balance out of range; channel multipliers displayed"));
   setPref("ManualWBEditMode", 1);
   controls->setWBSB(false);
   EXPECT_TRUE(fake.barEnabled[KMO_BarControl::WBTune]);
+
+  // A four-colour image always shows its multipliers: the field is resized
+  // for them, four values wide, only when the setting asks for another mode.
+  fake.colourCount = 4;
+  fake.description = QStringLiteral("CMYG");
+  fake.behaviour = 2;
+  for (int mode : {2, 1}) {
+    SCOPED_TRACE(mode);
+    setPref("WBShowMode", mode);
+    fake.widthCalls = 0;
+    fake.widthMode = -1;
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.widthCalls, mode == 2 ? 0 : 1);
+    if (mode != 2) {
+      EXPECT_EQ(fake.widthMode, 2);
+      EXPECT_EQ(fake.widthValues, 4);
+    }
+  }
 }
 
 // A file that cannot be shown leaves the file before in the processor: its
@@ -567,8 +606,8 @@ TEST_F(DisplayControlsTest, TuneButtonIsEmptyWhileTheViewShowsNoImage) {
   controls->setWBSB(true);
   EXPECT_FALSE(fake.panelShown) << "the manual panel has nothing to edit";
   EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QString());
-  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
-  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBPresets]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::WBTune, true));
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::WBPresets, true));
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
   // Neither the last raw file's preset nor its contrast is shown.
   EXPECT_EQ(fake.preset, -1);
@@ -661,6 +700,17 @@ TEST_F(DisplayControlsTest, DefaultRenderingWithNothingEnabledChangesNothing) {
   EXPECT_EQ(fake.wb, 3);
   EXPECT_EQ(fake.reprocessed, 0);
   EXPECT_TRUE(fake.fullWrites.isEmpty());
+}
+
+// Redrawing the white-balance bar drops a preview step not shown yet: the
+// next tick must not apply a balance the bar no longer shows.
+TEST_F(DisplayControlsTest, RedrawingTheBalanceBarDropsAWaitingPreview) {
+  fake.panelShown = true;
+  setPref("ManualWBEditMode", 1);
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+  ASSERT_TRUE(controls->previewPending());
+  controls->setWBSB(true);
+  EXPECT_FALSE(controls->previewPending());
 }
 
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
@@ -1014,7 +1064,7 @@ TEST_F(DisplayControlsTest, CorrectionButtonAndAutomaticValueWithTheCorrectionOn
   controls->turnExposureCorrectionButton();
   EXPECT_FALSE(checked("ExposureCorrection"));
   EXPECT_FALSE(fake.correction);
-  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::ExposurePlus, true));
   EXPECT_FALSE(fake.menus[313]);
   controls->turnExposureCorrectionButton();
   EXPECT_TRUE(checked("ExposureCorrection"));

@@ -494,6 +494,25 @@ TEST(ViewGrid, ClearingAWindowEmptiesItsTitleAndScene) {
   EXPECT_EQ(f.grid->view(0)->imageItem, nullptr);
 }
 
+// A secondary window's clear button empties that window alone.
+TEST(ViewGrid, ATitlesClearButtonEmptiesItsOwnWindowOnly) {
+  GridFixture f;
+  f.grid->setMultiWindowState(2, false, false, false);
+  for (int w : {0, 1}) {
+    f.setPicture(w, 300, 200);
+    f.grid->title(w)->setFilename2(QStringLiteral("/a/%1.cr3").arg(w), "R", 0);
+  }
+  ASSERT_EQ(f.grid->filePresentMask(), 3u);
+  QSignalSpy cleared(f.grid.get(), &KMO_ViewGrid::someFileCleared);
+  KMO_ViewTitle* title = f.grid->title(1);
+  title->clearButton->setEnabled(true);
+  title->clearButton->click();
+  EXPECT_EQ(cleared.size(), 1);
+  EXPECT_EQ(f.grid->filePresentMask(), 1u);
+  EXPECT_FALSE(f.grid->scene(1)->imageShown);
+  EXPECT_TRUE(f.grid->scene(0)->imageShown);
+}
+
 TEST(ViewGrid, TitleBarSignalsReachTheGrid) {
   GridFixture f;
   f.grid->setMultiWindowState(3, false, false, false);

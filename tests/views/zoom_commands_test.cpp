@@ -180,6 +180,31 @@ TEST(ZoomCommands, FitCommandsSetTheirMarks) {
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
 }
 
+// Either fit, after actual pixels or the toggled zoom, takes both of their
+// marks off and leaves only its own on, also while no shown image gives the
+// bar a scale to judge the marks by.
+TEST(ZoomCommands, EitherFitTakesTheActualPixelsAndToggledZoomMarksOff) {
+  for (bool shown : {true, false})
+    for (bool width : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (width ? "fit width" : "fit screen") << (shown ? "" : ", no scale"));
+      CommandsFixture f(3000, 4000);
+      f.commands.actualPixels_ex(false);
+      ASSERT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
+      f.port.checks[QStringLiteral("ToggleZoom")] = true;
+      f.port.shown = shown;
+      if (width)
+        f.commands.fitScreenWidth();
+      else
+        f.commands.fitScreenSize_ex(false);
+      EXPECT_FALSE(f.port.checks.value(QStringLiteral("ActualPixels"), true));
+      EXPECT_FALSE(f.port.checks.value(QStringLiteral("ToggleZoom"), true));
+      EXPECT_EQ(f.port.checks.value(QStringLiteral("FitToScreen")), !width);
+      EXPECT_EQ(f.port.checks.value(QStringLiteral("FitToWidth")), width);
+      EXPECT_TRUE(f.port.ratioChecked);
+      EXPECT_EQ(f.view.fitMode, width ? KMO_FIT_WIDTH : KMO_FIT_SCREEN);
+    }
+}
+
 // A zoom step either way after either fit command takes every fit mark off.
 TEST(ZoomCommands, AStepEitherWayTakesTheFitMarksOff) {
   for (bool width : {false, true})

@@ -26,6 +26,12 @@ TEST(PrefsMachineRules, SizeCachesAndThreadsFromTheMachine) {
       {{8192, 1, 4, 8}, 12, 20, 1, 1, 1, 1, 1, 0},   // one thread
       {{1, 8, 4, 8}, 12, 20, 8, 1, 4, 1, 8, 4},      // failed memory query
       {{65536, 64, 32, 64}, 40, 40, 20, 8, 16, 2, 8, 4},
+      {{18432, 8, 4, 8}, 20, 30, 8, 1, 4, 1, 8, 4},         // exactly 18 GiB stays in the middle step
+      {{18433, 40, 17, 34}, 40, 40, 20, 8, 16, 2, 8, 4},    // 17 cores, 34 logical: the wide step
+      {{32768, 20, 16, 33}, 40, 40, 20, 4, 16, 2, 8, 4},    // 16 cores, 33 logical: still halved
+      {{32768, 3, 9, 12}, 40, 40, 3, 3, 3, 2, 3, 1},        // three in parallel is already limited to two
+      {{32768, 8, 5, 8}, 40, 40, 8, 2, 4, 2, 8, 4},         // five cores
+      {{32768, 6, 8, 12}, 40, 40, 6, 2, 6, 2, 6, 3},        // eight cores
   };
   for (const auto& c : cases) {
     auto ints = tableInts();

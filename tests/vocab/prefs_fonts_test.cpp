@@ -40,3 +40,26 @@ TEST(PrefsFonts, StepsMapThroughTheTablesAndClampAtTheEnds) {
   EXPECT_EQ(KMO_Prefs::menusFont(5), 18);
   EXPECT_EQ(KMO_Prefs::menusFont(9), 18);
 }
+
+// Every step of every font preference gives its own size: the side panels,
+// captions, dialogs and menus go 10 to 18 in steps of 2, the bottom bar
+// 14 to 18.
+TEST(PrefsFonts, EachStepOfEachPreferenceHasItsSize) {
+  KMO_Prefs prefs;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const int size = 10 + 2 * i;
+    prefs.setInt(pref_key::SideBarFont, i);
+    prefs.setInt(pref_key::FilmStripFont, i + 1);
+    prefs.setInt(pref_key::GridViewFont, i + 1);
+    EXPECT_EQ(prefs.sideBarFont(), size);
+    EXPECT_EQ(prefs.filmstripFont(), size);
+    EXPECT_EQ(prefs.gridviewFont(), size);
+    EXPECT_EQ(prefs.dialogsFont(i + 2), size);
+    EXPECT_EQ(KMO_Prefs::menusFont(i + 1), size);
+    if (i < 3) {
+      prefs.setInt(pref_key::BottomBarFont, i);
+      EXPECT_EQ(prefs.bottomBarFont(), 14 + 2 * i);
+    }
+  }
+}

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "tests/support/full_volume.h"
+#include "tests/support/open_files.h"
 #include "vocab/kmo_file_io.h"
 
 namespace {
@@ -44,10 +45,13 @@ TEST(SafeFileWrite, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   const safe_write_result_t r = kmo_safe_write_file(path, "new");
   EXPECT_TRUE(r.ok());
   EXPECT_FALSE(r.inPlace);
+  EXPECT_EQ(r.written, 3);
   EXPECT_EQ(contents(path), "new");
   EXPECT_EQ(modeOf(path), mode_t(0640));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xmp"});
 }
+
+using kmo::test::openFileCount;
 
 TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
   struct row_t {
@@ -73,8 +77,13 @@ TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
     put(path, "the other program's content", kOwnerRW);
     KMO_FaultyFileIO faulty(row.step, row.error, row.bytesThrough);
     KMO_ScopedFileIO scoped(&faulty);
+    const int descriptorsBefore = openFileCount();
     const safe_write_result_t r = kmo_safe_write_file(path, QByteArray(100, 'x'));
     EXPECT_EQ(r.stage, row.stage);
+    // A write, sync or mode that failed still closes the new file.
+    if (row.step == KMO_FaultyFileIO::Write || row.step == KMO_FaultyFileIO::Sync ||
+        row.step == KMO_FaultyFileIO::Chmod)
+      EXPECT_EQ(openFileCount(), descriptorsBefore);
     EXPECT_EQ(r.error, row.error);
     const bool opened = row.stage != safe_write_result_t::NotWritable && row.stage != safe_write_result_t::Open;
     EXPECT_EQ(r.written, row.stage == safe_write_result_t::Write ? row.bytesThrough : opened ? 100 : 0);
@@ -310,6 +319,7 @@ TEST(SafeFileWrite, FolderThatTakesNoNewFileRewritesInPlace) {
   const safe_write_result_t r = kmo_safe_write_file(path, "new");
   EXPECT_TRUE(r.ok());
   EXPECT_TRUE(r.inPlace);
+  EXPECT_EQ(r.written, 3);
   EXPECT_EQ(contents(path), "new");
 }
 

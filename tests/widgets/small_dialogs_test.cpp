@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "folders/file_dialogs.h"
+#include "panels/rounded_window_mask.h"
 #include "widgets/kmo_combo_auto_popup.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
@@ -436,6 +439,80 @@ TEST(Splash, EscapeKeypadEnterAndDismissCloseItOtherKeysDoNot) {
   splash.OKpressed();
   EXPECT_FALSE(splash.isVisible());
   EXPECT_EQ(splash.result(), 1);
+}
+
+// The subfolder and slideshow dialogs are cut with a corner of five pixels
+// until a style gives them the font size's corner; every resize cuts again.
+TEST(SmallDialogCorners, UnstyledTheCornerIsFivePixelsThenTheFontSize) {
+  const auto reference = [](QSize size, int radius) {
+    QWidget plain;
+    plain.resize(size);
+    apply_rounded_window_mask(&plain, radius);
+    return plain.mask();
+  };
+  const auto cutAt = [](QDialog& dialog, QSize size) {
+    dialog.resize(size);
+    QResizeEvent event(size, QSize());
+    QCoreApplication::sendEvent(&dialog, &event);
+    return dialog.mask();
+  };
+  // Sizes past the dialogs' own minimum; the cut follows the size taken.
+  const QSize first(300, 140), second(900, 500);
+  const QHash<QString, QString> styles = {{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")}};
+  const auto check = [&](auto& dialog) {
+    const QRegion unstyled = cutAt(dialog, first);
+    EXPECT_EQ(unstyled, reference(dialog.size(), 5));
+    EXPECT_NE(unstyled, reference(dialog.size(), 6));
+    dialog.applyStyles(styles, 9);
+    const QRegion styled = cutAt(dialog, second);
+    EXPECT_EQ(dialog.size(), second);
+    EXPECT_EQ(styled, reference(second, 9));
+  };
+  KMO_subfolderDialog subfolder(nullptr);
+  KMO_Slideshow_dialog slideshow(nullptr);
+  {
+    SCOPED_TRACE("subfolder");
+    check(subfolder);
+  }
+  {
+    SCOPED_TRACE("slideshow");
+    check(slideshow);
+  }
+}
+
+// The text spans the button row: four columns when a save or copy button is
+// there, three with OK alone in the middle.
+TEST(ScrollDialog, TheTextSpansTheButtonsThatAreThere) {
+  const struct {
+    bool save, copy;
+    int columns, okColumn;
+  } cases[] = {{false, false, 3, 1}, {true, false, 4, 0}, {false, true, 4, 0}, {true, true, 4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "save " << c.save << " copy " << c.copy);
+    KMO_ScrollDialog dialog(QStringLiteral("x"), QStringLiteral("t"), QString(), nullptr, c.save, c.copy, 300, 200);
+    int row, column, rows, columns;
+    dialog.layout->getItemPosition(dialog.layout->indexOf(dialog.scrollArea), &row, &column, &rows, &columns);
+    EXPECT_EQ(columns, c.columns);
+    dialog.layout->getItemPosition(dialog.layout->indexOf(dialog.okButton), &row, &column, &rows, &columns);
+    EXPECT_EQ(column, c.okColumn);
+    EXPECT_EQ(dialog.saveButton != nullptr, c.save);
+    EXPECT_EQ(dialog.copyTextButton != nullptr, c.copy);
+  }
+}
+
+// A new style refits the dialog to its contents, larger type or smaller.
+TEST(SlideshowDialog, ANewStyleRefitsTheDialog) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  QSize before = dialog.size();
+  for (const int size : {24, 8}) {
+    SCOPED_TRACE(size);
+    dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")},
+                        {QStringLiteral("DialogbuttonStyle"), QStringLiteral("QPushButton { font-size: %1pt; }")}},
+                       size);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_NE(dialog.size(), before);
+    before = dialog.size();
+  }
 }
 
 }  // namespace

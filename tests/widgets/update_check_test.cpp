@@ -270,4 +270,25 @@ TEST_F(UpdateCheck, TheNetworkManagerIsMadeForTheFirstRequest) {
   EXPECT_EQ(replies.last().at(0).toByteArray(), server.body);
 }
 
+// Each button the answer shows closes the dialog with its own answer.
+TEST_F(UpdateCheck, EachAnswerButtonClosesWithItsOwnAnswer) {
+  const QByteArray offer = "UPDATES YES VERSION 2.1.0 URL https://downloads.example.org/kelmora\n";
+  const struct {
+    QByteArray reply;
+    QPushButton* KMO_UpdateDialog::*button;
+    int answer;
+  } cases[] = {{"UPDATES NO\n", &KMO_UpdateDialog::okButton, KMO_UpdateDialog::UpToDate},
+               {offer, &KMO_UpdateDialog::downloadButton, KMO_UpdateDialog::OpenPage},
+               {offer, &KMO_UpdateDialog::skipButton, KMO_UpdateDialog::Skipped}};
+  for (const auto& c : cases) {
+    auto dialog = manualCheck(c.reply);
+    QPushButton* button = dialog.get()->*c.button;
+    ASSERT_FALSE(button->isHidden());
+    dialog->show();
+    button->click();
+    EXPECT_EQ(dialog->result(), c.answer) << qPrintable(button->text());
+    EXPECT_FALSE(dialog->isVisible()) << qPrintable(button->text());
+  }
+}
+
 }  // namespace

@@ -143,4 +143,20 @@ TEST(FullXmpRecord, EachLimitOfTheRecordTakesItsValueAndNotTheOnePast) {
   }
 }
 
+// A view that holds nothing yet (no raw data, no rating or label shown, no
+// white balance) writes its orientation only, and the record carries the
+// panel's "none" values as they are.
+TEST(FullXmpRecord, AnEmptyViewWritesItsOrientationOnly) {
+  XMPData record;
+  record.wbCoeffs = {9.0f};
+  EXPECT_EQ(kmo_fullXMPRecord(kmo_full_xmp_state_t(), kmo_full_xmp_prefs_t(), 0, record),
+            unsigned(XMPF_ORIENTATION));
+  EXPECT_EQ(record.rating, -2);
+  EXPECT_EQ(record.label, -2);
+  EXPECT_EQ(record.orientation, 0);
+  EXPECT_EQ(record.contrast, 0);
+  EXPECT_FLOAT_EQ(record.exposure, 0.0f);
+  EXPECT_TRUE(record.wbCoeffs.empty());
+}
+
 }  // namespace full_xmp_record_test

@@ -163,4 +163,63 @@ TEST(XmpTextEncoding, ASidecarWhoseEncodingCannotBeKeptIsNeitherReadNorRewritten
   }
 }
 
+// What the reader hands the toolkit: bytes that are UTF-8 (a UTF-8 mark,
+// UTF-8 declared or nothing declared) and a declared UTF-16 or UTF-32 that
+// the bytes do not show go as they are; a declared 8-bit encoding and a
+// wide text told by its mark or first bytes are converted, the mark and
+// the declaration (when it closes within its first 1024 characters) kept
+// apart.
+TEST(XmpTextEncoding, OnlyForeignEncodingsAreConvertedAndTheirMarkAndDeclarationKeptApart) {
+  const QString body = QStringLiteral("<x>caf\u00e9</x>");
+  const auto declared = [](const char* name) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1String(name));
+  };
+  // A declaration whose "?>" starts at character `at`.
+  const auto padded = [](int at) {
+    QString d = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"");
+    return d + QString(at - d.size(), QLatin1Char(' ')) + QStringLiteral("?>");
+  };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* codec;  // null: not converted
+    QByteArray bom;
+    QString declaration;
+  } cases[] = {
+      {"UTF-8 mark before another declaration", "\xEF\xBB\xBF" + encoded("ISO-8859-1", declared("ISO-8859-1") + body),
+       nullptr, {}, {}},
+      {"UTF-8 declared", (declared("UTF-8") + body).toUtf8(), nullptr, {}, {}},
+      {"UTF-16BE declared, 8-bit bytes", (declared("UTF-16BE") + "<x/>").toUtf8(), nullptr, {}, {}},
+      {"UTF-16 declared, 8-bit bytes", (declared("UTF-16") + "<x/>").toUtf8(), nullptr, {}, {}},
+      {"UTF-32LE declared, 8-bit bytes", (declared("UTF-32LE") + "<x/>").toUtf8(), nullptr, {}, {}},
+      {"nothing declared", QByteArray("<?xml version=\"1.0\"?><x/>"), nullptr, {}, {}},
+      {"no space after the name", QByteArray("<?xml\x01version=\"1.0\" encoding=\"ISO-8859-1\"?><x/>"), nullptr, {},
+       {}},
+      {"ISO-8859-1 declared", encoded("ISO-8859-1", declared("ISO-8859-1") + body), "ISO-8859-1", {},
+       declared("ISO-8859-1")},
+      {"declaration closing at 1024", encoded("ISO-8859-1", padded(1024) + body), "ISO-8859-1", {}, padded(1024)},
+      {"declaration closing at 1025", encoded("ISO-8859-1", padded(1025) + body), nullptr, {}, {}},
+      {"UTF-16LE, first bytes", encoded("UTF-16LE", declared("UTF-16") + body), "UTF-16LE", {}, declared("UTF-16")},
+      {"UTF-16BE, first bytes", encoded("UTF-16BE", declared("UTF-16") + body), "UTF-16BE", {}, declared("UTF-16")},
+      {"UTF-16LE mark", "\xFF\xFE" + encoded("UTF-16LE", body), "UTF-16LE", "\xFF\xFE", {}},
+      {"UTF-32LE, first bytes", encoded("UTF-32LE", body), "UTF-32LE", {}, {}},
+      {"UTF-32BE mark", QByteArray("\x00\x00\xFE\xFF", 4) + encoded("UTF-32BE", body), "UTF-32BE",
+       QByteArray("\x00\x00\xFE\xFF", 4), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const kmo_xmp_text_t t = kmo_xmp_text_of(c.bytes);
+    EXPECT_TRUE(t.keepable()) << qPrintable(t.refusal);
+    ASSERT_EQ(t.converted(), c.codec != nullptr);
+    if (!c.codec) {
+      EXPECT_TRUE(t.utf8.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(t.codec->name(), QByteArray(c.codec));
+    EXPECT_EQ(t.bom, c.bom);
+    EXPECT_EQ(t.declaration, c.declaration);
+    EXPECT_EQ(QString::fromUtf8(t.utf8), body);
+  }
+}
+
 }  // namespace xmp_xmp_text_encoding_test

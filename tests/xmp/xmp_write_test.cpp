@@ -793,6 +793,29 @@ TEST(XMPWrite, PairedJpegGetsTheXMPAndItsFailureIsReportedApart) {
     expectProperties(treeOf(kmo::test::readBytes(dir.filePath("p.CR2.xmp"))), {{XMP, "Rating", "3"}});
     if (!r.readOnly) expectProperties(treeInJpeg(paired), {{XMP, "Rating", "3"}});
   }
+  // No paired file, one that is no JPEG, or the paired write switched off:
+  // the paired result says nothing was tried, whatever it held before.
+  const struct {
+    const char* paired;
+    bool switchedOn;
+  } untried[] = {{"", true}, {"p.tif", true}, {"p.jpg", false}};
+  for (const auto& u : untried) {
+    SCOPED_TRACE(testing::Message() << u.paired << " " << u.switchedOn);
+    QTemporaryDir dir;
+    const QString paired = *u.paired ? dir.filePath(u.paired) : QString();
+    if (!paired.isEmpty()) putJpeg(paired);
+    const QByteArray before = paired.isEmpty() ? QByteArray() : kmo::test::readBytes(paired);
+    KMO_XMPWConfig config = defaultConfig();
+    if (u.switchedOn) config.flags |= XMPW_WRITE_PAIRED_JPEG;
+    XMPData data;
+    data.rating = 2;
+    int pairedResult = -1;
+    EXPECT_EQ(writeXMPData(dir.filePath("p.CR2"), paired, QByteArray(), data, XMPF_RATING, config, nullptr, nullptr,
+                           nullptr, &pairedResult),
+              1);
+    EXPECT_EQ(pairedResult, 0);
+    if (!paired.isEmpty()) EXPECT_EQ(kmo::test::readBytes(paired), before);
+  }
 }
 
 TEST(XMPWrite, FileTimesAreRestoredOnlyFromAValidRecord) {

@@ -199,7 +199,11 @@ void KMO_ThumbModel::setFileActivationState(const QString& path, int state) {
   const QModelIndex now = indexOfPath(path);
   activePath = now.isValid() ? rowPath(now.row()) : path;
   listMutex.unlock();
-  if (!now.isValid()) return;
+  if (!now.isValid()) {
+    // The former row loses its mark all the same.
+    if (former.isValid()) announceRowsChanged(former.row(), former.row(), roles);
+    return;
+  }
   if (!former.isValid()) {
     announceRowsChanged(now.row(), now.row(), roles);
   } else {

@@ -37,7 +37,7 @@ QPoint thumbVisibleRange(QSize cell, QSize viewport, const std::function<int(QPo
   // The centre line of the last row of cells: one step back from the first
   // position without an item, or where the walk left the viewport.
   int y = h / 2;
-  while (y < H) {
+  while (y <= H) {
     if (rowAt(QPoint(w / 2, y)) < 0) {
       y -= h;
       break;

@@ -66,6 +66,17 @@ TEST(LaunchHandover, OneSocketPerUserAndDisplay) {
   const QString deep = runtime.path() + QLatin1Char('/') + QString(120, QLatin1Char('d'));
   ASSERT_TRUE(QDir().mkpath(deep));
   EXPECT_TRUE(lh::socketPath(environment(deep, ":0")).isEmpty());
+  // The longest path taken leaves room for the ending zero in the socket
+  // address; one byte more is refused.
+  const QString name = QStringLiteral("/kelmora-x11--0");
+  for (const int length : {107, 108}) {
+    SCOPED_TRACE(length);
+    const int fill = length - int(runtime.path().size()) - 1 - int(name.size());
+    ASSERT_GT(fill, 0);
+    const QString folder = runtime.path() + QLatin1Char('/') + QString(fill, QLatin1Char('e'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(lh::socketPath(environment(folder, ":0")), length == 107 ? folder + name : QString());
+  }
 }
 
 // A path that does not exist goes to the running program too, which says

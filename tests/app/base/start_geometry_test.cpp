@@ -53,6 +53,14 @@ TEST(StartGeometry, DefaultFromTheAvailableArea) {
       {1920, 1080, QRect(100, 100, 1200, 900)},
       {1900, 1000, QRect(100, 100, 1200, 900)},
       {1280, 990, QRect(QPoint(50, 30), QPoint(1259, 959))},
+      // Each size limit at its value and one short of it.
+      {1901, 1201, QRect(QPoint(100, 30), QPoint(1899, 1170))},
+      {1900, 1201, QRect(100, 100, 1200, 900)},
+      {1901, 1200, QRect(100, 100, 1200, 900)},
+      {1299, 1000, QRect(QPoint(50, 100), QPoint(1278, 999))},
+      {1200, 999, QRect(QPoint(10, 30), QPoint(1194, 968))},
+      {1201, 951, QRect(QPoint(50, 30), QPoint(1180, 920))},
+      {1300, 950, QRect(QPoint(100, 10), QPoint(1299, 944))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
@@ -78,6 +86,8 @@ TEST(StartGeometry, SavedRectangleUsedWhenItOverlapsAScreen) {
       {"30 pixels high only", {first}, QRect(100, 1050, 500, 500), false},
       {"overlap of 31 pixels", {first}, QRect(-469, -469, 500, 500), true},
       {"too narrow", {first}, QRect(10, 10, 80, 600), false},
+      {"100 pixels wide", {first}, QRect(10, 10, 100, 600), false},
+      {"101 pixels wide", {first}, QRect(10, 10, 101, 600), true},
       {"no screen", {}, QRect(10, 10, 800, 600), false},
   };
   for (const auto& c : cases) {

@@ -108,6 +108,35 @@ TEST_F(GridReturnWindow, TheReturnOpensTheFileAgainOrKeepsItsImageAndWritesAForc
   }
 }
 
+// Back from the grid onto the kept image under "GridRawHandling" 0, the
+// image takes the fit "ImageZoomNextFile" names for the next file, whatever
+// zoom it had before the grid: the fit's own mark is set and the view fits
+// again.
+TEST_F(GridReturnWindow, TheKeptImageComesBackAtTheFitTheNextFileTakes) {
+  const struct {
+    int nextZoom;
+    KMO_View_Fitmode fit;
+  } cases[] = {{2, KMO_FIT_SCREEN}, {3, KMO_FIT_WIDTH}};
+  window.stateForTest().prefs.ints[pref_key::GridRawHandling] = 0;
+  window.stateForTest().prefs.ints[pref_key::ForceXMPCreate] = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nextZoom);
+    window.stateForTest().prefs.ints[pref_key::ImageZoomNextFile] = 0;
+    action("ZoomIn")->trigger();
+    settle(50);
+    ASSERT_EQ(view()->fitMode, KMO_FIT_NONE);
+    ASSERT_FALSE(action("FitToScreen")->isChecked());
+    window.stateForTest().prefs.ints[pref_key::ImageZoomNextFile] = c.nextZoom;
+    enterGridKeepingTheFile();
+    window.thumbnailsController()->switchGrid(false, false);
+    EXPECT_TRUE(waitFor([&] { return shownIdle() && scene()->texturesValid && view()->fitMode == c.fit; }, 30000));
+    settle(100);
+    EXPECT_EQ(view()->fitMode, c.fit);
+    EXPECT_EQ(action("FitToScreen")->isChecked(), c.fit == KMO_FIT_SCREEN);
+    EXPECT_EQ(action("FitToWidth")->isChecked(), c.fit == KMO_FIT_WIDTH);
+  }
+}
+
 }  // namespace
 
 }  // namespace gl_mainwindow_grid_return_gl_test

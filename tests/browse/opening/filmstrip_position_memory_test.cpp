@@ -84,6 +84,8 @@ TEST(FilmstripPositionMemory, ForcedPlaceKeepsTheEarlierFileWhenItNamesNone) {
   EXPECT_EQ(memory.rememberCurrentFilmstripPosition2(20, rowName(20), QString()), 0xBu);
   EXPECT_EQ(memory.position().currentFile, rowName(20));
   EXPECT_FLOAT_EQ(memory.position().relativePosition, 0.2f);
+  // The next file named before is forgotten by a place that names none.
+  EXPECT_TRUE(memory.position().nextFile.isEmpty());
 }
 
 struct RestoreCase {

@@ -74,6 +74,25 @@ TEST(AfterDisplay, ZoomOfTheNewImageByImageZoomNextFileAndFitMode) {
   }
 }
 
+// A display record that names only its file is a first display: no image
+// was shown before it, so the image's remembered zoom is taken, and
+// without one the zoom is 100 %.
+TEST(AfterDisplay, AFirstDisplayTakesTheImagesRememberedZoomOrActualPixels) {
+  for (const bool remembered : {true, false}) {
+    SCOPED_TRACE(remembered);
+    Road road;
+    road.window.fitMode = 0;
+    road.state.currentImageIndex = 0;
+    if (remembered) road.state.imageZoomByIndex[0] = 3.0f;
+    KMO_DisplayedFile first;
+    first.file = "/p/a.dng";
+    road.after.update(first, road.params);
+    EXPECT_EQ(road.window.callsOf("setZoomAndPosition"),
+              QStringList{remembered ? "setZoomAndPosition 3" : "setZoomAndPosition 1"});
+    EXPECT_FALSE(road.window.called("unsupportedImage"));
+  }
+}
+
 TEST(AfterDisplay, AReloadKeepsTheZoomButEmptiesTheZoomMemory) {
   Road road;
   road.window.fitMode = 0;
@@ -154,6 +173,30 @@ TEST(AfterDisplay, XmpValuesAndControlsFollowTheFile) {
     xmp.description = "D";
     road.after.setupGUIforCurrentFilePart2(c.xmpEnabled, c.xmpOk, xmp);
     EXPECT_EQ(road.window.calls, c.expected);
+  }
+}
+
+// The panels get the file's rating and label as they are; "no rating"
+// (-2 and below) and a label below 0 show as none.
+TEST(AfterDisplay, RatingAndLabelReachThePanelsWithTheirNoneValues) {
+  const struct {
+    int rating, label;
+    const char* shown;
+  } cases[] = {
+      {-3, -2, "initXMPValues 0 0 -1 T D"}, {-2, -1, "initXMPValues 0 0 -1 T D"},
+      {-1, 0, "initXMPValues -1 0 -1 T D"}, {0, 1, "initXMPValues 0 1 -1 T D"},
+      {5, 3, "initXMPValues 5 3 -1 T D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rating << " " << c.label);
+    Road road;
+    XMPData xmp;
+    xmp.rating = c.rating;
+    xmp.label = c.label;
+    xmp.title = "T";
+    xmp.description = "D";
+    road.after.setupGUIforCurrentFilePart2(true, true, xmp);
+    EXPECT_EQ(road.window.callsOf("initXMPValues"), QStringList{c.shown});
   }
 }
 

@@ -123,6 +123,24 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
   EXPECT_TRUE(kit.lock.isHeld());
 }
 
+// The queue of paging presses is emptied before the open waits for the
+// decoder; a press made while it waited (another opening still held the
+// lock) is kept when the folder turns out to be listed already.
+TEST_F(FolderOpening, APressMadeWhileWaitingForTheLockStaysQueued) {
+  list.listedFolder = a;
+  kit.lock.withPagerQueue([](PagingOpsList& q) { q.append(paging_ops::PrevFile); });
+  kit.lock.verbose_mutex_trylock(0, false);
+  kit.events.plan[1] = [this] {
+    kit.lock.withPagerQueue([](PagingOpsList& q) { q.append(paging_ops::NextFile); });
+    kit.lock.clearProcessingLocks_ex(false, false, true);
+  };
+  folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
+  EXPECT_GE(kit.events.passes, 1);
+  EXPECT_TRUE(kit.log.contains("folder already listed"));
+  EXPECT_FALSE(kit.lock.isHeld());
+  EXPECT_EQ(kit.lock.pagerQueue(), PagingOpsList{paging_ops::NextFile});
+}
+
 TEST_F(FolderOpening, MountedVolumeKeepsTheBrowseModesRunning) {
   browse.mode = BrowseHotfolder;
   folders.openThumbnailFolder_nowarn(a, KMO_FolderOrigin::FolderPanel);

@@ -66,6 +66,8 @@ TEST(ImageChoice, DefaultFileViewAndTheSameFileDecideTheImageShown) {
     EXPECT_TRUE(road.state.reopenPath.isEmpty());
     EXPECT_TRUE(road.state.openingInProgress);
     EXPECT_TRUE(road.window.calls.contains("displayImage 1"));
+    // The shown image's settings can be copied once it is displayed.
+    EXPECT_GT(road.window.calls.indexOf("enableCopySettingsButtons"), road.window.calls.indexOf("displayImage 1"));
   }
 }
 
@@ -145,6 +147,7 @@ TEST(ImageChoice, GridWithoutRawHandlingShowsNothing) {
   EXPECT_TRUE(road.window.noImage);
   EXPECT_FALSE(road.window.calls.contains("displayImage 1"));
   EXPECT_FALSE(road.window.calls.contains("updateWBControls"));
+  EXPECT_FALSE(road.window.calls.contains("enableCopySettingsButtons"));
 }
 
 TEST(ImageChoice, OrientationFromFlipCodeAnglePreviewOrExternalImage) {

@@ -409,6 +409,9 @@ TEST(OpenAndDisplay, PreviousZoomIsTakenInImagePixels) {
       {5, 3.0, 1.5, 0.0, 0.0, 1.0, 2.0},  // the index is clamped to image 2
       {-1, 9.0, 1.0, 3.0, 1.5, 2.0, 4.0},
       {-1, 9.0, 1.0, 0.0, 1.5, 2.0, 2.0},
+      {-1, 9.0, 1.0, 0.5, 1.0, 2.0, 1.0},  // a saved zoom below 100 % is taken too
+      {-1, 9.0, 1.0, 3.0, 0.0, 2.0, 2.0},  // no decode scale: the device ratio alone
+      {0, 2.0, 0.0, 0.0, 0.0, 1.5, 1.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownIndex);

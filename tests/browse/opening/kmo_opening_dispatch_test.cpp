@@ -106,6 +106,7 @@ TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
       {"JPEG that is no raw", "a.jpg", "", {{"TryJPEGRawDecode", 1}}, false, 'J', -1},
       {"PNG", "a.png", "", {}, false, 'J', 40},
       {"PNG limit clamped", "a.png", "", {{"MaxPNGMpix", 5000000}}, false, 'J', 999999},
+      {"PNG at the smallest limit", "a.png", "", {{"MaxPNGMpix", 1}}, false, 'J', 1},
       {"HEIC", "a.heic", "", {}, false, 'J', 50},
       {"raw TIFF", "a.tif", "", {{"InternalJpegOpenMode", 3}}, true, 'R', 64},
       {"plain TIFF", "a.tif", "", {}, false, 'J', 80},
@@ -343,6 +344,7 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
                                                : "updateStatusBarSelectionStatus not selected"));
     EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename d.cr2"));
     EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
+    EXPECT_TRUE(rig.ui.calls.contains("setXMPFromGrid"));
     // The file menu follows the file as the current one, for this call only.
     EXPECT_EQ(rig.ui.menuSetups, QStringList{QStringLiteral("1 %1 0 -1 0").arg(path)});
     EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
@@ -359,6 +361,18 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
   rig.dispatch.openFetchedFile(rig.file("d.cr2"), QString(), 0, 0);
   EXPECT_TRUE(rig.ui.calls.contains("updateExif /sel/e.cr2"));
   EXPECT_EQ(rig.thumbs.nameRequests, QList<bool>{false});
+
+  // A file that cannot be read leaves the interface as it is; its row is
+  // still marked and the histogram still goes off.
+  DispatchRig gone;
+  gone.ui.gridVisible = true;
+  const QString missing = gone.file("d.cr2") + "-gone";
+  gone.dispatch.openFetchedFile(missing, QString(), 0, 0);
+  EXPECT_FALSE(gone.ui.called("setCurrentFolder"));
+  EXPECT_FALSE(gone.ui.called("setXMPFromGrid"));
+  EXPECT_FALSE(gone.ui.called("fileMenuSetupOps"));
+  EXPECT_EQ(gone.thumbs.marks.last(), qMakePair(missing, 3));
+  EXPECT_TRUE(gone.ui.histogramOff);
 }
 
 // A busy raw cache is asked again after an event pass; a paging request
@@ -467,6 +481,9 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.pagerEmpty());
     EXPECT_TRUE(rig.ui.calls.contains("noFile 3"));
+    EXPECT_TRUE(rig.ui.called("clearMainProcessorData"));
+    // No row stays marked as being opened.
+    EXPECT_EQ(rig.thumbs.marks, (QList<QPair<QString, int>>{qMakePair(QString(), 0)}));
   }
 }
 

@@ -382,6 +382,7 @@ TEST(PrefetchPlan, IdlePassRunsOnlyWhenAdmittedAndEverythingIsIdle) {
     bool grid;
     int rawDecoding, workers;
     QStringList raw;
+    int jpegDecoding = 0;
   } cases[] = {
       {"off", 0, 20, false, 0, 0, {}},
       {"single view", 1, 20, false, 0, 0, {"/p/3.dng -1 1"}},
@@ -389,6 +390,7 @@ TEST(PrefetchPlan, IdlePassRunsOnlyWhenAdmittedAndEverythingIsIdle) {
       {"2 in the grid: the current file first", 2, 40, true, 0, 0, {"/p/2.dng -1 0"}},
       {"between two idle frames", 2, 21, false, 0, 0, {}},
       {"a cache decoding", 2, 20, false, 1, 0, {}},
+      {"the other cache decoding", 2, 20, false, 0, 0, {}, 1},
       {"metadata readers busy", 2, 20, false, 0, 1, {}},
   };
   for (const auto& c : cases) {
@@ -396,6 +398,7 @@ TEST(PrefetchPlan, IdlePassRunsOnlyWhenAdmittedAndEverythingIsIdle) {
     PrefetchRig rig(rawFiles(6), 2);
     rig.settings.values = {{"ParallelPrefetchOnIdle", c.onIdle}, {"RawCacheSize2", 8}, {"PrefetchDepth2", 2}};
     rig.rawDecoding = c.rawDecoding;
+    rig.jpegDecoding = c.jpegDecoding;
     rig.metadataWorkers = c.workers;
     rig.planner.idlePrefetch(c.frame, c.grid);
     EXPECT_EQ(rig.rawText(), c.raw);

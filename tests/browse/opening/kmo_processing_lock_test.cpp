@@ -3,6 +3,12 @@
 // resets.
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPair>
+
+#include <functional>
+#include <thread>
+
 #include "tests/support/opening/fake_lock_kit.h"
 
 namespace kmo_processing_lock_test {
@@ -13,6 +19,32 @@ using kmo::test::FakeLockKit;
 
 // A free lock is taken at once and stamped with the time; a busy one costs
 // the time-out and is refused, the message logged and the beep sounded.
+// The lock belongs to the thread that made it: taking, waiting for (even a
+// wait refused before the lock is tried) and releasing it from another
+// thread ends the program at once.
+TEST(ProcessingLockDeathTest, AnotherThreadEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QList<QPair<const char*, std::function<void(FakeLockKit&)>>> uses = {
+      {"take", [](FakeLockKit& k) { k.lock.verbose_mutex_trylock(0, false); }},
+      {"wait refused by the thumbnails",
+       [](FakeLockKit& k) {
+         k.host.thumbQueuePaths = 1;
+         k.lock.waitForProcessing(1, 0, QString(), false, true);
+       }},
+      {"release", [](FakeLockKit& k) { k.lock.clearProcessingLocks_ex(false, false, true); }},
+  };
+  for (const auto& [what, use] : uses) {
+    SCOPED_TRACE(what);
+    EXPECT_DEATH(
+        {
+          FakeLockKit kit;
+          std::thread other([&] { use(kit); });
+          other.join();
+        },
+        "thread other than the one that owns it");
+  }
+}
+
 TEST(ProcessingLock, OneAttemptTakesAFreeLockAndRefusesABusyOne) {
   FakeLockKit kit;
   const qint64 start = kit.clock.nowMs();

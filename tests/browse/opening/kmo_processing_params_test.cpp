@@ -45,6 +45,8 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
       {"camera-raw ignored, automatic by setting", true, -16.0f, 0.5f, 0, 1, 3.0f, true, -16.0f},
       {"keep after an automatic file", false, 0, 0, 1, 2, -16.0f, true, 1.25f},
       {"keep after a manual file", false, 0, 0, 1, 2, 0.7f, true, 0.7f},
+      {"keep after the smallest manual -12.0", false, 0, 0, 1, 2, -12.0f, true, -12.0f},
+      {"keep after -12.1 takes the automatic result", false, 0, 0, 1, 2, -12.1f, true, 1.25f},
       {"keep with the switch off", false, 0, 0, 1, 2, 0.7f, false, 0.3f},
       {"keep before any file", false, 0, 0, 1, 2, -20.0f, true, 0.4f},
   };
@@ -65,6 +67,25 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
     const KMO_OpenParams p = road.open(fakeWrapper());
     EXPECT_EQ(p.xmpOk, c.xmp);
     EXPECT_NEAR(road.processor.exposure, c.expected, 1e-5);
+  }
+}
+
+// Without a correction to apply, the file opens at its baseline exposure
+// while "UseAdobeBLE" is on (above 0), and at 0 EV otherwise.
+TEST(ProcessingParams, NoCorrectionOpensAtTheBaselineOnlyWhileItIsSwitchedOn) {
+  const struct {
+    int useBaseline;
+    float expected;
+  } cases[] = {{2, 0.4f}, {1, 0.4f}, {0, 0.0f}, {-1, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.useBaseline);
+    Road road;
+    road.settings.values[pref_key::UseAdobeBLE] = c.useBaseline;
+    road.settings.values[pref_key::ExpCorrFileOpen] = 0;
+    road.processor.baseline = 0.4f;
+    road.processor.exposure = 3.0f;
+    road.open(fakeWrapper());
+    EXPECT_NEAR(road.processor.exposure, c.expected, 1e-6);
   }
 }
 

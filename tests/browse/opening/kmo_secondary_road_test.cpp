@@ -326,6 +326,8 @@ TEST(SecondaryDisplay, EveryEndHandsEachEntryBackOnceAndReleasesTheLockOnce) {
     if (c.logged) EXPECT_TRUE(rig.kit.log.contains(QLatin1String(c.logged)));
     const bool shown = rig.steps.calls.contains("name 1");
     EXPECT_EQ(shown, QLatin1String(c.what) == QLatin1String("shown"));
+    // Only the display that ran to its end puts the image into a window.
+    EXPECT_EQ(rig.steps.shown, shown ? QStringList({"1 0", "02.dng"}) : QStringList());
   }
 }
 

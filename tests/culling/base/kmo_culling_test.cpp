@@ -564,6 +564,8 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.shownRating, 2);
   EXPECT_EQ(host.shownForces, QList<bool>{true});
   host.busy = false;
+  host.shownRating = -10;
+  host.shownForces.clear();
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -572,7 +574,9 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
   EXPECT_TRUE(host.undo.isEmpty());
   EXPECT_EQ(host.feedbackText, "5 not saved");
+  // The failed write too shows the file's own value, forced.
   EXPECT_EQ(host.shownRating, 2);
+  EXPECT_EQ(host.shownForces, QList<bool>{true});
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
@@ -807,16 +811,22 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
   FakeHost host(dir.path());
   const int labels[] = {3, 0, 5};
   const int ratings[] = {4, 0, -1};
+  // Each file's own label and rating, in its sidecar.
+  const auto writeOwnValues = [&] {
+    for (int i = 0; i < 3; ++i) {
+      XMPData data;
+      data.label = labels[i];
+      data.rating = ratings[i];
+      ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                             nullptr, nullptr, nullptr),
+                1);
+    }
+  };
   for (int i = 0; i < 3; ++i) {
     addImage(host, QStringLiteral("o%1.CR2").arg(i));
-    XMPData data;
-    data.label = labels[i];
-    data.rating = ratings[i];
-    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
-                           nullptr, nullptr, nullptr),
-              1);
     host.checked << host.rows[i];
   }
+  ASSERT_NO_FATAL_FAILURE(writeOwnValues());
   KMO_Culling culling(host);
   culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
   culling.batchRatingLabel(kmo_filelist_t(), 2, -2, false, QString());
@@ -841,6 +851,19 @@ TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
     EXPECT_EQ(back.label, labels[i]);
     EXPECT_EQ(back.rating, ratings[i]);
   }
+
+  // Ratings out of range in a record are written back within 0 to 5.
+  KMO_Undo_record ratingRecord = host.undo[1];
+  const int storedRatings[] = {6, 9, -3}, writtenRatings[] = {5, 5, 0};
+  for (int i = 0; i < 3; ++i) ratingRecord.items[i].rating = storedRatings[i];
+  culling.undoBatchLabelOrRating(ratingRecord);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    XMPData back;
+    host.readXMP(host.rows[i], back, XMPF_RATING);
+    EXPECT_EQ(back.rating, writtenRatings[i]);
+  }
+  ASSERT_NO_FATAL_FAILURE(writeOwnValues());
 
   // A key on the shown file records its value the same way.
   host.undo.clear();
@@ -1406,7 +1429,8 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
   }
 }
 
-// A long run names what it does and how many files in its progress box.
+// A long run names what it does and how many files in its progress box,
+// and closes the box when it ends.
 TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
   const struct {
     const char* text;
@@ -1461,6 +1485,8 @@ TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
     KMO_Culling culling(host);
     r.run(culling, record);
     EXPECT_EQ(host.progressOpenings, QStringList{QString::fromLatin1(r.text) + "|10"});
+    // The box it opened is closed once.
+    EXPECT_EQ(host.calls.count("progressClose"), 1);
   }
 }
 

@@ -614,8 +614,42 @@ TEST_F(JpegCache, OnlyADecodedSlotNoOneHoldsIsLent) {
 
   EXPECT_EQ(cache->lendDecoded("/p/bad.jpg"), nullptr);
   EXPECT_EQ(cache->lendDecoded("/p/never.jpg"), nullptr);
+  // A renamed file is lent under its new name only.
+  rename_result_t rename;
+  rename.renameMap.insert("/p/a.jpg", "/p/Moved.jpg");
+  cache->renameCacheItems(rename);
+  EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), nullptr);
+  EXPECT_EQ(cache->lendDecoded("/P/MOVED.jpg"), lent);
+  cache->unlockCacheEntry(lent);
   cache->stopProcessing();
   EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A slot taken by the next file follows the new decode from its start, not
+// the finished decode of the file it held before.
+TEST_F(JpegCache, AReusedSlotFollowsItsNewDecodeFromTheStart) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 1));
+  script.streamRows(false);
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/a.jpg", 1, 10));
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 1; }));
+  settle();
+  JpegItem& slot = Peer::slot(*cache, 0);
+  ASSERT_TRUE(slot.progress);
+  EXPECT_EQ(slot.progress->state(), KMO_DecodeProgress::Done);
+  script.hold();
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/b.jpg", 1, 10));
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 2; }));
+  EXPECT_EQ(Peer::name(*cache, 0), "/p/b.jpg");
+  ASSERT_TRUE(slot.progress);
+  EXPECT_EQ(slot.progress->state(), KMO_DecodeProgress::Waiting);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 2; }));
+  settle();
+  EXPECT_EQ(slot.progress->state(), KMO_DecodeProgress::Done);
 }
 
 }  // namespace

@@ -35,6 +35,28 @@ TEST(KmoExifDataModel, LabelColumnWidthIsThatOfTheLabelWithTheMostCharacters) {
   EXPECT_EQ(m.nameWidth, m.fontMetrics.horizontalAdvance("ISO"));
 }
 
+// Wherever the label with the most characters stands, it gives the width;
+// of labels as long as each other the first does, however wide it is drawn.
+TEST(KmoExifDataModel, TheLongestLabelGivesTheWidthWhereverItStands) {
+  const struct {
+    QList<QPair<QString, QString>> rows;
+    const char* widest;
+  } cases[] = {
+      {{{"Exposure", "1/60"}, {"ISO", "100"}, {"WB", "Auto"}}, "Exposure"},
+      {{{"ISO", "100"}, {"Exposure", "1/60"}, {"WB", "Auto"}}, "Exposure"},
+      {{{"ISO", "100"}, {"WB", "Auto"}, {"Exposure", "1/60"}}, "Exposure"},
+      {{{"iii", "1"}, {"WWW", "2"}}, "iii"},
+      {{{"WWW", "1"}, {"iii", "2"}}, "WWW"},
+      {{{"Lens", "50mm"}}, "Lens"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.widest);
+    KMO_ExifDataModel m;
+    m.setDataList(c.rows);
+    EXPECT_EQ(m.nameWidth, m.fontMetrics.horizontalAdvance(QString::fromLatin1(c.widest)));
+  }
+}
+
 TEST(KmoExifDataModel, OneChangedValueIsOneDataChangedOverItsCells) {
   for (int summary : {-1, 3}) {
     SCOPED_TRACE(summary);

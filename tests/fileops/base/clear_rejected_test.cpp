@@ -45,7 +45,8 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
     if (QByteArray(key) == "UseGlobalTrashFolder") return globalTrash ? 1 : 0;
     return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0;
   }
-  void log(const QString&) override {}
+  QStringList logLines;
+  void log(const QString& line) override { logLines << line; }
   qint64 nowMs() override { return clock_ += clockStep; }
   void processEvents(bool all) override { eventPasses << all; }
   QString workingFolder() override { return folder; }
@@ -116,6 +117,10 @@ TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
   EXPECT_TRUE(host.boxes.isEmpty());
   EXPECT_TRUE(host.disabled);
   EXPECT_EQ(host.monitor, QList<bool>({true, false}));
+  // The log names the kept file only.
+  const QStringList kept = host.logLines.filter(QStringLiteral("changed since it was listed"));
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(kept[0].contains(QStringLiteral("B.NEF")));
 }
 
 // A file put in a listed file's place is kept even when it has the same
@@ -312,6 +317,41 @@ TEST(ClearRejected, EventsArePassedEveryHundredMilliseconds) {
     EXPECT_EQ(host.eventPasses.size(), c.passes);
     EXPECT_FALSE(host.eventPasses.contains(true));  // no progress dialog to keep up
   }
+}
+
+// A file that cannot be removed stops the clearing there: the box names it
+// and the folder, the files after it stay, and the folder asked to go stays
+// too, saying why; the folder goes back to the monitor all the same.
+class FailingClearHost : public ScriptedClearHost {
+ public:
+  QString failing;
+  QStringList tried;
+  kmo_clear_removal removeListed(int dirFd, const QString& folder, const kmo_listed_file_t& file,
+                                 bool readOnlyToo) override {
+    tried << file.name;
+    if (file.name == failing) return kmo_clear_removal::Failed;
+    return ScriptedClearHost::removeListed(dirFd, folder, file, readOnlyToo);
+  }
+};
+
+TEST(ClearRejected, AFailedRemovalStopsTheRunAndKeepsTheFolder) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  for (const char* name : {"A.NEF", "B.NEF", "C.NEF"}) write(rejected + "/" + name, name);
+  FailingClearHost host;
+  host.folder = dir.path();
+  host.failing = QStringLiteral("B.NEF");
+  host.answer.removeFolder = true;
+  runClearRejected(host);
+  EXPECT_EQ(host.tried, (QStringList{"A.NEF", "B.NEF"}));
+  EXPECT_EQ(entries(rejected), (QStringList{"B.NEF", "C.NEF"}));
+  EXPECT_EQ(host.boxes, (QStringList{"File removing error", "_Rejected folder not empty"}));
+  ASSERT_EQ(host.boxDetails.size(), 2);
+  EXPECT_EQ(host.boxDetails.at(0), "1|Cannot remove file B.NEF from " + rejected);
+  EXPECT_EQ(host.monitor, (QList<bool>{true, false}));
+  EXPECT_EQ(host.closes, 1);
+  EXPECT_TRUE(host.disabled);
 }
 
 }  // namespace

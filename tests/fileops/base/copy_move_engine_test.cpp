@@ -200,6 +200,38 @@ TEST(CopyMoveEngine, VerifyingFollowsThePreferenceAndTheKindOfTransfer) {
   }
 }
 
+// Whether source and destination share a file system is asked once per run,
+// at its first group, and only when the copies are to be verified.
+TEST(CopyMoveEngine, TheFileSystemIsAskedOncePerVerifiedRun) {
+  struct CountingHost : KMO_FolderCopyMoveHost {
+    int fileSystemChecks = 0;
+    bool sameFileSystem(const QString& file, const QString& folder) override {
+      ++fileSystemChecks;
+      return KMO_FolderCopyMoveHost::sameFileSystem(file, folder);
+    }
+  };
+  const struct {
+    const char* name;
+    unsigned mode;
+    int verifyPref;
+    int checks;
+  } cases[] = {{"copy", kmo_cm_no_confirm, 1, 1},
+               {"copy without verifying", kmo_cm_no_confirm, 0, 0},
+               {"move", kmo_cm_move | kmo_cm_no_confirm, 1, 1},
+               {"move without verifying", kmo_cm_move | kmo_cm_no_confirm, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempImageFolder src, dst;
+    CountingHost host;
+    for (const char* name : {"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"}) host.rows << src.add(name, name);
+    host.checked = QSet<QString>(host.rows.begin(), host.rows.end());
+    host.prefs.insert("VerifyFileCopy", c.verifyPref);
+    runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), c.mode);
+    EXPECT_EQ(host.fileSystemChecks, c.checks);
+    EXPECT_EQ(entries(dst.path()).size(), 3);
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();
@@ -379,6 +411,22 @@ TEST(CopyMoveEngine, CancelAfterThreeGroupsRecordsThemAndUndoRestoresAll) {
   EXPECT_TRUE(runUndoMove(f.host, record, false));
   EXPECT_EQ(contentTable(f.src.path()), srcBefore);
   EXPECT_EQ(contentTable(f.dst.path()), dstBefore);
+}
+
+// A listed row whose file is no longer known is passed over: the files
+// around it are moved and recorded, nothing is asked about it, and only the
+// moved files leave the list.
+TEST(CopyMoveEngine, ARowWithoutAFileIsPassedOver) {
+  Fixture f({"IMG_1.CR2"});
+  f.host.rows << QString() << f.src.add("IMG_2.CR2", "IMG_2.CR2");
+  f.checkAll();
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
+  EXPECT_TRUE(f.host.questions.isEmpty());
+  EXPECT_EQ(f.host.rows, QStringList{QString()});
+  ASSERT_EQ(f.host.stored.size(), 1);
+  ASSERT_EQ(f.host.stored.first().items.size(), 2);
+  EXPECT_EQ(f.host.stored.first().items.at(1).path, f.src.path("IMG_2.CR2"));
 }
 
 TEST(CopyMoveEngine, OnlyTheCheckedSpellingMovesWithItsCompanions) {

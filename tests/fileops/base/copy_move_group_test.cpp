@@ -18,6 +18,20 @@ QString fullNameSidecar(const QString& image) {
   return QFileInfo::exists(sidecar) ? sidecar : QString();
 }
 
+// The suffix is what follows the last dot of the file name, a leading dot
+// included; a dot in a folder name is not one.
+TEST(CopyMoveGroup, TheSuffixFollowsTheLastDotOfTheName) {
+  const struct {
+    const char* path;
+    const char* suffix;
+  } cases[] = {{"/a/IMG_1.CR2", "CR2"}, {"/a/IMG_1.JPG.xmp", "xmp"}, {"/a/.CR2", "CR2"},
+               {"/a/README", ""},       {"/a.b/README", ""},         {"/a/IMG_1.", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(fileSuffixOf(c.path), QString::fromLatin1(c.suffix));
+  }
+}
+
 TEST(CopyMoveGroup, PairedImageTravelsWithItsOwnSidecarAndSettings) {
   TempImageFolder src;
   src.addAll({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.CR2.xmp", "IMG_1.JPG.xmp", "IMG_1.CR2.rpps", "IMG_1.JPG.rpps",

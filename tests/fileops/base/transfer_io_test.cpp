@@ -8,12 +8,59 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <thread>
 
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/full_volume.h"
 
 namespace transfer_io_test {
+
+namespace {
+void ignoreSignal(int) {}
+}  // namespace
+
+// A write cut short (here by a signal while the pipe is full) goes on with
+// the rest of the data, not the start again: the reader receives every byte
+// once, in order.
+TEST(TransferIO, AWriteCutShortGoesOnWithTheRest) {
+  struct sigaction wake {}, old {};
+  wake.sa_handler = ignoreSignal;
+  sigemptyset(&wake.sa_mask);
+  wake.sa_flags = 0;  // no restart: the blocked write returns what it wrote
+  ASSERT_EQ(sigaction(SIGUSR1, &wake, &old), 0);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  QByteArray content(1024 * 1024 + 5, Qt::Uninitialized);  // far more than the pipe holds
+  for (int i = 0; i < content.size(); ++i) content[i] = char(i * 13 + i / 997);
+  const pthread_t writer = pthread_self();
+  QByteArray received;
+  std::thread reader([&] {
+    char buf[16384];
+    bool woken = false;
+    for (;;) {
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      received.append(buf, int(n));
+      // The writer is still inside its write: the rest cannot fit yet.
+      if (!woken) pthread_kill(writer, SIGUSR1);
+      woken = true;
+    }
+  });
+  const bool written = kmo_write_all(fds[1], content.constData(), content.size());
+  ::close(fds[1]);
+  reader.join();
+  ::close(fds[0]);
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(received.size(), content.size());
+  EXPECT_TRUE(received == content);
+}
 
 TEST(TransferIO, CopyMakesAnExactNewFileAndNeverReplacesOne) {
   QTemporaryDir dir;

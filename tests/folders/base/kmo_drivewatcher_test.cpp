@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "folders/base/kmo_drivecontroller.h"
 #include "folders/base/kmo_drivewatcher.h"
@@ -114,19 +115,24 @@ TEST(DriveController, ControllersShareOneEngineThatStopsSoonAfterTheLastGoes) {
 TEST(DriveController, EjectsOnlyRemovableVolumesAndReportsTheSystemsRefusal) {
   FakeVolumes fake;
   QTemporaryDir notMounted;  // listed as a card, but nothing is mounted there
+  QTemporaryDir noDisc;      // listed as a disc, but nothing is mounted there
   fake.addDisk("sdb", true, {"sdb1"});
+  fake.addDisk("sr0", true);
   fake.addMount(FakeVolumes::mount("/home", "ext4", "/dev/nvme0n1p2"));
   fake.addMount(FakeVolumes::mount(notMounted.path(), "vfat", "/dev/sdb1"));
+  fake.addMount(FakeVolumes::mount(noDisc.path(), "iso9660", "/dev/sr0"));
   ScopedVolumeSystem system(std::make_shared<KMO_LinuxVolumes>(fake.places()));
   struct Case {
     QString path;
-    int code;  // 0: the unmount program's own status
+    int code;      // 0: the unmount program's own status
+    QString text;  // empty: the unmount program's own words
   };
   const Case cases[] = {
-      {"/", EPERM},
-      {"/home", EPERM},
-      {"/no/such/volume", ENOENT},
-      {notMounted.path(), 0},
+      {"/", EPERM, "The system volume / cannot be ejected"},
+      {"/home", EPERM, "/home is not a removable volume"},
+      {"/no/such/volume", ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT))},
+      {notMounted.path(), 0, QString()},
+      {noDisc.path(), 0, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
@@ -137,7 +143,13 @@ TEST(DriveController, EjectsOnlyRemovableVolumesAndReportsTheSystemsRefusal) {
       EXPECT_EQ(code, c.code);
     else
       EXPECT_NE(code, 0);
-    EXPECT_FALSE(text.isEmpty());
+    if (c.text.isEmpty()) {
+      EXPECT_FALSE(text.isEmpty());
+      EXPECT_FALSE(text.contains(QLatin1String("removable")) || text.contains(QLatin1String("system volume")))
+          << text.toStdString();
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
   }
 }
 

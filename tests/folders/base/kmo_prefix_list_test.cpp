@@ -230,6 +230,29 @@ TEST(PrefixList, DefaultsAndTextsFollowEachDriveTypesOwnLimits) {
 
 // A volume added from the page comes first, switched on with its counts
 // and its type; the view learns of the row inserted.
+// Filling the table again (the dialog opened a second time) is one reset of
+// the model, and only the new volumes and prefixes are left in it.
+TEST(PrefixList, RepopulatingIsOneResetAndKeepsOnlyTheNewRows) {
+  KMO_Prefix_list m;
+  m.setLimits(limits());
+  m.populateData({{"/home/u/shoots", true, 2, 1}, {"/volumes/card", true, 5, 6}}, kInstalled);
+  ASSERT_EQ(m.rowCount(), 4);
+  QSignalSpy aboutToReset(&m, &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+  m.populateData({{"/mnt/NAS", true, 4, 2}}, {{"/", KMO_DriveLocal}, {"/mnt/nas", KMO_DriveNetwork}});
+  EXPECT_EQ(aboutToReset.size(), 1);
+  EXPECT_EQ(reset.size(), 1);
+  ASSERT_EQ(m.rowCount(), 2);
+  EXPECT_EQ(cell(m, 0, 0), "/");
+  EXPECT_EQ(cell(m, 1, 0), "/mnt/nas");
+  EXPECT_EQ(cell(m, 1, 1), "Network");
+  EXPECT_EQ(cell(m, 1, 3), "4");
+  const QList<KMO_VolumeSettings> kept = m.getData();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.at(0).volume, "/mnt/nas");
+  EXPECT_EQ(kept.at(0).thumbPrefetch, 2);
+}
+
 TEST(PrefixList, APrependedVolumeIsTheFirstRowSwitchedOn) {
   KMO_Prefix_list m;
   m.setLimits(distinctLimits());

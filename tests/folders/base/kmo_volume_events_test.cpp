@@ -208,6 +208,17 @@ TEST(VolumeUnmount, UnloadsTheShownVolumeAndLeavesItAsWorkingFolder) {
   EXPECT_EQ(elsewhere.calls,
             QStringList({"caches /media/u/CARD", "treeMonitor /media/u/CARD",
                          "unmount /media/u/CARD  cwd /media/u/CARD2"}));
+
+  // Before the folder tree is made, the volume's image is still let go and
+  // its caches cleared, but nothing is unmounted and the working folder stays.
+  FakeWindow early;
+  early.tree = false;
+  early.file = "/media/u/CARD/DCIM/IMG_1.CR2";
+  early.folder = "/media/u/CARD/DCIM";
+  early.cwd = "/media/u/CARD/DCIM";
+  KMO_VolumeEvents(early).doUnmount("/media/u/CARD");
+  EXPECT_EQ(early.calls, QStringList({"unload 0", "caches /media/u/CARD"}));
+  EXPECT_EQ(early.cwd, "/media/u/CARD/DCIM");
 }
 
 TEST(VolumeUnmount, AFailedEjectIsReportedAndTheFileReopened) {

@@ -116,6 +116,33 @@ TEST_F(LinuxVolumesTest, EjectRefusesAPathThatIsNoMountedVolume) {
   }
 }
 
+// udev spells an unsafe byte of a label as "\xHH"; an escape cut short at
+// the end of the name, or one without two hex digits, stays as written.
+TEST(LinuxVolumeLabels, HexEscapesUpToTheLastByteAndNoFurther) {
+  struct Case {
+    const char* link;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"A\\x41", "AA"},      // the escape ends the name exactly
+      {"\\x41B", "AB"},      // one byte after it
+      {"A\\x4", "A\\x4"},    // a digit short
+      {"AB\\x", "AB\\x"},    // no digits at all
+      {"A\\xZ1", "A\\xZ1"},  // not hex
+      {"A\\y41", "A\\y41"},  // not an escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    FakeVolumes fake;
+    fake.addDisk("sdb", true, {"sdb1"});
+    fake.addLabel(QString::fromLatin1(c.link), "sdb1");
+    fake.setMounts({FakeVolumes::mount("/", "ext4", "/dev/vda"),
+                    FakeVolumes::mount("/media/card", "vfat", "/dev/sdb1")});
+    const KMO_LinuxVolumes volumes(fake.places());
+    EXPECT_EQ(volumes.label(QStringLiteral("/media/card")), QString::fromLatin1(c.label));
+  }
+}
+
 TEST(VolumeInfo, RootFlagComparesAbsolutePaths) {
   EXPECT_TRUE(fillVolInfo("/", "/").isRoot);
   EXPECT_FALSE(fillVolInfo("/media/kmo/CARD", "/").isRoot);

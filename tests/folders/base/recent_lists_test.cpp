@@ -44,6 +44,11 @@ TEST(RecentLists, ASixthTargetIsStoredWhileFiveAreShown) {
   const QStringList stored = recentTargetsAfter(shown, "/t6");
   EXPECT_EQ(stored, QStringList({"/t6", "/t5", "/t4", "/t3", "/t2", "/t1"}));
   EXPECT_EQ(recentTargetsAfter(shown, "/t3"), QStringList({"/t3", "/t5", "/t4", "/t2", "/t1"}));
+  // Of a longer stored list only the five shown stay behind the new one.
+  EXPECT_EQ(recentTargetsAfter(numbered("/t%1", 6, 1), "/t7"),
+            QStringList({"/t7", "/t6", "/t5", "/t4", "/t3", "/t2"}));
+  EXPECT_EQ(recentTargetsAfter(numbered("/t%1", 6, 1), "/t1"),
+            QStringList({"/t1", "/t6", "/t5", "/t4", "/t3", "/t2"}));
 }
 
 TEST(RecentLists, SpanningBrowseModesRecordTheFolderOnlyWhenAsked) {
@@ -147,6 +152,39 @@ TEST(RecentLists, SubfolderBrowsingRecordsTheFileButNotItsFolder) {
   w.mode = 0;
   KMO_RecentLists(w).rememberCurrentFile("/a/b/IMG_2.CR2", false);
   EXPECT_EQ(w.folders, QStringList({"/a/b"}));
+}
+
+// Each remembered file refreshes the file menu, and the folder menu too when
+// its folder is recorded; a recent entry of the wrong kind is no entry.
+TEST(RecentLists, MenusFollowWhatIsRecordedAndAnEntryMustBeOfItsKind) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("IMG_1.CR2");
+  QFile(file).open(QIODevice::WriteOnly);
+  FakeRecent w;
+  KMO_RecentLists recent(w);
+  recent.rememberCurrentFile("/a/b/IMG_1.CR2", false);
+  EXPECT_EQ(w.calls, QStringList({"fileMenu", "folderMenu"}));
+  w.calls.clear();
+  w.mode = 2;
+  recent.rememberCurrentFile("/a/c/IMG_2.CR2", false);
+  EXPECT_EQ(w.calls, QStringList({"fileMenu"}));
+
+  w.calls.clear();
+  w.files = QStringList{dir.path()};
+  recent.openRecentFile(dir.path());  // a folder in the file list
+  ASSERT_FALSE(w.calls.isEmpty());
+  EXPECT_TRUE(w.calls.first().startsWith("File open error: ")) << w.calls.first().toStdString();
+  EXPECT_FALSE(w.files.contains(dir.path()));
+  w.calls.clear();
+  w.folders = QStringList{file, "/a/b"};
+  recent.openRecentFolder(file);  // a file in the folder list
+  ASSERT_FALSE(w.calls.isEmpty());
+  EXPECT_TRUE(w.calls.first().startsWith("Folder open error: ")) << w.calls.first().toStdString();
+  EXPECT_EQ(w.folders, QStringList({"/a/b"}));
+  w.calls.clear();
+  recent.openRecentFile(QString());
+  recent.openRecentFolder(QString());
+  EXPECT_TRUE(w.calls.isEmpty());
 }
 
 }  // namespace

@@ -26,6 +26,28 @@ TEST_F(PanelOpacityTest, TextFormReadsThousandthsAndPadsShortLists) {
   EXPECT_FLOAT_EQ(values[7], 1.0f);
 }
 
+// A list longer than the slots fills them all and drops the rest, in
+// either form.
+TEST_F(PanelOpacityTest, LongListsFillEverySlotAndDropTheRest) {
+  QVariantList list;
+  QStringList text;
+  for (int i = 1; i <= kPanelPersistenceSlots + 3; ++i) {
+    list << i / 20.0;
+    text << QString::number(i * 50);
+  }
+  for (bool asList : {true, false}) {
+    SCOPED_TRACE(asList ? "list" : "text");
+    settings.clear();
+    if (asList)
+      settings.setValue("dockWidgetsOpacity", list);
+    else
+      settings.setValue("oxs_dockWidgetsOpacity", text.join(';'));
+    const QVector<float> values = readPanelOpacities(settings, "dockWidgetsOpacity");
+    ASSERT_EQ(values.size(), kPanelPersistenceSlots);
+    for (int i = 0; i < kPanelPersistenceSlots; ++i) EXPECT_FLOAT_EQ(values[i], (i + 1) / 20.0f) << i;
+  }
+}
+
 TEST_F(PanelOpacityTest, EarlierListFormWins) {
   settings.setValue("oxs_dockWidgetsOpacity", "1000;500");
   settings.setValue("dockWidgetsOpacity", QVariantList{1.0, 0.3});

@@ -53,6 +53,7 @@ TEST(PanelStateRules, HideAllModesForDockedAndFloatingPanels) {
     EXPECT_EQ(hideAllHides(c.floating, c.geometry, window, c.mode), c.hidden)
         << c.floating << " " << c.geometry.x() << " mode " << c.mode;
   EXPECT_FALSE(hideAllHides(true, QRect(0, 0, 5, 5), QRect(0, 0, 9, 100), 1)) << "an area under 10 pixels wide";
+  EXPECT_TRUE(hideAllHides(true, QRect(0, 0, 5, 5), QRect(0, 0, 10, 100), 1)) << "an area 10 pixels wide";
 }
 
 }  // namespace

@@ -123,6 +123,57 @@ TEST(LinInterpolate, VectorSumsAreTheColourByColourDefinitionToTheBit) {
   }
 }
 
+
+// A plane of one level in every lane of the mosaic's three colours (the
+// fourth lane is not one of them): the ring's means and the inner
+// weighted means give the level back, so each code is the code table's
+// entry of the level clamped to [0, 65535]. Levels not above 0 (negative,
+// -0, minus infinity, not a number) take the entry of 0, levels from 65535
+// on the entry of 65535, on both paths. The table sits between guard bytes
+// of its own value, so a look-up before or after it shows.
+TEST(LinInterpolate, LevelsOutsideTheRangeTakeTheCodesOfItsEnds) {
+  constexpr int guard = 1 << 17;
+  std::vector<uchar> memory(size_t(65536) + 2 * guard, 0xEE);
+  uchar* codeTable = memory.data() + guard;
+  for (int v = 0; v < 65536; ++v) codeTable[v] = uchar(1 + v % 200);
+  codeTable[0] = 0xF0;
+  codeTable[65535] = 0xF1;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct case_t {
+    float level;
+    int entry;
+  };
+  const case_t cases[] = {{nan, 0},          {-inf, 0},         {-1e30f, 0},       {-3.0f, 0},
+                          {-0.0f, 0},        {0.0f, 0},         {0.25f, 0},        {1.0f, 1},
+                          {2.0f, 2},         {65534.0f, 65534}, {65535.0f, 65535}, {65535.25f, 65535},
+                          {65536.0f, 65535}, {70000.0f, 65535}, {1e30f, 65535},    {inf, 65535}};
+  const quint32 rggb = 0x94949494;
+  // Rows 4 to 11 of a layout with W = 16 and F = 8 cover columns 4 to 11.
+  const QRect outer(4, 4, 8, 8), inner(0, 0, 8, 8);
+  code_item_t cells[16][16];
+  fill_codes(cells, 8, rggb);
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    OwnedSlice floats(8, PIXEL_FLOAT4), codes(8, PIXEL_BYTE4);
+    std::fill(floats.floats(), floats.floats() + 8 * 8 * 4, c.level);
+    std::memset(codes->data, 0xCD, codes.bytes());
+    std::vector<hist_t<4>> bins(256);
+    border_interpolate(1, 16, outer, 8, rggb, 4, &*floats, &*codes, inner, bins.data(), codeTable);
+    lin_interpolate_area(cells, 16, outer, 8, &*floats, &*codes, inner, bins.data(), codeTable);
+    const uchar want = codeTable[c.entry];
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        for (int k = 0; k < 3; ++k) {
+          const uchar got = static_cast<const uchar*>(codes->data)[4 * (y * 8 + x) + k];
+          if (got != want && wrong++ < 4) ADD_FAILURE() << x << "," << y << " lane " << k << ": " << int(got);
+        }
+    EXPECT_EQ(wrong, 0);
+    // The ring and the inner pixels but the last row and column are counted.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(bins[want].c[k], 49u) << "lane " << k;
+  }
+}
+
 }  // namespace
 
 }  // namespace kernels_lin_interpolate_test

@@ -73,6 +73,7 @@ struct RenderCase {
 
 struct Rendered {
   std::vector<uchar> plain, avx2, expected;
+  int plainRendered = -1, avx2Rendered = -1;  // what each call answered
 };
 
 Rendered render(const RenderCase& c, unsigned seed) {
@@ -100,14 +101,14 @@ Rendered render(const RenderCase& c, unsigned seed) {
   std::memcpy(r.expected.data(), expected.data(), before.size());
 
   Avx2Switch::plain();
-  processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(), c.valid, c.tile,
-                  c.D, c.W);
+  r.plainRendered = processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(),
+                                    c.valid, c.tile, c.D, c.W);
   r.plain = out.copy();
   if (Avx2Switch::available()) {
     std::memcpy(out->data, before.data(), before.size());
     Avx2Switch::avx2();
-    processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(), c.valid, c.tile,
-                    c.D, c.W);
+    r.avx2Rendered = processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(),
+                                     c.valid, c.tile, c.D, c.W);
     r.avx2 = out.copy();
   }
   return r;
@@ -142,8 +143,10 @@ TEST(ProcessJobMap1, EveryKernelEqualsTheScalarDefinitionAndTheAvx2VariantEquals
                                     << c.valid.height());
     const Rendered r = render(c, seed++);
     EXPECT_TRUE(r.plain == r.expected);
+    EXPECT_EQ(r.plainRendered, 1);  // a rendered slice is answered as rendered
     if (!r.avx2.empty()) {
       EXPECT_TRUE(r.avx2 == r.plain);
+      EXPECT_EQ(r.avx2Rendered, 1);
     }
   }
   KMO_NEED_AVX2();
@@ -151,15 +154,23 @@ TEST(ProcessJobMap1, EveryKernelEqualsTheScalarDefinitionAndTheAvx2VariantEquals
 
 TEST(ProcessJobMap1, LayoutsWithoutAKernelLeaveTheOutputAsItWas) {
   const Avx2Switch cpu;
-  const RenderCase cases[] = {
-      {"mosaic with an unknown code", 0x94949494, 3, PIXEL_FLOAT1, QSize(48, 48)},
-      {"mosaic with two colours", 0xB4B4B4B4, 2, PIXEL_FLOAT1, QSize(48, 48)},
-      {"four-float with two colours", 0xB4B4B4B4, 2, PIXEL_FLOAT4, QSize(48, 48)},
-      {"rotated with one colour", 0x94949494, 1, PIXEL_FLOAT4, QSize(48, 48), 40, 120, QRect(20, 10, 48, 48)},
-      {"mosaic data read as four floats", 0, 3, PIXEL_FLOAT1, QSize(48, 48)},
-      {"half floats", 0xB4B4B4B4, 3, PIXEL_HALF4, QSize(48, 48)},
+  // The mosaic kernel takes every fitting one-float slice (and draws
+  // nothing for a pattern it has no reading of); the other layouts are
+  // refused before any kernel runs.
+  const struct {
+    RenderCase c;
+    int answer;
+  } rows[] = {
+      {{"mosaic with an unknown code", 0x94949494, 3, PIXEL_FLOAT1, QSize(48, 48)}, 1},
+      {{"mosaic with two colours", 0xB4B4B4B4, 2, PIXEL_FLOAT1, QSize(48, 48)}, 1},
+      {{"four-float with two colours", 0xB4B4B4B4, 2, PIXEL_FLOAT4, QSize(48, 48)}, 0},
+      {{"rotated with one colour", 0x94949494, 1, PIXEL_FLOAT4, QSize(48, 48), 40, 120, QRect(20, 10, 48, 48)},
+       0},
+      {{"mosaic data read as four floats", 0, 3, PIXEL_FLOAT1, QSize(48, 48)}, 0},
+      {{"half floats", 0xB4B4B4B4, 3, PIXEL_HALF4, QSize(48, 48)}, 0},
   };
-  for (const RenderCase& c : cases) {
+  for (const auto& row : rows) {
+    const RenderCase& c = row.c;
     SCOPED_TRACE(c.what);
     std::mt19937 rng(7);
     const KernelParams p(rng);
@@ -168,8 +179,9 @@ TEST(ProcessJobMap1, LayoutsWithoutAKernelLeaveTheOutputAsItWas) {
     const std::vector<uchar> before = out.copy();
     for (bool avx2 : {false, true}) {
       avx2 ? Avx2Switch::avx2() : Avx2Switch::plain();
-      processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(), c.valid,
-                      c.tile, c.D, c.W);
+      EXPECT_EQ(processJob_map1(c.filters, c.colours, *in, &*out, p.wb, p.scale, p.matrix, p.lut.data(),
+                                c.valid, c.tile, c.D, c.W),
+                row.answer);
       EXPECT_TRUE(out.copy() == before);
     }
   }

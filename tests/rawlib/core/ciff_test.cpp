@@ -756,3 +756,46 @@ TEST(Ciff, ColourTableAfterAWhiteSampleOfEachLayout) {
       EXPECT_FLOAT_EQ(p->c.imgdata.color.camera_multipliers[c], k.expected[c]) << k.layout << " channel " << c;
   }
 }
+
+namespace {
+
+// Shutter, aperture and ISO exponents are powers of two up to 2^64 either
+// way; one step past that the value reads as unknown (0).
+TEST(Ciff, ExposureExponentsUpToSixtyFourEitherWayAndNoFurther) {
+  const float big = std::ldexp(1.f, 64), small = std::ldexp(1.f, -64);
+  // The exposure record: shutter = 2^(-word / 32), ISO = 100 * 2^((a + b) / 32 - 5)
+  // (a shutter that long is read from a later word instead).
+  struct Shot {
+    int word;
+    unsigned iso_sum;
+    float shutter, iso;
+  } shots[] = {{2048, 2208, small, 100 * big}, {2049, 2209, 0, 0}};
+  for (const Shot& k : shots) {
+    SCOPED_TRACE(k.word);
+    Heap h;
+    h.add(0x102A, exposure(k.iso_sum, 0, 0, k.word, 0));
+    Parsed p(h.build());
+    EXPECT_FLOAT_EQ(p.c.imgdata.exposure.shutter, k.shutter);
+    EXPECT_FLOAT_EQ(p.c.imgdata.exposure.iso_speed, k.iso);
+  }
+  // The exposure-info record: shutter = 2^-s, aperture = 2^(a / 2).
+  struct Info {
+    float s, a, shutter, aperture;
+  } infos[] = {{64.f, 128.f, small, big},
+               {64.5f, 129.f, 0, 0},
+               {-64.f, -128.f, big, small},
+               {-64.5f, -129.f, 0, 0}};
+  for (const Info& k : infos) {
+    SCOPED_TRACE(k.s);
+    Bytes info(4, 0);
+    le32(info, float_bits(k.s));
+    le32(info, float_bits(k.a));
+    Heap h;
+    h.add(0x1818, info);
+    Parsed p(h.build());
+    EXPECT_FLOAT_EQ(p.c.imgdata.exposure.shutter, k.shutter);
+    EXPECT_FLOAT_EQ(p.c.imgdata.exposure.aperture, k.aperture);
+  }
+}
+
+}  // namespace

@@ -483,3 +483,38 @@ TEST(CorvidObject, PostProcessingIsNotPartOfThisLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reason noted where an error was thrown belongs to that error only: a
+// failure of another kind reports the first data error met, or nothing.
+TEST(CorvidObject, AReasonNotedForAnotherKindOfErrorIsNotReported) {
+  ReasonCorvid c;
+  unsigned char bytes[8] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  c.internal_data.input = &s;
+  for (bool logged : {true, false}) {
+    SCOPED_TRACE(logged ? "a data error met" : "no data error");
+    c.data_error_log.clear();
+    if (logged) c.derror("bad row", 0x40);
+    try {
+      corvid_fail(CORVID_EXC_END_OF_DATA, 0x10, "band cut");
+    } catch (Corvid_exceptions) {
+    }
+    EXPECT_EQ(c.handle_exception(CORVID_EXC_BAD_RAW_DATA), CORVID_DATA_ERROR);
+    EXPECT_STREQ(c.error_reason(), logged ? "bad row at 0x40" : "");
+  }
+  // Of the same kind, a reason noted without a text gives way to the data
+  // error.
+  c.data_error_log.clear();
+  c.derror("bad row", 0x40);
+  try {
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, 0x10, "%s", "");
+  } catch (Corvid_exceptions) {
+  }
+  EXPECT_EQ(c.handle_exception(CORVID_EXC_BAD_RAW_DATA), CORVID_DATA_ERROR);
+  EXPECT_STREQ(c.error_reason(), "bad row at 0x40");
+  c.internal_data.input = nullptr;
+}
+
+}  // namespace

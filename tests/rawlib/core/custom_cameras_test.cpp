@@ -118,4 +118,28 @@ TEST(CustomCameras, IdentificationTakesTheFirst64Rows) {
   }
 }
 
+// A row's load flags for a frame of 16-bit samples: the lowest bit says the
+// samples are big-endian, the next three how far they are shifted, the
+// upper ones how many top bits are unused; the sample width is what is left.
+TEST(CustomCameras, LoadFlagsOfSixteenBitFramesSetOrderShiftAndWidth) {
+  const struct {
+    unsigned lf;
+    unsigned order, shift;
+    int bits;
+  } cases[] = {{0, 0x4949, 0, 16}, {1, 0x4D4D, 0, 16}, {2, 0x4949, 1, 15},
+               {0x0F, 0x4D4D, 7, 9}, {0x20, 0x4949, 0, 14}, {0x33, 0x4D4D, 1, 12}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.lf);
+    std::string line = "4096,64,32,0,0,0,0," + std::to_string(k.lf) + ",148,0,0,Maker,Wide,0";
+    char* list[] = {&line[0], nullptr};
+    kmo::test::Identified id(std::vector<uint8_t>(4096, 0x11),
+                             [&](Corvid& c) { c.imgdata.options.custom_camera_strings = list; });
+    ASSERT_STREQ(id->imgdata.identity.model, "Wide");
+    EXPECT_EQ(id->unpacker_data.byte_order, k.order);
+    EXPECT_EQ(id->unpacker_data.load_flags, k.shift);
+    EXPECT_EQ(id->unpacker_data.sample_bits, k.bits);
+    id->imgdata.options.custom_camera_strings = nullptr;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,26 @@ TEST(DngTags, ColourMatrixOfACameraSeeingInSrgbFoldsIntoIdentity) {
     values.push_back(v);
     values.push_back(10000000);
   }
-  ParsedTiff p(oneIfd([&](Ifd& d) {
-    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
-    d.add(0xC621, TiffBuilder::SRATIONAL, values);
-  }));
-  const auto& color = p->imgdata.color;
-  for (int i = 0; i < 3; i++) {
-    EXPECT_NEAR(color.pre_multipliers[i], 1.0, 1e-4);
-    for (int j = 0; j < 3; j++) EXPECT_NEAR(color.rgb_from_camera[i][j], i == j, 1e-4) << i << j;
+  // An as-shot white of the sRGB white point scales X, Y and Z alike (by
+  // its y): the matrix stays the identity and the pre-multipliers grow by
+  // 1 / y. Without it the white is XYZ's own.
+  const struct {
+    const char* what;
+    bool white_xy;
+    double pre;
+  } cases[] = {{"no as-shot white", false, 1.0}, {"as-shot white of sRGB", true, 1 / 0.329022}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.add(0xC621, TiffBuilder::SRATIONAL, values);
+      if (k.white_xy) d.add(0xC629, TiffBuilder::RATIONAL, {312727, 1000000, 329022, 1000000});
+    }));
+    const auto& color = p->imgdata.color;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_NEAR(color.pre_multipliers[i], k.pre, 1e-3 * k.pre) << i;
+      for (int j = 0; j < 3; j++) EXPECT_NEAR(color.rgb_from_camera[i][j], i == j, 1e-4) << i << j;
+    }
   }
 }
 
@@ -592,6 +605,40 @@ TEST(DngTags, FujifilmBlockOfThePrivateDataNamesTheModel) {
     EXPECT_EQ(p.error, 0);
     EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.RAF");
     if (whole) EXPECT_STREQ(p->imgdata.identity.model, "X-T5");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The plane colours say which colour each pattern value stands for: the
+// pattern word follows them, as if the pattern had been written in the
+// default colours. Up to four are read, even when more are given.
+TEST(DngTags, PlaneColoursRenumberThePatternAndCountUpToFour) {
+  auto parsed = [](const std::vector<uint8_t>& pattern, const std::vector<uint8_t>& planes) {
+    auto p = std::make_unique<ParsedTiff>(oneIfd([&](Ifd& d) {
+      d.add(33421, TiffBuilder::SHORT, {2, 2});
+      d.addBytes(33422, TiffBuilder::BYTE, pattern);
+      if (!planes.empty()) d.addBytes(50710, TiffBuilder::BYTE, planes);
+    }));
+    return p;
+  };
+  struct Case {
+    std::vector<uint8_t> planes;
+    std::vector<uint8_t> same_as;  // the pattern in default plane colours
+    int colours;
+  } cases[] = {{{1, 0, 2}, {1, 0, 0, 2}, 3},
+               {{2, 1, 0}, {2, 1, 1, 0}, 3},
+               {{0, 1, 2, 3}, {0, 1, 1, 2}, 4},
+               {{0, 2, 1, 3, 1}, {0, 2, 2, 1}, 4}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.planes.size());
+    const auto p = parsed({0, 1, 1, 2}, k.planes);
+    const auto want = parsed(k.same_as, {});
+    EXPECT_EQ((*p)->imgdata.identity.colors, k.colours);
+    EXPECT_NE((*want)->imgdata.identity.filters, 0u);
+    EXPECT_EQ((*p)->imgdata.identity.filters, (*want)->imgdata.identity.filters);
   }
 }
 

@@ -26,6 +26,19 @@ std::vector<uint8_t> withExif(const Ifd* exif, const Ifd* gps, const std::string
   return tb.build();
 }
 
+// A TIFF whose EXIF directory holds the maker note given, with the make
+// (none when empty) and model named.
+std::vector<uint8_t> withMakerNote(const std::string& note, const char* make, const char* model) {
+  Ifd exif;
+  exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  if (make[0]) d.addText(271, make);
+  d.addText(272, model);
+  d.addChildren(0x8769, {exif});
+  return tb.build();
+}
+
 TEST(ExifDirectory, FillsShootingAndLensData) {
   Ifd exif;
   exif.add(0x829A, TiffBuilder::RATIONAL, {1, 250});
@@ -138,15 +151,8 @@ TEST(ExifDirectory, RaspberryPiColourMatrixRowsAreNormalisedWhenAValueFollows) {
   } cases[] = {{"1024,0,0,0,1024,0,0,0,1024,0,0,0", {0, 0, 1}},
                {"1024,0,0,0,1024,0,0,0,1024", {0, 0, 1024}}};
   for (const auto& k : cases) {
-    Ifd exif;
     const std::string note = std::string("ev=-1.5 gain_r=1.8 gain_b=1.4 ccm=") + k.ccm + " end";
-    exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
-    TiffBuilder tb;
-    auto& d = tb.addIfd();
-    d.addText(271, "RaspberryPi");
-    d.addText(272, "RP_imx219");
-    d.addChildren(0x8769, {exif});
-    ParsedTiff p(tb.build());
+    ParsedTiff p(withMakerNote(note, "RaspberryPi", "RP_imx219"));
     const auto& color = p->imgdata.color;
     EXPECT_FLOAT_EQ(color.camera_matrix[0][0], 1);
     EXPECT_FLOAT_EQ(color.camera_matrix[1][1], 1);
@@ -179,15 +185,7 @@ TEST(ExifDirectory, RaspberryPiTextNoteOfItsSensorsAndItsGainPair) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.make << " " << k.model << ": " << k.note);
-    Ifd exif;
-    const std::string note = std::string(k.note) + " end";
-    exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
-    TiffBuilder tb;
-    auto& d = tb.addIfd();
-    if (k.make[0]) d.addText(271, k.make);
-    d.addText(272, k.model);
-    d.addChildren(0x8769, {exif});
-    ParsedTiff p(tb.build());
+    ParsedTiff p(withMakerNote(std::string(k.note) + " end", k.make, k.model));
     const auto& color = p->imgdata.color;
     EXPECT_EQ(p->imgdata.makernotes.common.exif_exposure_value == -1.5f, k.read);
     EXPECT_FLOAT_EQ(color.camera_multipliers[0], k.red);
@@ -363,6 +361,29 @@ TEST(ExifDirectory, MakerNoteOfTheFirstSonyBodiesIsTheirEncipheredNote) {
     const bool srf = strcmp(model, "DSC-R1") != 0;
     EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, srf ? 24.f : 0.f);
     EXPECT_EQ(c.imgdata.lens.makernotes.max_focal, srf ? 70.f : 0.f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The matrix is the text up to the next space: an empty one leaves the
+// matrix as it was, a one-value one sets only its first cell.
+TEST(ExifDirectory, RaspberryPiColourMatrixEndsAtTheNextSpace) {
+  struct Case {
+    const char* note;
+    float first, second;
+  } cases[] = {{"ev=1 ccm= 3,4 end", 7, 7}, {"ev=1 ccm=3 4 end", 3, 7}, {"ev=1 ccm=3,4", 3, 4}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.note);
+    ParsedTiff p(withMakerNote(k.note, "RaspberryPi", "RP_imx219"), [](Corvid& c) {
+      c.imgdata.color.camera_matrix[0][0] = 7;
+      c.imgdata.color.camera_matrix[0][1] = 7;
+    });
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_matrix[0][0], k.first);
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_matrix[0][1], k.second);
+    EXPECT_FLOAT_EQ(p->imgdata.makernotes.common.exif_exposure_value, 1);
   }
 }
 

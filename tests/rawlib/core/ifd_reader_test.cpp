@@ -245,3 +245,33 @@ TEST(IfdWalk, BlockWalkSkipsOrStopsAtADamagedEntry) {
 }  // namespace
 
 }  // namespace ifd_reader_test
+
+namespace ifd_reader_test {
+namespace {
+
+// A walk begun again at another directory reads that directory from its
+// first entry, whatever the earlier walk had reached.
+TEST(IfdWalk, AWalkBegunAgainStartsAtItsNewDirectory) {
+  Bytes b = directory(2, {{1, 3, 1, 7}, {2, 3, 1, 8}}, 0);
+  const long long second = (long long)b.size();
+  const Bytes more = directory(3, {{5, 3, 1, 1}, {6, 3, 1, 2}, {7, 3, 1, 3}}, 16);
+  b.insert(b.end(), more.begin(), more.end());
+  Corvid c{2};
+  Corvid_buffer_datastream stream(b.data(), b.size());
+  c.internal_data.input = &stream;
+  c.unpacker_data.byte_order = 0x4949;
+  corvid_ifd_walk_t dir;
+  std::vector<unsigned> tags;
+  ASSERT_TRUE(c.ifd_begin(dir, 0, corvid_ifd_rules_t{}));
+  for (corvid_ifd_entry_t e; c.ifd_next(dir, e);) tags.push_back(e.tag);
+  EXPECT_EQ(tags, (std::vector<unsigned>{1, 2}));
+  stream.seek(second, SEEK_SET);
+  tags.clear();
+  ASSERT_TRUE(c.ifd_begin(dir, 0, corvid_ifd_rules_t{}));
+  for (corvid_ifd_entry_t e; c.ifd_next(dir, e);) tags.push_back(e.tag);
+  EXPECT_EQ(tags, (std::vector<unsigned>{5, 6, 7}));
+  c.internal_data.input = nullptr;
+}
+
+}  // namespace
+}  // namespace ifd_reader_test

@@ -333,5 +333,65 @@ TEST(KodakPreview, PlainSamplePreviewsHaveTheirOwnChannelsAndGiveTheImageItsCoun
   }
 }
 
+// The white point is the level below which all but a hundredth of the
+// preview's pixels lie (a two-hundredth for a sensor laid out turned),
+// never below 256; the options that keep highlights or fix the brightness
+// leave it at the top of the range. Grey levels of a few pixels each make
+// the tail: a pixel at or above the white point renders full, one below it
+// does not.
+TEST(KodakPreview, TheWhitePointIsTheHistogramsTailAboveItsFloor) {
+  struct Level {
+    int count, value;
+  };
+  const std::vector<Level> tail = {{4, 3200}, {1, 1600}, {4, 800}, {10, 400}};  // over a bulk at 200
+  const std::vector<Level> dark = {{3, 256}, {3, 250}, {2, 264}};                  // over a bulk at 100
+  struct Case {
+    const char* what;
+    const std::vector<Level>* levels;
+    int bulk;
+    bool turned;
+    int highlight, no_auto_bright;
+    std::vector<int> full, below;
+  } cases[] = {
+      // 960 pixels: a hundredth is 9; the 19 pixels from 400 up pass it.
+      {"plain", &tail, 200, false, 0, 0, {3200, 1600, 800, 400}, {200}},
+      {"blending highlights still finds it", &tail, 200, false, 2, 0, {400}, {200}},
+      // A two-hundredth is 4: the five pixels from 1600 up pass it.
+      {"turned sensor", &tail, 200, true, 0, 0, {3200, 1600}, {800, 400}},
+      {"clipped highlights kept", &tail, 200, false, 1, 0, {}, {3200, 400}},
+      {"highlights rebuilt", &tail, 200, false, 3, 0, {}, {3200, 400}},
+      {"highlights rebuilt harder", &tail, 200, false, 5, 0, {}, {3200, 400}},
+      {"brightness fixed", &tail, 200, false, 0, 1, {}, {3200, 400}},
+      // Eight pixels above 256 are fewer than a hundredth: the floor holds.
+      {"dark", &dark, 100, false, 0, 0, {264, 256}, {250, 100}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<uint16_t> rgb((size_t)kW * kH * 3, (uint16_t)k.bulk);
+    size_t i = 0;
+    for (const Level& l : *k.levels)
+      for (int n = 0; n < l.count; n++, i++) {
+        for (int c = 0; c < 3; c++) rgb[i * 3 + c] = (uint16_t)l.value;
+      }
+    auto where = [&](int value) {
+      for (size_t j = 0; j < (size_t)kW * kH; j++)
+        if (rgb[j * 3] == value) return j;
+      ADD_FAILURE() << "no pixel of " << value;
+      return (size_t)0;
+    };
+    KodakPreview p(4096, kmo::test::kodak_rgb_rows(rgb, kW, kH));
+    p.c.imgdata.identity.maker_index = 8;  // each channel on its own
+    p.c.imgdata.color.maximum = 0;         // the values as they are
+    p.c.internal_output_params.fuji_width = k.turned ? 1200 : 0;
+    p.c.imgdata.output.highlight = k.highlight;
+    p.c.imgdata.output.no_auto_bright = k.no_auto_bright;
+    const std::vector<uint8_t> img = p.render();
+    for (int v : k.full)
+      for (int c = 0; c < 3; c++) EXPECT_EQ(img[where(v) * 3 + c], 255) << v << " channel " << c;
+    for (int v : k.below)
+      for (int c = 0; c < 3; c++) EXPECT_LT(img[where(v) * 3 + c], 255) << v << " channel " << c;
+  }
+}
+
 }  // namespace
 }  // namespace rawlib_kodak_preview_test

@@ -569,3 +569,72 @@ TEST(SinarTags, TextIsReadUpToItsLargestLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// RAF data versions 608 to 615 and 872 to 874 lay the temperature table's
+// marks and the table 24 and 15 words further on than the older layout.
+TEST(FujifilmTags, NewerRafDataVersionsPlaceTheTemperatureTableFurtherOn) {
+  const int G = 500, R = 700, B = 600;
+  struct Case {
+    unsigned version;
+    bool newer;
+  } cases[] = {{607, false}, {608, true}, {615, true}, {616, false},
+               {871, false}, {872, true}, {874, true}, {875, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.version);
+    const unsigned S = k.newer ? 1 : 0, words = 200;
+    std::vector<unsigned> w(words, 0);
+    for (unsigned i = 0; i < words; i++) w[i] = 1000 + i;  // nothing equal to the balance
+    w[0] = G;
+    w[15] = G, w[16] = R, w[17] = B;
+    const unsigned ref = 111 + 24 * S;
+    w[ref] = 7;
+    for (unsigned p = ref + 3; p < ref + 16; p += 3) w[p] = 7;
+    w[ref + 3] = 8;  // the first mark differs
+    const unsigned table_at = 21 + 15 * S;
+    std::vector<uint8_t> raf;
+    for (unsigned v : w) raf.push_back(uint8_t(v)), raf.push_back(uint8_t(v >> 8));
+    TiffBuilder tb;
+    tb.addIfd().add(0xF00C, TiffBuilder::LONG, {G, R, B, 17, 0, 0, 0, 300});
+    std::vector<uint8_t> file = tb.build();
+    const long long at = (long long)file.size();
+    file.insert(file.end(), raf.begin(), raf.end());
+    ParsedTiff p(file, [&](Corvid& c) {
+      c.imgdata.makernotes.fuji.raf_offset = at;
+      c.imgdata.makernotes.fuji.raf_length = words;
+      c.imgdata.makernotes.fuji.raf_data_version = (unsigned short)k.version;
+    });
+    ASSERT_EQ(p.error, 0);
+    const auto& cct = p->imgdata.color.wb_cct_presets;
+    EXPECT_EQ(cct[0][0], 2500.f);
+    for (int i : {0, 30}) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(cct[i][1], (float)w[table_at + 3 * i + 1]);
+      EXPECT_EQ(cct[i][2], (float)w[table_at + 3 * i]);
+      EXPECT_EQ(cct[i][3], (float)w[table_at + 3 * i + 2]);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The TIFF-EP colour matrix: three rows, each an offset (passed over) and
+// three factors, which become the camera matrix in place of the built-in one.
+TEST(TiffExifFields, TiffEpColourMatrixRowsBecomeTheCameraMatrix) {
+  TiffBuilder tb;
+  tb.addIfd().addReal(0x9218, TiffBuilder::DOUBLE, {9, 1.5, -0.25, 0.5, 9, 0.125, 2, -1, 9, 0, 0.75, 3});
+  ParsedTiff p(tb.build());
+  ASSERT_EQ(p.error, 0);
+  EXPECT_EQ(p->internal_output_params.raw_color, 0);
+  const auto& m = p->imgdata.color.rgb_from_camera;
+  const float want[3][3] = {{1.5f, -0.25f, 0.5f}, {0.125f, 2, -1}, {0, 0.75f, 3}};
+  for (int i = 0; i < 3; i++)
+    for (int c = 0; c < 3; c++) EXPECT_FLOAT_EQ(m[i][c], want[i][c]) << i << "," << c;
+  ParsedTiff plain(TiffBuilder().build());
+  EXPECT_EQ(plain->internal_output_params.raw_color, 1);
+}
+
+}  // namespace

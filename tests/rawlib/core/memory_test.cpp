@@ -426,3 +426,41 @@ TEST(CorvidMemory, BlocksFromEightMegabytesOnAreLargeBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The raw and preview blocks kept across files are forgotten when they are
+// moved or freed, and only then: a later file or a recycle never touches a
+// block that is gone.
+TEST(CorvidMemory, KeptBlocksAreForgottenWhenMovedOrFreed) {
+  Corvid c(2);
+  void* raw = c.malloc(1000);
+  void* thumb = c.malloc(500);
+  void* other = c.malloc(64);
+  c.kept_raw = {raw, 1000, true};
+  c.kept_thumb = {thumb, 500, true};
+  c.free(other);
+  other = c.realloc(c.malloc(8), 100);
+  EXPECT_EQ(c.kept_raw.block, raw);
+  EXPECT_EQ(c.kept_thumb.block, thumb);
+  void* moved = c.realloc(raw, 200000);
+  EXPECT_EQ(c.kept_raw.block, nullptr);
+  EXPECT_EQ(c.kept_raw.bytes, 0u);
+  EXPECT_FALSE(c.kept_raw.in_use);
+  EXPECT_EQ(c.kept_thumb.block, thumb);
+  void* moved_thumb = c.realloc(thumb, 300000);
+  EXPECT_EQ(c.kept_thumb.block, nullptr);
+  EXPECT_FALSE(c.kept_thumb.in_use);
+  c.kept_raw = {moved, 200000, false};
+  c.kept_thumb = {moved_thumb, 300000, false};
+  c.free(moved);
+  EXPECT_EQ(c.kept_raw.block, nullptr);
+  EXPECT_EQ(c.kept_thumb.block, moved_thumb);
+  c.free(moved_thumb);
+  EXPECT_EQ(c.kept_thumb.block, nullptr);
+  c.free(other);
+  EXPECT_EQ(c.tracked_allocation_count(), 0);
+  c.recycle();
+}
+
+}  // namespace

@@ -430,6 +430,16 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw);
          EXPECT_EQ(c.imgdata.sizes.raw_width, 32);
        }},
+      {"and one ending exactly at the file's end keeps the plain loader",
+       [](Opened& o) {
+         xh2sUnpacked(o, 32);
+         o.sizes(64, 32, 64, 32);
+         o.c.unpacker_data.data_size = (long long)o.bytes.size();
+       },
+       [](const Corvid& c) {
+         EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw);
+         EXPECT_EQ(c.imgdata.sizes.raw_width, 64);
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

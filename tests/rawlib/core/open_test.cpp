@@ -611,3 +611,84 @@ TEST(OpenCorrections, NikonZ8MainPreviewIsItsLargestEightBitOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A main preview that runs past the end of a cut file gives way to the
+// largest listed one that lies wholly inside it (the first of equal size);
+// empty, unplaced and cut entries are passed over.
+TEST(OpenCorrections, ACutMainPreviewGivesWayToTheLargestWholeOneInside) {
+  std::vector<unsigned char> bytes(10000, 0);
+  Corvid_buffer_datastream s(bytes.data(), bytes.size());
+  Corvid c(2);
+  c.recycle();
+  c.internal_data.input = &s;
+  corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
+  list.count = 7;
+  list.items[0] = {4, 3000, 2000, 0xFFFF, 5000, 0, 6000};  // ends past the file
+  list.items[1] = {4, 160, 120, 0xFFFF, 1000, 1, 100};
+  list.items[2] = {7, 640, 480, 0xFFFF, 2000, 72, 2000};
+  list.items[3] = {4, 4000, 3000, 0xFFFF, 0, 0, 3000};     // empty
+  list.items[4] = {4, 4000, 3000, 0xFFFF, 100, 0, 0};      // not placed
+  list.items[5] = {4, 480, 640, 0xFFFF, 2000, 0, 4500};    // as large, later
+  list.items[6] = {4, 320, 240, 0xFFFF, 2000, 0, 8000};
+  unpacker_data_t& U = c.unpacker_data;
+  U.thumb_format = 4;
+  U.thumb_offset = 6000;
+  U.thumb_length = 5000;
+  c.open_thumbnail_inside_stream();
+  EXPECT_EQ(U.thumb_offset, 2000);
+  EXPECT_EQ(c.internal_data.toffset, 2000);
+  EXPECT_EQ(U.thumb_length, 2000u);
+  EXPECT_EQ(c.imgdata.thumbnail.length, 2000u);
+  EXPECT_EQ(U.thumb_format, 7);
+  EXPECT_EQ(U.thumb_width, 640);
+  EXPECT_EQ(U.thumb_height, 480);
+  EXPECT_EQ(c.imgdata.thumbnail.width, 640);
+  EXPECT_EQ(c.imgdata.thumbnail.height, 480);
+  EXPECT_EQ(U.thumb_misc, 72u);
+  // One ending exactly at the file's end is whole; a main preview inside
+  // the file stays.
+  list.items[6] = {4, 700, 500, 0xFFFF, 2000, 0, 8000};
+  U.thumb_offset = 9000;
+  U.thumb_length = 2000;
+  U.thumb_format = 4;
+  c.open_thumbnail_inside_stream();
+  EXPECT_EQ(U.thumb_offset, 8000);
+  EXPECT_EQ(U.thumb_width, 700);
+  list.items[6] = {4, 900, 900, 0xFFFF, 500, 0, 9000};
+  c.open_thumbnail_inside_stream();
+  EXPECT_EQ(U.thumb_offset, 8000);
+  c.internal_data.input = nullptr;
+}
+
+// The main preview joins the list with each of its fields, while the list
+// has room for it (eight entries).
+TEST(OpenCorrections, TheMainPreviewJoinsTheListWithItsFieldsWhileThereIsRoom) {
+  Corvid c(2);
+  c.recycle();
+  corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
+  unpacker_data_t& U = c.unpacker_data;
+  U.thumb_format = 7;
+  U.thumb_width = 321;
+  U.thumb_height = 123;
+  U.thumb_length = 777;
+  U.thumb_misc = 40;
+  U.thumb_offset = 5000;
+  list.count = 7;
+  c.open_complete_thumbnail_list();
+  ASSERT_EQ(list.count, 8);
+  const corvid_thumbnail_item_t& t = list.items[7];
+  EXPECT_EQ(t.internal_format, 7);
+  EXPECT_EQ(t.width, 321);
+  EXPECT_EQ(t.height, 123);
+  EXPECT_EQ(t.flip, 0xFFFF);
+  EXPECT_EQ(t.length, 777u);
+  EXPECT_EQ(t.misc, 40u);
+  EXPECT_EQ(t.offset, 5000);
+  U.thumb_offset = 6000;
+  c.open_complete_thumbnail_list();
+  EXPECT_EQ(list.count, 8);
+}
+
+}  // namespace

@@ -121,13 +121,21 @@ TEST(MakeDecoder, CanonicalTablesFromCountDefinitions) {
   EXPECT_EQ(c.tracked_allocation_count(), 0);
 }
 
-TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
+// A code of five symbols in codes of 2 to 4 bits, and a run of them that
+// uses every length.
+HuffmanDefinition fiveSymbolCode() {
   HuffmanDefinition d;
   d.counts = {0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   d.symbols = {7, 3, 11, 0, 200};
+  return d;
+}
+const int kFiveSymbolRun[] = {200, 7, 0, 11, 3, 3, 200};
+
+TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
+  const HuffmanDefinition d = fiveSymbolCode();
   HuffmanWriter w(d);
   MsbBitWriter out;
-  const int seq[] = {200, 7, 0, 11, 3, 3, 200};
+  const auto& seq = kFiveSymbolRun;
   for (int s : seq) w.put(out, s);
   out.put(0xA, 4);
   out.flush(false);
@@ -610,6 +618,59 @@ TEST(PairTable, ATableWithNoCodesOrOfMoreThanSixteenBitsLeavesEveryWindowToThePl
   pairs.build(sound.data(), 10, [](unsigned) { return 0; }, [](unsigned, unsigned) { return 0; });
   EXPECT_EQ(corvid_pair_table::symbol(pairs.entries[0]), 3u);
   EXPECT_EQ(corvid_pair_table::used(pairs.entries[0]), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The hot reader's one-symbol read gives what the plain table gives and
+// takes only the code's bits; an entry longer than its table is refused
+// with nothing taken, and a table of no codes gives symbol 0 for no bits.
+TEST(BitSession, HotSymbolReadsTakeTheCodeLengthAndRefuseEntriesLongerThanTheirTable) {
+  const HuffmanDefinition d = fiveSymbolCode();
+  HuffmanWriter w(d);
+  MsbBitWriter out;
+  const auto& seq = kFiveSymbolRun;
+  const int lengths[] = {4, 2, 4, 3, 2, 2, 4};
+  for (int s : seq) w.put(out, s);
+  out.put(0x5, 3);
+  out.flush(false);
+  std::vector<uint8_t> bytes = out.bytes();
+  bytes.resize(8, 0);
+  Reader r(bytes);
+  const auto def = d.bytes();
+  unsigned short* t = r.fx.corvid().make_decoder(def.data());
+  corvid_fast_bits b;
+  b.cache = corvid_bits::load_be64(bytes.data());
+  b.count = 64;
+  for (size_t i = 0; i < sizeof seq / sizeof seq[0]; i++) {
+    SCOPED_TRACE(i);
+    const int before = b.count;
+    unsigned sym = 999;
+    ASSERT_TRUE(b.symbol(t, sym));
+    EXPECT_EQ(sym, (unsigned)seq[i]);
+    EXPECT_EQ(before - b.count, lengths[i]);
+  }
+  EXPECT_EQ(b.bits(3), 0x5u);
+
+  // A 2-bit table whose entry claims 3 code bits.
+  const unsigned short longer[1 + 4] = {2, 1 << 8 | 9, 3 << 8 | 4, 2 << 8 | 5, 1 << 8 | 6};
+  corvid_fast_bits c;
+  c.cache = uint64_t(0x4) << 60;  // 01 00...: the entry of window 01
+  c.count = 64;
+  unsigned sym = 999;
+  EXPECT_FALSE(c.symbol(longer, sym));
+  EXPECT_EQ(c.count, 64);
+  EXPECT_EQ(c.cache, uint64_t(0x4) << 60);
+  c.cache = uint64_t(0x8) << 60;  // 10: a 2-bit entry
+  ASSERT_TRUE(c.symbol(longer, sym));
+  EXPECT_EQ(sym, 5u);
+  EXPECT_EQ(c.count, 62);
+  const unsigned short none[2] = {0, 3 << 8 | 7};
+  ASSERT_TRUE(c.symbol(none, sym));
+  EXPECT_EQ(sym, 0u);
+  EXPECT_EQ(c.count, 62);
 }
 
 }  // namespace

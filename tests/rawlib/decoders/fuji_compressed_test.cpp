@@ -497,5 +497,25 @@ TEST(FujiCompressedThreaded, StripsOnThreadsGiveTheSerialOutput) {
   }
 }
 
+
+// Lossy samples of a dark image: a reconstruction that falls below black
+// is held at 0, as the encoder's own frame has it.
+TEST(FujiCompressed, LossyDarkSamplesAreHeldAtBlack) {
+  for (bool xtrans : {false, true}) {
+    SCOPED_TRACE(xtrans ? "X-Trans" : "Bayer");
+    const RoundTrip t{"dark", xtrans, 14, false, 768, 24, 0, false};
+    const Options o = options(t);
+    std::vector<uint16_t> src((size_t)t.width * t.height);
+    for (size_t i = 0; i < src.size(); i++) src[i] = (uint16_t)((i * 2654435761u >> 13) % 4);
+    const Encoded enc = encode(o, src);
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_GT(enc.lossy_codes, 0);
+    EXPECT_GT(std::count(enc.frame.begin(), enc.frame.end(), 0), 0);
+    EXPECT_TRUE(run.raw == enc.frame);
+  }
+}
+
 }  // namespace
 }  // namespace kmo::test::fuji

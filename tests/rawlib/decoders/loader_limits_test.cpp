@@ -374,6 +374,8 @@ TEST(LoaderLimits, LoadersWithoutTheirOutputBufferAreRefused) {
     }
     EXPECT_EQ(kind, k.kind);
     EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+    // Refused before a byte is read: there is no position in the file to name.
+    EXPECT_EQ(corvid_noted_failure().offset, -1);
   }
 }
 
@@ -426,6 +428,7 @@ TEST(LoaderLimits, ARawSizeOfZeroIsRefusedByEveryLoaderThatChecksIt) {
       fx.run_over(k.loader, 8, 8, 0x7777);
       EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
       EXPECT_EQ(std::string(corvid_noted_failure().text), std::string(k.format) + ": raw size of 0");
+      EXPECT_EQ(corvid_noted_failure().offset, -1);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/nikon_writer.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -193,6 +194,43 @@ TEST(NikonParallel, StretchesThatNeverComeIntoStepAreReadAgainFromTheStreamsCode
   }
 }
 
+// Where the raw data's size is known the threads read no byte past it: a
+// stream that needs more is the row decoder's (which gives the same
+// values), from memory and from a stream that reads a copy alike.
+TEST(NikonParallel, TheKnownDataSizeBoundsWhatTheThreadsRead) {
+  const int w = 1024, h = 1024;
+  std::vector<uint16_t> values = sensorValues(4096, 33, w, h);
+  const Stream s = coded(0x46, 0x20, 12, 2, 0, values, 4096, w, h);
+  const long long rows_bytes = (long long)s.file.size() - s.offset;
+  std::vector<uint16_t> curve(65536);
+  for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)i;
+  const Decoded alone = decode_nef(s.file, s.offset, w, h, s.bits, 1, curve);
+  ASSERT_EQ(alone.result, CORVID_SUCCESS);
+  const struct {
+    long long data_size;
+    unsigned long long threaded;
+  } cases[] = {{0, 1}, {rows_bytes, 1}, {rows_bytes + 4096, 1}, {rows_bytes / 2, 0}, {1, 0}};
+  for (const auto& k : cases)
+    for (bool reading : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "data size " << k.data_size << (reading ? ", read" : ", in memory"));
+      LoaderFixture fx;
+      fx.reading_stream(reading);
+      fx.geometry(w, h);
+      fx.sample_bits(s.bits);
+      Corvid& c = fx.corvid();
+      std::copy(curve.begin(), curve.end(), c.imgdata.color.curve);
+      c.imgdata.options.dng_tile_threads = 4;
+      fx.file(s.file, s.offset);
+      c.unpacker_data.meta_offset = 0;
+      fx.attach();
+      c.nikon_read_curve();
+      c.unpacker_data.data_size = k.data_size;
+      ASSERT_EQ(fx.run(&Corvid::nikon_load_raw), CORVID_SUCCESS);
+      EXPECT_EQ(c.threaded_decodes_made(), k.threaded);
+      EXPECT_TRUE(fx.raw_rows(h, w) == alone.raw);
+    }
+}
+
 TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   std::vector<uint16_t> values = sensorValues(4096, 9);
   values[(size_t)700 * kW + 33] = 4001;  // past a curve flat from 4000 on
@@ -211,12 +249,15 @@ TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   Stream noise = good;  // bytes that are no stream of the tree
   const std::vector<uint16_t> random = kmo::test::values(noise.file.size() - (size_t)good.offset, 8, 77);
   for (size_t i = 0; i < random.size(); i++) noise.file[(size_t)good.offset + i] = (uint8_t)random[i];
+  Stream ones = good;  // a run of one bits early on, which start no code of the tree
+  std::fill(ones.file.begin() + good.offset + 3000, ones.file.begin() + good.offset + 3400, (uint8_t)0xFF);
   const struct {
     const char* name;
     const Stream& s;
     int flatFrom;
   } cases[] = {
       {"a value past the curve", good, 4000},
+      {"a run of one bits", ones, 65536},
       {"data that end early", cut, 65536},
       {"data that end inside the last code", last, 65536},
       {"random bytes", noise, 65536},

@@ -372,3 +372,23 @@ TEST(PanasonicC6C7, AShortBlockIsTheEndOfTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The block reader starts each decode at the first block: decoding the
+// same data again over a used buffer gives the same picture.
+TEST(PanasonicClassic, ASecondDecodeReadsFromTheFirstBlockAgain) {
+  const int w = 150, h = 37;
+  std::vector<uint16_t> unused;
+  std::vector<uint8_t> delta = pana::delta_blocks(140, 40, 12, unused);
+  delta.resize(delta.size() + 0x4000, 0);
+  const InOrder want = delta_in_order(delta, w, h, w, h, 0);
+  LoaderFixture fx;
+  setup(fx, w, h, 4, 12, 0, delta);
+  ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << fx.kind();
+  EXPECT_EQ(fx.raw_rows(h, w), want.raw);
+  fx.rerun_over_stale(&Corvid::panasonic_load_raw, 0x5555);
+  EXPECT_EQ(fx.raw_rows(h, w), want.raw);
+}
+
+}  // namespace

@@ -169,6 +169,54 @@ TEST(SensorRowLoaders, PatternCheckSwitchesTheMosaicUnlessTheMakerIsExempt) {
   }
 }
 
+// The check compares the two diagonals of rows raw_height / 2 and the one
+// below over the visible columns: the mosaic switches only when the
+// diagonals from odd columns differ strictly more, with two columns and
+// three rows at least, and never for the makers that store it as it is.
+TEST(SensorRowLoaders, PatternCheckWeighsTheMiddleRowsOverTheVisibleColumns) {
+  enum Shape { kEvenBright, kOddBright, kFlat, kFirstColumnOnly };
+  const struct {
+    const char* what;
+    const char* make;
+    int raw_width, raw_height, width;
+    Shape shape;
+    bool switched;
+  } cases[] = {
+      {"even columns bright below", "Acme", 8, 6, 8, kEvenBright, true},
+      {"odd columns bright below", "Acme", 8, 6, 8, kOddBright, false},
+      {"even diagonals", "Acme", 8, 6, 8, kFlat, false},
+      {"Sony", "Sony", 8, 6, 8, kEvenBright, false},
+      {"OmniVision", "OmniVision", 8, 6, 8, kEvenBright, false},
+      {"three rows", "Acme", 8, 3, 8, kEvenBright, true},
+      {"two rows", "Acme", 8, 2, 8, kEvenBright, false},
+      // Column 0 leans one way, the columns past the visible two the other.
+      {"two visible columns", "Acme", 8, 6, 2, kFirstColumnOnly, true},
+      {"all the columns", "Acme", 8, 6, 8, kFirstColumnOnly, false},
+      {"one visible column", "Acme", 8, 6, 1, kFirstColumnOnly, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = c.raw_width, h = c.raw_height, below = h / 2 + 1;
+    std::vector<uint16_t> v((size_t)w * h, 40);
+    if (below < h)
+      for (int x = 0; x < w; x++) {
+        uint16_t& px = v[(size_t)below * w + x];
+        if (c.shape == kEvenBright && x % 2 == 0) px = 250;
+        if (c.shape == kOddBright && x % 2 == 1) px = 250;
+        if (c.shape == kFirstColumnOnly && (x == 0 || x == 5)) px = 250;
+      }
+    // Rows away from the middle two count for nothing.
+    for (int x = 0; x < w; x++) v[(size_t)x] = (uint16_t)(x % 2 ? 0 : 255);
+    LoaderFixture fx;
+    fx.geometry(w, h, c.width, h);
+    std::strcpy(fx.corvid().imgdata.identity.make, c.make);
+    fx.file(rows_of(v, w, h, w, {1, 1, 8, pack8}, false));
+    const unsigned before = fx.corvid().imgdata.identity.filters;
+    ASSERT_EQ(fx.run(&Corvid::rpi_load_raw8), CORVID_SUCCESS);
+    EXPECT_EQ(fx.corvid().imgdata.identity.filters, c.switched ? 0x4B4B4B4Bu : before);
+  }
+}
+
 TEST(UnpackedLoadRawReversed, RowsAreStoredBottomUp) {
   const int w = 6, h = 4;
   const auto v = values(w * h, 12, 21);

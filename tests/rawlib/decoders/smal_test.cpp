@@ -72,11 +72,15 @@ TEST(SmalFillHoles, HoleRowsTakeMediansOrMeansOfTheirNeighbours) {
   // third last are filled. A width of 10
   // puts the median columns' end on a column of the step, one of 12 the
   // mean columns' end.
+  // The second picture changes much faster down than across, so a row
+  // mean and a median of the four neighbours differ.
+  for (int steep : {0, 1})
   for (int w : {10, 12})
   for (int holes : {1, 1 | 4, 0x60}) {
     DirectRaw d(w, h);
     for (int r = 0; r < h; r++)
-      for (int col = 0; col < w; col++) d.at(r, col) = (uint16_t)(r * 10 + col * 3 + (r * col) % 7);
+      for (int col = 0; col < w; col++)
+        d.at(r, col) = (uint16_t)(steep ? (r * r * 97) % 1000 + col : r * 10 + col * 3 + (r * col) % 7);
     const std::vector<uint16_t> before(d.buf);
     auto hole = [&](int r) { return (holes >> ((r - h) & 7)) & 1; };
     d.c.fill_holes(holes);

@@ -563,3 +563,46 @@ TEST(X3fSample, CutSd10IdentifiesWithItsPropertiesAndEndsUnpackingWithACode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The repair grid's columns run from the first up to, not including, the
+// last one given (its rows include theirs).
+TEST(X3fLoader, AveragingRepairColumnsStopBeforeTheLastOneGiven) {
+  for (int x1 : {6, 7}) {
+    SCOPED_TRACE(x1);
+    RepairImage img(24, 20, 0);
+    img.fill(0, [](int, int) { return (unsigned short)100; });
+    img.at(4, 4)[0] = 900;
+    img.at(4, 6)[0] = 900;
+    img.c.x3f_dpq_interpolate_af_sd(4, 4, x1, 4, 2, 1, 1);
+    EXPECT_EQ(img.at(4, 4)[0], 100);
+    EXPECT_EQ(img.at(4, 6)[0], x1 == 6 ? 900 : 100);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A preview of 2048 bytes is the smallest one read; one byte less is none.
+TEST(X3fThumbnail, APreviewOfExactly2048BytesIsRead) {
+  for (size_t bytes : {2047u, 2048u}) {
+    SCOPED_TRACE(bytes);
+    std::vector<uint8_t> jpeg(bytes);
+    for (size_t i = 0; i < jpeg.size(); i++) jpeg[i] = (uint8_t)(i * 13);
+    const std::vector<uint8_t> file = withThumb(0x12, 160, 120, 0, jpeg);
+    Corvid c(2);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.x3f_thumb_size(), (int)bytes);
+    if (bytes < 2048) {
+      EXPECT_EQ(c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+      continue;
+    }
+    ASSERT_EQ(c.unpack_thumb(), CORVID_SUCCESS);
+    ASSERT_EQ(c.imgdata.thumbnail.length, bytes);
+    EXPECT_EQ(memcmp(c.imgdata.thumbnail.data, jpeg.data(), bytes), 0);
+  }
+}
+
+}  // namespace

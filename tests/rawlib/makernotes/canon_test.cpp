@@ -597,3 +597,39 @@ TEST(CanonCameraInfo, TemperatureLensNameAndOrientationSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Highlight tone priority from the camera information: 1 to 5 are levels
+// that shift the exposure calibration down by as much; anything above 5
+// reads as off.
+TEST(CanonCameraInfo, HighlightTonePriorityUpToFiveShiftsTheCalibration) {
+  for (const auto& k : std::vector<std::pair<uint8_t, int>>{{0, 0}, {1, 1}, {5, 5}, {6, 0}, {200, 0}}) {
+    SCOPED_TRACE(int(k.first));
+    InfoRun r;
+    r.run(0x80000218, Info(300).byte(7, k.first), 300);
+    EXPECT_EQ(r.d().makernotes.canon.highlight_tone_priority, k.second);
+    EXPECT_FLOAT_EQ(r.d().makernotes.common.exposure_calibration_shift, -(float)k.second);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first bodies' records hold the lens ID in bytes 13 and 14, high byte
+// first, across the minimum focal length's low byte.
+TEST(CanonCameraInfo, LensIdOfTheFirstBodies) {
+  for (unsigned long long id : {0x80000001ULL, 0x80000167ULL}) {
+    SCOPED_TRACE(id);
+    InfoRun r;
+    Info info(32);
+    info.b[13] = 1;
+    info.b[14] = 24;
+    r.run(id, info, 32);
+    EXPECT_EQ(r.d().lens.makernotes.lens_id, 1u << 8 | 24);
+    EXPECT_FLOAT_EQ(r.d().lens.makernotes.min_focal, 24);
+  }
+}
+
+}  // namespace

@@ -57,6 +57,8 @@ TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
       {"DNG of other software", "H4D-40", "", 7304, 5478, 0, 13, 4, "H4D-40", "40-Coated", "40", 13, 4, 0, 0, "Phocus"},
       {"converted DNG of a coated sensor", "H4D-40", "Hasselblad H4D-40 Coated", 7304, 5478, 0, 0, 0, "H4D-40", "H4D-40 Coated", "40", 13, 4, 0, 0,
        "Adobe DNG Converter", "H4D-40-X", true},
+      {"converted DNG of a coated sensor, the model an accessory", "ELD", "Hasselblad H4D-40 Coated", 7304, 5478, 0, 0, 0, "H4D-40",
+       "H4D-40 Coated", "40", 13, 4, 0, 0, "Adobe DNG Converter", "Hasselblad H4D-40-X", true},
       {"converted DNG", "H4D-40", "Hasselblad H4D-40", 7304, 5478, 0, 0, 0, "H4D-40", "40-Coated-FFF", "40", 13, 4, 0, 0, "Adobe DNG Converter"},
   };
   for (const HassyCase& k : cases) {

@@ -49,9 +49,11 @@ void runCases(const std::vector<EntryCase>& cases) {
     NoteRun r(placeNote(b, kLead, 0), "NIKON CORPORATION", c.model);
     ASSERT_EQ(r.parse(kLead, 0), 0);
     c.check(r->imgdata);
-    // Only the preview entry says where the preview is.
+    // Only the preview entry says where the preview is, and only the curve
+    // entries where the curve is.
     EXPECT_EQ(r->unpacker_data.thumb_offset, 0);
     EXPECT_EQ(r->unpacker_data.thumb_length, 0u);
+    EXPECT_EQ(r->unpacker_data.meta_offset, 0);
   }
 }
 

@@ -285,13 +285,22 @@ TEST(OlympusImageProcessing, WhiteBalanceEntriesFillPresetsAndTemperatures) {
        [](const corvid_data_t& d, bool) { EXPECT_EQ(ct(d, 2), (std::vector<float>{0, 0, 261, 0, 261})); }},
       {"green level reaches the flash and custom presets that are set", kProcessing, 0x011F, 3, 1, u16s(true, {262}),
        [](Corvid& c) {
-         c.imgdata.color.wb_presets[4][0] = 1;
-         c.imgdata.color.wb_presets[93][0] = 1;
+         for (int p : {4, 91, 92, 93}) c.imgdata.color.wb_presets[p][0] = p;
+         c.imgdata.color.wb_presets[89][0] = 89;
+         c.imgdata.color.wb_presets[94][0] = 94;
        },
        [](const corvid_data_t& d, bool) {
-         EXPECT_EQ(row(d, 4), (std::vector<int>{1, 262, 0, 262}));
-         EXPECT_EQ(row(d, 93), (std::vector<int>{1, 262, 0, 262}));
+         for (int p : {4, 91, 92, 93}) EXPECT_EQ(row(d, p), (std::vector<int>{p, 262, 0, 262})) << p;
+         // A preset that is not set stays empty; presets outside the list keep their green.
          EXPECT_EQ(row(d, 90), (std::vector<int>{0, 0, 0, 0}));
+         EXPECT_EQ(row(d, 89), (std::vector<int>{89, 0, 0, 0}));
+         EXPECT_EQ(row(d, 94), (std::vector<int>{94, 0, 0, 0}));
+       }},
+      {"green level reaches the first custom preset when it is set", kProcessing, 0x011F, 3, 1, u16s(true, {263}),
+       [](Corvid& c) { c.imgdata.color.wb_presets[90][0] = 5; },
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(row(d, 90), (std::vector<int>{5, 263, 0, 263}));
+         EXPECT_EQ(row(d, 4), (std::vector<int>{0, 0, 0, 0}));
        }},
       {"flash levels", kProcessing, 0x0121, 3, 2, u16s(true, {600, 500, 7, 7}), nullptr,
        [](const corvid_data_t& d, bool) { EXPECT_EQ(row(d, 4), (std::vector<int>{600, 0, 500, 0})); }},

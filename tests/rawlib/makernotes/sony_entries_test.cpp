@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/rawlib/makernote_fixture.h"
@@ -518,6 +519,16 @@ TEST(SonySettings0020, SerialAndRecordsByLength) {
     EXPECT_EQ(d.shooting.focus_mode, c.focus);
     EXPECT_EQ(d.makernotes.sony.focusPosition, c.position);
   }
+  // The record's colour space: 1 and 2 are their own, any other is unknown.
+  for (const auto& k : {std::pair<uint8_t, int>{0, 255}, {1, 1}, {2, 2}, {3, 255}}) {
+    Block v(20480);
+    v.b[0] = 1;
+    v.b[4] = 1;
+    v.b[6] = 16;
+    v.byte(16 + 6, k.first);
+    auto r = onValue(v.b, "DSLR-A900", [&](Corvid& c) { c.sony_settings_0020(20480); });
+    EXPECT_EQ((*r)->imgdata.makernotes.common.color_space, k.second) << int(k.first);
+  }
   // A record of another kind, or one reaching past the entry, is not read.
   for (uint8_t offset_hi : {0, 80}) {
     Block v(20480);
@@ -788,6 +799,38 @@ TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
     r->imgdata.lens.makernotes.cam_id = c.cam_id;
     r->process_Sony_0x2010(buf.data(), (unsigned)buf.size());
     EXPECT_FLOAT_EQ(r->imgdata.makernotes.sony.aspect_ratio, c.aspect);
+  }
+}
+
+}  // namespace
+}  // namespace makernotes_sony_entries_test
+
+namespace makernotes_sony_entries_test {
+namespace {
+
+// Camera information kept by a DNG is read only when the bytes its layout
+// holds in BCD are BCD: bytes 0, 2 to 5 and 7 of the short layouts, bytes 1
+// to 6 of the longer ones; a spoilt byte elsewhere changes nothing.
+TEST(SonyCameraInfo, EachLayoutChecksItsOwnBcdBytes) {
+  Block shorter(5478);
+  shorter.byte(0, 0x00).byte(3, 0x24).byte(2, 0x01).byte(5, 0x05).byte(4, 0x35).byte(7, 0x56).byte(21, 9);
+  Block longer(15360);
+  longer.byte(1, 0x00).byte(2, 0x18).byte(3, 0x00).byte(4, 0x70).byte(5, 0x28).byte(6, 0x40).byte(28, 4);
+  struct Case {
+    bool is_long;
+    int spoil;
+    bool read;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {false, 2, false}, {false, 4, false}, {false, 6, true},
+               {false, 7, false}, {true, 0, true},  {true, 1, false},  {true, 3, false},  {true, 6, false},
+               {true, 7, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << (k.is_long ? "long" : "short") << " layout, byte " << k.spoil);
+    Block info = k.is_long ? longer : shorter;
+    info.b[(size_t)k.spoil] |= 0x0A;
+    const unsigned len = (unsigned)info.b.size();
+    auto r = onValue(info.b, "SLT-A77", [&](Corvid& c) { c.sony_camera_info(len, 2); });
+    const corvid_data_t& d = (*r)->imgdata;
+    EXPECT_EQ(d.makernotes.sony.afPointSelected, k.read ? (k.is_long ? 4 : 9) : 0xFF);
   }
 }
 

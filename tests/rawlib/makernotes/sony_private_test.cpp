@@ -292,3 +292,19 @@ TEST(SonySrf, NotesOfUpTo1048575BytesAreParsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second directory of no entries gives no key: the third is read
+// deciphered with key 0.
+TEST(SonySrf, AnEmptySecondDirectoryLeavesTheThirdKeyedWithZero) {
+  const uint32_t start = 200000;
+  const std::vector<uint8_t> note =
+      kmo::test::sony_srf_note(start, 0xA5A5F00D, 0x01234567, {{0x45, 3, 24}, {0x46, 3, 70}}, true);
+  Corvid c;
+  run_srf(c, start, note, note.size());
+  EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, 24.f);
+  EXPECT_EQ(c.imgdata.lens.makernotes.max_focal, 70.f);
+}
+
+}  // namespace

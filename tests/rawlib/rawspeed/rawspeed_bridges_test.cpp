@@ -3,7 +3,9 @@
 // the arguments each decode refuses; and how long a decoded image lives.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +65,22 @@ TEST(RawspeedBridges, CurrentDescriptionsComeFromTextOrFileAndBadOnesGiveNoHandl
     rawspeed3_close(h);
   }
   std::remove(carried.c_str());
+}
+
+// A program started without a standard input gets descriptor 0 for the
+// first file it opens: the descriptions written to a memory file there load
+// as anywhere else, and the file is closed with them.
+TEST(RawspeedBridges, DescriptionsLoadOnDescriptorZeroAndLeaveItClosed) {
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  close(0);
+  rawspeed3_handle_t h = rawspeed3_init("<Cameras></Cameras>", 0);
+  const bool zeroLeftOpen = fcntl(0, F_GETFD) != -1;
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_NE(h, nullptr);
+  EXPECT_FALSE(zeroLeftOpen);
+  rawspeed3_close(h);
 }
 
 TEST(RawspeedBridges, OldDescriptionsFromAFileMustBeAValidCameraList) {

@@ -83,6 +83,26 @@ class SharpenerTest : public SceneTest {
       if (qRed(shown.plain.pixel(x, shown.y)) > 120 && qRed(shown.plain.pixel(x - 1, shown.y)) < 120) shown.edge = x;
     return shown;
   }
+  // The tap-pair count a blur program was linked for (the length of its
+  // weight array), -1 for none.
+  static int compiledRadius(SceneWindow& w, const KMO_SharpenShader* program) {
+    if (!program) return -1;
+    w.widget->makeCurrent();
+    QOpenGLFunctions* f = w.widget->context()->functions();
+    GLint count = 0;
+    f->glGetProgramiv(program->programId(), GL_ACTIVE_UNIFORMS, &count);
+    int radius = -1;
+    for (GLint i = 0; i < count; ++i) {
+      char name[64] = {};
+      GLsizei length = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      f->glGetActiveUniform(program->programId(), GLuint(i), sizeof(name), &length, &size, &type, name);
+      if (QByteArray(name, length).startsWith("weights")) radius = size;
+    }
+    w.widget->doneCurrent();
+    return radius;
+  }
   KMO_Processing_data_t processing;
   std::unique_ptr<SceneImage> edgeImage;
 };
@@ -110,9 +130,18 @@ TEST_F(SharpenerTest, ProgramsAreBuiltOnceAndANewRadiusGetsItsOwnWeights) {
   const kmo_blur_kernel_t wider = KMO_Sharpener::kernel(1.2f);
   EXPECT_EQ(s.weights[0], QVector<float>(wider.weights.begin(), wider.weights.end()));
 
+  EXPECT_EQ(compiledRadius(w, s.blurPrograms[0]), 3);
+  // A first setting of more tap pairs gets a program compiled for them.
+  setup(w, 2.0f, 1.0f);
+  EXPECT_EQ(s.blurRadius[0], 4);
+  EXPECT_EQ(compiledRadius(w, s.blurPrograms[0]), 4);
+  setup(w, 1.2f, 1.0f);
+  EXPECT_EQ(compiledRadius(w, s.blurPrograms[0]), 3);
+
   setup(w, 1.2f, 1.0f, 2.0f, 0.5f);
   EXPECT_EQ(s.lastSettingIndex, 1);
   EXPECT_EQ(s.blurRadius[1], 4);
+  EXPECT_EQ(compiledRadius(w, s.blurPrograms[1]), 4);
   EXPECT_FLOAT_EQ(s.amounts[1], 0.5f);
   setup(w, 1.2f, 1.0f, -1.0f, 0.0f);
   EXPECT_EQ(s.lastSettingIndex, 0);
@@ -220,6 +249,7 @@ TEST_F(SharpenerTest, TheSecondSettingTakesTheWeightsAndOffsetsOfEveryNewRadius)
       EXPECT_EQ(s.verticalOffsets[1][j], QVector2D(0, k.offsets[j])) << j;
     }
     if (sigma == samePairs) EXPECT_EQ(s.blurPrograms[1], blur) << "same tap pairs, same program";
+    EXPECT_EQ(compiledRadius(w, s.blurPrograms[1]), k.pairs);
   }
   EXPECT_EQ(s.weights[0], weightsOf(1.0f)) << "the first setting is left alone";
 }

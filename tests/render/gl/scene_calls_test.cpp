@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLShaderProgram>
 
 #include <functional>
 
 #include "processing/kmo_processing_data.h"
 #include "render/aniso_test_data.h"
+#include "render/kmo_compiled_shader.h"
 #include "tests/render/gl/scene_fixture.h"
 #include "tests/support/event_counter.h"
 #include "tests/support/wait_events.h"
@@ -104,6 +106,10 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
         for (const kmo_texture_entry_t& entry : texture->current) textures.push_back(entry.name);
   const unsigned framebuffer = other.scene.copyFramebuffer;
   const QVector<quint32> buffers = w.scene.pboArray.buffers;
+  std::vector<unsigned> programs;
+  for (const KMO_Compiled_Shader* shader : w.scene.shaders)
+    if (shader && shader->program) programs.push_back(shader->program->programId());
+  ASSERT_FALSE(programs.empty());
   ASSERT_NE(anisoTestData.testTexture, 0u);
   ASSERT_GT(textures.size(), 1u);
   ASSERT_NE(framebuffer, 0u);
@@ -128,6 +134,10 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
     EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsBuffer(name); })) << "buffer " << name;
   EXPECT_FALSE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
   EXPECT_EQ(other.scene.copyFramebuffer, 0u);
+  // The display modes' programs go too; the next start links them again.
+  EXPECT_TRUE(w.scene.shaders.isEmpty());
+  for (unsigned name : programs)
+    EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsProgram(name); })) << "program " << name;
   EXPECT_FALSE(w.scene.glInitialised || w.scene.texturesValid);
 }
 

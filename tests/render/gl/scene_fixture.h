@@ -98,7 +98,8 @@ class SceneWindow {
 
   // The GL bindings a scene call left behind in the window's context, as
   // text: empty when no texture is bound on units 0 to 3, unit 0 is active,
-  // no program is in use and no vertex or pixel buffer is bound.
+  // no program is in use, no vertex or pixel buffer is bound and rows are
+  // unpacked at the default alignment of 4.
   QString bindingsLeft() {
     widget->makeCurrent();
     QOpenGLFunctions* f = widget->context()->functions();
@@ -129,6 +130,9 @@ class SceneWindow {
     if (!widget->context()->isOpenGLES() || widget->context()->format().majorVersion() >= 3)
       if (const GLint buffer = read(0x88EF /* GL_PIXEL_UNPACK_BUFFER_BINDING */))
         left << QStringLiteral("unpack buffer %1").arg(buffer);
+    // Uploads that follow take their rows at the default alignment.
+    if (const GLint alignment = read(GL_UNPACK_ALIGNMENT); alignment != 4)
+      left << QStringLiteral("unpack alignment %1").arg(alignment);
     widget->doneCurrent();
     return left.join(QStringLiteral(", "));
   }

@@ -332,6 +332,9 @@ TEST_F(SceneRawGenerationTest, TheDisplayChainClampsScalesAndLooksUpAsTheProgram
     EXPECT_EQ(qGreen(sharp.pixel(0, 0)), curve[255]);
     EXPECT_EQ(qRed(sharp.pixel(2, 0)), curve[65535]);
   }
+  // The curve's bytewise rows leave the unpack alignment as the other
+  // uploads take it.
+  EXPECT_EQ(w.bindingsLeft(), QString());
 }
 
 TEST_F(SceneRawGenerationTest, ExposureMarksCarryEachChannelsRawLevelThroughTheMarkCurve) {

@@ -172,6 +172,10 @@ TEST_F(SceneUploadTest, ANewTileLayoutUploadsEvenWithTheSameGeneration) {
   small.image.sliced.planes[PLANE_RGBA].generation = a.image.sliced.planes[PLANE_RGBA].generation;
   show(w, small, 2);
   EXPECT_TRUE(uploaded());
+  // Held now in tiles of the smaller side, the same layout again is current.
+  show(w, small, 2);
+  EXPECT_FALSE(uploaded()) << "the smaller tiles are the ones shown";
+  EXPECT_FALSE(w.scene.texturesNeedUpdate(&small.image, &processing, 2, w.scene.currentSlot));
 }
 
 TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
@@ -253,6 +257,92 @@ TEST_F(SceneUploadTest, ASlotWithOlderMarksNeedsAnUpdate) {
   SceneImage b(picture(9), fourQuadrants(1500, 1200));
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&b.image, &processing, 2, slot));
   EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, 7));
+  // Mark textures of the current generation but one more than the tiles
+  // are not the layout shown.
+  a.setMarks(picture(7));
+  show(w, a, 2);
+  ASSERT_FALSE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, w.scene.currentSlot));
+  KMO_Texture* marks = w.scene.markTextures.value(w.scene.currentSlot);
+  marks->current.append(marks->current.first());
+  EXPECT_TRUE(w.scene.texturesNeedUpdate(&a.image, &processing, 2, w.scene.currentSlot));
+  marks->current.removeLast();
+}
+
+// A slot's textures count as holding the image's layout only when, for each
+// kind the mask asks for, they are as many as the image's tiles AND of the
+// image's tile edge: the right number of tiles of another edge, one tile too
+// few or too many, or no textures at all means another upload. Exposure
+// marks made on the GPU (a mark edge of 0) ask nothing of the mark
+// textures, and an empty texture matches only an edge of 0.
+TEST_F(SceneUploadTest, ASlotMatchesTheLayoutOnlyWithTheTileCountAndEdgeOfEachKindAsked) {
+  SceneWindow& w = window();
+  SceneImage a(picture(3));
+  show(w, a, 2);
+  ASSERT_EQ(w.scene.slices.tileCount(), 4);
+  const int T = w.scene.tileSize, H = T / 2;
+  constexpr unsigned S = 1, M = 2, SM = 4;
+  const int slot = -1;
+  KMO_Texture* kinds[3] = {w.scene.sharpTextures.value(slot), w.scene.markTextures.value(slot),
+                           w.scene.smoothTextures.value(slot)};
+  for (KMO_Texture* t : kinds) ASSERT_NE(t, nullptr);
+  QVector<kmo_texture_entry_t> kept[3];
+  for (int k = 0; k < 3; ++k) kept[k] = kinds[k]->current;
+  struct Layout {
+    int count, edge;
+  };
+  struct Case {
+    unsigned mask;
+    Layout sharp, marks, smooth;
+    unsigned rgbTile, markTile;
+    bool matches;
+  } cases[] = {
+      {S, {4, T}, {0, 0}, {0, 0}, unsigned(T), 0, true},
+      {S, {4, H}, {0, 0}, {0, 0}, unsigned(T), 0, false},  // right count, other edge
+      {S, {4, H}, {0, 0}, {0, 0}, unsigned(H), 0, true},
+      {S, {3, T}, {0, 0}, {0, 0}, unsigned(T), 0, false},  // a tile short
+      {S, {5, T}, {0, 0}, {0, 0}, unsigned(T), 0, false},  // a tile over
+      {S, {0, 0}, {0, 0}, {0, 0}, unsigned(T), 0, false},  // none made
+      {S, {0, 0}, {0, 0}, {0, 0}, 0, 0, true},             // none asked for
+      {M, {0, 0}, {4, T}, {0, 0}, unsigned(T), unsigned(T), true},
+      {M, {0, 0}, {4, H}, {0, 0}, unsigned(T), unsigned(T), false},
+      {M, {0, 0}, {3, T}, {0, 0}, unsigned(T), unsigned(T), false},
+      {M, {0, 0}, {4, H}, {0, 0}, unsigned(T), 0, true},   // marks on the GPU
+      {M, {0, 0}, {0, 0}, {0, 0}, unsigned(T), unsigned(T), false},
+      {SM, {0, 0}, {0, 0}, {4, T}, unsigned(T), 0, true},
+      {SM, {0, 0}, {0, 0}, {4, H}, unsigned(T), 0, false},
+      {SM, {0, 0}, {0, 0}, {3, T}, unsigned(T), 0, false},
+      {SM, {0, 0}, {0, 0}, {0, 0}, unsigned(T), 0, false},
+      // Only the kinds asked for are looked at.
+      {0, {4, H}, {4, H}, {4, H}, unsigned(T), unsigned(T), true},
+      {S, {4, T}, {4, H}, {4, H}, unsigned(T), unsigned(T), true},
+      {M, {4, H}, {4, T}, {4, H}, unsigned(T), unsigned(T), true},
+      {SM, {4, H}, {4, H}, {4, T}, unsigned(T), unsigned(T), true},
+      {S | M | SM, {4, T}, {4, T}, {4, T}, unsigned(T), unsigned(T), true},
+      {S | M | SM, {4, H}, {4, T}, {4, T}, unsigned(T), unsigned(T), false},
+      {S | M | SM, {4, T}, {4, H}, {4, T}, unsigned(T), unsigned(T), false},
+      {S | M | SM, {4, T}, {4, T}, {4, H}, unsigned(T), unsigned(T), false},
+      {S | M | SM, {4, T}, {4, H}, {4, T}, unsigned(T), unsigned(H), true},  // marks of their own edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " sharp " << c.sharp.count << "x" << c.sharp.edge
+                                    << " marks " << c.marks.count << "x" << c.marks.edge << " smooth "
+                                    << c.smooth.count << "x" << c.smooth.edge << " tiles " << c.rgbTile << "/"
+                                    << c.markTile);
+    const Layout layouts[3] = {c.sharp, c.marks, c.smooth};
+    for (int k = 0; k < 3; ++k) {
+      kmo_texture_entry_t entry;
+      entry.edge = layouts[k].edge;
+      kinds[k]->current = QVector<kmo_texture_entry_t>(layouts[k].count, entry);
+    }
+    EXPECT_EQ(w.scene.texturesMatchSlices(c.mask, c.rgbTile, c.markTile, slot), c.matches);
+  }
+  for (int k = 0; k < 3; ++k) kinds[k]->current = kept[k];
+  // A slot the scene has no textures for matches nothing asked of it.
+  EXPECT_FALSE(w.scene.texturesMatchSlices(S, unsigned(T), 0, 7));
+  EXPECT_FALSE(w.scene.texturesMatchSlices(SM, unsigned(T), 0, 7));
+  EXPECT_FALSE(w.scene.texturesMatchSlices(M, unsigned(T), unsigned(T), 7));
+  EXPECT_TRUE(w.scene.texturesMatchSlices(M, unsigned(T), 0, 7));
+  EXPECT_TRUE(w.scene.texturesMatchSlices(0, unsigned(T), unsigned(T), 7));
 }
 
 TEST_F(SceneUploadTest, AReservationStopsOnceTheSceneHasNoGL) {

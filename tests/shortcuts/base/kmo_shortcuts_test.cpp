@@ -232,3 +232,15 @@ TEST(KMO_Shortcuts, KeySetAndRemoveKeysUsePortableTexts) {
   EXPECT_EQ(next.serialize(QKeySequence::PortableText),
             (QStringList{"Key:Ctrl+Right", "Key:Ctrl+Num+Right", "Key:Num+Right"}));
 }
+
+// An item made without a table row is an ordinary action: it takes key and
+// mouse triggers alike, in their order, and has no fixed position that would
+// keep an old trigger.
+TEST(KMO_ShortcutItem, AnItemWithoutARowTakesEveryTriggerInOrder) {
+  KMO_ShortcutItem item;
+  EXPECT_FALSE(item.mouseOnly());
+  item.deserialize({"Key:Ctrl+B", "Mouse:Alt+RClick", "Key:F7"});
+  EXPECT_EQ(item.serialize(QKeySequence::PortableText), (QStringList{"Key:Ctrl+B", "Mouse:Alt+RClick", "Key:F7"}));
+  item.deserialize({"Key:F8"});
+  EXPECT_EQ(item.serialize(QKeySequence::PortableText), QStringList{"Key:F8"});
+}

@@ -178,7 +178,7 @@ uint8_t sony_encipher_byte(uint8_t plain) {
 }
 
 std::vector<uint8_t> sony_srf_note(uint32_t start, uint32_t key1, uint32_t key2,
-                                   const std::vector<SrfEntry>& third) {
+                                   const std::vector<SrfEntry>& third, bool empty_second) {
   const uint32_t kp = 200896 - start;
   std::vector<uint8_t> n(kp + 64, 0);
   auto put16 = [&](size_t at, uint32_t v) { n[at] = (uint8_t)(v >> 8), n[at + 1] = (uint8_t)v; };
@@ -196,10 +196,15 @@ std::vector<uint8_t> sony_srf_note(uint32_t start, uint32_t key1, uint32_t key2,
   put16(0, 1);
   entry(2, 0x0100, 4, 0);
   put32(14, start + (uint32_t)d1);
-  put16(d1, 2);
-  entry(d1 + 2, 0, 4, key2);
-  entry(d1 + 14, 1, 4, 0);
-  put32(d1 + 26, start + (uint32_t)d2);
+  if (empty_second) {
+    key2 = 0;  // no entry gives a key
+    put32(d1 + 2, start + (uint32_t)d2);
+  } else {
+    put16(d1, 2);
+    entry(d1 + 2, 0, 4, key2);
+    entry(d1 + 14, 1, 4, 0);
+    put32(d1 + 26, start + (uint32_t)d2);
+  }
   put16(d2, (uint32_t)third.size());
   for (size_t i = 0; i < third.size(); i++)
     entry(d2 + 2 + 12 * i, third[i].tag, third[i].type, third[i].value);

@@ -53,12 +53,13 @@ uint8_t sony_encipher_byte(uint8_t plain);
 // offset `start` (below 200896) and reaching past the key area: its first
 // directory points to the second (enciphered with key1 from the key area),
 // whose tag 0 gives key2 for the third. The third directory's entries are
-// given as (tag, type, value) with inline values.
+// given as (tag, type, value) with inline values. With empty_second the
+// second directory holds no entry, so the third is enciphered with key 0.
 struct SrfEntry {
   uint16_t tag, type;
   uint32_t value;
 };
 std::vector<uint8_t> sony_srf_note(uint32_t start, uint32_t key1, uint32_t key2,
-                                   const std::vector<SrfEntry>& third);
+                                   const std::vector<SrfEntry>& third, bool empty_second = false);
 
 }  // namespace kmo::test

@@ -29,6 +29,12 @@ TEST(QuickZoom, WheelThrottleLetsOneActionThroughPerInterval) {
   KMO_WheelThrottle open;
   EXPECT_TRUE(open.pass(5));
   EXPECT_TRUE(open.pass(5));
+  // The shortest interval still refuses a second step in the same millisecond.
+  KMO_WheelThrottle tight;
+  tight.interval = 1;
+  EXPECT_TRUE(tight.pass(7));
+  EXPECT_FALSE(tight.pass(7));
+  EXPECT_TRUE(tight.pass(8));
 }
 
 TEST(PictureZoomInfo, ScrollPositionsAreRelativeToTheRange) {

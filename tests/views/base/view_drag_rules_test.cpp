@@ -31,6 +31,8 @@ TEST(ViewDragRules, WhatADropOpens) {
       {"primary: nothing usable", -1, {}, {}, false, kmo_view_drop_t::NOTHING, "", 0},
       {"secondary: the first file", 1, folders, files, false, kmo_view_drop_t::FILE_TO_SECONDARY, "/f/a.dng", 0},
       {"secondary: folders alone do nothing", 2, folders, {}, false, kmo_view_drop_t::NOTHING, "", 0},
+      {"the first secondary window: the first file", 0, folders, files, true, kmo_view_drop_t::FILE_TO_SECONDARY,
+       "/f/a.dng", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

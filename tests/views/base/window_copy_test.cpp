@@ -453,6 +453,13 @@ TEST_F(WindowCopyTest, ExposureIsCopiedRelativeToTheBaseline) {
   EXPECT_FLOAT_EQ(w.manual, 1.2f);  // 0.5 + baseline 0.7
   EXPECT_TRUE(w.has("exposure shown"));
   EXPECT_TRUE(w.has("reprocess") && w.has("display") && w.has("force refresh"));
+  // After the redisplay come the exposure marks, the statistics and the
+  // histogram's shift, in that order.
+  const int refreshed = w.calls.indexOf("force refresh");
+  ASSERT_GE(refreshed, 0);
+  ASSERT_GT(w.calls.size(), refreshed + 3);
+  EXPECT_EQ(w.calls.mid(refreshed, 3), QStringList({"force refresh", "oe", "stats"}));
+  EXPECT_TRUE(w.calls.at(refreshed + 3).startsWith("histogram ")) << w.calls.at(refreshed + 3).toStdString();
   setPref("UseAdobeBLE", 0);
   copy.copySettingsFromWindow(0, 1);
   EXPECT_FLOAT_EQ(w.manual, 0.5f);

@@ -75,4 +75,17 @@ TEST(ContextMenuModel, CheckedRowAmongCheckedFilesGetsTheBatchMenu) {
                          "  \"Viewer all\" [Batch_ExternalProg1]"}));
 }
 
+// A file shown in the main view without XMP writing gets the rotation
+// entries only where rotating without XMP is allowed; by default it is not.
+TEST(ContextMenuModel, RotationWithoutXmpIsOfferedOnlyWhenAllowed) {
+  kmo_context_request_t r = plainRequest();
+  r.mainViewVisible = r.imageInMainView = true;
+  r.actions[QStringLiteral("BatchRotate_90_CW")].text = QStringLiteral("Right");
+  EXPECT_FALSE(context_menu::describe(context_menu::build(r)).contains(QStringLiteral("> \"Rotate\"")));
+  r.allowRotationWOXMP = 1;
+  const QStringList allowed = context_menu::describe(context_menu::build(r));
+  EXPECT_TRUE(allowed.contains(QStringLiteral("> \"Rotate\""))) << allowed.join('\n').toStdString();
+  EXPECT_TRUE(allowed.contains(QStringLiteral("  \"Right\" [BatchRotate_90_CW]"))) << allowed.join('\n').toStdString();
+}
+
 }  // namespace

@@ -33,4 +33,28 @@ TEST(BatchXmpRules, FreshInputsCountFilesWhoseXmpMayChangeAndAllowSameNames) {
   EXPECT_EQ(batch_xmp::enabledCount(in), 2);
 }
 
+// While XMP goes into JPEG files, only a JPEG passes over its XMP-off mark
+// and its own name; a raw file listed beside it still obeys both.
+TEST(BatchXmpRules, XmpIntoJpegsFreesOnlyTheJpegsOfTheBatch) {
+  batch_xmp_file_t jpeg = listed("/f/d.jpg");
+  jpeg.isJpeg = true;
+  jpeg.xmpOff = true;
+  batch_xmp_file_t off = listed("/f/e.cr2");
+  off.xmpOff = true;
+  batch_xmp_inputs_t in;
+  in.writeXMPToJPEGs = true;
+  in.disableIfSameName = true;
+  in.checked = {jpeg, off, listed("/f/d.nef")};
+  EXPECT_EQ(batch_xmp::enabledCount(in), 2);
+  EXPECT_FALSE(batch_xmp::hasDoubles(in));  // the JPEG holds its XMP itself
+  in.checked = {listed("/f/g.cr2"), listed("/f/G.nef")};
+  EXPECT_EQ(batch_xmp::enabledCount(in), 2);
+  EXPECT_TRUE(batch_xmp::hasDoubles(in));
+  // "Both" chosen, but the single-file keys do not act as batch: the
+  // target stays out.
+  in.target = listed("/f/h.dng");
+  in.singleFileBatchMode = 2;
+  EXPECT_EQ(batch_xmp::enabledCount(in), 2);
+}
+
 }  // namespace

@@ -14,6 +14,14 @@ void write(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// Writes the bytes and stamps the file with the modification time given.
+void writeAt(const QString& path, const QByteArray& bytes, qint64 secs) {
+  write(path, bytes);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime));
+}
+
 // A stamp of a missing file is all unset; one of a file holds its size and
 // identity, and differs once the file is written again with another size.
 TEST(ListedFileStamps, AStampHoldsTheFilesSizeAndIdentity) {
@@ -125,26 +133,43 @@ TEST(ListedFileStamps, AClearedSetForgetsTheChangesThatWereSettling) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString a = dir.filePath("a.dng");
-  const auto writeAt = [&](const QByteArray& bytes, qint64 secs) {
-    write(a, bytes);
-    QFile f(a);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime));
-  };
   KMO_ListedFileStamps stamps;
   bool settling = false;
-  writeAt("1", 1'600'000'000);
+  writeAt(a, "1", 1'600'000'000);
   stamps.follow({a}, 1000, 500, settling);
-  writeAt("22", 1'600'000'100);
+  writeAt(a, "22", 1'600'000'100);
   EXPECT_TRUE(stamps.follow({a}, 1000, 500, settling).isEmpty());
   EXPECT_TRUE(settling);
   stamps.clear();
-  writeAt("333", 1'600'000'200);
+  writeAt(a, "333", 1'600'000'200);
   EXPECT_TRUE(stamps.follow({a}, 1100, 500, settling).isEmpty());
-  writeAt("22", 1'600'000'100);
+  writeAt(a, "22", 1'600'000'100);
   EXPECT_TRUE(stamps.follow({a}, 5000, 500, settling).isEmpty());
   EXPECT_TRUE(settling);
   EXPECT_EQ(stamps.follow({a}, 5501, 500, settling), QStringList{a});
+}
+
+// A change that was settling when its name left the listing is not carried
+// over: back later with the same contents, it settles from its new
+// sighting and is announced only once that has lasted past the delay.
+TEST(ListedFileStamps, ANameThatLeftWhileSettlingSettlesAgainWhenBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString a = dir.filePath("a.dng"), b = dir.filePath("b.dng");
+  write(b, "b");
+  KMO_ListedFileStamps stamps;
+  bool settling = false;
+  writeAt(a, "1", 1'600'000'000);
+  stamps.follow({a, b}, 1000, 500, settling);
+  writeAt(a, "22", 1'600'000'100);
+  EXPECT_TRUE(stamps.follow({a, b}, 1000, 500, settling).isEmpty());
+  EXPECT_TRUE(settling);
+  EXPECT_TRUE(stamps.follow({b}, 1100, 500, settling).isEmpty());
+  EXPECT_FALSE(settling);
+  EXPECT_TRUE(stamps.follow({a, b}, 5000, 500, settling).isEmpty());
+  EXPECT_TRUE(settling);
+  EXPECT_TRUE(stamps.follow({a, b}, 5500, 500, settling).isEmpty());
+  EXPECT_EQ(stamps.follow({a, b}, 5501, 500, settling), QStringList{a});
 }
 
 }  // namespace
