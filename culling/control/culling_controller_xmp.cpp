@@ -238,7 +238,7 @@ void KMO_CullingController::ratingPlus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
+  const int next = singleRatingStep(cullingParts().culling.targetRating(), 1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 
@@ -247,7 +247,7 @@ void KMO_CullingController::ratingMinus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
+  const int next = singleRatingStep(cullingParts().culling.targetRating(), -1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 
