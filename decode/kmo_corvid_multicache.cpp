@@ -53,7 +53,7 @@ KMO_CorvidMultiCache::KMO_CorvidMultiCache(int maxPrefetchThreads, int slotCount
 
 KMO_CorvidMultiCache::~KMO_CorvidMultiCache() {
   receiver->requestInterruption();
-  _corvidResultQueue.push({0, QString(), QString(), -1, nullptr});
+  corvidResultQueue.push({0, QString(), QString(), -1, nullptr});
   for (raw_cache_slot_t& slot : cacheSlots)
     if (slot.decoder) slot.decoder->setCancelFlag();
   for (KMO_JoinableThread* thread : threads)
@@ -65,7 +65,7 @@ KMO_CorvidMultiCache::~KMO_CorvidMultiCache() {
   receiver->join();
   delete receiver;
   KMO_CorvidProcessingResult_t stale;
-  while (_corvidResultQueue.try_pop(stale)) {
+  while (corvidResultQueue.try_pop(stale)) {
   }
   // Each finished thread has deleted its worker; the thread objects and the
   // decoder objects go with the cache.

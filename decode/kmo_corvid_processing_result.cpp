@@ -1,3 +1,3 @@
 #include "decode/kmo_corvid_processing_result.h"
 
-tbb::concurrent_bounded_queue<KMO_CorvidProcessingResult_t> _corvidResultQueue;
+tbb::concurrent_bounded_queue<KMO_CorvidProcessingResult_t> corvidResultQueue;

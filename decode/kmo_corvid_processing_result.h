@@ -20,4 +20,4 @@ struct KMO_CorvidProcessingResult_t {
 };
 
 // Default capacity: pushes never block.
-extern tbb::concurrent_bounded_queue<KMO_CorvidProcessingResult_t> _corvidResultQueue;
+extern tbb::concurrent_bounded_queue<KMO_CorvidProcessingResult_t> corvidResultQueue;

@@ -7,7 +7,7 @@
 void KMO_CorvidResultReceiver::run() {
   while (!isInterruptionRequested()) {
     KMO_CorvidProcessingResult_t item{1, QString(), QString(), -1, nullptr};
-    _corvidResultQueue.pop(item);
+    corvidResultQueue.pop(item);
     if (item.run == 0) break;
     qDebug() << "Forwarding corvid processed signal for" << item.file;
     emit fileProcessedByCorvid(item.file, item.jpeg, item.tid, item.decoder);

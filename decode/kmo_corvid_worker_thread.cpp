@@ -26,6 +26,6 @@ void KMO_CorvidWorkerThread::fileOpen(QString file, QString jpeg, int jpegmb, vo
   if (wrapper->activeDecodes) wrapper->activeDecodes->fetch_sub(1);
   qDebug() << "Corvid wrapper: file" << file << "processed, notifying cache manager with TID=" << tid
            << "CID=" << wrapper->slotIndex;
-  _corvidResultQueue.push({1, file, jpeg, tid, wrapper});
+  corvidResultQueue.push({1, file, jpeg, tid, wrapper});
   busy.deref();
 }

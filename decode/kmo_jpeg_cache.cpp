@@ -54,7 +54,7 @@ KMO_JpegCache::~KMO_JpegCache() {
   delete receiver;
   // Results left behind would otherwise reach the next cache of this process.
   KMO_JPEG_Reader_Result_t stale;
-  while (_jpegResultQueue.try_pop(stale)) {
+  while (jpegResultQueue.try_pop(stale)) {
   }
   for (KMO_JoinableThread* thread : threads) delete thread;
 }
@@ -111,7 +111,7 @@ void KMO_JpegCache::startProcessing() {
 
 void KMO_JpegCache::stopReceiver() {
   receiver->requestInterruption();
-  _jpegResultQueue.push({0, QString(), false, -1, 0, 0});
+  jpegResultQueue.push({0, QString(), false, -1, 0, 0});
 }
 
 void KMO_JpegCache::emptySlot(JpegItem& slot) {

@@ -95,7 +95,7 @@ void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int max
     if (j && j->progress) {
       const qint32 thread = index;
       j->progress->onHeader = [filename, thread, idx] {
-        _jpegResultQueue.push({2, filename, true, thread, idx, 0});
+        jpegResultQueue.push({2, filename, true, thread, idx, 0});
       };
     }
     result = fileReaderProc(filename, j, maxunpacksize, forDisplay);
@@ -103,7 +103,7 @@ void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int max
     // request, another kind of file) still ends for whoever waits for them.
     if (j && j->progress) j->progress->finish(false);
     qDebug() << "Jpeg async prefetch for" << filename << "=" << result << "in thread" << index;
-    _jpegResultQueue.push({1, filename, runFlag.load() != 0, index, idx, quint32(result)});
+    jpegResultQueue.push({1, filename, runFlag.load() != 0, index, idx, quint32(result)});
   }
 }
 

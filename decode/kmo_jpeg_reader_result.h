@@ -20,4 +20,4 @@ struct KMO_JPEG_Reader_Result_t {
 };
 
 // Default capacity: pushes never block.
-extern tbb::concurrent_bounded_queue<KMO_JPEG_Reader_Result_t> _jpegResultQueue;
+extern tbb::concurrent_bounded_queue<KMO_JPEG_Reader_Result_t> jpegResultQueue;

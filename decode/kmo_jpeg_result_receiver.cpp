@@ -7,7 +7,7 @@
 void KMO_JPEGResultReceiver::run() {
   while (!isInterruptionRequested()) {
     KMO_JPEG_Reader_Result_t item;
-    _jpegResultQueue.pop(item);
+    jpegResultQueue.pop(item);
     if (item.kind == 0) break;
     if (item.kind == 2) {
       emit rowsWereStarted(item.file, item.thread, item.dataindex);

@@ -25,10 +25,10 @@ EXIFInfo mergeGPSToExif(const EXIFInfo& source, const corvid_gps_info_t& xmpGps,
   return result;
 }
 
-ExifDisplayTable _formatGPSTable(const EXIFInfo* record, const EXIFInfo* gpsRecord,
-                                 const QHash<QString, UserExif_item>& items, ExifLookupTable& lookup,
-                                 const ExifAffixTable& prefixes, const ExifAffixTable& suffixes,
-                                 bool useGPSStatus) {
+ExifDisplayTable formatExifDisplayTable(const EXIFInfo* record, const EXIFInfo* gpsRecord,
+                                        const QHash<QString, UserExif_item>& items, ExifLookupTable& lookup,
+                                        const ExifAffixTable& prefixes, const ExifAffixTable& suffixes,
+                                        bool useGPSStatus) {
   ExifDisplayTable table;
   if (!record) return table;
 

@@ -23,7 +23,7 @@ EXIFInfo mergeGPSToExif(const EXIFInfo& source, const corvid_gps_info_t& xmpGps,
 // (only when it holds tags). A null record gives an empty table. Items of
 // the same GPS kind all get values; the kind's key field names the first of
 // them in sorted order.
-ExifDisplayTable _formatGPSTable(const EXIFInfo* record, const EXIFInfo* gpsRecord,
-                                 const QHash<QString, UserExif_item>& items, ExifLookupTable& lookup,
-                                 const ExifAffixTable& prefixes, const ExifAffixTable& suffixes,
-                                 bool useGPSStatus);
+ExifDisplayTable formatExifDisplayTable(const EXIFInfo* record, const EXIFInfo* gpsRecord,
+                                        const QHash<QString, UserExif_item>& items, ExifLookupTable& lookup,
+                                        const ExifAffixTable& prefixes, const ExifAffixTable& suffixes,
+                                        bool useGPSStatus);

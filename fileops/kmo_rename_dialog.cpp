@@ -162,7 +162,7 @@ QPushButton* KMO_RenameDialog::okButton() const {
 
 void KMO_RenameDialog::buildTokenPicker() {
   int firstToken = -1;
-  for (const rename_tokeninfo_t& row : _tokenlist) {
+  for (const rename_tokeninfo_t& row : kRenameTokens) {
     if (row.hidden) continue;
     const QString title = QString::fromLatin1(row.title);
     if (title.startsWith(QLatin1String("--"))) {

@@ -11,13 +11,14 @@
 class QWidget;
 
 // The save-file dialog: the chosen path, empty when the user cancels.
-QString _getSaveFilename(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                         QFileDialog::Options options);
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                       QFileDialog::Options options);
 // The folder dialog: the chosen folder, empty when the user cancels.
-QString _getFolder(QWidget* parent, const QString& caption, const QString& folder, QFileDialog::Options options);
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder,
+                     QFileDialog::Options options);
 // The open-file dialog: the chosen path, empty when the user cancels.
-QString _getOpenFilename(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                         QFileDialog::Options options);
+QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                       QFileDialog::Options options);
 
 // What stands in for the dialogs; an empty member means Qt's own dialog.
 struct kmo_file_dialogs_t {

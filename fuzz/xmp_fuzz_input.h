@@ -197,7 +197,7 @@ struct XmpChange {
   // written; a failure names what it read instead.
   void expectReadBack(const QString& imagePath, const KMO_XMPWConfig& config) const {
     XMPData read;
-    if (!__getXMPData(imagePath, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr))
+    if (!readXmpData(imagePath, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr))
       xmpFault("the written XMP is not read back");
     switch (kind) {
       case Rating:

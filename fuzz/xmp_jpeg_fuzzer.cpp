@@ -94,7 +94,7 @@ std::optional<Walk> walk(const QByteArray& d) {
 
 // The XMP the program finds in the file, as the write starts from it.
 KMO_XmpTree fileXmp(const QString& image, unsigned flags) {
-  QMutexLocker lock(&_metaSerializer);
+  QMutexLocker lock(&xmpSerialisingLock);
   KMO_XmpTree tree;
   QDateTime date;
   readXMPFile(tree, nullptr, image, QByteArray(), date, nullptr, nullptr, nullptr, flags);
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // decoder passes on.
   XMPData shown;
   QString jpegPacket;
-  __getXMPData(image, QByteArray(), shown, XMPF_ALL_READ, config, nullptr, &jpegPacket);
+  readXmpData(image, QByteArray(), shown, XMPF_ALL_READ, config, nullptr, &jpegPacket);
   const QByteArray packet = passPacket ? jpegPacket.toUtf8() : QByteArray();
   KMO_XmpTree before;
   if (passPacket) {

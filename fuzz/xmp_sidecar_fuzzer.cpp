@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The metadata reader's read, and the read-only packet the EXIF side
   // takes exposure values from.
   XMPData shown;
-  __getXMPData(image, packet, shown, XMPF_ALL_READ, config, nullptr, nullptr);
+  readXmpData(image, packet, shown, XMPF_ALL_READ, config, nullptr, nullptr);
   const XmpPacket readOnly(xmp.constData(), size_t(xmp.size()));
   if (readOnly.isValid() != parsed) xmpFault("the read-only packet and the tree disagree on whether the XMP parses");
   std::string value;

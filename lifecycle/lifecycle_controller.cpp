@@ -35,7 +35,7 @@ void KMO_LifecycleController::startupLog(const char* line) const {
 void KMO_LifecycleController::initCPU() { kmo_detect_cpu(); }
 
 void KMO_LifecycleController::checkCPU() {
-  if (_features.HW_SSE3) return;
+  if (cpuFeatures.HW_SSE3) return;
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Unsupported CPU"),
                   QStringLiteral("<p><font color=red size=+1>The processor of your computer does not support "
                                  "SSE2 and SSE3 instruction sets</font><p>You can not use Kelmora on this "

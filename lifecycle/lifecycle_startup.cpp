@@ -124,7 +124,7 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
 void KMO_LifecycleController::decodeStartupFileAhead() {
   if (runStartupOptions_ || !services_.decodeStartupFile || startupPath_.isEmpty()) return;
   // A processor the program refuses decodes nothing.
-  if (!_features.HW_SSE3) return;
+  if (!cpuFeatures.HW_SSE3) return;
   const QString path = QFileInfo(startupPath_).absoluteFilePath();
   if (path == decodeAsked_) return;
   decodeAsked_ = path;
@@ -150,7 +150,7 @@ bool KMO_LifecycleController::startupDiagnostics() {
   startupLog("STARTUP: ProgramInit started");
   checkCPU();
   // Without SSE3 the run is over: the message was shown and exit code 1 asked.
-  if (!_features.HW_SSE3) {
+  if (!cpuFeatures.HW_SSE3) {
     startupExitAsked_ = true;
     return false;
   }

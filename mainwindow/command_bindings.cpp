@@ -74,6 +74,20 @@ constexpr action_command_t action(const char* id) {
   return {id, idOf<T>(), &bindAction<T, Slot>};
 }
 
+// A command whose row carries the value its slot takes: the rating and
+// label keys name their value here, not through the action that sent them.
+template <typename T, void (T::*Slot)(int), int Value>
+QMetaObject::Connection bindValued(QAction* action, QObject* controller) {
+  T* target = qobject_cast<T*>(controller);
+  if (!target) return QMetaObject::Connection();
+  return QObject::connect(action, &QAction::triggered, target, [target] { (target->*Slot)(Value); });
+}
+
+template <typename T, void (T::*Slot)(int), int Value>
+constexpr action_command_t valued(const char* id) {
+  return {id, idOf<T>(), &bindValued<T, Slot, Value>};
+}
+
 template <typename T, void (T::*Slot)()>
 QMetaObject::Connection bindClick(QAbstractButton* button, QObject* controller) {
   return QObject::connect(button, &QAbstractButton::clicked, qobject_cast<T*>(controller), Slot);
@@ -312,21 +326,21 @@ const action_command_t actionCommands[] = {
     action<L, &L::setFocusToGrid>("WindowFocusToGrid"),
     action<L, &L::setFocusToFilmstrip>("WindowFocusToFilmstrip"),
     action<L, &L::resetDockPositions>("WindowReset"),
-    action<C, &C::ratingAction>("XMPRReject"),
-    action<C, &C::ratingAction>("XMPNoRating"),
-    action<C, &C::ratingAction>("XmpRating1"),
-    action<C, &C::ratingAction>("XmpRating2"),
-    action<C, &C::ratingAction>("XmpRating3"),
-    action<C, &C::ratingAction>("XmpRating4"),
-    action<C, &C::ratingAction>("XmpRating5"),
+    valued<C, &C::ratingChanged, -1>("XMPRReject"),
+    valued<C, &C::ratingChanged, 0>("XMPNoRating"),
+    valued<C, &C::ratingChanged, 1>("XmpRating1"),
+    valued<C, &C::ratingChanged, 2>("XmpRating2"),
+    valued<C, &C::ratingChanged, 3>("XmpRating3"),
+    valued<C, &C::ratingChanged, 4>("XmpRating4"),
+    valued<C, &C::ratingChanged, 5>("XmpRating5"),
     action<C, &C::ratingMinus>("XmpRatingMinus"),
     action<C, &C::ratingPlus>("XmpRatingPlus"),
-    action<C, &C::labelAction>("XMPNoLabel"),
-    action<C, &C::labelAction>("XMPLabelSelect"),
-    action<C, &C::labelAction>("XMPLabelSecond"),
-    action<C, &C::labelAction>("XMPLabelApproved"),
-    action<C, &C::labelAction>("XMPLabelReview"),
-    action<C, &C::labelAction>("XMPLabelToDo"),
+    valued<C, &C::labelChanged, 0>("XMPNoLabel"),
+    valued<C, &C::labelChanged, 1>("XMPLabelSelect"),
+    valued<C, &C::labelChanged, 2>("XMPLabelSecond"),
+    valued<C, &C::labelChanged, 3>("XMPLabelApproved"),
+    valued<C, &C::labelChanged, 4>("XMPLabelReview"),
+    valued<C, &C::labelChanged, 5>("XMPLabelToDo"),
     action<C, &C::editIPTCKey>("XMPIPTCEdit"),
     action<H, &H::showAbout>("About"),
     action<H, &H::showWhatsNew>("WhatsNew"),

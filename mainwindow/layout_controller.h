@@ -123,7 +123,7 @@ class KMO_LayoutController : public QObject,
   // Every panel docked again in its default place and shown.
   void resetDockPositions();
   // The bottom bar's filmstrip button follows the panel.
-  void filmsripVisibilityChanged(bool visible);
+  void filmstripVisibilityChanged(bool visible);
   // Keyboard focus to a panel's list.
   void setFocusToFolders();
   void setFocusToFavoriteFolders();

@@ -103,7 +103,7 @@ void KMO_LayoutController::resetDockPositions() {
   dock(gui.sortFilterWindow, Qt::RightDockWidgetArea);
 }
 
-void KMO_LayoutController::filmsripVisibilityChanged(bool visible) {
+void KMO_LayoutController::filmstripVisibilityChanged(bool visible) {
   qDebug() << "Filmstrip panel" << (visible ? "shown" : "hidden");
   setButtonIcon(s_.gui->bottomBar.filmstrip,
                 visible ? QStringLiteral(":/svg/filmstrip-hide.svg") : QStringLiteral(":/svg/filmstrip-show.svg"));

@@ -47,7 +47,7 @@ constexpr int kFolderTreeFilterPlace = 112;
 }  // namespace
 
 bool KMO_WindowConstruction::initFolderWatcher() {
-  d->folderWatcher = new_file_watcher(_FWPool, q);
+  d->folderWatcher = new_file_watcher(fileWatcherPool, q);
   if (!q->made(d->folderWatcher, "folder watcher")) return false;
   return true;
 }

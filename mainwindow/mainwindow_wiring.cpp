@@ -62,7 +62,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch,
              d->controllers.thumbnailsController, &KMO_ThumbnailsController::switchGridRawRead);
   q->connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
-             &KMO_LayoutController::filmsripVisibilityChanged);
+             &KMO_LayoutController::filmstripVisibilityChanged);
 
   thumbnail_data_t* t = d->thumbnailData;
   q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,

@@ -176,7 +176,7 @@ class KMO_MetadataDecoder : public QObject {
   // does not yet satisfy; 0 means the request is complete.
   static unsigned neededBits(unsigned mask, unsigned itemFlags);
 
-  MetadataQueueItem _fetchQueue(bool& found);
+  MetadataQueueItem fetchQueued(bool& found);
   MetadataQueueItem fetchOneQueueNoLock(MetadataQueueList& queue);
   void renameOneQueue(MetadataQueueList& queue, const rename_result_t& result);
   void rewriteOneQueue(MetadataQueueList& queue, const QPair<QString, QString>& folders);

@@ -13,15 +13,15 @@ void KMO_MetadataDecoder::cancelThumbnailJobs() {
   clearQueue(retryQueue);
 
   qint32 kept = 0;
-  if (KMO_ThreadController::threadInputQueue(THR_WORKER) && _metadataFetcherQueue.size() > 0) {
+  if (KMO_ThreadController::threadInputQueue(THR_WORKER) && metadataFetcherQueue.size() > 0) {
     // The workers may take items meanwhile; such an item is handled rather
     // than dropped, which is harmless.
     QList<ThumbFetcherInputData> keep;
     ThumbFetcherInputData input;
-    while (_metadataFetcherQueue.try_pop(input))
+    while (metadataFetcherQueue.try_pop(input))
       if (!(input.item.flags & MDQ_THUMB)) keep.append(input);
     for (const ThumbFetcherInputData& item : keep) {
-      _metadataFetcherQueue.push(item);
+      metadataFetcherQueue.push(item);
       if (item.command == MDC_JOB) ++kept;
     }
   }

@@ -34,7 +34,7 @@ void KMO_MetadataDecoder::queue2queue() {
   QMutexLocker lock(&mutex);
   for (int i = 0; i < kMaxJobsPerTick; ++i) {
     bool found = false;
-    MetadataQueueItem job = _fetchQueue(found);
+    MetadataQueueItem job = fetchQueued(found);
     if (!found) break;
     const bool thumb = job.flags & MDQ_THUMB;
     ++inFlightTotal;
@@ -48,7 +48,7 @@ void KMO_MetadataDecoder::queue2queue() {
   }
 }
 
-MetadataQueueItem KMO_MetadataDecoder::_fetchQueue(bool& found) {
+MetadataQueueItem KMO_MetadataDecoder::fetchQueued(bool& found) {
   found = false;
   if (fetchPaused || (metadataQueue.isEmpty() && urgentQueue.isEmpty() && prefetchQueue.isEmpty() &&
                       retryQueue.isEmpty() && deferredQueue.isEmpty()))

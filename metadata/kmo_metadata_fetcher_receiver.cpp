@@ -9,7 +9,8 @@ KMO_MetadataFetcherReceiver::KMO_MetadataFetcherReceiver(thread_control_t* contr
 }
 
 void KMO_MetadataFetcherReceiver::pushToQueue(const ThumbFetcherReturnedData& item, bool clearFirst, int copies) {
-  if (KMO_ThreadController::threadInputQueue(THR_RECEIVER)) _metadataReturnQueue.pushCopies(item, clearFirst, copies);
+  if (KMO_ThreadController::threadInputQueue(THR_RECEIVER))
+    metadataReturnQueue.pushCopies(item, clearFirst, copies);
 }
 
 void KMO_MetadataFetcherReceiver::pushCommand(int command, bool clearFirst, int copies) {
@@ -21,7 +22,7 @@ void KMO_MetadataFetcherReceiver::pushCommand(int command, bool clearFirst, int 
 void KMO_MetadataFetcherReceiver::run() {
   while (control_->inputQueue) {
     ThumbFetcherReturnedData result;
-    _metadataReturnQueue.pop(result);
+    metadataReturnQueue.pop(result);
     if (result.code == THR_EXIT || !passStateGate()) break;
     markActivity(THR_BUSY);
     switch (result.code) {

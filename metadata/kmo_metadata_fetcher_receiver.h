@@ -1,5 +1,5 @@
 #pragma once
-// The result receiver: takes the workers' results from _metadataReturnQueue
+// The result receiver: takes the workers' results from metadataReturnQueue
 // and turns each into a signal, queued to the metadata decoder.
 #include "metadata/kmo_thread_base.h"
 

@@ -21,7 +21,8 @@ KMO_MetadataFetcherWorker::KMO_MetadataFetcherWorker(thread_control_t* control, 
     : KMO_ThreadBase(control, parent), index(index), reader(index) {}
 
 void KMO_MetadataFetcherWorker::pushToQueue(const ThumbFetcherInputData& item, bool clearFirst, int copies) {
-  if (KMO_ThreadController::threadInputQueue(THR_WORKER)) _metadataFetcherQueue.pushCopies(item, clearFirst, copies);
+  if (KMO_ThreadController::threadInputQueue(THR_WORKER))
+    metadataFetcherQueue.pushCopies(item, clearFirst, copies);
 }
 
 void KMO_MetadataFetcherWorker::pushCommand(int command, bool clearFirst, int copies) {
@@ -68,13 +69,13 @@ void KMO_MetadataFetcherWorker::pushResult(qint32 code, const MetadataQueueItem&
   result.workerIndex = index;
   result.item = item;
   result.metadata = metadata;
-  _metadataReturnQueue.push(result);
+  metadataReturnQueue.push(result);
 }
 
 void KMO_MetadataFetcherWorker::run() {
   while (control_->inputQueue && control_->outputQueue) {
     ThumbFetcherInputData input;
-    _metadataFetcherQueue.pop(input);
+    metadataFetcherQueue.pop(input);
     if (input.command == THR_EXIT) break;
     const int state = control_->state.load();
     if (state != THR_RESUME) {

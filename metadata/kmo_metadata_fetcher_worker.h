@@ -1,6 +1,6 @@
 #pragma once
-// A metadata worker: takes jobs from _metadataFetcherQueue, reads each file
-// with its own reader and puts one result per job into _metadataReturnQueue.
+// A metadata worker: takes jobs from metadataFetcherQueue, reads each file
+// with its own reader and puts one result per job into metadataReturnQueue.
 #include <atomic>
 
 #include "metadata/kmo_metadata_rw.h"

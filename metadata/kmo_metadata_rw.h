@@ -123,16 +123,16 @@ class KMO_MetadataRW : public QObject {
   // The thumbnail of the job's file into result's pixmaps; a result code.
   int thumbnailReader(const MetadataQueueItem& job, QSharedPointer<MetadataCacheItem>& result,
                       std::atomic<int>& run);
-  int _decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
-                  const MetadataQueueItem& job, int orientation, float devicePixelRatio, int rawOrientation,
-                  float rawAspect, QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run,
-                  int extraRotation, bool pq);
-  int _decodePNG(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+  int decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
+                 const MetadataQueueItem& job, int orientation, float devicePixelRatio, int rawOrientation,
+                 float rawAspect, QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run,
+                 int extraRotation, bool pq);
+  int decodePNG(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
+  int decodeHEIC(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
                  QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
-  int _decodeHEIC(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                  QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
-  int _decodeTIFF(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                  QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
+  int decodeTIFF(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                 QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
   int decodeRAW(bool isTiff, const MetadataQueueItem& job, float devicePixelRatio,
                 QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
   // The bitmap thumbnail and the HEIF preview that decodeRAW unpacked from

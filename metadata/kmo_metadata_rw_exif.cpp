@@ -178,15 +178,15 @@ void KMO_MetadataRW::displayStep(KMO_EXIFXMPItem& item, const EXIFInfo& exif, co
                                  const ExifWindowSettings& settings) {
   if (settings.items.isEmpty()) return;
   ExifLookupTable lookup = settings.lookup;
-  item.display =
-      _formatGPSTable(&exif, &merged, settings.items, lookup, settings.prefixes, settings.suffixes, settings.useGPS);
+  item.display = formatExifDisplayTable(&exif, &merged, settings.items, lookup, settings.prefixes,
+                                        settings.suffixes, settings.useGPS);
   if (item.captureTime != 0) setCaptureDateText(item.display, item.captureTime);
 }
 
 void KMO_MetadataRW::readXMP(KMO_EXIFXMPItem& item, const QString& path, const QByteArray& packet,
                              const KMO_XMPWConfig& config, unsigned& found) {
   QString sidecar;
-  if (!__getXMPData(path, packet, item.xmp, kAllXmpFields, config, &sidecar, nullptr)) {
+  if (!readXmpData(path, packet, item.xmp, kAllXmpFields, config, &sidecar, nullptr)) {
     found |= MDR_NO_XMP;
     return;
   }
@@ -286,7 +286,8 @@ bool KMO_MetadataRW::readJPEGMetadata(KMO_EXIFXMPItem& item, const QFileInfo& fi
                                       const ExifWindowSettings& settings, unsigned& found) {
   QString sidecar;
   QString packet;
-  if (__getXMPData(file.filePath(), QByteArray(), item.xmp, kAllXmpFields, runtimeXMPConfig(), &sidecar, &packet)) {
+  if (readXmpData(file.filePath(), QByteArray(), item.xmp, kAllXmpFields, runtimeXMPConfig(), &sidecar,
+                  &packet)) {
     found |= MDR_XMP;
     item.xmpSidecar = sidecar;
     if (!packet.isEmpty()) item.xmpPacket = packet;
@@ -474,7 +475,7 @@ void KMO_MetadataRW::readRawMetadata(KMO_EXIFXMPItem& item, CorvidData_wrapper* 
     XMPData xmp;
     xmp.gps = corvid_gps_info_t{};
     QString sidecar;
-    if (__getXMPData(mainFile.filePath(), packet, xmp, kAllXmpFields, config, &sidecar, nullptr)) {
+    if (readXmpData(mainFile.filePath(), packet, xmp, kAllXmpFields, config, &sidecar, nullptr)) {
       item.xmp = xmp;
       item.xmpSidecar = sidecar;
       xmpGps = xmp.gps;

@@ -109,8 +109,8 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
     if (row) {
       qDebug() << "Thumbnail read from the database for" << job.file.filePath();
       const int orientation = kmo_storedThumbOrientation(row->nativeOrientation, xmpOrientation);
-      const int code = _decodeJPEG(nullptr, 0, row.get(), -1, job, orientation, devicePixelRatio, -1,
-                                   kPreviewAspect, result, run, 0, row->nativeOrientation & MDB_HDR_PQ);
+      const int code = decodeJPEG(nullptr, 0, row.get(), -1, job, orientation, devicePixelRatio, -1,
+                                  kPreviewAspect, result, run, 0, row->nativeOrientation & MDB_HDR_PQ);
       pushRowRequest(TDB_STAMP, row->id);
       return code;
     }
@@ -118,10 +118,10 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
   }
   qDebug() << "Decoding the thumbnail of" << job.file.filePath();
 
-  if (isPng) return _decodePNG(job, 1, devicePixelRatio, result, run);
+  if (isPng) return decodePNG(job, 1, devicePixelRatio, result, run);
   if (isHeif) {
     const int orientation = xmpOrientation >= 1 ? xmpOrientation : exifOrientationOf(result);
-    return _decodeHEIC(job, orientation, devicePixelRatio, result, run);
+    return decodeHEIC(job, orientation, devicePixelRatio, result, run);
   }
   if (!isJpeg) return decodeRAW(isTiff, job, devicePixelRatio, result, run);
 
@@ -138,6 +138,7 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
   }
   const int storeOrientation = exifOrientationOf(result);
   const int orientation = xmpOrientation >= 1 ? xmpOrientation : storeOrientation;
-  return _decodeJPEG(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), nullptr, storeOrientation,
-                     job, orientation, devicePixelRatio, -1, kPreviewAspect, result, run, 0, false);
+  return decodeJPEG(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), nullptr,
+                    storeOrientation, job, orientation, devicePixelRatio, -1, kPreviewAspect, result, run, 0,
+                    false);
 }

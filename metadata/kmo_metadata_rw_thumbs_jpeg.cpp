@@ -146,11 +146,10 @@ QTransform previewTransform(const QImage& image, int orientation, int rawOrienta
 
 }  // namespace
 
-int KMO_MetadataRW::_decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
-                                const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                                int rawOrientation, float rawAspect,
-                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run,
-                                int extraRotation, bool pq) {
+int KMO_MetadataRW::decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
+                               const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                               int rawOrientation, float rawAspect, QSharedPointer<MetadataCacheItem>& result,
+                               std::atomic<int>& run, int extraRotation, bool pq) {
   if (run.load() == 0) return MDT_RETRY;
   const bool fromRow = !data && size == 0 && row;
   if (fromRow) {

@@ -82,7 +82,7 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   if (run.load() == 0) return MDT_RETRY;
   const int xmpOrientation = result->exif ? result->exif->xmp.orientation : 0;
   if (isTiff && job.file.size() > runtimeInt64(GP_TIFF_RAW_CHECK_SIZE))
-    return _decodeTIFF(job, xmpOrientation >= 1 ? xmpOrientation : 1, devicePixelRatio, result, run);
+    return decodeTIFF(job, xmpOrientation >= 1 ? xmpOrientation : 1, devicePixelRatio, result, run);
 
   const unsigned thumbOptions = unsigned(KMO_RuntimeConfig::intValue(GP_THUMB_OPTIONS));
   const unsigned options = unsigned(KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS));
@@ -104,11 +104,11 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   if (opened != 0) {
     raw->recycle();
     if (opened == kInputOutputError) return MDT_RETRY;
-    return isTiff ? _decodeTIFF(job, shownAsTiff, devicePixelRatio, result, run) : MDT_FAILED;
+    return isTiff ? decodeTIFF(job, shownAsTiff, devicePixelRatio, result, run) : MDT_FAILED;
   }
   if (isTiff && (!filtersPass || !isRawTiff(job.file, options & ~MDO_NON_BAYER_TIFF_NOT_RAW))) {
     raw->recycle();
-    return _decodeTIFF(job, shownAsTiff, devicePixelRatio, result, run);
+    return decodeTIFF(job, shownAsTiff, devicePixelRatio, result, run);
   }
 
   thumb_sizes_t sizes;
@@ -160,8 +160,8 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
                                        meta, kmo_jpegSizeWidth(jpegSize), kmo_jpegSizeHeight(jpegSize));
       extraRotation = kmo_orientationRotation(qBound(0, kmo_flip2orientation(flip), 9));
     }
-    const int code = _decodeJPEG(data, size, nullptr, storeOrientation, job, shown, devicePixelRatio,
-                                 flipOrientation, rawAspect, result, run, extraRotation, false);
+    const int code = decodeJPEG(data, size, nullptr, storeOrientation, job, shown, devicePixelRatio,
+                                flipOrientation, rawAspect, result, run, extraRotation, false);
     raw->recycle();
     return code;
   }
@@ -175,9 +175,9 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
       case kThumbJpeg:
         if (!thumb.data || thumb.length == 0 || thumb.length > unsigned(std::numeric_limits<int>::max()))
           return int(MDT_RETRY);
-        return _decodeJPEG(reinterpret_cast<const uchar*>(thumb.data), int(thumb.length), nullptr,
-                           storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result, run,
-                           0, false);
+        return decodeJPEG(reinterpret_cast<const uchar*>(thumb.data), int(thumb.length), nullptr,
+                          storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result,
+                          run, 0, false);
       case kThumbBitmap:
         return decodeBitmapThumb(job, shown, flipOrientation, rawAspect, devicePixelRatio, result);
       case kThumbHeifPreview:

@@ -76,8 +76,8 @@ int validOrientation(int orientation) {
 
 }  // namespace
 
-int KMO_MetadataRW::_decodePNG(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                               QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
+int KMO_MetadataRW::decodePNG(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                              QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
   const StillDecode d(job, devicePixelRatio);
   const qint64 limit = runtimeInt64((job.flags & MDQ_OPENED) ? GP_PNG_LIMIT : GP_PNG_PREVIEW_LIMIT);
@@ -111,8 +111,8 @@ int KMO_MetadataRW::_decodePNG(const MetadataQueueItem& job, int orientation, fl
   return MDT_DONE;
 }
 
-int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
+int KMO_MetadataRW::decodeHEIC(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                               QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
   const StillDecode d(job, devicePixelRatio);
   heif_metadata_t heif;
@@ -151,8 +151,8 @@ int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, f
   return MDT_DONE;
 }
 
-int KMO_MetadataRW::_decodeTIFF(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
+int KMO_MetadataRW::decodeTIFF(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                               QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
   const StillDecode d(job, devicePixelRatio);
   const unsigned options = metadataOptions();

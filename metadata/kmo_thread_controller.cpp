@@ -19,7 +19,7 @@ bool inMask(THR_TYPE kind, unsigned int mask) { return (unsigned(kind) & mask) !
 }  // namespace
 
 KMO_ThreadController::KMO_ThreadController(int workerSlots, QObject* parent) : QObject(parent) {
-  for (const thread_def_t& def : _thread_def_table) {
+  for (const thread_def_t& def : kThreadDefs) {
     const int n = def.count > 0 ? def.count : workerSlots;
     std::vector<thread_control_t*>& kindSlots = threads[def.kind];
     kindSlots.assign(size_t(qMax(0, n)), nullptr);
@@ -40,17 +40,17 @@ KMO_ThreadController::~KMO_ThreadController() {
 kmo_thread_queue* KMO_ThreadController::threadInputQueue(THR_TYPE type) {
   switch (type) {
     case THR_DB_WRITER:
-      return &_thumbWriterQ;
+      return &thumbWriterQueue;
     case THR_WORKER:
-      return &_metadataFetcherQueue;
+      return &metadataFetcherQueue;
     case THR_RECEIVER:
-      return &_metadataReturnQueue;
+      return &metadataReturnQueue;
   }
   return nullptr;
 }
 
 kmo_thread_queue* KMO_ThreadController::threadOutputQueue(THR_TYPE type) {
-  return type == THR_WORKER ? &_metadataReturnQueue : nullptr;
+  return type == THR_WORKER ? &metadataReturnQueue : nullptr;
 }
 
 thread_control_t* KMO_ThreadController::threadSlot(THR_TYPE type, int index) const {

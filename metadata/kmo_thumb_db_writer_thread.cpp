@@ -60,7 +60,7 @@ void KMO_ThumbDBWriterThread::pushToQueue(const ThumbsDBCache_params& request, b
   if (!KMO_ThreadController::threadInputQueue(THR_DB_WRITER)) return;
   if (request.kind == TDB_REOPEN || request.kind == TDB_CLOSE)
     KMO_RuntimeConfig::instance().noteDatabaseOpenRequested();
-  _thumbWriterQ.pushCopies(request, clearFirst, copies);
+  thumbWriterQueue.pushCopies(request, clearFirst, copies);
 }
 
 void KMO_ThumbDBWriterThread::publishPath(const QString& path) {
@@ -80,7 +80,7 @@ void KMO_ThumbDBWriterThread::pushCommand(int command, bool clearFirst, int copi
 void KMO_ThumbDBWriterThread::run() {
   while (control_->inputQueue) {
     ThumbsDBCache_params request;
-    _thumbWriterQ.pop(request);
+    thumbWriterQueue.pop(request);
     if (request.kind == THR_EXIT || !passStateGate()) break;
     markActivity(THR_BUSY);
     handle(request);

@@ -1,6 +1,6 @@
 #pragma once
 // The thread through which the thumbnail database is written. It takes
-// requests from _thumbWriterQ and carries them out in queue order with its
+// requests from thumbWriterQueue and carries them out in queue order with its
 // own writer, whose connection it makes, uses and closes itself.
 #include <QString>
 

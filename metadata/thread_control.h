@@ -23,9 +23,9 @@ class KMO_ThreadBase;
 
 // The kind of a pipeline thread; the values are bits, combined into masks.
 enum THR_TYPE : unsigned int {
-  THR_DB_WRITER = 1,  // KMO_ThumbDBWriterThread, pops _thumbWriterQ
-  THR_WORKER = 2,     // KMO_MetadataFetcherWorker, pops _metadataFetcherQueue
-  THR_RECEIVER = 4,   // KMO_MetadataFetcherReceiver, pops _metadataReturnQueue
+  THR_DB_WRITER = 1,  // KMO_ThumbDBWriterThread, pops thumbWriterQueue
+  THR_WORKER = 2,     // KMO_MetadataFetcherWorker, pops metadataFetcherQueue
+  THR_RECEIVER = 4,   // KMO_MetadataFetcherReceiver, pops metadataReturnQueue
 };
 
 // The first field of every queue record: one numbering across the queues.
@@ -51,7 +51,7 @@ struct thread_def_t {
   THR_TYPE kind;
   int count;
 };
-inline constexpr thread_def_t _thread_def_table[] = {
+inline constexpr thread_def_t kThreadDefs[] = {
     {THR_DB_WRITER, 1},
     {THR_WORKER, 0},
     {THR_RECEIVER, 1},
@@ -100,9 +100,9 @@ typedef kmo_record_queue<ThumbFetcherReturnedData> MetadataReturnQueue;
 
 // The three queues exist for the whole run and are never destroyed, so that
 // a thread that outlives the closing sequence never pops from a freed queue.
-extern ThumbWriterQueue& _thumbWriterQ;
-extern MetadataFetcherQueue& _metadataFetcherQueue;
-extern MetadataReturnQueue& _metadataReturnQueue;
+extern ThumbWriterQueue& thumbWriterQueue;
+extern MetadataFetcherQueue& metadataFetcherQueue;
+extern MetadataReturnQueue& metadataReturnQueue;
 
 // One per thread; made by the controller's makeThread.
 struct thread_control_t {

@@ -494,7 +494,7 @@ void setStatusBarVisibility(kmo_bottom_bar_t& bb, const QHash<QString, QVariant>
 
   // Forced pass: the items the user always wants, the rest hidden.
   int used = 0;
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     QWidget* widget = bb.bar->findChild<QWidget*>(QString::fromLatin1(item.name));
     if (!widget)
       continue;
@@ -515,7 +515,7 @@ void setStatusBarVisibility(kmo_bottom_bar_t& bb, const QHash<QString, QVariant>
 
   // The if-fits items, in table order, while they fit.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    for (const kmo_status_bar_item_t& item : kStatusBarItems) {
       const QString name = QString::fromLatin1(item.name);
       if (item.fitPass != pass || statusBarSettings.value(name).toInt() != KMO_SB_IfFits)
         continue;

@@ -56,7 +56,7 @@ KMO_SB_Editor::KMO_SB_Editor(const QHash<QString, QVariant>& settings, QWidget* 
   grid->addWidget(sunkenLine(items), 2, 0, 1, 4);
 
   int row = 3;
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     grid->addWidget(heading(tr(item.description), items), row, 0);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
@@ -90,7 +90,7 @@ KMO_SB_Editor::KMO_SB_Editor(const QHash<QString, QVariant>& settings, QWidget* 
 }
 
 void KMO_SB_Editor::setDialogValues(const QHash<QString, QVariant>& settings) {
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     const int value = settings.value(QLatin1String(item.name), -1).toInt();
     auto* always = findChild<QRadioButton*>(radioName(item.name, KMO_SB_Always));
     auto* ifFits = findChild<QRadioButton*>(radioName(item.name, KMO_SB_IfFits));
@@ -117,7 +117,7 @@ QHash<QString, QVariant> KMO_SB_Editor::getResult() const {
     const auto* radio = findChild<QRadioButton*>(radioName(item, mode));
     return radio && radio->isChecked();
   };
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     int mode = KMO_SB_Hidden;
     if (checked(item.name, KMO_SB_Hidden))
       mode = KMO_SB_Hidden;

@@ -184,7 +184,7 @@ int round_iso(int iso) {
   return best;
 }
 
-float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& t) {
+float unroundedBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& t) {
   if (!raw) return BLE_no_entry;
   const corvid_data_t& d = raw->imgdata;
   const quint32 maker = d.identity.maker_index;
@@ -218,12 +218,12 @@ float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_t
   return applyMode(entry->mode, v, raw, exif);
 }
 
-float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif) {
-  return _calcBaselineExp(raw, exif, baselineExpTable());
+float unroundedBaselineExp(Corvid* raw, const EXIF_Table& exif) {
+  return unroundedBaselineExp(raw, exif, baselineExpTable());
 }
 
 float calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table) {
-  const float v = _calcBaselineExp(raw, exif, table);
+  const float v = unroundedBaselineExp(raw, exif, table);
   return std::fabs(v) < 0.03f ? 0.0f : v;
 }
 

@@ -54,5 +54,5 @@ int round_iso(int iso);
 float calcBaselineExp(Corvid* raw, const EXIF_Table& exif);
 float calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table);
 // The same before that rounding; -906 when the table has no entry.
-float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif);
-float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table);
+float unroundedBaselineExp(Corvid* raw, const EXIF_Table& exif);
+float unroundedBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table);

@@ -11,7 +11,7 @@ const int32_t* findCameraColorMatrix(int makerIndex, const char* model) {
     if (row.makerIndex == makerIndex && !strcasecmp(row.model, model)) return row.coeffs;
   }
   for (size_t i = 0; i < cameraColorTableCount; ++i) {
-    const adobe_coeff_row_t& row = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    const adobe_coeff_row_t& row = kColourMatrixRows[cameraColorTable[i].libraryRow];
     const char* name = cameraColorTable[i].model ? cameraColorTable[i].model : row.prefix;
     if (row.maker_index == makerIndex && !strcasecmp(name, model)) return row.trans;
   }

@@ -15,7 +15,7 @@ struct kmo_aniso_test_data_t {
 };
 
 // One per process; a scene's deinitGL deletes its texture.
-extern kmo_aniso_test_data_t _testdata;
+extern kmo_aniso_test_data_t anisoTestData;
 
 // Pixels whose red, green and blue differ by more than 30 in sum between two
 // renders of the same size; -1 when the sizes differ.

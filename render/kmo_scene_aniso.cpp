@@ -19,7 +19,7 @@
 #include "render/opengl_caps.h"
 #include "render/shader_props.h"
 
-kmo_aniso_test_data_t _testdata;
+kmo_aniso_test_data_t anisoTestData;
 
 namespace {
 
@@ -62,10 +62,10 @@ void KMO_Scene::executeAnisoTest() {
     return;
   }
   glWidget->makeCurrent();
-  if (!_testdata.testTexture) {
+  if (!anisoTestData.testTexture) {
     const QImage image = testImage();
-    glGenTextures(1, &_testdata.testTexture);
-    glBindTexture(GL_TEXTURE_2D, _testdata.testTexture);
+    glGenTextures(1, &anisoTestData.testTexture);
+    glBindTexture(GL_TEXTURE_2D, anisoTestData.testTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -77,8 +77,8 @@ void KMO_Scene::executeAnisoTest() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.constBits());
     glBindTexture(GL_TEXTURE_2D, 0);
-    _testdata.vertices = kUnitQuad;
-    _testdata.texCoords = kUnitQuad;
+    anisoTestData.vertices = kUnitQuad;
+    anisoTestData.texCoords = kUnitQuad;
     qDebug() << "Color management test data created";
   }
   buffer_pair_t quad;
@@ -88,15 +88,15 @@ void KMO_Scene::executeAnisoTest() {
   {
     QOpenGLFramebufferObject target(kRenderWidth, kRenderHeight, GL_TEXTURE_2D);
     target.bind();
-    quad.writeToVBO(shader->program, caps, _testdata.vertices, _testdata.texCoords, shader->vertexLocation,
-                    shader->texCoordLocation);
+    quad.writeToVBO(shader->program, caps, anisoTestData.vertices, anisoTestData.texCoords,
+                    shader->vertexLocation, shader->texCoordLocation);
     glViewport(0, 0, kRenderWidth, kRenderHeight);
     openglTestDraw(shader, quad, projection, channel, false);
     glFinish();
-    _testdata.plainRender = target.toImage().convertToFormat(QImage::Format_RGB888);
+    anisoTestData.plainRender = target.toImage().convertToFormat(QImage::Format_RGB888);
     openglTestDraw(shader, quad, projection, channel, true);
     glFinish();
-    _testdata.gradedRender = target.toImage().convertToFormat(QImage::Format_RGB888);
+    anisoTestData.gradedRender = target.toImage().convertToFormat(QImage::Format_RGB888);
     target.release();
   }
   qDebug() << "Finished ANISO";
@@ -113,9 +113,9 @@ void KMO_Scene::openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad,
   const bool withVao = !client && quad.vertexArray.isCreated();
   if (client) {
     program->enableAttributeArray(shader->vertexLocation);
-    program->setAttributeArray(shader->vertexLocation, GL_FLOAT, _testdata.vertices.constData(), 2);
+    program->setAttributeArray(shader->vertexLocation, GL_FLOAT, anisoTestData.vertices.constData(), 2);
     program->enableAttributeArray(shader->texCoordLocation);
-    program->setAttributeArray(shader->texCoordLocation, GL_FLOAT, _testdata.texCoords.constData(), 2);
+    program->setAttributeArray(shader->texCoordLocation, GL_FLOAT, anisoTestData.texCoords.constData(), 2);
   } else if (withVao) {
     quad.vertexArray.bind();
   } else {
@@ -147,7 +147,7 @@ void KMO_Scene::openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad,
   program->setUniformValue("use_grading", grading);
   for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
     glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, _testdata.testTexture);
+    glBindTexture(GL_TEXTURE_2D, anisoTestData.testTexture);
   }
   glDrawArrays(GL_TRIANGLES, 0, 6);
   for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
@@ -168,9 +168,10 @@ void KMO_Scene::openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad,
 
 void KMO_Scene::runCompareTest() {
   qDebug() << "Entering ANISO compare";
-  const qint64 count = kmo_anisoDifferingPixels(_testdata.plainRender, _testdata.gradedRender);
+  const qint64 count = kmo_anisoDifferingPixels(anisoTestData.plainRender, anisoTestData.gradedRender);
   if (count < 0) return;
-  const quint64 pixels = quint64(_testdata.plainRender.width()) * quint64(_testdata.plainRender.height());
+  const quint64 pixels =
+      quint64(anisoTestData.plainRender.width()) * quint64(anisoTestData.plainRender.height());
   if (quint64(count) > pixels / 100) {
     qDebug() << "ANISO compare err count" << count << "pixels" << pixels;
     emit ev_warn_aniso();

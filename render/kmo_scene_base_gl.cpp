@@ -142,8 +142,8 @@ void KMO_Scene_Base::deinitGL() {
   if (pboArray.initialised && withContext) pboArray.deinit();
   if (withContext) nearestSampler.release();
   if (withContext) {
-    if (_testdata.testTexture) glDeleteTextures(1, &_testdata.testTexture);
-    _testdata.testTexture = 0;
+    if (anisoTestData.testTexture) glDeleteTextures(1, &anisoTestData.testTexture);
+    anisoTestData.testTexture = 0;
     sharpener.releaseGL();
   }
   // Makes the context current and releases it itself.

@@ -51,7 +51,7 @@ shortcut_editor_asks_t defaultShortcutEditorAsks() {
   asks.refuse = refuseBox;
   asks.confirm = confirmBox;
   asks.inform = informBox;
-  asks.saveFileName = _getSaveFilename;
-  asks.openFileName = _getOpenFilename;
+  asks.saveFileName = chooseSaveFile;
+  asks.openFileName = chooseOpenFile;
   return asks;
 }

@@ -6,8 +6,8 @@
 struct corvid_data_t;
 
 // The process-wide table, searched in order.
-extern const oedata_camera_t _oedata[];
-extern const int _oedata_count;
+extern const oedata_camera_t kConstantOeCameras[];
+extern const int kConstantOeCameraCount;
 
 // The row of the first entry that applies to the file's maker and model,
 // whose white level lies within 0.7 to 1.4 of the entry's (as (white + 1)

@@ -25,15 +25,15 @@ class no_sse3_probe : public FeatureDetector::cpu_probe {
 void kmo_detect_cpu() {
   const char* withoutSSE3 = std::getenv(kmo_cpu_without_sse3_variable);
   if (withoutSSE3 && *withoutSSE3 && *withoutSSE3 != '0')
-    _features.detect(no_sse3_probe());
+    cpuFeatures.detect(no_sse3_probe());
   else
-    _features.detect_host();
+    cpuFeatures.detect_host();
 }
 
-bool kmo_isFC16() { return _features.HW_FC16; }
+bool kmo_isFC16() { return cpuFeatures.HW_FC16; }
 
 bool kmo_isAVX2() {
-  return avx2Switch.load(std::memory_order_relaxed) != 0 && _features.HW_AVX2 && _features.OS_AVX;
+  return avx2Switch.load(std::memory_order_relaxed) != 0 && cpuFeatures.HW_AVX2 && cpuFeatures.OS_AVX;
 }
 
 void kmo_setAVX2Switch(int value) { avx2Switch.store(value, std::memory_order_relaxed); }

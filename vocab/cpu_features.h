@@ -1,6 +1,6 @@
 #pragma once
 // Class-wide answers about the processor: the feature record filled once at
-// start (`_features`) and the "UseAVX2" switch. Safe to call from any thread.
+// start (`cpuFeatures`) and the "UseAVX2" switch. Safe to call from any thread.
 
 // Fills the feature record; call once at start, before other threads ask.
 // With the environment variable named below set (and not "0"), the record

@@ -8,7 +8,7 @@
 #define KMO_HAVE_CPUID 1
 #endif
 
-FeatureDetector::cpu_x86 _features;
+FeatureDetector::cpu_x86 cpuFeatures;
 
 namespace FeatureDetector {
 namespace {

@@ -99,4 +99,4 @@ struct cpu_x86 {
 
 // The process-wide record, filled once by KMO_MainWindow::initCPU before any
 // window or worker thread exists; only read afterwards.
-extern FeatureDetector::cpu_x86 _features;
+extern FeatureDetector::cpu_x86 cpuFeatures;

@@ -22,16 +22,16 @@ void setIfPresent(QMap<QString, qint32>& ints, const QString& key, qint32 value)
 }  // namespace
 
 KMO_Prefs::KMO_Prefs() {
-  for (size_t i = 0; i < _i_defaults_count; ++i)
-    ints.insert(QString::fromLatin1(_i_defaults[i].key), _i_defaults[i].value);
+  for (size_t i = 0; i < kIntDefaultsCount; ++i)
+    ints.insert(QString::fromLatin1(kIntDefaults[i].key), kIntDefaults[i].value);
   setMachineDefaults();
   FeatureDetector::cpu_x86 features;
   features.detect_host();
   ints[pref_key::HighSpeedXTrans] = highSpeedXTransDefault(features, QThread::idealThreadCount());
-  for (size_t i = 0; i < _f_defaults_count; ++i)
-    floats.insert(QString::fromLatin1(_f_defaults[i].key), _f_defaults[i].value);
-  for (size_t i = 0; i < _s_defaults_count; ++i)
-    strings.insert(QString::fromLatin1(_s_defaults[i].key), QString::fromUtf8(_s_defaults[i].value));
+  for (size_t i = 0; i < kFloatDefaultsCount; ++i)
+    floats.insert(QString::fromLatin1(kFloatDefaults[i].key), kFloatDefaults[i].value);
+  for (size_t i = 0; i < kStringDefaultsCount; ++i)
+    strings.insert(QString::fromLatin1(kStringDefaults[i].key), QString::fromUtf8(kStringDefaults[i].value));
 }
 
 void KMO_Prefs::setMachineDefaults() {
@@ -105,8 +105,8 @@ qint64 KMO_Prefs::systemMemory() {
   return mib;
 }
 
-int KMO_Prefs::physCores() { return _features.physicalCores; }
-int KMO_Prefs::logCores() { return _features.logicalCores; }
+int KMO_Prefs::physCores() { return cpuFeatures.physicalCores; }
+int KMO_Prefs::logCores() { return cpuFeatures.logicalCores; }
 
 int KMO_Prefs::clampedInt(const QString& key) const {
   return std::clamp(ints.value(key, 0), 0, 999999);

@@ -4,7 +4,7 @@
 
 // Values marked "machine rule" are replaced when a preferences object is
 // built, from the machine's memory, cores and vector units.
-const i_default_t _i_defaults[] = {
+const i_default_t kIntDefaults[] = {
   // General, start-up and processing
   {"UseAVX2", 1},
   {"ExtraDebug", 0},
@@ -410,9 +410,9 @@ const i_default_t _i_defaults[] = {
   {"GlobalFoldersCheckStart", 1},
   {"VolumeSpecificSettingsEnable", 0},
 };
-const size_t _i_defaults_count = std::size(_i_defaults);
+const size_t kIntDefaultsCount = std::size(kIntDefaults);
 
-const f_default_t _f_defaults[] = {
+const f_default_t kFloatDefaults[] = {
   {"FocusPeakOpacity", 0.7f},
   {"BoostShadowsCoeff", 0.4f},
   {"BoostHighlightsCoeff", 0.4f},
@@ -431,9 +431,9 @@ const f_default_t _f_defaults[] = {
   {"OnScreenUSM2Radius", 2.0f},
   {"HotFolderRefreshPeriod", 1.5f},
 };
-const size_t _f_defaults_count = std::size(_f_defaults);
+const size_t kFloatDefaultsCount = std::size(kFloatDefaults);
 
-const s_default_t _s_defaults[] = {
+const s_default_t kStringDefaults[] = {
   {"XmpCustomLabel0", "None"},
   {"XmpCustomLabel1", "Select"},
   {"XmpCustomLabel2", "Second"},
@@ -452,9 +452,9 @@ const s_default_t _s_defaults[] = {
   {"RawColorspaceOverride", ""},
   {"TIFFKnownRAWs2", "Canon:0;Canon:1;Kodak:1;Coolscan:1;Coolscan:3;Nikon:1;Phase One:1;Leaf:1;Leaf:4;Hasselblad:1"},
 };
-const size_t _s_defaults_count = std::size(_s_defaults);
+const size_t kStringDefaultsCount = std::size(kStringDefaults);
 
-const char* const _s_list[] = {
+const char* const kStringListKeys[] = {
   "DisableFolderPaths",
   "AdditionalRawExts",
   "ExcludeExtFromBrowsing",
@@ -468,4 +468,4 @@ const char* const _s_list[] = {
   "p_ThumbnailDatabasePath",
   "DNGVendorOptions",
 };
-const size_t _s_list_count = std::size(_s_list);
+const size_t kStringListKeysCount = std::size(kStringListKeys);

@@ -17,12 +17,12 @@ struct s_default_t {
   const char* value;  // UTF-8
 };
 
-extern const i_default_t _i_defaults[];
-extern const size_t _i_defaults_count;
-extern const f_default_t _f_defaults[];
-extern const size_t _f_defaults_count;
-extern const s_default_t _s_defaults[];
-extern const size_t _s_defaults_count;
+extern const i_default_t kIntDefaults[];
+extern const size_t kIntDefaultsCount;
+extern const f_default_t kFloatDefaults[];
+extern const size_t kFloatDefaultsCount;
+extern const s_default_t kStringDefaults[];
+extern const size_t kStringDefaultsCount;
 // Text preferences without a default, loaded when the store holds them.
-extern const char* const _s_list[];
-extern const size_t _s_list_count;
+extern const char* const kStringListKeys[];
+extern const size_t kStringListKeysCount;

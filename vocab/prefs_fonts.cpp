@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int _bottombar_fontsizes_table[] = {14, 16, 18};
-constexpr int _sidebar_fontsizes_table[] = {10, 12, 14, 16, 18};
-constexpr int _dialogs_fontsizes_table[] = {10, 12, 14, 16, 18};
-constexpr int _menus_fontsizes_table[] = {10, 12, 14, 16, 18};
+constexpr int kBottomBarFontSizes[] = {14, 16, 18};
+constexpr int kSideBarFontSizes[] = {10, 12, 14, 16, 18};
+constexpr int kDialogsFontSizes[] = {10, 12, 14, 16, 18};
+constexpr int kMenusFontSizes[] = {10, 12, 14, 16, 18};
 
 template <size_t N>
 constexpr int at(const int (&table)[N], int index) {
@@ -18,30 +18,30 @@ constexpr int at(const int (&table)[N], int index) {
 }
 
 // Steps 1.. map to the side-panel sizes; 0 or less keeps the caller's size.
-int captionFont(int step) { return step <= 0 ? -1 : at(_sidebar_fontsizes_table, step - 1); }
+int captionFont(int step) { return step <= 0 ? -1 : at(kSideBarFontSizes, step - 1); }
 
 }  // namespace
 
 int KMO_Prefs::bottomBarHeightPx() { return 24; }
 
 int KMO_Prefs::bottomBarFont() const {
-  return at(_bottombar_fontsizes_table, clampedInt(pref_key::BottomBarFont));
+  return at(kBottomBarFontSizes, clampedInt(pref_key::BottomBarFont));
 }
 
 int KMO_Prefs::sideBarFont() const {
-  return at(_sidebar_fontsizes_table, clampedInt(pref_key::SideBarFont));
+  return at(kSideBarFontSizes, clampedInt(pref_key::SideBarFont));
 }
 
 int KMO_Prefs::dialogsFont(int step) const {
   if (step < 0) step = clampedInt(pref_key::DialogsFont);
   if (step == 0) return 0;
   if (step == 1) return sideBarFont();
-  return at(_dialogs_fontsizes_table, step - 2);
+  return at(kDialogsFontSizes, step - 2);
 }
 
 int KMO_Prefs::menusFont(int step) {
   if (step < 1) return 0;
-  return at(_menus_fontsizes_table, step - 1);
+  return at(kMenusFontSizes, step - 1);
 }
 
 int KMO_Prefs::filmstripFont() const {

@@ -97,8 +97,8 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
 
   for (auto it = strings.begin(); it != strings.end(); ++it)
     if (s.contains(it.key())) *it = s.value(it.key()).toString();
-  for (size_t i = 0; i < _s_list_count; ++i) {
-    const QString key = QString::fromLatin1(_s_list[i]);
+  for (size_t i = 0; i < kStringListKeysCount; ++i) {
+    const QString key = QString::fromLatin1(kStringListKeys[i]);
     if (s.contains(key)) strings.insert(key, s.value(key).toString());
   }
   for (int n = 1; n <= 10; ++n) {

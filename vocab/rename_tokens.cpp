@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-const rename_tokeninfo_t _tokenlist[kRenameTokenRows] = {
+const rename_tokeninfo_t kRenameTokens[kRenameTokenRows] = {
     {"-- Original filename", "", -1, false, false},
     {"Filename", "Fn", 1, false, true},
     {"FILENAME", "FN", 2, false, true},
@@ -94,7 +94,7 @@ int lookup_token(const QString& name, QString& param, int& number) {
       return kRenameNumFromFile;
     }
   }
-  for (const rename_tokeninfo_t& row : _tokenlist) {
+  for (const rename_tokeninfo_t& row : kRenameTokens) {
     if (isGroupHeader(row)) continue;
     if (nameMatches(name, row.title, row.caseSensitive) ||
         nameMatches(name, row.shortName, row.caseSensitive))
@@ -196,7 +196,7 @@ QString applyRenameLine(const QString& oldBaseName, const QList<rename_token_t>&
 }
 
 QString tokenTitleForId(int id) {
-  for (const rename_tokeninfo_t& row : _tokenlist)
+  for (const rename_tokeninfo_t& row : kRenameTokens)
     if (row.id == id) return QString::fromLatin1(row.title);
   return QString();
 }

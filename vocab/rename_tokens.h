@@ -23,7 +23,7 @@ struct rename_tokeninfo_t {
 };
 
 constexpr int kRenameTokenRows = 26;
-extern const rename_tokeninfo_t _tokenlist[kRenameTokenRows];
+extern const rename_tokeninfo_t kRenameTokens[kRenameTokenRows];
 
 // Token ids the renaming treats specially.
 constexpr int kRenameNumFromFile = 4;

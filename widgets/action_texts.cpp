@@ -70,7 +70,7 @@ void patchExposureLabels(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   for (const row_t& row : rows) {
     const int index = menu_rules::manualEvStepIndex(intPref(prefs, row.pref));
     setText(keyact, QString::fromLatin1(row.id),
-            QString::fromLatin1(row.text).arg(QString::fromLatin1(_manual_ev_step_table[index].label)));
+            QString::fromLatin1(row.text).arg(QString::fromLatin1(kManualEvSteps[index].label)));
   }
 }
 

@@ -64,8 +64,8 @@ QString KMO_ScrollDialog::plainText() const {
 void KMO_ScrollDialog::OKpressed() { done(1); }
 
 void KMO_ScrollDialog::SavePressed() {
-  QString name = _getSaveFilename(this, QStringLiteral("Save to text file"), QString(), QStringLiteral("*.txt"),
-                                  QFileDialog::Options());
+  QString name = chooseSaveFile(this, QStringLiteral("Save to text file"), QString(), QStringLiteral("*.txt"),
+                                QFileDialog::Options());
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QLatin1String(".txt");
   QFile file(name);

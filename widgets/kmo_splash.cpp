@@ -103,7 +103,7 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
 }
 
 QString KMO_splash::backendName(int backend) {
-  return splashBackendName(backend, _features.HW_AVX2 && _features.OS_AVX);
+  return splashBackendName(backend, cpuFeatures.HW_AVX2 && cpuFeatures.OS_AVX);
 }
 
 void KMO_splash::setpix(const QPalette& palette) {

@@ -21,9 +21,9 @@ bool KMO_Prompts::exec(const KMO_MessageBox& box) {
 }
 
 QString KMO_Prompts::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return _getOpenFilename(parent_, caption, dir, filter, QFileDialog::Options());
+  return chooseOpenFile(parent_, caption, dir, filter, QFileDialog::Options());
 }
 
 QString KMO_Prompts::getExistingDirectory(const QString& caption, const QString& dir) {
-  return _getFolder(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  return chooseFolder(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
 }

@@ -97,10 +97,10 @@ void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath
     if (choice.gps >= 0)
       merged =
           mergeGPSToExif(p->imageMeta[choice.gps].exif, corvid_gps_info_t{}, d->exifSettings.gpsDataSource);
-    table =
-        _formatGPSTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
-                        choice.gps >= 0 ? &merged : nullptr, d->exifSettings.items, d->exifSettings.lookup,
-                        d->exifSettings.prefixes, d->exifSettings.suffixes, d->exifSettings.useGPS);
+    table = formatExifDisplayTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
+                                   choice.gps >= 0 ? &merged : nullptr, d->exifSettings.items,
+                                   d->exifSettings.lookup, d->exifSettings.prefixes, d->exifSettings.suffixes,
+                                   d->exifSettings.useGPS);
   }
   if (table.values.isEmpty()) {
     clearExifDisplay();

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-const QStringList _xmpLabelLists[4] = {
+const QStringList kXmpLabelLists[4] = {
     {"Select", "Second", "Approved", "Review", "To Do"},
     {"Red", "Yellow", "Green", "Blue", "Purple"},
     {"To Delete", "Color Correction Needed", "Good to Use", "Retouching Needed", "To Print"},

@@ -45,4 +45,4 @@ struct KMO_XMPWConfig {
 
 // The built-in label texts of the styles 0 to 3 (the last is replaced by
 // the user's own texts), for the label values 1 to 5.
-extern const QStringList _xmpLabelLists[4];
+extern const QStringList kXmpLabelLists[4];

@@ -11,7 +11,8 @@
 
 #include "vocab/safe_file_write.h"
 
-const QStringList _rppsKeys = {"evRed", "evGreen", "evBlue", "evGreen2", "useCameraWB", "manualGreen2", "exposure"};
+const QStringList kRppsKeys = {"evRed",       "evGreen",      "evBlue",  "evGreen2",
+                               "useCameraWB", "manualGreen2", "exposure"};
 
 namespace {
 
@@ -53,9 +54,9 @@ void setWhiteBalance(QHash<QString, QString>& values, const std::vector<float>& 
   const QString zero = QStringLiteral("0");
   if (n == 3 || n == 4) {
     const size_t computed = (n == 4 && !suppressGreen2) ? 4 : 3;
-    for (size_t i = 0; i < computed; ++i) values.insert(_rppsKeys[int(i)], ev(_c2log(wb[i], wb[1])));
+    for (size_t i = 0; i < computed; ++i) values.insert(kRppsKeys[int(i)], ev(evDifference(wb[i], wb[1])));
   } else {
-    for (int i = 0; i < 4; ++i) values.insert(_rppsKeys[i], zero);
+    for (int i = 0; i < 4; ++i) values.insert(kRppsKeys[i], zero);
   }
   if (n == 4 && suppressGreen2) values.insert(QStringLiteral("evGreen2"), QStringLiteral("0.0"));
   if (n == 3) values.insert(QStringLiteral("evGreen2"), zero);
@@ -66,7 +67,7 @@ void setWhiteBalance(QHash<QString, QString>& values, const std::vector<float>& 
 
 }  // namespace
 
-double _c2log(float a, float b) {
+double evDifference(float a, float b) {
   if (a < 0.01f || b < 0.01f) return 0.0;
   // Kept in double precision: a ratio of 1.5 must print as 0.584963, which a
   // single-precision result misses by one in the last printed digit.
@@ -78,7 +79,7 @@ bool writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const
   const QString sidecar = QStringLiteral("%1.rpps").arg(QFileInfo(imagePath).absoluteFilePath());
   const bool fromTemplate = !templatePath.isEmpty() && !readable(sidecar);
   rpps_lines_t lines = readLines(fromTemplate ? templatePath : sidecar);
-  for (const QString& key : _rppsKeys)
+  for (const QString& key : kRppsKeys)
     if (!lines.values.contains(key)) lines.keys << key;
   if (mask & XMPF_PROCESSING) lines.values.insert(QStringLiteral("exposure"), QString::number(data.exposure, 'f', 10));
   if (mask & XMPF_WB) setWhiteBalance(lines.values, data.wbCoeffs, suppressGreen2);

@@ -9,10 +9,10 @@
 #include "xmp/xmp_data.h"
 
 // The keys this program writes, in the order missing ones are added.
-extern const QStringList _rppsKeys;
+extern const QStringList kRppsKeys;
 
 // The exposure difference log2(a / b) in EV; 0 when a or b is below 0.01.
-double _c2log(float a, float b);
+double evDifference(float a, float b);
 
 // Updates the image's sidecar (or makes it from `templatePath` when it has
 // no readable one) with the exposure (XMPF_PROCESSING) and white balance

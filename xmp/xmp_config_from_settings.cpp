@@ -50,7 +50,8 @@ KMO_XMPWConfig makeXMPConfigFromSettings(const KMO_Prefs& prefs, int previousGen
   KMO_XMPWConfig config;
   config.useXMP = intValue(prefs, pref_key::UseXMP) > 0;
   for (int style = 0; style <= kCustomStyle; ++style)
-    for (int value = 1; value <= 5; ++value) config.labelSets[style][value] = _xmpLabelLists[style].at(value - 1);
+    for (int value = 1; value <= 5; ++value)
+      config.labelSets[style][value] = kXmpLabelLists[style].at(value - 1);
   for (int value = 1; value <= 5; ++value)
     config.labelSets[kCustomStyle][value] =
         prefs_string_value(prefs, pref_key::pattern::XmpCustomLabel.arg(value));

@@ -225,10 +225,10 @@ void readFields(const KMO_XmpTree& t, XMPData& d, unsigned mask, const KMO_XMPWC
 
 }  // namespace
 
-bool __getXMPData(const QString& imagePath, const QByteArray& packet, XMPData& data, unsigned mask,
-                  const KMO_XMPWConfig& config, QString* sidecarOut, QString* jpegPacketOut) {
+bool readXmpData(const QString& imagePath, const QByteArray& packet, XMPData& data, unsigned mask,
+                 const KMO_XMPWConfig& config, QString* sidecarOut, QString* jpegPacketOut) {
   if (!config.useXMP) return false;
-  QMutexLocker lock(&_metaSerializer);
+  QMutexLocker lock(&xmpSerialisingLock);
   unsigned flags = config.flags;
   if (mask & XMPF_NO_JPEG_READ) flags |= XMPW_NO_JPEG_READ;
   KMO_XmpTree tree;

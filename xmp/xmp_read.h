@@ -16,5 +16,5 @@
 // sidecar ends the read); jpegPacketOut the XMP read out of a JPEG file,
 // serialised. With config.useXMP false nothing is read or changed. Never
 // creates or changes a file. Takes the XMP serialising lock.
-bool __getXMPData(const QString& imagePath, const QByteArray& packet, XMPData& data, unsigned mask,
-                  const KMO_XMPWConfig& config, QString* sidecarOut, QString* jpegPacketOut);
+bool readXmpData(const QString& imagePath, const QByteArray& packet, XMPData& data, unsigned mask,
+                 const KMO_XMPWConfig& config, QString* sidecarOut, QString* jpegPacketOut);

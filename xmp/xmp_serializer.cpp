@@ -1,3 +1,3 @@
 #include "xmp/xmp_serializer.h"
 
-QMutex _metaSerializer;
+QMutex xmpSerialisingLock;

@@ -5,4 +5,4 @@
 // neither holder calls the other while holding it.
 #include <QMutex>
 
-extern QMutex _metaSerializer;
+extern QMutex xmpSerialisingLock;

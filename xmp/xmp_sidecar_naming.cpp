@@ -91,7 +91,7 @@ bool sidecarBelongsTo(const KMO_XmpTree& sidecar, const QString& imagePath) {
   return extension.compare(QFileInfo(imagePath).suffix(), Qt::CaseInsensitive) == 0;
 }
 
-QString _getXMPFileForRaw(const QString& imagePath, unsigned flags, QString* extensionOut) {
+QString belongingSidecar(const QString& imagePath, unsigned flags, QString* extensionOut) {
   const QString name = file2xmp(imagePath, false, flags, extensionOut);
   if (name.size() < kShortestName) return QString();
   QByteArray content;
@@ -104,7 +104,7 @@ QString _getXMPFileForRaw(const QString& imagePath, unsigned flags, QString* ext
   return sidecarBelongsTo(sidecar, imagePath) ? name : QString();
 }
 
-QStringList _getRawFileForXMPFileForRaw(const QString& imagePath, unsigned flags) {
+QStringList sidecarOwners(const QString& imagePath, unsigned flags) {
   const QString name = file2xmp(imagePath, false, flags);
   if (name.size() < kShortestName) return {};
   QByteArray content;

@@ -21,14 +21,14 @@ QString file2xmp(const QString& imagePath, bool forCreation, unsigned flags, QSt
 // The existing sidecar of the image when it belongs to it (it parses and
 // declares the image's extension, or none), else empty. extensionOut as for
 // file2xmp, set even when the sidecar is then rejected.
-QString _getXMPFileForRaw(const QString& imagePath, unsigned flags, QString* extensionOut = nullptr);
+QString belongingSidecar(const QString& imagePath, unsigned flags, QString* extensionOut = nullptr);
 
 // The image paths that the image's existing sidecar declares it belongs to:
 // the image's folder and base name with the declared extension in upper
 // and then lower case; the image alone when the sidecar cannot be opened,
 // does not parse or declares nothing; empty when there is no sidecar or it
 // is too short to hold XMP.
-QStringList _getRawFileForXMPFileForRaw(const QString& imagePath, unsigned flags);
+QStringList sidecarOwners(const QString& imagePath, unsigned flags);
 
 // The whole content of a sidecar, read-only; false when it cannot be
 // opened.

@@ -102,7 +102,7 @@ int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByt
                  QString* packetTextOut, int* pairedResultOut, int* writeErrorOut) {
   if (pairedResultOut) *pairedResultOut = 0;
   if (writeErrorOut) *writeErrorOut = 0;
-  QMutexLocker lock(&_metaSerializer);
+  QMutexLocker lock(&xmpSerialisingLock);
 
   KMO_XmpTree tree;
   QDateTime baseDate;

@@ -79,7 +79,7 @@ DecodedFile& linearFile() {
 bool chooseRowPair(kmo_row_pair_variant variant) {
   kmo_detect_cpu();
   kmo_setAVX2Switch(variant == kmo_row_pair_variant::avx2);
-  if (variant == kmo_row_pair_variant::plain) _features.HW_SSE41 = false;
+  if (variant == kmo_row_pair_variant::plain) cpuFeatures.HW_SSE41 = false;
   return kmo_rowPairVariant() == variant;
 }
 

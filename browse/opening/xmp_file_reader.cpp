@@ -5,5 +5,5 @@
 
 bool KMO_XmpFileReader::getXMPData_uc(const QString& file, const QByteArray& packet, XMPData& record,
                                       unsigned readFlags) {
-  return __getXMPData(file, packet, record, readFlags, runtimeXMPConfig(), nullptr, nullptr);
+  return readXmpData(file, packet, record, readFlags, runtimeXMPConfig(), nullptr, nullptr);
 }

@@ -175,7 +175,7 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
 
 bool KMO_Culling::checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed) {
   if (path.isEmpty()) return true;
-  const QStringList owners = _getRawFileForXMPFileForRaw(path, host_.xmpConfig().flags);
+  const QStringList owners = sidecarOwners(path, host_.xmpConfig().flags);
   if (owners.isEmpty() || owners.first().compare(path, Qt::CaseInsensitive) == 0) return true;
   QString last;
   for (const QString& owner : owners)
@@ -208,13 +208,20 @@ void KMO_Culling::warnXMPWrite(const QString& path, bool& warnAgain) {
 
 // ---- rating and label of the current file ----
 
+kmo_cached_xmp_t KMO_Culling::heldValues(const QString& path) {
+  const int row = host_.rowOfPath(path);
+  kmo_cached_xmp_t held;
+  if (row >= 0) held = host_.rowXMP(row);
+  if (held.label < 0) held.label = host_.panelLabel();
+  if (held.rating < -1) held.rating = host_.panelRating();
+  return held;
+}
+
+int KMO_Culling::targetRating() { return heldValues(targetFile()).rating; }
+
 KMO_Undo_record KMO_Culling::rememberForUndo(bool isLabel) {
   const QString target = targetFile();
-  const int row = host_.rowOfPath(target);
-  kmo_cached_xmp_t old;
-  if (row >= 0) old = host_.rowXMP(row);
-  if (old.label < 0) old.label = host_.panelLabel();
-  if (old.rating < -1) old.rating = host_.panelRating();
+  const kmo_cached_xmp_t old = heldValues(target);
   KMO_Undo_record record;
   record.type = isLabel ? KMO_UNDO_LABEL : KMO_UNDO_RATING;
   record.flags = KMO_UNDO_RESTORE_CURRENT;

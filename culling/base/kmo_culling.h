@@ -93,6 +93,9 @@ class KMO_Culling {
   bool writeRatingLabel(int rating, int label, int step);
   // The undo record of a single-file write of the target file.
   KMO_Undo_record rememberForUndo(bool isLabel);
+  // The target file's rating as the list holds it; the panel's when the
+  // list does not hold the file. The plus and minus keys step from it.
+  int targetRating();
 
   // Sets a rating, a rating step (relative) or a label on the checked
   // files among files (all checked files when empty), or on path alone.
@@ -147,6 +150,9 @@ class KMO_Culling {
   void batchFailed(batch_run_t& run, const QString& file);
   // Shows a rating or label written to the current file.
   void showValue(bool isLabel, int value, bool force);
+  // A single file's rating, label and label text as the list holds them;
+  // the panel's rating and label where the list holds none.
+  kmo_cached_xmp_t heldValues(const QString& path);
   // The rating and label a batch starts from: the cached values, read
   // from the file when not read yet; false when they cannot be known.
   bool oldValues(int row, const QString& path, kmo_cached_xmp_t& old);

@@ -190,10 +190,8 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   void batchLabel4();
   void batchLabel5();
   void batchEditIPTCAction();
-  void ratingAction();
   void ratingMinus();
   void ratingPlus();
-  void labelAction();
   void editIPTCKey();
 
  private:

@@ -93,7 +93,7 @@ bool KMO_CullingController::checkXMPBeforeWrite(const QString& path, QString& ot
 
 bool KMO_CullingController::getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
                                    unsigned mask) {
-  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
+  return readXmpData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
 }
 
 void KMO_CullingController::patchOldExposure(XMPData& data) {
@@ -233,28 +233,12 @@ void KMO_CullingController::labelChanged(int label) {
   writeRatingLabel(-2, label, 0);
 }
 
-void KMO_CullingController::ratingAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
-  int rating = -2;
-  for (int i = 0; i < 7; ++i)
-    if (id == QLatin1String(kRatingActions[i])) rating = i - 1;
-  if (rating != -2) ratingChanged(rating);
-}
-
-void KMO_CullingController::labelAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
-  int label = id == QLatin1String("XMPNoLabel") ? 0 : -2;
-  for (int i = 0; i < 5; ++i)
-    if (id == QLatin1String(kLabelActions[i])) label = i + 1;
-  if (label != -2) labelChanged(label);
-}
-
 void KMO_CullingController::ratingPlus() {
   if (cullingAsBatch()) {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
+  const int next = singleRatingStep(cullingParts().culling.targetRating(), 1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 
@@ -263,7 +247,7 @@ void KMO_CullingController::ratingMinus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
+  const int next = singleRatingStep(cullingParts().culling.targetRating(), -1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 

@@ -144,7 +144,7 @@ int KMO_WindowCulling::writeXMP(const QString& path, const QString& paired, cons
 }
 
 bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mask) {
-  return __getXMPData(path, QByteArray(), data, mask, w_.xmpConfig, nullptr, nullptr);
+  return readXmpData(path, QByteArray(), data, mask, w_.xmpConfig, nullptr, nullptr);
 }
 
 // The sidecar about to be written must not make the folder read again.

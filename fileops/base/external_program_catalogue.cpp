@@ -8,7 +8,7 @@
 
 #include "fileops/base/desktop_entries.h"
 
-const kmo_program_row_t _program_list[] = {
+const kmo_program_row_t kmo_program_list[] = {
     {"Tarnfield", "Tarnfield.app", "Tarnfield", 1},
     {"RawPhotoProcessor", "Raw Photo Processor 64.app", "Raw Photo Processor", 2},
     {"RawPhotoProcessor", "Raw Photo Processor.app", "Raw Photo Processor", 1},
@@ -68,7 +68,7 @@ const kmo_program_row_t _program_list[] = {
     {"DXOOptics", "DXOOpticsPro7.app", "DXO Optics Pro", 7},
     {"DXOOptics", "DXOOpticsPro6.app", "DXO Optics Pro", 6},
 };
-const int kmo_program_list_size = int(sizeof(_program_list) / sizeof(_program_list[0]));
+const int kmo_program_list_size = int(sizeof(kmo_program_list) / sizeof(kmo_program_list[0]));
 
 namespace {
 
@@ -124,7 +124,7 @@ QList<extFoundProgInfo_t> findPrograms() {
   QList<extFoundProgInfo_t> found;
   QSet<QString> families;
   for (int i = 0; i < kmo_program_list_size; ++i) {
-    const kmo_program_row_t& row = _program_list[i];
+    const kmo_program_row_t& row = kmo_program_list[i];
     const QString family = QString::fromLatin1(row.family);
     if (families.contains(family)) continue;
     const QString path = rowPath(row);
@@ -153,11 +153,11 @@ extExistingProgInfo_t getProgInfo(const QString& value) {
   record.exists = !path.isEmpty() && isApplication(path);
   record.version = 0;
   for (int i = 0; i < kmo_program_list_size; ++i) {
-    const QString candidate = rowPath(_program_list[i]);
+    const QString candidate = rowPath(kmo_program_list[i]);
     if (candidate.isEmpty() || candidate.toLower() != lowerPath) continue;
-    record.name = QString::fromLatin1(_program_list[i].displayName);
-    record.version = _program_list[i].version;
-    record.family = QString::fromLatin1(_program_list[i].family);
+    record.name = QString::fromLatin1(kmo_program_list[i].displayName);
+    record.version = kmo_program_list[i].version;
+    record.family = QString::fromLatin1(kmo_program_list[i].family);
     return record;
   }
   if (record.exists) {

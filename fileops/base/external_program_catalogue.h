@@ -25,7 +25,7 @@ struct kmo_program_row_t {
 };
 
 // The catalogue, newest first within each family; the first match wins.
-extern const kmo_program_row_t _program_list[];
+extern const kmo_program_row_t kmo_program_list[];
 extern const int kmo_program_list_size;
 
 struct kmo_program_catalogue_env_t {

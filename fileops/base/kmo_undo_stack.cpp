@@ -8,7 +8,7 @@
 #include "fileops/base/transfer_debris.h"
 
 // The reject title keeps its two blanks before "for".
-const char* const _undoTitles[11] = {
+const char* const kUndoTitles[11] = {
     "Undo last file operation",
     "Undo rotate for %1 files",
     "Undo rating change for %1 files",
@@ -25,8 +25,8 @@ const char* const _undoTitles[11] = {
 int kmo_undo_depth_limit(int undoDepth) { return std::clamp(undoDepth, 0, 999999); }
 
 QString kmo_undo_action_text(int count, const KMO_Undo_record& newest) {
-  if (count <= 0 || newest.type < 1 || newest.type > 10) return QString::fromLatin1(_undoTitles[0]);
-  return QString::fromLatin1(_undoTitles[newest.type]).arg(newest.items.size());
+  if (count <= 0 || newest.type < 1 || newest.type > 10) return QString::fromLatin1(kUndoTitles[0]);
+  return QString::fromLatin1(kUndoTitles[newest.type]).arg(newest.items.size());
 }
 
 KMO_UndoStack::~KMO_UndoStack() { clear(); }

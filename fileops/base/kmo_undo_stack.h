@@ -12,7 +12,7 @@
 
 // The texts of the undo action, indexed by record type; index 0 names no
 // operation. A "%1" stands for the number of files.
-extern const char* const _undoTitles[11];
+extern const char* const kUndoTitles[11];
 
 // "UndoDepth" as a limit: below 0 counts as 0, 1000000 and more as 999999.
 int kmo_undo_depth_limit(int undoDepth);

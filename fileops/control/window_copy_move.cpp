@@ -105,7 +105,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_Fi
     return dialog->runme(&window_.window);
   };
   askFolder = [this](const QString& title, const QString& start) {
-    return _getFolder(&window_.window, title, start, QFileDialog::ShowDirsOnly);
+    return chooseFolder(&window_.window, title, start, QFileDialog::ShowDirsOnly);
   };
   showSummary = [this](const QString& title, const QString& text, int labelWidthChars) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_.window);
@@ -206,7 +206,7 @@ QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
-  return _getXMPFileForRaw(path, window_.xmpConfig.flags);
+  return belongingSidecar(path, window_.xmpConfig.flags);
 }
 
 QString KMO_WindowCopyMove::rejectedFolderName() {

@@ -195,7 +195,7 @@ QString KMO_WindowRename::currentPath() {
 }
 
 QString KMO_WindowRename::xmpSidecar(const QString& path, QString& suffix) {
-  return _getXMPFileForRaw(path, window_.xmpConfig.flags, &suffix);
+  return belongingSidecar(path, window_.xmpConfig.flags, &suffix);
 }
 
 QString KMO_WindowRename::sidecarSuffixFor(const QString& path) {

@@ -2,7 +2,7 @@
 
 #include "folders/base/kmo_filewatcher.h"
 
-std::vector<KMO_FileWatcher*> _FWPool;
+std::vector<KMO_FileWatcher*> fileWatcherPool;
 
 KMO_FileWatcher* new_file_watcher(std::vector<KMO_FileWatcher*>& pool, QObject* parent) {
   auto* watcher = new KMO_FileWatcher(parent);

@@ -8,7 +8,7 @@
 
 class KMO_FileWatcher;
 
-extern std::vector<KMO_FileWatcher*> _FWPool;
+extern std::vector<KMO_FileWatcher*> fileWatcherPool;
 
 // Makes a watcher owned by `parent`, appends it to `pool` and returns it.
 KMO_FileWatcher* new_file_watcher(std::vector<KMO_FileWatcher*>& pool, QObject* parent);

@@ -115,7 +115,7 @@ QString KMO_FoldersController::askSaveName(const QString& title, const QString& 
 }
 
 QString KMO_FoldersController::askOpenName(const QString& title, const QString& folder) {
-  return _getOpenFilename(&window, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
+  return chooseOpenFile(&window, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
 }
 
 KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(const QString& path) {

@@ -24,7 +24,7 @@ int topOfRange(int range) {
 }
 }  // namespace
 
-float _round(float x) { return x < 0 ? std::ceil(x - 0.5f) : std::floor(x + 0.5f); }
+float roundHalfAway(float x) { return x < 0 ? std::ceil(x - 0.5f) : std::floor(x + 0.5f); }
 
 float locallog2(float x) { return x > 0 ? std::log(x) / kLn2 : -100.0f; }
 
@@ -70,7 +70,7 @@ void copyRenderedHistogram(histogram_bins_t& out, const hist_t<4>* data, int cha
 }
 
 QString underExposureLabel(float d) {
-  const bool whole = std::fabs(d - _round(d)) < 0.16f;
+  const bool whole = std::fabs(d - roundHalfAway(d)) < 0.16f;
   const QString sign = d > 0 && !whole ? QStringLiteral("+") : QString();
   return QStringLiteral("UE%1%2").arg(sign, QString::number(d, 'f', whole ? 0 : 1));
 }

@@ -10,7 +10,7 @@
 #include "processing/histogram.h"
 
 // Rounds half-way values away from zero.
-float _round(float x);
+float roundHalfAway(float x);
 // ln(x) / 0.6931472 for x > 0, else -100.
 float locallog2(float x);
 

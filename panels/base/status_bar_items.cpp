@@ -4,7 +4,7 @@
 
 const char* const kStatusBarTextBehaviourKey = "s_statusBarTextBehaviour";
 
-const kmo_status_bar_item_t _statusBarItems[kStatusBarItemCount] = {
+const kmo_status_bar_item_t kStatusBarItems[kStatusBarItemCount] = {
     {"sb_OpenFile", 0, "Open File button", false, false, 0},
     {"sb_fileNavigation", 1, "File navigation buttons", false, false, 0},
     {"sb_folderName", 0, "Current folder", false, false, 0},
@@ -34,7 +34,7 @@ const kmo_status_bar_item_t _statusBarItems[kStatusBarItemCount] = {
 
 QHash<QString, QVariant> statusBarDefaults() {
   QHash<QString, QVariant> defaults;
-  for (const kmo_status_bar_item_t& item : _statusBarItems)
+  for (const kmo_status_bar_item_t& item : kStatusBarItems)
     defaults.insert(QString::fromLatin1(item.name), item.defaultMode);
   defaults.insert(QString::fromLatin1(kStatusBarTextBehaviourKey), 0);
   return defaults;

@@ -21,7 +21,7 @@ struct kmo_status_bar_item_t {
 
 constexpr int kStatusBarItemCount = 25;
 // The items in fitting and editor order.
-extern const kmo_status_bar_item_t _statusBarItems[kStatusBarItemCount];
+extern const kmo_status_bar_item_t kStatusBarItems[kStatusBarItemCount];
 
 // The key of the text-width behaviour: 0 auto, 1 minimum, 2 maximum width.
 extern const char* const kStatusBarTextBehaviourKey;  // "s_statusBarTextBehaviour"

@@ -105,7 +105,7 @@ void KMO_PrefsPageColourManagement::profileSelectorClicked() {
       [](const QString& p) { return QFileInfo(p).isFile(); },
       [](const QString& p) { return QFileInfo(p).isDir(); });
   const QString chosen =
-      _getOpenFilename(&dialog, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
-                       QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+      chooseOpenFile(&dialog, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
+                     QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) leCMProfilePath->setText(QDir::toNativeSeparators(chosen));
 }

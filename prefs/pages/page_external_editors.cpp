@@ -156,8 +156,8 @@ void KMO_PrefsPageExternalEditors::addExternalProgLine() {
 
 void KMO_PrefsPageExternalEditors::programSelectionClicked() {
   const int slot = slotOf(sender());
-  const QString chosen = _getOpenFilename(&dialog, tr("Select File"), QStringLiteral("/usr/bin"),
-                                          tr("Programs (*)"), QFileDialog::ReadOnly);
+  const QString chosen = chooseOpenFile(&dialog, tr("Select File"), QStringLiteral("/usr/bin"),
+                                        tr("Programs (*)"), QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) {
     const QFileInfo program(chosen);
     if (program.isFile() && program.isExecutable())

@@ -403,7 +403,7 @@ void KMO_PrefsPageFileHandling::ResetFilteringOnFolderChangeCalled(bool) {
 }
 
 void KMO_PrefsPageFileHandling::chooseFolderInto(QLineEdit* edit, const QString& title) {
-  const QString chosen = _getFolder(&dialog, title, QDir::currentPath(), QFileDialog::ShowDirsOnly);
+  const QString chosen = chooseFolder(&dialog, title, QDir::currentPath(), QFileDialog::ShowDirsOnly);
   if (!chosen.isEmpty()) edit->setText(QDir::toNativeSeparators(chosen));
 }
 

@@ -38,8 +38,7 @@ QSpacerItem* expandingSpacer() {
 
 QStringList exposureStepLabels() {
   QStringList labels;
-  for (int i = 0; i < _manual_ev_step_table_count; ++i)
-    labels << QString::fromLatin1(_manual_ev_step_table[i].label);
+  for (int i = 0; i < kManualEvStepCount; ++i) labels << QString::fromLatin1(kManualEvSteps[i].label);
   return labels;
 }
 

@@ -110,9 +110,9 @@ void KMO_PrefsPageOther::DebugLogEnabled() {
 }
 
 void KMO_PrefsPageOther::RPPSTemplateSelectorPressed() {
-  const QString chosen = _getOpenFilename(&dialog, tr("Select RPPS template file"), QDir::currentPath(),
-                                          tr("RPPS files (*.rpps);; All files (*.*)"),
-                                          QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  const QString chosen = chooseOpenFile(&dialog, tr("Select RPPS template file"), QDir::currentPath(),
+                                        tr("RPPS files (*.rpps);; All files (*.*)"),
+                                        QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) leRPPSTemplate->setText(QDir::toNativeSeparators(chosen));
 }
 

@@ -499,8 +499,8 @@ void KMO_PrefsPagePerformance::thumbDBStoreSelector() {
 }
 
 void KMO_PrefsPagePerformance::selectThumbnmailDatabaseFolder() {
-  const QString folder = _getFolder(&dialog, tr("Choose folder for thumbnail database"), QDir::currentPath(),
-                                    QFileDialog::ShowDirsOnly);
+  const QString folder = chooseFolder(&dialog, tr("Choose folder for thumbnail database"),
+                                      QDir::currentPath(), QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) leThumbDatabasePath->setText(QDir::toNativeSeparators(folder));
 }
 
@@ -526,8 +526,8 @@ void KMO_PrefsPagePerformance::limitMetadataNetworkChanged() {
 }
 
 void KMO_PrefsPagePerformance::selectFolderForSpecial() {
-  const QString folder = _getFolder(&dialog, tr("Select folder for special settings"), QDir::currentPath(),
-                                    QFileDialog::ShowDirsOnly);
+  const QString folder = chooseFolder(&dialog, tr("Select folder for special settings"), QDir::currentPath(),
+                                      QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return;
   const int type = volumeTypeOf ? volumeTypeOf(folder) : int(KMO_DriveUnknown);
   prefixList.prependVolume(folder, KMO_DriveType(type), prefixList.defaultFilePrefetch(type),

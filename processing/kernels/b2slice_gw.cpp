@@ -7,7 +7,7 @@
 
 kmo_row_pair_variant kmo_rowPairVariant() {
   if (kmo_isAVX2()) return kmo_row_pair_variant::avx2;
-  return _features.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain;
+  return cpuFeatures.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain;
 }
 
 void b2slice_gw_plain(const raw_source_t& src, const slice_job_t& job) {

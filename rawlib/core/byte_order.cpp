@@ -228,7 +228,7 @@ unsigned long long Corvid::get_CanonArea() {
   return b | (a << 16) | (d << 32) | (c << 48);
 }
 
-float Corvid::_CanonConvertAperture(unsigned short in) {
+float Corvid::canonConvertAperture(unsigned short in) {
   if (in == 0xffe0 || in == 0x7fff) return 0.0f;
   double e = in / 64.0;
   if (e > 64.0) return 0.0f;

@@ -16,8 +16,8 @@ struct corvid_maker_row_t {
   const char* name;
 };
 
-extern const corvid_maker_row_t _maker_table[];
-extern const size_t _maker_table_count;
+extern const corvid_maker_row_t kMakerTable[];
+extern const size_t kMakerTableCount;
 
 struct adobe_coeff_row_t {
   int32_t maker_index;
@@ -27,13 +27,13 @@ struct adobe_coeff_row_t {
   int32_t trans[12];   // camera-to-XYZ x 10000, 4 rows of 3
 };
 
-extern const adobe_coeff_row_t _adobe_coeff_table[];
-extern const size_t _adobe_coeff_count;
+extern const adobe_coeff_row_t kColourMatrixRows[];
+extern const size_t kColourMatrixRowCount;
 
 // The first row of the maker whose prefix begins the normalised model
 // (compared without regard to case), or null: the row adobe_coeff applies.
 const adobe_coeff_row_t* find_adobe_coeff_row(unsigned maker_index, const char* model);
 
 // Display names "maker model", sorted; null-terminated.
-extern const char* const _camera_list[];
-extern const size_t _camera_list_count;
+extern const char* const kCameraList[];
+extern const size_t kCameraListCount;

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-const corvid_maker_row_t _maker_table[] = {
+const corvid_maker_row_t kMakerTable[] = {
   {1, "AgfaPhoto"},
   {3, "Apple"},
   {7, "Broadcom"},
@@ -87,9 +87,9 @@ const corvid_maker_row_t _maker_table[] = {
   {76, "Huawei"},
   {77, "RaspberryPi"},
 };
-const size_t _maker_table_count = std::size(_maker_table);
+const size_t kMakerTableCount = std::size(kMakerTable);
 
-const adobe_coeff_row_t _adobe_coeff_table[] = {
+const adobe_coeff_row_t kColourMatrixRows[] = {
   {8, "PowerShot SX60 HS", 0, 0, {13161, -5451, -1344, -1989, 10654, 1531, -47, 1271, 4955, 0, 0, 0}},
   {8, "PowerShot SX50 HS", 0, 0, {12432, -4753, -1247, -2110, 10691, 1629, -412, 1623, 4926, 0, 0, 0}},
   {8, "PowerShot SX220 HS", 0, 0, {4668, -1707, -223, -1581, 5193, 389, 351, 1552, 3717, 0, 0, 0}},
@@ -803,9 +803,9 @@ const adobe_coeff_row_t _adobe_coeff_table[] = {
   {63, "DSC-HX95", 0, 0, {13076, -5686, -1481, -4027, 12851, 1251, -167, 725, 4937, 0, 0, 0}},
   {63, "DSC-F828", 0, 0, {7924, -1910, -777, -8226, 15459, 2998, -1517, 2199, 6818, -7242, 11401, 3481}},
 };
-const size_t _adobe_coeff_count = std::size(_adobe_coeff_table);
+const size_t kColourMatrixRowCount = std::size(kColourMatrixRows);
 
-const char* const _camera_list[] = {
+const char* const kCameraList[] = {
   "Adobe Digital Negative (DNG)",
   "AgfaPhoto DC-833m",
   "Alcatel 5035D",
@@ -1791,4 +1791,4 @@ const char* const _camera_list[] = {
   "Zenit M",
   nullptr,
 };
-const size_t _camera_list_count = std::size(_camera_list) - 1;
+const size_t kCameraListCount = std::size(kCameraList) - 1;

@@ -248,7 +248,7 @@ void Corvid::ciff_exposure_102a(ciff_heap_state_t& st) {
   const double e = (a + b) / 32.0 - 5;
   E.iso_speed = 100.f * pow2_or_zero(e);
   in->seek(2, SEEK_CUR);
-  E.aperture = imgdata.lens.makernotes.cur_ap = _CanonConvertAperture(get2());
+  E.aperture = imgdata.lens.makernotes.cur_ap = canonConvertAperture(get2());
   const double s = (short)get2() * (-1.0 / 32.0);
   E.shutter = pow2_or_zero(s);
   in->seek(2, SEEK_CUR);

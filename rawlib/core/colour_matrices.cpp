@@ -36,8 +36,8 @@ void Corvid::romm_coeff(float romm_cam[3][3]) {
 
 // ---- camera tables ----
 
-const char* const* Corvid::cameraList() { return _camera_list; }
-int Corvid::cameraCount() { return (int)_camera_list_count; }
+const char* const* Corvid::cameraList() { return kCameraList; }
+int Corvid::cameraCount() { return (int)kCameraListCount; }
 
 namespace {
 
@@ -59,8 +59,8 @@ constexpr float kSimpleCoeff[4][12] = {
 
 const adobe_coeff_row_t* find_adobe_coeff_row(unsigned maker_index, const char* model) {
   if (!model) model = "";
-  for (size_t r = 0; r < _adobe_coeff_count; r++) {
-    const adobe_coeff_row_t& row = _adobe_coeff_table[r];
+  for (size_t r = 0; r < kColourMatrixRowCount; r++) {
+    const adobe_coeff_row_t& row = kColourMatrixRows[r];
     if ((unsigned)row.maker_index != maker_index) continue;
     const size_t plen = strlen(row.prefix);
     if (!plen || !strncasecmp(model, row.prefix, plen)) return &row;

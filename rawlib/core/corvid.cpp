@@ -27,14 +27,14 @@ Corvid::Corvid(unsigned flags) {
   shot_loader = nullptr;
   write_fun = nullptr;
   write_thumb = nullptr;
-  _rawspeed_camerameta = nullptr;
-  _rawspeed_decoder = nullptr;
-  _rawspeed3_handle = nullptr;
+  rawspeed_camerameta = nullptr;
+  rawspeed_decoder = nullptr;
+  rawspeed3_handle = nullptr;
   intopix_image = nullptr;
   dnghost = dngnegative = dngimage = nullptr;
   x3f_model = nullptr;
   cr3_reset();
-  _exitflag.store(0);
+  cancel_flag.store(0);
 
   if (!(flags & 2)) callbacks.data_cb = &Corvid::default_data_callback;
 
@@ -277,7 +277,7 @@ void Corvid::recycle() {
   internal_output_params.raw_color = 1;
   unpacker_data.first_ifd_base = -1;
 
-  _exitflag.store(0);
+  cancel_flag.store(0);
   // The rawspeed decoders hold their decoded images until now; their handles
   // stay for the next file.
   release_rawspeed_results();
@@ -369,15 +369,15 @@ void Corvid::default_data_callback(void*, const char* file, const long long offs
     fprintf(stderr, "%s: data corrupted at %lld\n", file ? file : "unknown file", offset);
 }
 
-void Corvid::setCancelFlag() { _exitflag.fetch_add(1); }
-void Corvid::clearCancelFlag() { _exitflag.exchange(0); }
+void Corvid::setCancelFlag() { cancel_flag.fetch_add(1); }
+void Corvid::clearCancelFlag() { cancel_flag.exchange(0); }
 unsigned long long Corvid::threaded_decodes_made() const {
   return decoder_scratch ? decoder_scratch->threaded_decodes : 0;
 }
 
 void Corvid::checkCancel() {
   cancel_checks_.fetch_add(1, std::memory_order_relaxed);
-  if (_exitflag.exchange(0)) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the caller");
+  if (cancel_flag.exchange(0)) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the caller");
 }
 
 void Corvid::derror() { derror("corrupt data"); }

@@ -289,9 +289,9 @@ class Corvid {
   tiff_ifd_t ifds[10];
 
   // ---- delegated decoders' handles ----
-  void* _rawspeed_camerameta;
-  void* _rawspeed_decoder;
-  void* _rawspeed3_handle;
+  void* rawspeed_camerameta;
+  void* rawspeed_decoder;
+  void* rawspeed3_handle;
   void* intopix_image;
   void* dnghost;
   void* dngnegative;
@@ -315,7 +315,7 @@ class Corvid {
   void track(void* ptr);
   void untrack(void* ptr);
   corvid_callbacks_t callbacks;
-  std::atomic<long long> _exitflag;
+  std::atomic<long long> cancel_flag;
   std::atomic<unsigned long long> cancel_checks_{0};
   loader_fn external_loader = nullptr;
 };

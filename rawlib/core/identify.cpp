@@ -44,8 +44,8 @@ void Corvid::identify() {
   corvid_custom_camera_t table[kMaxCustomRows + 147];
   const int custom =
       parse_custom_cameras(kMaxCustomRows, table, imgdata.options.custom_camera_strings);
-  const size_t builtin = _size_cameras_count < 147 ? _size_cameras_count : 147;
-  memcpy(table + custom, _size_cameras, builtin * sizeof(table[0]));
+  const size_t builtin = kFileSizeCamerasCount < 147 ? kFileSizeCamerasCount : 147;
+  memcpy(table + custom, kFileSizeCameras, builtin * sizeof(table[0]));
   const int rows = custom + (int)builtin;
 
   identify_reset();

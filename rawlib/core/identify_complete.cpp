@@ -142,8 +142,8 @@ void Corvid::identify_canon_sizes(long long) {
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_canon_makernotes_t& canon = imgdata.makernotes.canon;
   bool matched = false;
-  for (size_t i = 0; i < _canon_sizes_count; i++) {
-    const canon_size_row_t& r = _canon_sizes[i];
+  for (size_t i = 0; i < kCanonSizesCount; i++) {
+    const canon_size_row_t& r = kCanonSizes[i];
     if (r.raw_width != S.raw_width || r.raw_height != S.raw_height) continue;
     matched = true;
     S.left_margin = r.left_margin;

@@ -5,7 +5,7 @@
 // flags, CFA byte, white shift, flags, maker, model, data offset (0xFFFF:
 // offset 0 and byte-reversed 16-bit samples). Of these rows only nine
 // carry their geometry.
-const corvid_custom_camera_t _size_cameras[] = {
+const corvid_custom_camera_t kFileSizeCameras[] = {
     {786432, 1024, 768, 0, 0, 0, 0, 0x0, 0x94, 0, 0x00, "AVT", "F-080C", 0},
     {1447680, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "AVT", "F-145C", 0},
     {1920000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "AVT", "F-201C", 0},
@@ -154,9 +154,9 @@ const corvid_custom_camera_t _size_cameras[] = {
     {1409024, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Sony", "XCD-SX910CR", 0},
     {2818048, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Sony", "XCD-SX910CR", 0},
 };
-const size_t _size_cameras_count = sizeof(_size_cameras) / sizeof(_size_cameras[0]);
+const size_t kFileSizeCamerasCount = sizeof(kFileSizeCameras) / sizeof(kFileSizeCameras[0]);
 
-const canon_size_row_t _canon_sizes[] = {
+const canon_size_row_t kCanonSizes[] = {
     {1944, 1416, 0, 0, 48, 0, {0, 0, 0, 0}, 0},
     {2144, 1560, 4, 8, 52, 2, {0, 0, 0, 25}, 0},
     {2224, 1456, 48, 6, 0, 2, {0, 0, 0, 0}, 0},
@@ -212,11 +212,11 @@ const canon_size_row_t _canon_sizes[] = {
     {6192, 4060, 168, 52, 24, 8, {16, 48, 32, 0}, 0},
     {6188, 4120, 154, 96, 12, 0, {16, 48, 32, 0}, 0},
 };
-const size_t _canon_sizes_count = sizeof(_canon_sizes) / sizeof(_canon_sizes[0]);
+const size_t kCanonSizesCount = sizeof(kCanonSizes) / sizeof(kCanonSizes[0]);
 
 // X3F frames: make, model, raw width and height, left and top margin,
 // visible width and height, white level.
-const foveon_size_row_t _foveon_sizes[] = {
+const foveon_size_row_t kFoveonSizes[] = {
     {"Sigma", "SD9", 2304, 1531, 20, 8, 2266, 1510, 12000},
     {"Sigma", "SD10", 2304, 1531, 20, 8, 2266, 1510, 12000},
     {"Sigma", "SD9", 1152, 763, 10, 2, 1132, 755, 12000},
@@ -284,4 +284,4 @@ const foveon_size_row_t _foveon_sizes[] = {
     {"Sigma", "sd Quattro H", 5504, 3680, 0, 4, 5496, 3668, 4000},
     {"Sigma", "sd Quattro H", 2752, 1840, 0, 2, 2748, 1834, 4000},
 };
-const size_t _foveon_sizes_count = sizeof(_foveon_sizes) / sizeof(_foveon_sizes[0]);
+const size_t kFoveonSizesCount = sizeof(kFoveonSizes) / sizeof(kFoveonSizes[0]);

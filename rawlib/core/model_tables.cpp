@@ -2,7 +2,7 @@
 // model_tables.h).
 #include "rawlib/core/model_tables.h"
 
-const char* const _model_fuji[] = {
+const char* const kModelFuji[] = {
     "@DBP for GX680",
     "DX-2000",
     "@F500EXR",
@@ -41,9 +41,9 @@ const char* const _model_fuji[] = {
     "@GFX 50S II",
     "GFX50S II",
 };
-const size_t _model_fuji_count = sizeof(_model_fuji) / sizeof(_model_fuji[0]);
+const size_t kModelFujiCount = sizeof(kModelFuji) / sizeof(kModelFuji[0]);
 
-const char* const _model_kodak[] = {
+const char* const kModelKodak[] = {
     "@DCS Pro 14N",
     "Camerz ZDS 14",
     "@DCS720X",
@@ -69,9 +69,9 @@ const char* const _model_kodak[] = {
     "EOSDCS3B",
     "EOSDCS3C",
 };
-const size_t _model_kodak_count = sizeof(_model_kodak) / sizeof(_model_kodak[0]);
+const size_t kModelKodakCount = sizeof(kModelKodak) / sizeof(kModelKodak[0]);
 
-const char* const _model_leaf[] = {
+const char* const kModelLeaf[] = {
     "@Aptus-II 5",
     "DM22",
     "@Aptus-II 6",
@@ -83,9 +83,9 @@ const char* const _model_leaf[] = {
     "@Aptus-II 10",
     "DM56",
 };
-const size_t _model_leaf_count = sizeof(_model_leaf) / sizeof(_model_leaf[0]);
+const size_t kModelLeafCount = sizeof(kModelLeaf) / sizeof(kModelLeaf[0]);
 
-const char* const _model_minolta[] = {
+const char* const kModelMinolta[] = {
     "@DG-5D",
     "DYNAX 5D",
     "MAXXUM 5D",
@@ -96,9 +96,9 @@ const char* const _model_minolta[] = {
     "MAXXUM 7D",
     "ALPHA-7 DIGITAL",
 };
-const size_t _model_minolta_count = sizeof(_model_minolta) / sizeof(_model_minolta[0]);
+const size_t kModelMinoltaCount = sizeof(kModelMinolta) / sizeof(kModelMinolta[0]);
 
-const char* const _model_panasonic[] = {
+const char* const kModelPanasonic[] = {
     "@DMC-FX150",
     "DMC-FX180",
     "@DC-FZ1000M2",
@@ -233,9 +233,9 @@ const char* const _model_panasonic[] = {
     "DIGILUX 3",
     "DIGILUX3",
 };
-const size_t _model_panasonic_count = sizeof(_model_panasonic) / sizeof(_model_panasonic[0]);
+const size_t kModelPanasonicCount = sizeof(kModelPanasonic) / sizeof(kModelPanasonic[0]);
 
-const char* const _model_phaseone[] = {
+const char* const kModelPhaseOne[] = {
     "@H20",
     "H 20",
     "@H25",
@@ -272,9 +272,9 @@ const char* const _model_phaseone[] = {
     "@P65",
     "P 65",
 };
-const size_t _model_phaseone_count = sizeof(_model_phaseone) / sizeof(_model_phaseone[0]);
+const size_t kModelPhaseOneCount = sizeof(kModelPhaseOne) / sizeof(kModelPhaseOne[0]);
 
-const char* const _model_nikon[] = {
+const char* const kModelNikon[] = {
     "@COOLPIX 2100",
     "E2100",
     "@COOLPIX 2500",
@@ -318,9 +318,9 @@ const char* const _model_nikon[] = {
     "@COOLPIX P7800",
     "COOLPIX Kalon",
 };
-const size_t _model_nikon_count = sizeof(_model_nikon) / sizeof(_model_nikon[0]);
+const size_t kModelNikonCount = sizeof(kModelNikon) / sizeof(kModelNikon[0]);
 
-const char* const _model_olympus[] = {
+const char* const kModelOlympus[] = {
     "@AIR A01",
     "AIR-A01",
     "@C-3030Z",
@@ -400,9 +400,9 @@ const char* const _model_olympus[] = {
     "STYLUS1s",
     "STYLUS1,1s",
 };
-const size_t _model_olympus_count = sizeof(_model_olympus) / sizeof(_model_olympus[0]);
+const size_t kModelOlympusCount = sizeof(kModelOlympus) / sizeof(kModelOlympus[0]);
 
-const char* const _model_pentax[] = {
+const char* const kModelPentax[] = {
     "@*istDL2",
     "*ist DL2",
     "GX-1L",
@@ -424,9 +424,9 @@ const char* const _model_pentax[] = {
     "@K-m",
     "K2000",
 };
-const size_t _model_pentax_count = sizeof(_model_pentax) / sizeof(_model_pentax[0]);
+const size_t kModelPentaxCount = sizeof(kModelPentax) / sizeof(kModelPentax[0]);
 
-const char* const _model_samsung[] = {
+const char* const kModelSamsung[] = {
     "@EX1",
     "TL500",
     "@NX U",
@@ -440,9 +440,9 @@ const char* const _model_samsung[] = {
     "@WB2000",
     "TL350",
 };
-const size_t _model_samsung_count = sizeof(_model_samsung) / sizeof(_model_samsung[0]);
+const size_t kModelSamsungCount = sizeof(kModelSamsung) / sizeof(kModelSamsung[0]);
 
-const corvid_model_id_row_t _canon_ids[] = {
+const corvid_model_id_row_t kCanonIds[] = {
     {0x412ULL, "EOS M50"},
     {0x811ULL, "EOS M6 Mark II"},
     {0x812ULL, "EOS M200"},
@@ -523,9 +523,9 @@ const corvid_model_id_row_t _canon_ids[] = {
     {0x80000487ULL, "EOS R8"},
     {0x80000498ULL, "EOS R100"},
 };
-const size_t _canon_ids_count = sizeof(_canon_ids) / sizeof(_canon_ids[0]);
+const size_t kCanonIdsCount = sizeof(kCanonIds) / sizeof(kCanonIds[0]);
 
-const corvid_model_id_row_t _sony_ids[] = {
+const corvid_model_id_row_t kSonyIds[] = {
     {0x2ULL, "DSC-R1"},
     {0x100ULL, "DSLR-A100"},
     {0x101ULL, "DSLR-A900"},
@@ -629,9 +629,9 @@ const corvid_model_id_row_t _sony_ids[] = {
     {0x18DULL, "ILCE-7CM2"},
     {0x18EULL, "ILX-LR1"},
 };
-const size_t _sony_ids_count = sizeof(_sony_ids) / sizeof(_sony_ids[0]);
+const size_t kSonyIdsCount = sizeof(kSonyIds) / sizeof(kSonyIds[0]);
 
-const char* const _kodak_mono[] = {
+const char* const kKodakMono[] = {
     "DCS420M",
     "DCS420A",
     "DCS420I",
@@ -656,9 +656,9 @@ const char* const _kodak_mono[] = {
     "NC2000A",
     "NC2000I",
 };
-const size_t _kodak_mono_count = sizeof(_kodak_mono) / sizeof(_kodak_mono[0]);
+const size_t kKodakMonoCount = sizeof(kKodakMono) / sizeof(kKodakMono[0]);
 
-const corvid_prefix_code_t _kodak_mounts[] = {
+const corvid_prefix_code_t kKodakMounts[] = {
     {"DCS465", 42},
     {"DCS5", 5},
     {"DCS Pro SLR/c", 5},
@@ -669,4 +669,4 @@ const corvid_prefix_code_t _kodak_mounts[] = {
     {"ProBack", 42},
     {"SCS1000", 5},
 };
-const size_t _kodak_mounts_count = sizeof(_kodak_mounts) / sizeof(_kodak_mounts[0]);
+const size_t kKodakMountsCount = sizeof(kKodakMounts) / sizeof(kKodakMounts[0]);

@@ -160,8 +160,8 @@ double Corvid::AngleConversion_a(short order, const unsigned char* p) {
 // ---- maker table ----
 
 const char* Corvid::cameramakeridx2maker(unsigned index) {
-  for (size_t i = 0; i < _maker_table_count; i++)
-    if ((unsigned)_maker_table[i].index == index) return _maker_table[i].name;
+  for (size_t i = 0; i < kMakerTableCount; i++)
+    if ((unsigned)kMakerTable[i].index == index) return kMakerTable[i].name;
   return nullptr;
 }
 
@@ -180,9 +180,9 @@ int Corvid::simplify_make_model(unsigned* maker_index, char* make, unsigned make
   make[make_len - 1] = 0;
   model[model_len - 1] = 0;
   int index = 0;
-  for (size_t i = 0; i < _maker_table_count; i++)
-    if (strcasestr(make, _maker_table[i].name)) {
-      index = _maker_table[i].index;
+  for (size_t i = 0; i < kMakerTableCount; i++)
+    if (strcasestr(make, kMakerTable[i].name)) {
+      index = kMakerTable[i].index;
       break;
     }
   if (index == 28 && starts_with_ci(model, "Kodak")) index = 29;
@@ -327,7 +327,7 @@ bool Corvid::normalise_canon_model() {
   unsigned long long& id = imgdata.makernotes.unique_camera_id;
   if (id == 0x80000520ULL || id == 0x80000560ULL) return false;
   if (id) {
-    if (const corvid_model_id_row_t* row = find_id(_canon_ids, _canon_ids_count, id)) {
+    if (const corvid_model_id_row_t* row = find_id(kCanonIds, kCanonIdsCount, id)) {
       if (strcmp(I.model, "EOS Ra")) set_text(I.model, row->name);
       set_text(I.normalized_model, row->name);
     }
@@ -339,7 +339,7 @@ bool Corvid::normalise_canon_model() {
     id = imgdata.lens.makernotes.cam_id = 0x80000424ULL;
     return false;
   }
-  if (const corvid_model_id_row_t* row = find_id_name(_canon_ids, _canon_ids_count, ucm + 6)) {
+  if (const corvid_model_id_row_t* row = find_id_name(kCanonIds, kCanonIdsCount, ucm + 6)) {
     id = imgdata.lens.makernotes.cam_id = row->id;
     set_text(I.normalized_model, row->name);
     return true;
@@ -352,7 +352,7 @@ void Corvid::normalise_kodak_model() {
   remove_caseSubstr(I.normalized_model, "EasyShare");
   remove_caseSubstr(I.normalized_model, "ZOOM");
   removeExcessiveSpaces(I.normalized_model);
-  table_hit_t hit = find_model(_model_kodak, _model_kodak_count, I.normalized_model, false, false);
+  table_hit_t hit = find_model(kModelKodak, kModelKodakCount, I.normalized_model, false, false);
   if (hit.alternative) set_text(I.normalized_model, hit.canonical);
   const char* fixed = nullptr;
   if (strstr(I.model, "DC25"))
@@ -367,8 +367,8 @@ void Corvid::normalise_kodak_model() {
     set_text(I.model, fixed);
     set_text(I.normalized_model, fixed);
   }
-  for (size_t i = 0; i < _kodak_mono_count; i++)
-    if (starts_with(I.model, _kodak_mono[i])) {
+  for (size_t i = 0; i < kKodakMonoCount; i++)
+    if (starts_with(I.model, kKodakMono[i])) {
       I.colors = 1;
       I.filters = 0;
       break;
@@ -386,7 +386,7 @@ bool Corvid::normalise_table_phase() {
   };
   switch (I.maker_index) {
     case 8: return normalise_canon_model();
-    case 18: apply(_model_fuji, _model_fuji_count, false, false); break;
+    case 18: apply(kModelFuji, kModelFujiCount, false, false); break;
     case 24: parseHassyModel(); break;
     case 29: normalise_kodak_model(); break;
     case 30:
@@ -396,21 +396,20 @@ bool Corvid::normalise_table_phase() {
       }
       [[fallthrough]];
     case 40:
-      if (apply(_model_minolta, _model_minolta_count, true, false).canonical) setMakeFromIndex(40);
+      if (apply(kModelMinolta, kModelMinoltaCount, true, false).canonical) setMakeFromIndex(40);
       break;
     case 31: {
-      apply(_model_leaf, _model_leaf_count, false, false);
+      apply(kModelLeaf, kModelLeafCount, false, false);
       if (char* paren = strchr(nm, '(')) *paren = 0;
       break;
     }
     case 32:
     case 47:
     case 70:
-      if (apply(_model_panasonic, _model_panasonic_count, false, false).alternative)
-        setMakeFromIndex(47);
+      if (apply(kModelPanasonic, kModelPanasonicCount, false, false).alternative) setMakeFromIndex(47);
       break;
     case 36: {
-      if (apply(_model_phaseone, _model_phaseone_count, false, true).canonical) setMakeFromIndex(50);
+      if (apply(kModelPhaseOne, kModelPhaseOneCount, false, true).canonical) setMakeFromIndex(50);
       static const char* const dm[5][2] = {{"DM22", "Aptus-II 5"}, {"DM28", "Aptus-II 6"},
                                            {"DM33", "Aptus-II 7"}, {"DM40", "Aptus-II 8"},
                                            {"DM56", "Aptus-II 10"}};
@@ -421,9 +420,9 @@ bool Corvid::normalise_table_phase() {
         }
       break;
     }
-    case 43: apply(_model_nikon, _model_nikon_count, false, false); break;
+    case 43: apply(kModelNikon, kModelNikonCount, false, false); break;
     case 45: {
-      apply(_model_olympus, _model_olympus_count, false, false);
+      apply(kModelOlympus, kModelOlympusCount, false, false);
       unsigned long long& type = unpacker_data.olympus_type_id;
       if (!type) {
         const char* code = !strcmp(nm, "C-740UZ") ? "457XS" : !strcmp(nm, "C-770UZ") ? "277XS" : nullptr;
@@ -445,12 +444,12 @@ bool Corvid::normalise_table_phase() {
         for (const auto& o : optio)
           if (!strcmp(I.model, o.model)) unique = imgdata.lens.makernotes.cam_id = o.id;
       }
-      apply(_model_pentax, _model_pentax_count, false, false);
+      apply(kModelPentax, kModelPentaxCount, false, false);
       if (starts_with(I.model, "GR")) setMakeFromIndex(56);
       break;
     }
     case 50:
-      apply(_model_phaseone, _model_phaseone_count, false, false);
+      apply(kModelPhaseOne, kModelPhaseOneCount, false, false);
       if (strstr(imgdata.makernotes.phaseone.system_text, "Achromatic")) {
         I.colors = 1;
         I.filters = 0;
@@ -467,13 +466,13 @@ bool Corvid::normalise_table_phase() {
           set_text(I.normalized_model, row[2]);
           return false;
         }
-      apply(_model_samsung, _model_samsung_count, false, false);
+      apply(kModelSamsung, kModelSamsungCount, false, false);
       break;
     }
     case 63: {
       const unsigned long long id = imgdata.makernotes.unique_camera_id;
       if (!id) break;
-      if (const corvid_model_id_row_t* row = find_id(_sony_ids, _sony_ids_count, id)) {
+      if (const corvid_model_id_row_t* row = find_id(kSonyIds, kSonyIdsCount, id)) {
         set_text(I.normalized_model, row->name);
         if (!strcmp(I.make, "Sony")) set_text(I.model, row->name);
       }
@@ -552,9 +551,9 @@ void Corvid::normalise_body_class() {
       break;
     case 29:
       set(0, 43);
-      for (size_t i = 0; i < _kodak_mounts_count; i++)
-        if (starts_with(m, _kodak_mounts[i].prefix)) {
-          L.camera_mount = _kodak_mounts[i].code;
+      for (size_t i = 0; i < kKodakMountsCount; i++)
+        if (starts_with(m, kKodakMounts[i].prefix)) {
+          L.camera_mount = kKodakMounts[i].code;
           break;
         }
       break;

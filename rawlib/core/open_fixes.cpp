@@ -591,8 +591,8 @@ void Corvid::open_panasonic_black() {
 void Corvid::open_x3f_sizes() {
   if (loader_id() != corvid_loader_id::x3f) return;
   corvid_image_sizes_t& S = imgdata.sizes;
-  for (size_t i = 0; i < _foveon_sizes_count; i++) {
-    const foveon_size_row_t& r = _foveon_sizes[i];
+  for (size_t i = 0; i < kFoveonSizesCount; i++) {
+    const foveon_size_row_t& r = kFoveonSizes[i];
     if (!eq_ci(imgdata.identity.make, r.make) || !eq_ci(imgdata.identity.model, r.model) ||
         S.raw_width != r.raw_width || S.raw_height != r.raw_height)
       continue;

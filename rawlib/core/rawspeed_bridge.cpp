@@ -70,28 +70,28 @@ bool Corvid::rawspeed_available() {
 }
 
 void Corvid::make_rawspeed_metadata() {
-  _rawspeed_camerameta = make_camera_metadata();
+  rawspeed_camerameta = make_camera_metadata();
 }
 
 void Corvid::release_rawspeed_results() {
-  clear_rawspeed_decoder(_rawspeed_decoder);
-  _rawspeed_decoder = nullptr;
-  rawspeed3_release(_rawspeed3_handle);
+  clear_rawspeed_decoder(rawspeed_decoder);
+  rawspeed_decoder = nullptr;
+  rawspeed3_release(rawspeed3_handle);
 }
 
 void Corvid::close_rawspeed() {
   release_rawspeed_results();
-  rawspeed3_close(_rawspeed3_handle);
-  _rawspeed3_handle = nullptr;
-  clear_camera_metadata(_rawspeed_camerameta);
-  _rawspeed_camerameta = nullptr;
+  rawspeed3_close(rawspeed3_handle);
+  rawspeed3_handle = nullptr;
+  clear_camera_metadata(rawspeed_camerameta);
+  rawspeed_camerameta = nullptr;
 }
 
 int Corvid::set_rawspeed_camerafile(char* path) {
   void* metadata = make_camera_metadata_from_file(path);
   if (!metadata) return -1;
-  clear_camera_metadata(_rawspeed_camerameta);
-  _rawspeed_camerameta = metadata;
+  clear_camera_metadata(rawspeed_camerameta);
+  rawspeed_camerameta = metadata;
   return 0;
 }
 
@@ -108,8 +108,8 @@ static corvid_block<unsigned char> whole_file(Corvid& c, Corvid_abstract_datastr
 }
 
 void Corvid::try_rawspeed3() {
-  if (!_rawspeed3_handle) _rawspeed3_handle = rawspeed3_initdefault();
-  if (!_rawspeed3_handle) return;
+  if (!rawspeed3_handle) rawspeed3_handle = rawspeed3_initdefault();
+  if (!rawspeed3_handle) return;
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_raw_buffers_t& R = imgdata.raw;
   unsigned& warnings = imgdata.process_warnings;
@@ -119,7 +119,7 @@ void Corvid::try_rawspeed3() {
     size_t got = 0;
     if (size > 0) file = whole_file(*this, *internal_data.input, size, 32, &got);
     rawspeed3_ret_t r;
-    const int status = rawspeed3_decodefile(_rawspeed3_handle, &r, file.get(), got,
+    const int status = rawspeed3_decodefile(rawspeed3_handle, &r, file.get(), got,
                                             !(imgdata.options.rawspeed_flags & 0x200));
     if (status != rawspeed3_ok) {
       warnings |= kCurrentStatus;
@@ -190,7 +190,7 @@ int Corvid::try_rawspeed() {
 
   rawspeed_old_image_t image;
   const rawspeed_old_outcome_t outcome =
-      rawspeed_old_decode(_rawspeed_camerameta, file.get(), (uint32_t)got, (flags & 0x2) != 0, &image);
+      rawspeed_old_decode(rawspeed_camerameta, file.get(), (uint32_t)got, (flags & 0x2) != 0, &image);
   switch (outcome) {
     case rawspeed_old_outcome_t::decoded:
       break;
@@ -233,7 +233,7 @@ int Corvid::try_rawspeed() {
     warnings |= kOldProcessed;
     return -1;
   }
-  _rawspeed_decoder = image.decoder;
+  rawspeed_decoder = image.decoder;
   S.raw_pitch = image.pitch;
   S.raw_width = (unsigned short)image.width;
   S.raw_height = (unsigned short)image.height;

@@ -191,7 +191,7 @@ bool Corvid::old_rawspeed_allowed(unsigned flags) {
        imgdata.makernotes.canon.record_mode != 0 && (begins("EOS D2000") || begins("EOS D6000")));
   const bool small_raw_kept = is_sraw() && (imgdata.options.specials & 0xC0);
   return !refused && !skipped && !small_raw_kept && (imgdata.options.rawspeed_flags & 0x1) &&
-         (flags & CORVID_DECODER_TRYRAWSPEED) && _rawspeed_camerameta;
+         (flags & CORVID_DECODER_TRYRAWSPEED) && rawspeed_camerameta;
 }
 
 // A frame the shared file already holds as the loader would write it

@@ -355,8 +355,8 @@ void Corvid::canon_shot_info(unsigned len, unsigned makernote_source) {
     if (v[4] == 0xFFE0)
       L.cur_ap = 0;
     else if (v[4] != 0x7FFF)
-      L.cur_ap = _CanonConvertAperture(v[4]);
-    if (L.cur_ap < 0.7f && has(21)) L.cur_ap = _CanonConvertAperture(v[21]);
+      L.cur_ap = canonConvertAperture(v[4]);
+    if (L.cur_ap < 0.7f && has(21)) L.cur_ap = canonConvertAperture(v[21]);
   }
   if (ex.aperture == 0) ex.aperture = L.cur_ap;
 }

@@ -92,8 +92,8 @@ void Corvid::Canon_CameraSettings(unsigned len) {
     }
   }
   if (has(27)) {
-    L.max_ap = _CanonConvertAperture(v[26]);
-    L.min_ap = _CanonConvertAperture(v[27]);
+    L.max_ap = canonConvertAperture(v[26]);
+    L.min_ap = canonConvertAperture(v[27]);
   }
   if (len >= 36) s.image_stabilization = (short)v[34];
   if (len >= 48) canon.sraw_type = (short)v[46];

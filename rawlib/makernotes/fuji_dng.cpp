@@ -43,18 +43,18 @@ int pick(const checked_buffer_t& buf, int block, const fuji_wb_position_t& p) {
 int table_position(const checked_buffer_t& buf, int block, unsigned version, const char* model,
                    const char* firmware) {
   bool listed = false;
-  for (unsigned i = 0; i < _fuji_wb_versions_count; i++) {
-    const fuji_wb_version_row_t& row = _fuji_wb_versions[i];
+  for (unsigned i = 0; i < kFujiWbVersionsCount; i++) {
+    const fuji_wb_version_row_t& row = kFujiWbVersions[i];
     if (row.version != version) continue;
     listed = true;
     if (!row.position.model || !strcmp(row.position.model, model)) return pick(buf, block, row.position);
   }
   if (listed) return 0;
-  for (unsigned i = 0; i < _fuji_wb_firmware_count; i++)
-    if (!strcmp(_fuji_wb_firmware[i].model, model) && !strcmp(_fuji_wb_firmware[i].firmware, firmware))
-      return _fuji_wb_firmware[i].position;
-  for (unsigned i = 0; i < _fuji_wb_models_count; i++)
-    if (!strcmp(_fuji_wb_models[i].model, model)) return pick(buf, block, _fuji_wb_models[i]);
+  for (unsigned i = 0; i < kFujiWbFirmwareCount; i++)
+    if (!strcmp(kFujiWbFirmware[i].model, model) && !strcmp(kFujiWbFirmware[i].firmware, firmware))
+      return kFujiWbFirmware[i].position;
+  for (unsigned i = 0; i < kFujiWbModelsCount; i++)
+    if (!strcmp(kFujiWbModels[i].model, model)) return pick(buf, block, kFujiWbModels[i]);
   return 0;
 }
 

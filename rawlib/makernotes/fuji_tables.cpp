@@ -16,7 +16,7 @@ constexpr corvid_index_table_t table(const int (&t)[N]) {
 
 }  // namespace
 
-const fuji_wb_tag_t _tag2wbtable[10] = {
+const fuji_wb_tag_t kFujiWbTags[10] = {
     {0x2000, 82}, {0x2100, 9},  {0x2200, 11}, {0x2300, 12}, {0x2301, 13},
     {0x2302, 14}, {0x2310, 15}, {0x2311, 16}, {0x2400, 3},  {0x2410, 4},
 };
@@ -25,7 +25,7 @@ const corvid_index_table_t Fuji_wb_list1 = table(kWbList1);
 const corvid_index_table_t Fuji_wb_list2 = table(kWbList2);
 const corvid_index_table_t FujiCCT_K = table(kCctK);
 
-const fuji_wb_version_row_t _fuji_wb_versions[] = {
+const fuji_wb_version_row_t kFujiWbVersions[] = {
     {326, {nullptr, 5136, 0, false}},     {329, {nullptr, 5136, 0, false}},
     {585, {nullptr, 5136, 0, false}},     {333, {nullptr, 5236, 0, false}},
     {334, {nullptr, 5236, 0, false}},     {335, {nullptr, 5248, 0, false}},
@@ -54,9 +54,9 @@ const fuji_wb_version_row_t _fuji_wb_versions[] = {
     {873, {nullptr, 3162, 0, false}},     {874, {nullptr, 3274, 0, false}},
     {0x4500, {nullptr, 5036, 0, false}},
 };
-const unsigned _fuji_wb_versions_count = sizeof _fuji_wb_versions / sizeof _fuji_wb_versions[0];
+const unsigned kFujiWbVersionsCount = sizeof kFujiWbVersions / sizeof kFujiWbVersions[0];
 
-const fuji_wb_position_t _fuji_wb_models[] = {
+const fuji_wb_position_t kFujiWbModels[] = {
     {"X-Pro2", 4956, 0, true},
     {"X100F", 4976, 0, true},
     {"X-E1", 5036, 0, true},
@@ -109,19 +109,18 @@ const fuji_wb_position_t _fuji_wb_models[] = {
     {"X-S1", 4740, 0, true},
     {"X10", 4736, 4820, true},
 };
-const unsigned _fuji_wb_models_count = sizeof _fuji_wb_models / sizeof _fuji_wb_models[0];
+const unsigned kFujiWbModelsCount = sizeof kFujiWbModels / sizeof kFujiWbModels[0];
 
-const fuji_wb_firmware_row_t _fuji_wb_firmware[] = {
+const fuji_wb_firmware_row_t kFujiWbFirmware[] = {
     {"FinePix X100", "0069", 6632}, {"FinePix X100", "0100", 6640}, {"FinePix X100", "0110", 6640},
     {"X-Pro1", "0100", 5028},       {"X-Pro1", "0101", 5028},       {"X-Pro1", "0204", 5028},
     {"XF1", "0100", 5004},          {"X-S1", "0100", 4740},         {"X10", "0100", 4736},
     {"X10", "0102", 4736},          {"X10", "0103", 4820},
 };
-const unsigned _fuji_wb_firmware_count = sizeof _fuji_wb_firmware / sizeof _fuji_wb_firmware[0];
+const unsigned kFujiWbFirmwareCount = sizeof kFujiWbFirmware / sizeof kFujiWbFirmware[0];
 
-const char* const _fuji_newer_layout_models[] = {
+const char* const kFujiNewerLayoutModels[] = {
     "X-Pro3",     "GFX 100S II", "GFX100S II", "GFX 100S", "GFX100S", "GFX 100 II", "GFX100 II",
     "GFX 50S II", "GFX50S II",   "X100VI",     "X100V",    "X-H2",    "X-H2S",      "X-T4",
     "X-T50",      "X-T5",        "X-E4",       "X-T30 II", "X-S10"};
-const unsigned _fuji_newer_layout_models_count =
-    sizeof _fuji_newer_layout_models / sizeof _fuji_newer_layout_models[0];
+const unsigned kFujiNewerLayoutModelsCount = sizeof kFujiNewerLayoutModels / sizeof kFujiNewerLayoutModels[0];

@@ -10,7 +10,7 @@ struct fuji_wb_tag_t {
   unsigned short tag;
   int index;
 };
-extern const fuji_wb_tag_t _tag2wbtable[10];
+extern const fuji_wb_tag_t kFujiWbTags[10];
 
 // Standard indices of the six presets stored one after another in the
 // camera's table.
@@ -35,19 +35,19 @@ struct fuji_wb_version_row_t {
   unsigned short version;
   fuji_wb_position_t position;
 };
-extern const fuji_wb_version_row_t _fuji_wb_versions[];
-extern const unsigned _fuji_wb_versions_count;
+extern const fuji_wb_version_row_t kFujiWbVersions[];
+extern const unsigned kFujiWbVersionsCount;
 // By camera model (exact match); every position is taken if valid.
-extern const fuji_wb_position_t _fuji_wb_models[];
-extern const unsigned _fuji_wb_models_count;
+extern const fuji_wb_position_t kFujiWbModels[];
+extern const unsigned kFujiWbModelsCount;
 // Positions that a firmware text decides (taken without the validity test).
 struct fuji_wb_firmware_row_t {
   const char* model;
   const char* firmware;
   int position;
 };
-extern const fuji_wb_firmware_row_t _fuji_wb_firmware[];
-extern const unsigned _fuji_wb_firmware_count;
+extern const fuji_wb_firmware_row_t kFujiWbFirmware[];
+extern const unsigned kFujiWbFirmwareCount;
 // Models whose layout block has the newer arrangement.
-extern const char* const _fuji_newer_layout_models[];
-extern const unsigned _fuji_newer_layout_models_count;
+extern const char* const kFujiNewerLayoutModels[];
+extern const unsigned kFujiNewerLayoutModelsCount;

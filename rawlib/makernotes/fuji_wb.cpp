@@ -23,7 +23,7 @@ fuji_wb_scale_t fuji_wb_scaling(const char* model) {
 }
 
 int fuji_wb_index(unsigned tag) {
-  for (const fuji_wb_tag_t& t : _tag2wbtable)
+  for (const fuji_wb_tag_t& t : kFujiWbTags)
     if (t.tag == tag) return t.index;
   return -1;
 }
@@ -65,7 +65,7 @@ void fuji_wb_table_row(corvid_colordata_t& color, int& rows, const unsigned (&v)
 
 bool fuji_newer_layout(unsigned version, const char* model) {
   if ((version >= 608 && version <= 615) || (version >= 872 && version <= 874)) return true;
-  for (unsigned i = 0; i < _fuji_newer_layout_models_count; i++)
-    if (!strcmp(model, _fuji_newer_layout_models[i])) return true;
+  for (unsigned i = 0; i < kFujiNewerLayoutModelsCount; i++)
+    if (!strcmp(model, kFujiNewerLayoutModels[i])) return true;
   return false;
 }

@@ -209,7 +209,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
     EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, &window, nullptr));
   }
   EXPECT_TRUE(QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layout,
-                                  &KMO_LayoutController::filmsripVisibilityChanged));
+                                  &KMO_LayoutController::filmstripVisibilityChanged));
   EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::foldersFilteringChanged, layout,
                                   &KMO_LayoutController::foldersFilteringChanged));
 }

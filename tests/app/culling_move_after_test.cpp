@@ -143,6 +143,35 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
   }
 }
 
+// The plus and minus keys step from the shown file's rating as the list
+// holds it, not from what the panel's buttons happen to show.
+TEST_F(CullingMoveAfter, PlusAndMinusStepFromTheListedRatingOfTheShownFile) {
+  panel->moveAfterActions[0]->setChecked(true);
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(settled());
+  const auto run = [&](const char* id) {
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+    ASSERT_TRUE(action) << id;
+    action->setEnabled(true);
+    action->trigger();
+    ASSERT_TRUE(settled());
+  };
+  run("XmpRating3");
+  ASSERT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+  struct Case {
+    int panelShows;
+    const char* action;
+    int rating;  // the shown file's rating afterwards
+  } cases[] = {{5, "XmpRatingPlus", 4}, {0, "XmpRatingMinus", 3}, {-1, "XmpRatingMinus", 2}, {1, "XmpRatingPlus", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    panel->setRating(c.panelShows, true);
+    run(c.action);
+    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, c.rating);
+  }
+  EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+}
+
 // Under a rating filter, a rating the filter does not pass takes the shown
 // file out of the list, whatever the "Move to next file after" entry says:
 // it gives way to the file that took its row.

@@ -12,31 +12,31 @@ namespace {
 // Restores the process-wide record after a test changes it.
 class MainWindowCpu : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = _features; }
+  void SetUp() override { saved_ = cpuFeatures; }
   void TearDown() override {
-    _features = saved_;
+    cpuFeatures = saved_;
     KMO_LifecycleController::setAVX2Switch(1);
   }
   FeatureDetector::cpu_x86 saved_;
 };
 
 TEST_F(MainWindowCpu, Avx2NeedsSwitchHardwareAndOperatingSystem) {
-  _features.HW_AVX2 = true;
-  _features.OS_AVX = true;
+  cpuFeatures.HW_AVX2 = true;
+  cpuFeatures.OS_AVX = true;
   KMO_LifecycleController::setAVX2Switch(1);
   EXPECT_TRUE(KMO_LifecycleController::isAVX2());
   KMO_LifecycleController::setAVX2Switch(0);
   EXPECT_FALSE(KMO_LifecycleController::isAVX2());
   KMO_LifecycleController::setAVX2Switch(1);
-  _features.OS_AVX = false;
+  cpuFeatures.OS_AVX = false;
   EXPECT_FALSE(KMO_LifecycleController::isAVX2());
-  _features.HW_FC16 = true;
+  cpuFeatures.HW_FC16 = true;
   EXPECT_TRUE(KMO_LifecycleController::isFC16());
 }
 
 TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
   KMO_MainWindow window;
-  _features.HW_SSE3 = false;
+  cpuFeatures.HW_SSE3 = false;
   int boxes = 0;
   QString title;
   QTimer closer;
@@ -56,7 +56,7 @@ TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
 
 TEST_F(MainWindowCpu, ProcessorWithSse3PassesSilently) {
   KMO_MainWindow window;
-  _features.HW_SSE3 = true;
+  cpuFeatures.HW_SSE3 = true;
   window.lifecycleController()->checkCPU();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

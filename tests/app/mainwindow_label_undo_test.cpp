@@ -78,7 +78,7 @@ int runRereads(KMO_MetadataDecoder& decoder) {
 
 int labelOnDisk(const QString& image, const KMO_XMPWConfig& config) {
   XMPData data;
-  if (!__getXMPData(image, QByteArray(), data, XMPF_LABEL, config, nullptr, nullptr)) return -9;
+  if (!readXmpData(image, QByteArray(), data, XMPF_LABEL, config, nullptr, nullptr)) return -9;
   return data.label;
 }
 
@@ -126,7 +126,7 @@ TEST(MainWindowLabelUndo, ALabelUndoneAfterARotationLeavesTheSidecarWithoutIt) {
   EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.last()));
   EXPECT_EQ(labelOnDisk(image, window.xmpConfig()), 0);
   XMPData orientation;
-  __getXMPData(image, QByteArray(), orientation, XMPF_ORIENTATION, window.xmpConfig(), nullptr, nullptr);
+  readXmpData(image, QByteArray(), orientation, XMPF_ORIENTATION, window.xmpConfig(), nullptr, nullptr);
   EXPECT_GT(orientation.orientation, 1);
 }
 

@@ -252,7 +252,7 @@ TEST_F(JpegReader, ABackgroundReadQueuesItsResult) {
   const QString text = save("q.txt", {'x'});
   background.readFile(text, 7, &item, 5);
   KMO_JPEG_Reader_Result_t result;
-  ASSERT_TRUE(_jpegResultQueue.try_pop(result));
+  ASSERT_TRUE(jpegResultQueue.try_pop(result));
   EXPECT_EQ(result.kind, 1);
   EXPECT_EQ(result.file, text);
   EXPECT_TRUE(result.ok);
@@ -310,7 +310,7 @@ TEST_F(JpegReader, ADecodeEndsItsProgressWhateverTheFile) {
     // The header is announced to the cache before the decode's result.
     std::vector<int> kinds;
     KMO_JPEG_Reader_Result_t result;
-    while (_jpegResultQueue.try_pop(result)) {
+    while (jpegResultQueue.try_pop(result)) {
       EXPECT_EQ(result.dataindex, 2);
       kinds.push_back(result.kind);
     }

@@ -111,10 +111,10 @@ TEST_F(TiffReader, SampleLayoutsConvertToRgbaBytes) {
 }
 
 TEST_F(TiffReader, HalfFloatRowsConvertAlikeWithAndWithoutTheInstructions) {
-  const bool saved = _features.HW_FC16;
+  const bool saved = cpuFeatures.HW_FC16;
   const std::vector<uint16_t> halves = {0x3C00, 0x3555, 0x7C00, 0x7E00, 0xBC00, 0x0001};
   auto run = [&](bool instructions, int n) {
-    _features.HW_FC16 = instructions;
+    cpuFeatures.HW_FC16 = instructions;
     std::vector<uint16_t> raw(halves.begin(), halves.begin() + n);
     std::vector<float> out(size_t(n), -1.0f);
     unpackFloatSamples(reinterpret_cast<quint8*>(raw.data()), out.data(), 16, 1, n, n);
@@ -127,7 +127,7 @@ TEST_F(TiffReader, HalfFloatRowsConvertAlikeWithAndWithoutTheInstructions) {
     if (n == 6) EXPECT_EQ(plain, (std::vector<float>{1.0f, 0.33325195f, 1.0f, 0.0f, 0.0f, 5.9604645e-8f}));
     if (FeatureDetector::cpu_x86::detect_FC16()) EXPECT_EQ(run(true, n), plain);
   }
-  _features.HW_FC16 = saved;
+  cpuFeatures.HW_FC16 = saved;
   if (!FeatureDetector::cpu_x86::detect_FC16()) GTEST_SKIP() << "no half-float instructions: software path only";
 }
 

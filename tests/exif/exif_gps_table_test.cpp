@@ -37,7 +37,7 @@ EXIFInfo recordWithPosition() {
 }
 
 ExifDisplayTable table(const EXIFInfo* record, const EXIFInfo* gps, ExifWindowSettings& s) {
-  return _formatGPSTable(record, gps, s.items, s.lookup, s.prefixes, s.suffixes, s.useGPS);
+  return formatExifDisplayTable(record, gps, s.items, s.lookup, s.prefixes, s.suffixes, s.useGPS);
 }
 
 TEST(ExifGpsTable, MergeTakesTheXmpPositionAsTheModeSays) {
@@ -186,8 +186,9 @@ TEST(ExifGpsTable, FormattersRunConcurrentlyOnCopiesOfTheSettings) {
     threads.emplace_back([settings, record, &expected, &mismatches, t]() mutable {
       for (int i = 0; i < 200; i++) {
         const EXIFInfo gps = mergeGPSToExif(record, xmpPosition(true), t % 2);
-        const ExifDisplayTable got = _formatGPSTable(&record, &gps, settings.items, settings.lookup,
-                                                     settings.prefixes, settings.suffixes, settings.useGPS);
+        const ExifDisplayTable got =
+            formatExifDisplayTable(&record, &gps, settings.items, settings.lookup, settings.prefixes,
+                                   settings.suffixes, settings.useGPS);
         if (got.values != expected.values || got.shortSummary != expected.shortSummary) mismatches[t]++;
       }
     });

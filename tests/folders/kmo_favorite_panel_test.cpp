@@ -311,9 +311,9 @@ TEST(FileDialogs, TheStandInsGetTheCallersArgumentsAndTheirAnswerComesBackUnchan
   };
   kmoFileDialogs().openFile = file("open");
   kmoFileDialogs().saveFile = file("save");
-  EXPECT_EQ(_getFolder(nullptr, "Pick", "/start", QFileDialog::ShowDirsOnly), "/chosen");
-  EXPECT_EQ(_getOpenFilename(nullptr, "Load", "/s", "Text (*.txt)", QFileDialog::ReadOnly), QString());
-  EXPECT_EQ(_getSaveFilename(nullptr, "Save", "/s/a.txt", "*.txt", {}), QString());
+  EXPECT_EQ(chooseFolder(nullptr, "Pick", "/start", QFileDialog::ShowDirsOnly), "/chosen");
+  EXPECT_EQ(chooseOpenFile(nullptr, "Load", "/s", "Text (*.txt)", QFileDialog::ReadOnly), QString());
+  EXPECT_EQ(chooseSaveFile(nullptr, "Save", "/s/a.txt", "*.txt", {}), QString());
   kmoFileDialogs() = kmo_file_dialogs_t();
   EXPECT_EQ(calls, (QStringList{"folder Pick /start 1", "open Load /s Text (*.txt) 32", "save Save /s/a.txt *.txt 0"}));
 }

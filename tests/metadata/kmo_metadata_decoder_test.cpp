@@ -357,9 +357,9 @@ TEST(MetadataDecoder, CancellingThumbnailJobsKeepsMetadataJobsQueuedAndWithTheWo
   // Two jobs already handed to the workers: one for metadata only.
   ThumbFetcherInputData handed;
   handed.item = returnedJob("/p/w1.cr2", 0x1E);
-  _metadataFetcherQueue.push(handed);
+  metadataFetcherQueue.push(handed);
   handed.item = returnedJob("/p/w2.cr2", 0x9E);
-  _metadataFetcherQueue.push(handed);
+  metadataFetcherQueue.push(handed);
 
   decoder->cancelThumbnailJobs();
 

@@ -206,7 +206,7 @@ TEST(MetadataWorker, APausedWorkerKeepsItsPoppedJob) {
   EXPECT_EQ(log.results[0].code, 15);
   // The next job is popped and held in the gate: only the pause item waits.
   ASSERT_TRUE(kmo::test::waitForActivity(worker, THR_IN_GATE));
-  EXPECT_EQ(_metadataFetcherQueue.size(), 1);
+  EXPECT_EQ(metadataFetcherQueue.size(), 1);
   EXPECT_EQ(script.reads.load(), 1);
 
   controller.resumeThreads(THR_WORKER);

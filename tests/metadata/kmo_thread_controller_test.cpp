@@ -42,13 +42,13 @@ TEST(ThreadController, KindsCommandsAndNewRecordsKeepTheirValues) {
   EXPECT_EQ(int(THR_IN_GATE), 4);
   const int kinds[] = {TDB_REOPEN, TDB_SET_LIMIT, TDB_CLOSE, TDB_CLEANUP, TDB_DELETE, TDB_STAMP, TDB_STORE, TDB_MOVE};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(kinds[i], 7 + i);
-  ASSERT_EQ(std::size(_thread_def_table), 3u);
-  EXPECT_EQ(_thread_def_table[0].kind, THR_DB_WRITER);
-  EXPECT_EQ(_thread_def_table[0].count, 1);
-  EXPECT_EQ(_thread_def_table[1].kind, THR_WORKER);
-  EXPECT_EQ(_thread_def_table[1].count, 0);
-  EXPECT_EQ(_thread_def_table[2].kind, THR_RECEIVER);
-  EXPECT_EQ(_thread_def_table[2].count, 1);
+  ASSERT_EQ(std::size(kThreadDefs), 3u);
+  EXPECT_EQ(kThreadDefs[0].kind, THR_DB_WRITER);
+  EXPECT_EQ(kThreadDefs[0].count, 1);
+  EXPECT_EQ(kThreadDefs[1].kind, THR_WORKER);
+  EXPECT_EQ(kThreadDefs[1].count, 0);
+  EXPECT_EQ(kThreadDefs[2].kind, THR_RECEIVER);
+  EXPECT_EQ(kThreadDefs[2].count, 1);
 
   const thread_control_t control;
   EXPECT_EQ(control.type, THR_DB_WRITER);
@@ -84,7 +84,7 @@ TEST(ThreadController, MakesTheWriterAndReceiverAtOnceAndRoomForTheWorkers) {
   EXPECT_EQ(workerStates(controller), std::vector<int>({-1, -1, -1}));
   EXPECT_EQ(controller.requestedThreads(THR_WORKER), 0);
   EXPECT_EQ(KMO_ThreadController::threadInputQueue(THR_TYPE(3)), nullptr);
-  EXPECT_EQ(KMO_ThreadController::threadOutputQueue(THR_WORKER), &_metadataReturnQueue);
+  EXPECT_EQ(KMO_ThreadController::threadOutputQueue(THR_WORKER), &metadataReturnQueue);
   EXPECT_EQ(KMO_ThreadController::threadOutputQueue(THR_RECEIVER), nullptr);
 }
 
@@ -95,7 +95,7 @@ TEST(ThreadController, ASingleWorkerSlotIsFilledAtOnceAndTheDestructorEndsTheThr
     KMO_ThreadController single(1);
     ASSERT_NE(single.firstThread(THR_WORKER), nullptr);
     EXPECT_TRUE(single.firstThread(THR_WORKER)->thread->isRunning());
-    EXPECT_EQ(single.firstThread(THR_WORKER)->outputQueue, &_metadataReturnQueue);
+    EXPECT_EQ(single.firstThread(THR_WORKER)->outputQueue, &metadataReturnQueue);
     timer.start();
   }
   EXPECT_LT(timer.elapsed(), 2000);
@@ -183,9 +183,9 @@ TEST(ThreadController, ExitEndsEveryThreadAndTheJoinEndsWithinTwoSeconds) {
   EXPECT_LT(timer.elapsed(), 2000);
   for (THR_TYPE kind : {THR_DB_WRITER, THR_WORKER, THR_RECEIVER})
     for (int i = 0; i < controller.slotCount(kind); ++i) EXPECT_EQ(controller.threadSlot(kind, i), nullptr);
-  EXPECT_EQ(_metadataFetcherQueue.size(), 0);
-  EXPECT_EQ(_thumbWriterQ.size(), 0);
-  EXPECT_EQ(_metadataReturnQueue.size(), 0);
+  EXPECT_EQ(metadataFetcherQueue.size(), 0);
+  EXPECT_EQ(thumbWriterQueue.size(), 0);
+  EXPECT_EQ(metadataReturnQueue.size(), 0);
 
   // Every command after the join finds the emptied slots and passes them by.
   controller.resumeThreads(kAllKinds);
@@ -194,7 +194,7 @@ TEST(ThreadController, ExitEndsEveryThreadAndTheJoinEndsWithinTwoSeconds) {
   controller.exitThreads(kAllKinds);
   EXPECT_EQ(controller.joinThreads(kAllKinds, 100), 0);
   EXPECT_EQ(workerStates(controller), std::vector<int>({-1, -1, -1, -1}));
-  EXPECT_EQ(_metadataFetcherQueue.size(), 0);
+  EXPECT_EQ(metadataFetcherQueue.size(), 0);
 }
 
 TEST(ThreadController, JoinLogsAThreadThatDoesNotEnd) {

@@ -13,10 +13,10 @@ TEST(ThumbDBWriterThreadTimer, OnlyTheLastFrameAsksForACleanup) {
 
   timer.runCleanupTimer(0);
   timer.runCleanupTimer(1);
-  EXPECT_EQ(_thumbWriterQ.size(), 0);
+  EXPECT_EQ(thumbWriterQueue.size(), 0);
   timer.runCleanupTimer(2);
   ThumbsDBCache_params request;
-  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+  ASSERT_TRUE(thumbWriterQueue.try_pop(request));
   EXPECT_EQ(request.kind, TDB_CLEANUP);
-  EXPECT_EQ(_thumbWriterQ.size(), 0);
+  EXPECT_EQ(thumbWriterQueue.size(), 0);
 }

@@ -29,7 +29,7 @@ struct KMO_MetadataDecoderTestPeer {
   qint32 inFlightThumb() const { return d.inFlightThumb; }
   qint32 inFlightMetadata() const { return d.inFlightMetadata; }
   unsigned renameGeneration() const { return d.renameGeneration; }
-  MetadataQueueItem fetch(bool& found) { return d._fetchQueue(found); }
+  MetadataQueueItem fetch(bool& found) { return d.fetchQueued(found); }
   QSharedPointer<QPixmap> warningIcon() const { return d.warningIcons.first; }
   QSharedPointer<QPixmap> errorIcon() const { return d.errorIcons.first; }
   QSharedPointer<QPixmap> errorIconSecond() const { return d.errorIcons.second; }
@@ -50,7 +50,7 @@ namespace kmo::test {
 inline MetadataQueueList takeDispatchedJobs() {
   MetadataQueueList jobs;
   ThumbFetcherInputData input;
-  while (_metadataFetcherQueue.try_pop(input))
+  while (metadataFetcherQueue.try_pop(input))
     if (input.command == MDC_JOB) jobs.append(input.item);
   return jobs;
 }

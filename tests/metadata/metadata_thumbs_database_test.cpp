@@ -57,7 +57,7 @@ TEST(ThumbsDatabaseReadBack, StoredRawRowsBecomeTheThumbnailAndTheRowIsStamped) 
   set_thumbnail_db_params(true, false, 0, 0, true);
   KMO_RuntimeConfig::instance().set(GP_DB_PATH, KMO_GlobalParamsItem(path));
   KMO_RuntimeConfig::instance().raiseGeneration(GP_DB_PATH_GENERATION);
-  _thumbWriterQ.clear();
+  thumbWriterQueue.clear();
 
   // Every worker's reader, the first one's too, reads the stored row.
   for (int worker : {0, 1}) {
@@ -72,10 +72,10 @@ TEST(ThumbsDatabaseReadBack, StoredRawRowsBecomeTheThumbnailAndTheRowIsStamped) 
     EXPECT_TRUE(isRed(result->thumbnailImage.pixel(result->thumbnailImage.width() / 2,
                                                    result->thumbnailImage.height() / 2)));
     ThumbsDBCache_params request;
-    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_TRUE(thumbWriterQueue.try_pop(request));
     EXPECT_EQ(request.kind, TDB_STAMP);
     EXPECT_EQ(request.recordId, writer.selectID(job));
-    _thumbWriterQ.clear();
+    thumbWriterQueue.clear();
     reader.databaseReader().close();
   }
   kmo_setThreadedPixmapsForTest(-1);

@@ -247,7 +247,7 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   // stored row is the image as decoded and fitted.
   const qint64 storeAll = qint64(TDB_USE | TDB_JPEG_90 | TDB_JPEG_FILES) << 32;
   KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll));
-  _thumbWriterQ.clear();
+  thumbWriterQueue.clear();
   const auto item = decode(thumbJob(path, QSize(800, 800)));
   ASSERT_EQ(item->flags, MDI_THUMB);
   // Decoded 1500 x 1000, fitted to 800 x 533; its width meets the
@@ -255,7 +255,7 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   EXPECT_EQ(pixmapSize(item->thumbnail), QSize(799, 532));
   EXPECT_EQ(pixmapSize(item->secondThumbnail), QSize(400, 266));
   ThumbsDBCache_params request;
-  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+  ASSERT_TRUE(thumbWriterQueue.try_pop(request));
   EXPECT_EQ(request.kind, TDB_STORE);
   EXPECT_EQ(request.item.file.filePath(), path);
   ASSERT_FALSE(request.thumb.isNull());
@@ -266,7 +266,7 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   // A negative least decode time never stores.
   KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
   EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
-  EXPECT_FALSE(_thumbWriterQ.try_pop(request));
+  EXPECT_FALSE(thumbWriterQueue.try_pop(request));
 }
 
 // A thumbnail of a still image goes to the database only when its decode
@@ -279,10 +279,10 @@ TEST_F(MetadataThumbs, AStillImageThumbnailIsStoredOnlyAfterTheLeastDecodeTime) 
   for (const qint64 leastMs : {qint64(0), qint64(600000)}) {
     SCOPED_TRACE(leastMs);
     KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem((qint64(TDB_USE) << 32) | leastMs));
-    _thumbWriterQ.clear();
+    thumbWriterQueue.clear();
     EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
     ThumbsDBCache_params request;
-    const bool stored = _thumbWriterQ.try_pop(request);
+    const bool stored = thumbWriterQueue.try_pop(request);
     EXPECT_EQ(stored, leastMs == 0);
     if (stored) EXPECT_EQ(request.kind, TDB_STORE);
   }
@@ -299,10 +299,10 @@ TEST_F(MetadataThumbs, AStillImageThumbnailStoredAsJpegKeepsItsColours) {
   for (const unsigned quality : {unsigned(TDB_JPEG_90), unsigned(TDB_JPEG_30)}) {
     SCOPED_TRACE(quality);
     KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(qint64(TDB_USE | quality) << 32));
-    _thumbWriterQ.clear();
+    thumbWriterQueue.clear();
     EXPECT_TRUE(decode(thumbJob(path, QSize(48, 48)))->flags & MDI_THUMB);
     ThumbsDBCache_params request;
-    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_TRUE(thumbWriterQueue.try_pop(request));
     ASSERT_FALSE(request.thumb.isNull());
     EXPECT_EQ(request.thumb->compression, quality == TDB_JPEG_90 ? MDB_JPEG_90 : MDB_JPEG_30);
     const QImage stored = QImage::fromData(request.thumb->thumbnail, "JPEG");
@@ -336,11 +336,11 @@ TEST_F(MetadataThumbs, ADenseJpegAQuarterCoversDecodesAtThreeEighthsWhereTheRedu
     ASSERT_EQ(2 * 8 * qint64(jpeg.size()) >= 3 * qint64(width) * height, c.dense);
     const QString path =
         writeFile(dir, QStringLiteral("quarter%1%2-%3.jpg").arg(c.h).arg(c.v).arg(c.quality), bytesOf(jpeg));
-    _thumbWriterQ.clear();
+    thumbWriterQueue.clear();
     const MetadataQueueItem job = thumbJob(path, QSize(256, 256));
     ASSERT_EQ(decode(job)->flags, MDI_THUMB);
     ThumbsDBCache_params request;
-    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_TRUE(thumbWriterQueue.try_pop(request));
     ASSERT_FALSE(request.thumb.isNull());
     const MetadataDBCacheItem& row = *request.thumb;
     ASSERT_EQ(row.compression, MDB_RAW_ROWS);
@@ -411,9 +411,8 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
     row.nativeOrientation = c.nativeOrientation;
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
     const int orientation = kmo_storedThumbOrientation(row.nativeOrientation, c.xmpOrientation);
-    ASSERT_EQ(
-        reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
-        MDT_DONE);
+    ASSERT_EQ(reader.decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
+              MDT_DONE);
     const QImage shown = item->thumbnail->toImage();
     ASSERT_GT(shown.height(), shown.width());
     const int y = shown.height() / 2;
@@ -444,8 +443,8 @@ TEST_F(MetadataThumbs, AStoredRowIsFittedToTheThumbnailAsItIsShown) {
     SCOPED_TRACE(testing::Message() << c.thumb.width() << "x" << c.thumb.height() << " orientation "
                                     << c.orientation << " turned " << c.extraRotation);
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), c.thumb), c.orientation,
-                                 1.0f, 6, 0.75f, item, run, c.extraRotation, false),
+    ASSERT_EQ(reader.decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), c.thumb),
+                                c.orientation, 1.0f, 6, 0.75f, item, run, c.extraRotation, false),
               MDT_DONE);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
   }
@@ -477,8 +476,8 @@ TEST_F(MetadataThumbs, APreviewUprightForATurnedRawIsTurnedBack) {
     row.width = c.width;
     row.height = c.height;
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), QSize(200, 200)), 1,
-                                 1.0f, c.rawOrientation, c.rawAspect, item, run, 0, false),
+    ASSERT_EQ(reader.decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), QSize(200, 200)),
+                                1, 1.0f, c.rawOrientation, c.rawAspect, item, run, 0, false),
               MDT_DONE);
     const QImage shown = item->thumbnail->toImage();
     EXPECT_EQ(shown.height() > shown.width(), c.tallShown);
@@ -502,8 +501,8 @@ TEST_F(MetadataThumbs, AStoredRowOfRawPixelsShorterThanItsSizesFailsWithoutPixma
   row.pitch = 32;
   row.thumbnail = QByteArray(64, '\x7f');
   QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1,
-                               1.0f, -1, 0.75f, item, run, 0, false),
+  EXPECT_EQ(reader.decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1, 1.0f,
+                              -1, 0.75f, item, run, 0, false),
             MDT_FAILED);
   EXPECT_TRUE(item->thumbnail.isNull());
 }
@@ -606,12 +605,12 @@ TEST_F(MetadataThumbs, ATiffThumbnailIsTurnedByItsOwnOrientation) {
     values.orientation = c.orientation;
     const QString path = writeFile(dir, QStringLiteral("o%1.tif").arg(c.orientation), bytesOf(rgbTiff(300, 200, values)));
     ASSERT_FALSE(path.isEmpty());
-    _thumbWriterQ.clear();
+    thumbWriterQueue.clear();
     const auto item = decode(thumbJob(path, QSize(200, 200)));
     EXPECT_EQ(item->flags, MDI_THUMB);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.portrait ? QSize(133, 200) : QSize(200, 133));
     ThumbsDBCache_params request;
-    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_TRUE(thumbWriterQueue.try_pop(request));
     ASSERT_FALSE(request.thumb.isNull());
     EXPECT_EQ(request.thumb->nativeOrientation, c.stored | MDB_KEEP_ORIENTATION);
   }

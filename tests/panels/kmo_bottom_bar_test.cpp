@@ -57,7 +57,7 @@ class BottomBarTest : public ::testing::Test {
 TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
   const QVector<QWidget*> items = bb.items();
   ASSERT_EQ(items.size(), kStatusBarItemCount);
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     SCOPED_TRACE(item.name);
     QWidget* widget = window.statusBar()->findChild<QWidget*>(item.name);
     ASSERT_NE(widget, nullptr);
@@ -533,7 +533,7 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
     kmo_bottom_bar_t bb;
     bb.bar = &bar;
     bar.setFixedWidth(c.total);
-    for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    for (const kmo_status_bar_item_t& item : kStatusBarItems) {
       const std::string name = item.name;
       QWidget* widget = nullptr;
       if (name == "sb_folderName" || name == "sb_exifData" || name == "sb_fileName")
@@ -555,7 +555,7 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
     for (const auto& [name, mode] : c.modes)
       settings[QString::fromStdString(name)] = mode;
     setStatusBarVisibility(bb, settings, c.useXMP, fonts.bottomBarBoldMetrics, false);
-    for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    for (const kmo_status_bar_item_t& item : kStatusBarItems) {
       SCOPED_TRACE(item.name);
       EXPECT_EQ(!bar.findChild<QWidget*>(item.name)->isHidden(), c.visible.count(item.name) == 1);
     }
@@ -564,7 +564,7 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
     bar.setFixedWidth(39);
     settings["sb_exposureControl"] = 0;
     setStatusBarVisibility(bb, settings, c.useXMP, fonts.bottomBarBoldMetrics, false);
-    for (const kmo_status_bar_item_t& item : _statusBarItems)
+    for (const kmo_status_bar_item_t& item : kStatusBarItems)
       EXPECT_EQ(!bar.findChild<QWidget*>(item.name)->isHidden(), c.visible.count(item.name) == 1) << item.name;
   }
 }

@@ -46,7 +46,7 @@ TEST(SbEditor, BuildsOneRowOfThreeRadioButtonsPerItem) {
   KMO_SB_Editor editor(statusBarDefaults(), nullptr);
   EXPECT_EQ(editor.windowTitle(), "Set bottom bar items visibility");
   EXPECT_FALSE(editor.windowFlags() & Qt::WindowContextHelpButtonHint);
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     SCOPED_TRACE(item.name);
     for (int mode = 0; mode < 3; ++mode)
       EXPECT_NE(editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(mode)), nullptr);
@@ -99,7 +99,7 @@ TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
   };
   EXPECT_TRUE(isLine(2));
   int row = 3;
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     SCOPED_TRACE(item.name);
     EXPECT_EQ(textAt(row, 0), QLatin1String(item.description));
     const int modes[3] = {KMO_SB_Always, KMO_SB_IfFits, KMO_SB_Hidden};
@@ -122,7 +122,7 @@ TEST(SbEditor, EachItemRowHoldsItsDescriptionAndItsModesInColumnOrder) {
 TEST(SbEditor, EmptySettingsHideEveryItemAndSizeTextsAutomatically) {
   KMO_SB_Editor editor({}, nullptr);
   EXPECT_EQ(editor.findChild<QComboBox*>("s_statusBarTextBehaviour")->currentText(), "Auto");
-  for (const kmo_status_bar_item_t& item : _statusBarItems)
+  for (const kmo_status_bar_item_t& item : kStatusBarItems)
     EXPECT_TRUE(editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(KMO_SB_Hidden))->isChecked())
         << item.name;
   EXPECT_EQ(editor.getResult().value("s_statusBarTextBehaviour").toInt(), 0);
@@ -167,7 +167,7 @@ TEST(SbEditor, RunsEndInTheChosenSettings) {
 // wider than it opened.
 TEST(SbEditor, EveryModeOfEveryItemIsGivenBack) {
   KMO_SB_Editor editor(statusBarDefaults(), nullptr);
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+  for (const kmo_status_bar_item_t& item : kStatusBarItems) {
     for (const int mode : {0, 1, 2}) {
       SCOPED_TRACE(QStringLiteral("%1 %2").arg(item.name).arg(mode).toStdString());
       editor.setDialogValues(statusBarDefaults());

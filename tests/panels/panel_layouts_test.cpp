@@ -95,7 +95,8 @@ TEST(PanelLayouts, BottomBarItemsEditorWithDefaultsAndOtherModes) {
   QString made = QStringLiteral("== defaults\n") + kmo::test::layoutSnapshot(&editor);
   QHash<QString, QVariant> settings;
   int k = 0;
-  for (const kmo_status_bar_item_t& item : _statusBarItems) settings.insert(QLatin1String(item.name), (item.defaultMode + 1 + k++ % 2) % 3);
+  for (const kmo_status_bar_item_t& item : kStatusBarItems)
+    settings.insert(QLatin1String(item.name), (item.defaultMode + 1 + k++ % 2) % 3);
   settings.insert(QString::fromLatin1(kStatusBarTextBehaviourKey), 2);
   editor.setDialogValues(settings);
   made += QStringLiteral("== other modes, widest text fields\n") + kmo::test::layoutSnapshot(&editor);

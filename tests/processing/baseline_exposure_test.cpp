@@ -47,7 +47,7 @@ class BaselineExposureTest : public testing::Test {
   float withMode(int mode) {
     const baseline_row_t row{7, "Test", mode, all(0.5f)};
     camera(7, "Test");
-    return _calcBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1));
+    return unroundedBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1));
   }
 
   std::unique_ptr<Corvid> raw;
@@ -81,27 +81,27 @@ TEST_F(BaselineExposureTest, TheBuiltInRowsAnswerTheirValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     camera(c.maker, c.model, c.iso);
-    EXPECT_NEAR(_calcBaselineExp(raw.get(), exif), c.ev, 1e-6);
+    EXPECT_NEAR(unroundedBaselineExp(raw.get(), exif), c.ev, 1e-6);
   }
   // Fujifilm X-T2 (mode 7, no exposure shift: -0.72).
   camera(18, "X-T2", 51200);
-  EXPECT_NEAR(_calcBaselineExp(raw.get(), exif), 1.15f - 0.72f, 1e-6);
+  EXPECT_NEAR(unroundedBaselineExp(raw.get(), exif), 1.15f - 0.72f, 1e-6);
   camera(18, "X-T2", 140);
-  EXPECT_NEAR(_calcBaselineExp(raw.get(), exif), -0.19f - 0.72f, 1e-6);
+  EXPECT_NEAR(unroundedBaselineExp(raw.get(), exif), -0.19f - 0.72f, 1e-6);
   // Lower-case model keys.
   EXPECT_TRUE(baselineExpTable().value(43).contains(QStringLiteral("z f")));
 }
 
 TEST_F(BaselineExposureTest, UnknownCamerasAndUnroundedSpeeds) {
   camera(8, "EOS R99");  // Canon has no "*" row
-  EXPECT_EQ(_calcBaselineExp(raw.get(), exif), BLE_no_entry);
+  EXPECT_EQ(unroundedBaselineExp(raw.get(), exif), BLE_no_entry);
   camera(99, "Anything");
-  EXPECT_EQ(_calcBaselineExp(raw.get(), exif), BLE_no_entry);
+  EXPECT_EQ(unroundedBaselineExp(raw.get(), exif), BLE_no_entry);
   camera(8, "EOS 10D", 0);  // ISO 0 counts as 100
-  EXPECT_FLOAT_EQ(_calcBaselineExp(raw.get(), exif), -0.14f);
+  EXPECT_FLOAT_EQ(unroundedBaselineExp(raw.get(), exif), -0.14f);
   for (float iso : {28.0f, 500000.0f}) {
     camera(8, "EOS 10D", iso);
-    EXPECT_EQ(_calcBaselineExp(raw.get(), exif), 0.0f);
+    EXPECT_EQ(unroundedBaselineExp(raw.get(), exif), 0.0f);
   }
 }
 
@@ -109,22 +109,22 @@ TEST_F(BaselineExposureTest, DngFilesUseTheirOwnValueExceptTwoFrameFujifilm) {
   raw->imgdata.identity.dng_version = 0x01040000;
   raw->imgdata.color.dng_levels.baseline_exposure = 0.8f;
   camera(8, "EOS 10D");
-  EXPECT_FLOAT_EQ(_calcBaselineExp(raw.get(), exif), 0.8f);
+  EXPECT_FLOAT_EQ(unroundedBaselineExp(raw.get(), exif), 0.8f);
   raw->imgdata.color.dng_levels.baseline_exposure = -999;
-  EXPECT_EQ(_calcBaselineExp(raw.get(), exif), 0.0f);
+  EXPECT_EQ(unroundedBaselineExp(raw.get(), exif), 0.0f);
   camera(18, "S5Pro");
   raw->imgdata.identity.raw_count = 2;
-  EXPECT_FLOAT_EQ(_calcBaselineExp(raw.get(), exif), -0.5f);
+  EXPECT_FLOAT_EQ(unroundedBaselineExp(raw.get(), exif), -0.5f);
 }
 
 TEST_F(BaselineExposureTest, TheRaspberryPiShiftStandsForTheTable) {
   camera(77, "IMX477");
   raw->imgdata.makernotes.common.exposure_calibration_shift = 4.9f;
-  EXPECT_FLOAT_EQ(_calcBaselineExp(raw.get(), exif), 4.9f);
+  EXPECT_FLOAT_EQ(unroundedBaselineExp(raw.get(), exif), 4.9f);
   raw->imgdata.makernotes.common.exposure_calibration_shift = 5.0f;
-  EXPECT_EQ(_calcBaselineExp(raw.get(), exif), BLE_no_entry);
+  EXPECT_EQ(unroundedBaselineExp(raw.get(), exif), BLE_no_entry);
   const baseline_row_t row{77, "*", 0, all(0.3f)};
-  EXPECT_FLOAT_EQ(_calcBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1)), 0.3f);
+  EXPECT_FLOAT_EQ(unroundedBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1)), 0.3f);
 }
 
 TEST_F(BaselineExposureTest, SmallResultsRoundToZero) {
@@ -162,7 +162,7 @@ TEST_F(BaselineExposureTest, CorrectionsOfTheCanonLevelModes) {
   const float at64 = withMode(8);
   raw->imgdata.exposure.iso_speed = 50;
   const baseline_row_t row{7, "Test", 8, all(0.5f)};
-  EXPECT_NEAR(_calcBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1)), at64 - 1.0f, 1e-5);
+  EXPECT_NEAR(unroundedBaselineExp(raw.get(), exif, buildBaselineExpTable(&row, 1)), at64 - 1.0f, 1e-5);
   // Levels out of range: no correction.
   canon.specular_white_level = 4000;
   EXPECT_FLOAT_EQ(withMode(1), 0.5f);

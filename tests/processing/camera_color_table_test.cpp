@@ -23,9 +23,9 @@ const std::set<int> coveredMakers = {7, 8, 15, 18, 24, 29, 31, 32, 43, 45, 46, 4
 
 // The library's colour row of the maker whose model is `prefix`, whole.
 const adobe_coeff_row_t* libraryRow(int maker, const char* prefix) {
-  for (size_t i = 0; i < _adobe_coeff_count; ++i)
-    if (_adobe_coeff_table[i].maker_index == maker && !strcmp(_adobe_coeff_table[i].prefix, prefix))
-      return &_adobe_coeff_table[i];
+  for (size_t i = 0; i < kColourMatrixRowCount; ++i)
+    if (kColourMatrixRows[i].maker_index == maker && !strcmp(kColourMatrixRows[i].prefix, prefix))
+      return &kColourMatrixRows[i];
   return nullptr;
 }
 
@@ -49,8 +49,8 @@ TEST(CameraColorTable, EveryModelIsAsTheLibraryNormalisesItsMakerAndModel) {
   for (size_t i = 0; i < cameraColorTableCount; ++i) {
     const camera_color_row_t& row = cameraColorTable[i];
     ASSERT_GE(row.libraryRow, 0);
-    ASSERT_LT(static_cast<size_t>(row.libraryRow), _adobe_coeff_count);
-    const adobe_coeff_row_t& library = _adobe_coeff_table[row.libraryRow];
+    ASSERT_LT(static_cast<size_t>(row.libraryRow), kColourMatrixRowCount);
+    const adobe_coeff_row_t& library = kColourMatrixRows[row.libraryRow];
     expectNormalised(library.maker_index, row.model ? row.model : library.prefix);
   }
 }
@@ -107,7 +107,7 @@ TEST(CameraColorTable, EveryRowIsFoundByItsOwnMakerAndModel) {
     EXPECT_EQ(findCameraColorMatrix(row.makerIndex, row.model), row.coeffs);
   }
   for (size_t i = 0; i < cameraColorTableCount; ++i) {
-    const adobe_coeff_row_t& library = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    const adobe_coeff_row_t& library = kColourMatrixRows[cameraColorTable[i].libraryRow];
     const char* name = cameraColorTable[i].model ? cameraColorTable[i].model : library.prefix;
     SCOPED_TRACE(testing::Message() << i << " " << name);
     const int32_t* found = findCameraColorMatrix(library.maker_index, name);
@@ -140,7 +140,7 @@ TEST(CameraColorTable, EveryCameraFindsTheMatrixOfTheReference) {
   };
   for (size_t i = 0; i < cameraOwnColorRowCount; ++i) note(cameraOwnColorRows[i].makerIndex, cameraOwnColorRows[i].model);
   for (size_t i = 0; i < cameraColorTableCount; ++i) {
-    const adobe_coeff_row_t& library = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    const adobe_coeff_row_t& library = kColourMatrixRows[cameraColorTable[i].libraryRow];
     note(library.maker_index, cameraColorTable[i].model ? cameraColorTable[i].model : library.prefix);
   }
   EXPECT_EQ(now.size(), cameraOwnColorRowCount + cameraColorTableCount) << "a camera named twice";

@@ -54,7 +54,7 @@ class FeatureMask {
       }
       uint64_t xgetbv(unsigned) const override { return 0; }
     };
-    _features.detect(NoSse41());
+    cpuFeatures.detect(NoSse41());
   }
 };
 
@@ -304,7 +304,7 @@ class ConvertTest : public testing::Test {
 std::vector<kmo_row_pair_variant> rowPairVariants() {
   std::vector<kmo_row_pair_variant> v = {kmo_row_pair_variant::plain};
   FeatureMask::host();
-  if (_features.HW_SSE41) v.push_back(kmo_row_pair_variant::sse41);
+  if (cpuFeatures.HW_SSE41) v.push_back(kmo_row_pair_variant::sse41);
   if (kmo::test::Avx2Switch::available()) v.push_back(kmo_row_pair_variant::avx2);
   return v;
 }
@@ -455,12 +455,12 @@ TEST(ConvertFeatures, TheSse41BodyNeverRunsWithoutSse41) {
   FeatureMask restore;
   FeatureMask::withoutSse41();
   kmo_setAVX2Switch(1);
-  EXPECT_FALSE(_features.HW_SSE41);
+  EXPECT_FALSE(cpuFeatures.HW_SSE41);
   EXPECT_EQ(kmo_rowPairVariant(), kmo_row_pair_variant::plain);
   FeatureMask::host();
   kmo_setAVX2Switch(0);
   EXPECT_EQ(kmo_rowPairVariant(),
-            _features.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain);
+            cpuFeatures.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain);
   kmo_setAVX2Switch(1);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 QMap<QString, qint32> tableInts() {
   QMap<QString, qint32> ints;
-  for (size_t i = 0; i < _i_defaults_count; ++i) ints.insert(_i_defaults[i].key, _i_defaults[i].value);
+  for (size_t i = 0; i < kIntDefaultsCount; ++i) ints.insert(kIntDefaults[i].key, kIntDefaults[i].value);
   return ints;
 }
 

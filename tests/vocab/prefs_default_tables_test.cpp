@@ -21,28 +21,29 @@ std::set<std::string> keysOf(const Row* rows, size_t count) {
 }  // namespace
 
 TEST(PrefsDefaultTables, HaveTheirRowCountsWithoutDuplicateKeys) {
-  EXPECT_EQ(_i_defaults_count, 379u);
-  EXPECT_EQ(_f_defaults_count, 17u);
-  EXPECT_EQ(_s_defaults_count, 17u);
-  EXPECT_EQ(_s_list_count, 12u);
-  EXPECT_EQ(keysOf(_i_defaults, _i_defaults_count).size(), _i_defaults_count);
-  EXPECT_EQ(keysOf(_f_defaults, _f_defaults_count).size(), _f_defaults_count);
-  EXPECT_EQ(keysOf(_s_defaults, _s_defaults_count).size(), _s_defaults_count);
-  EXPECT_EQ(std::set<std::string>(_s_list, _s_list + _s_list_count).size(), _s_list_count);
+  EXPECT_EQ(kIntDefaultsCount, 379u);
+  EXPECT_EQ(kFloatDefaultsCount, 17u);
+  EXPECT_EQ(kStringDefaultsCount, 17u);
+  EXPECT_EQ(kStringListKeysCount, 12u);
+  EXPECT_EQ(keysOf(kIntDefaults, kIntDefaultsCount).size(), kIntDefaultsCount);
+  EXPECT_EQ(keysOf(kFloatDefaults, kFloatDefaultsCount).size(), kFloatDefaultsCount);
+  EXPECT_EQ(keysOf(kStringDefaults, kStringDefaultsCount).size(), kStringDefaultsCount);
+  EXPECT_EQ(std::set<std::string>(kStringListKeys, kStringListKeys + kStringListKeysCount).size(),
+            kStringListKeysCount);
 }
 
 TEST(PrefsDefaultTables, KeepOddKeysLetterForLetter) {
-  const auto ints = keysOf(_i_defaults, _i_defaults_count);
+  const auto ints = keysOf(kIntDefaults, kIntDefaultsCount);
   EXPECT_TRUE(ints.count("MetadataFrefetchRemovableLimit"));
   EXPECT_TRUE(ints.count("\tRecoverJPEGXMPFileDate"));
   EXPECT_FALSE(ints.count("RecoverJPEGXMPFileDate"));
-  EXPECT_TRUE(keysOf(_s_defaults, _s_defaults_count).count("AdditoinalCopyMoveExts"));
+  EXPECT_TRUE(keysOf(kStringDefaults, kStringDefaultsCount).count("AdditoinalCopyMoveExts"));
 }
 
 TEST(PrefsDefaultTables, SpotValuesStandAsGiven) {
   const auto intValue = [](const std::string& key) {
-    for (size_t i = 0; i < _i_defaults_count; ++i)
-      if (key == _i_defaults[i].key) return _i_defaults[i].value;
+    for (size_t i = 0; i < kIntDefaultsCount; ++i)
+      if (key == kIntDefaults[i].key) return kIntDefaults[i].value;
     ADD_FAILURE() << key;
     return -1;
   };
@@ -52,8 +53,8 @@ TEST(PrefsDefaultTables, SpotValuesStandAsGiven) {
   EXPECT_EQ(intValue("ExternalProgBatchSupport10"), 1);
   EXPECT_EQ(intValue("ExternalProgCustomLabelEnabled10"), 0);
   EXPECT_EQ(intValue("VolumeSpecificSettingsEnable"), 0);
-  EXPECT_STREQ(_s_defaults[_s_defaults_count - 1].key, "TIFFKnownRAWs2");
-  EXPECT_FLOAT_EQ(_f_defaults[_f_defaults_count - 1].value, 1.5f);
+  EXPECT_STREQ(kStringDefaults[kStringDefaultsCount - 1].key, "TIFFKnownRAWs2");
+  EXPECT_FLOAT_EQ(kFloatDefaults[kFloatDefaultsCount - 1].value, 1.5f);
 }
 
 namespace {
@@ -79,16 +80,16 @@ std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/vocab
 // KMO_WRITE_PREF_DEFAULTS naming the file.
 TEST(PrefsDefaultTables, EveryDefaultIsTheReferencesValue) {
   std::map<std::string, std::string> now;
-  for (size_t i = 0; i < _i_defaults_count; ++i)
-    now["i/" + field(_i_defaults[i].key)] = std::to_string(_i_defaults[i].value);
-  for (size_t i = 0; i < _f_defaults_count; ++i) {
+  for (size_t i = 0; i < kIntDefaultsCount; ++i)
+    now["i/" + field(kIntDefaults[i].key)] = std::to_string(kIntDefaults[i].value);
+  for (size_t i = 0; i < kFloatDefaultsCount; ++i) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(_f_defaults[i].value));
-    now["f/" + field(_f_defaults[i].key)] = text;
+    std::snprintf(text, sizeof text, "%.9g", double(kFloatDefaults[i].value));
+    now["f/" + field(kFloatDefaults[i].key)] = text;
   }
-  for (size_t i = 0; i < _s_defaults_count; ++i)
-    now["s/" + field(_s_defaults[i].key)] = "=" + field(_s_defaults[i].value);
-  for (size_t i = 0; i < _s_list_count; ++i) now["l/" + field(_s_list[i])] = std::to_string(i);
+  for (size_t i = 0; i < kStringDefaultsCount; ++i)
+    now["s/" + field(kStringDefaults[i].key)] = "=" + field(kStringDefaults[i].value);
+  for (size_t i = 0; i < kStringListKeysCount; ++i) now["l/" + field(kStringListKeys[i])] = std::to_string(i);
   if (kmo::test::writeOrCompareOutcomes(now, referencePath(), "KMO_WRITE_PREF_DEFAULTS"))
     GTEST_SKIP() << "reference written";
 }

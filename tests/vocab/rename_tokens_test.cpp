@@ -136,7 +136,7 @@ TEST_F(RenameTokens, EveryTableRowResolvesAndMakesItsText) {
       {19, "20231114", false, false},  {20, "2313", false, false},      {21, "231320", false, false},
   };
   int seen = 0;
-  for (const rename_tokeninfo_t& info : _tokenlist) {
+  for (const rename_tokeninfo_t& info : kRenameTokens) {
     SCOPED_TRACE(info.title);
     if (info.id < 0) {
       // A group header: offered in the list, no short name, never a token.

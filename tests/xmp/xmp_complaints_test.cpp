@@ -86,11 +86,11 @@ TEST(XmpComplaints, AnUnreadableSidecarIsNamedOnceInTheLogAndNothingReachesStder
   // The list, the panels and the writer read the same file again and again.
   for (int i = 0; i < 3; ++i) {
     XMPData data;
-    EXPECT_FALSE(__getXMPData(image, QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
+    EXPECT_FALSE(readXmpData(image, QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
   }
   // A packet handed over from the image itself names the image.
   XMPData data;
-  __getXMPData(image, QByteArray("<x:xmpmeta"), data, XMPF_ALL_READ, config, nullptr, nullptr);
+  readXmpData(image, QByteArray("<x:xmpmeta"), data, XMPF_ALL_READ, config, nullptr, nullptr);
   EXPECT_EQ(err.text(), QString());
   EXPECT_EQ(LogCapture::count(mark), 1) << qPrintable(LogCapture::lines().join('\n'));
   EXPECT_EQ(LogCapture::count(QStringLiteral("Unreadable XMP in %1: ").arg(image)), 1);
@@ -102,7 +102,7 @@ TEST(XmpComplaints, AnUnreadableSidecarIsNamedOnceInTheLogAndNothingReachesStder
 
   // Other broken content in the same file is news.
   ASSERT_TRUE(writeFile(sidecar, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>"));
-  EXPECT_FALSE(__getXMPData(image, QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
+  EXPECT_FALSE(readXmpData(image, QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
   EXPECT_EQ(LogCapture::count(mark), 2);
 }
 

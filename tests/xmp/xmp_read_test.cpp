@@ -61,7 +61,7 @@ XMPData runCase(const read_case_t& c, bool& found, QString& sidecarOut, const Te
   if (!c.sidecar.isNull()) dir.add(QFileInfo(c.image).completeBaseName() + ".xmp", c.sidecar);
   XMPData data;
   sidecarOut = "unset";
-  found = __getXMPData(dir.path(c.image), handedPacket, data, c.mask, configFor(c), &sidecarOut, nullptr);
+  found = readXmpData(dir.path(c.image), handedPacket, data, c.mask, configFor(c), &sidecarOut, nullptr);
   return data;
 }
 
@@ -343,7 +343,8 @@ TEST(XmpRead, ARecordReadIntoAgainKeepsNoEarlierValue) {
   data.rating = 4;
   data.version = 7;
   read_case_t c{"again"};
-  ASSERT_TRUE(__getXMPData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_RATING, configFor(c), nullptr, nullptr));
+  ASSERT_TRUE(
+      readXmpData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_RATING, configFor(c), nullptr, nullptr));
   EXPECT_EQ(data.rating, -2);
   EXPECT_EQ(data.version, 0);
 }
@@ -365,8 +366,8 @@ TEST(XmpRead, ContrastAndOrientationReadZeroKeepNegativesAndFallBackOnText) {
     data.contrast = 5;
     data.orientation = 7;
     read_case_t r{"over"};
-    ASSERT_TRUE(__getXMPData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_CONTRAST | XMPF_ORIENTATION,
-                             configFor(r), nullptr, nullptr));
+    ASSERT_TRUE(readXmpData(dir.path("IMG_1.CR2"), QByteArray(), data, XMPF_CONTRAST | XMPF_ORIENTATION,
+                            configFor(r), nullptr, nullptr));
     EXPECT_EQ(data.contrast, c.contrast);
     EXPECT_EQ(data.orientation, c.orientation);
   }
@@ -442,14 +443,14 @@ TEST(XmpRead, AJpegPacketIsHandedBackAndReadingChangesNoFile) {
   QString packet;
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
   // A damaged sidecar with no packet handed over fails the read, JPEG or not.
-  EXPECT_FALSE(__getXMPData(jpeg, QByteArray(), data, XMPF_ALL_READ, config, nullptr, &packet));
+  EXPECT_FALSE(readXmpData(jpeg, QByteArray(), data, XMPF_ALL_READ, config, nullptr, &packet));
   QFile::remove(dir.path("a.xmp"));
   const QByteArray withoutSidecar = fingerprint();
-  ASSERT_TRUE(__getXMPData(jpeg, QByteArray(), data, XMPF_ALL_READ, config, nullptr, &packet));
+  ASSERT_TRUE(readXmpData(jpeg, QByteArray(), data, XMPF_ALL_READ, config, nullptr, &packet));
   EXPECT_EQ(data.rating, 2);
   EXPECT_TRUE(packet.contains("Rating"));
   EXPECT_FALSE(packet.contains("<?xpacket"));
-  ASSERT_TRUE(__getXMPData(dir.path("b.CR2"), QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
+  ASSERT_TRUE(readXmpData(dir.path("b.CR2"), QByteArray(), data, XMPF_ALL_READ, config, nullptr, nullptr));
   EXPECT_EQ(data.label, 3);
   EXPECT_EQ(fingerprint(), withoutSidecar);
   EXPECT_NE(before, withoutSidecar);
@@ -465,7 +466,7 @@ TEST(XmpRead, AJpegThatCannotBeReadGivesOnlyItsSidecar) {
     if (sidecar) dir.add("gone.xmp", xmpPacket({{"xmp:Rating", "3"}}));
     XMPData data;
     QString chosen = "unset";
-    EXPECT_EQ(__getXMPData(dir.path("gone.jpg"), QByteArray(), data, XMPF_ALL_READ, config, &chosen, nullptr),
+    EXPECT_EQ(readXmpData(dir.path("gone.jpg"), QByteArray(), data, XMPF_ALL_READ, config, &chosen, nullptr),
               sidecar);
     EXPECT_EQ(data.rating, sidecar ? 3 : -2);
     EXPECT_EQ(chosen, sidecar ? dir.path("gone.xmp") : QString());

@@ -63,14 +63,14 @@ TEST(SidecarNaming, ExistingSidecarsInEitherCaseThePreferredFirst) {
   // A sidecar that cannot be read counts as absent: a folder of that name
   // cannot be opened as a file.
   QDir(dir.path()).mkdir("IMG_2.xmp");
-  EXPECT_EQ(_getXMPFileForRaw(dir.add("IMG_2.CR2"), XMPW_NAME_BASE_LOWER), QString());
+  EXPECT_EQ(belongingSidecar(dir.add("IMG_2.CR2"), XMPW_NAME_BASE_LOWER), QString());
 }
 
 TEST(SidecarNaming, OwnershipByTheDeclaredExtension) {
   struct row_t {
     QByteArray sidecar;
-    bool belongs;                // _getXMPFileForRaw finds it for IMG_1.CR2
-    QStringList declared;        // _getRawFileForXMPFileForRaw, with D/ before each name
+    bool belongs;          // belongingSidecar finds it for IMG_1.CR2
+    QStringList declared;  // sidecarOwners, with D/ before each name
   };
   const row_t rows[] = {
       {declaring("JPG"), false, {"IMG_1.JPG", "IMG_1.jpg"}},
@@ -92,12 +92,12 @@ TEST(SidecarNaming, OwnershipByTheDeclaredExtension) {
     const QString image = dir.add("IMG_1.CR2");
     dir.add("IMG_1.xmp", r.sidecar);
     QString extension;
-    EXPECT_EQ(_getXMPFileForRaw(image, XMPW_NAME_BASE_LOWER, &extension),
+    EXPECT_EQ(belongingSidecar(image, XMPW_NAME_BASE_LOWER, &extension),
               r.belongs ? dir.path("IMG_1.xmp") : QString());
     EXPECT_EQ(extension, "xmp");
     QStringList expected;
     for (const QString& name : r.declared) expected << dir.path(name);
-    EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), expected);
+    EXPECT_EQ(sidecarOwners(image, XMPW_NAME_BASE_LOWER), expected);
   }
 }
 
@@ -110,8 +110,8 @@ TEST(SidecarNaming, AnImageWithoutABaseNameInTheCurrentFolderFindsItsSidecar) {
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
   QString extension;
-  const QString found = _getXMPFileForRaw(".CR2", XMPW_NAME_BASE_LOWER, &extension);
-  const QStringList declared = _getRawFileForXMPFileForRaw(".CR2", XMPW_NAME_BASE_LOWER);
+  const QString found = belongingSidecar(".CR2", XMPW_NAME_BASE_LOWER, &extension);
+  const QStringList declared = sidecarOwners(".CR2", XMPW_NAME_BASE_LOWER);
   QDir::setCurrent(before);
   EXPECT_EQ(found, ".xmp");
   EXPECT_EQ(extension, "xmp");
@@ -121,10 +121,10 @@ TEST(SidecarNaming, AnImageWithoutABaseNameInTheCurrentFolderFindsItsSidecar) {
 TEST(SidecarNaming, NoSidecarOrOneThatCannotBeOpened) {
   TempImageFolder dir;
   const QString image = dir.add("IMG_1.CR2");
-  EXPECT_TRUE(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER).isEmpty());
-  EXPECT_EQ(_getXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QString());
+  EXPECT_TRUE(sidecarOwners(image, XMPW_NAME_BASE_LOWER).isEmpty());
+  EXPECT_EQ(belongingSidecar(image, XMPW_NAME_BASE_LOWER), QString());
   QDir(dir.path()).mkdir("IMG_1.xmp");
-  EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QStringList{image});
+  EXPECT_EQ(sidecarOwners(image, XMPW_NAME_BASE_LOWER), QStringList{image});
 }
 
 // A sidecar that is no XMP is told in the log by whichever lookup reads it
@@ -139,9 +139,9 @@ TEST(SidecarNaming, AnUnreadableSidecarIsToldByEitherLookup) {
     LogCapture log;
     LogCapture::clear();
     if (lookup == 0)
-      EXPECT_EQ(_getRawFileForXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QStringList{image});
+      EXPECT_EQ(sidecarOwners(image, XMPW_NAME_BASE_LOWER), QStringList{image});
     else
-      EXPECT_EQ(_getXMPFileForRaw(image, XMPW_NAME_BASE_LOWER), QString());
+      EXPECT_EQ(belongingSidecar(image, XMPW_NAME_BASE_LOWER), QString());
     EXPECT_EQ(LogCapture::count(QStringLiteral("Unreadable XMP in %1: ").arg(dir.path("IMG_1.xmp"))), 1)
         << qPrintable(LogCapture::lines().join('\n'));
   }

@@ -55,7 +55,7 @@ TEST(XmpSource, AJpegsXmpIsReadAndKeptBesideExifTheToolkitCannotRead) {
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
 
   XMPData read;
-  EXPECT_TRUE(__getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr));
+  EXPECT_TRUE(readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr));
   EXPECT_EQ(read.rating, 2);
 
   KMO_XMPWConfig intoJpeg = config;
@@ -67,7 +67,7 @@ TEST(XmpSource, AJpegsXmpIsReadAndKeptBesideExifTheToolkitCannotRead) {
   KMO_XmpTree tree;
   QDateTime date;
   {
-    QMutexLocker lock(&_metaSerializer);
+    QMutexLocker lock(&xmpSerialisingLock);
     ASSERT_TRUE(readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr, config.flags));
   }
   EXPECT_EQ(textOf(tree, xmp_basic_namespace_uri, "Rating"), "5");
@@ -95,7 +95,7 @@ TEST(XmpSource, AJpegsSoundExtendedXmpIsRead) {
   KMO_XmpTree tree;
   QDateTime date;
   {
-    QMutexLocker lock(&_metaSerializer);
+    QMutexLocker lock(&xmpSerialisingLock);
     ASSERT_TRUE(readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr,
                             makeXMPConfigFromSettings(KMO_Prefs(), 1).flags));
   }
@@ -169,7 +169,7 @@ std::pair<QString, QString> readRatingAndExtended(const QByteArray& bytes) {
   }
   KMO_XmpTree tree;
   QDateTime date;
-  QMutexLocker lock(&_metaSerializer);
+  QMutexLocker lock(&xmpSerialisingLock);
   if (!readXMPFile(tree, nullptr, path, QByteArray(), date, nullptr, nullptr, nullptr,
                    makeXMPConfigFromSettings(KMO_Prefs(), 1).flags))
     return {"unread", ""};
@@ -291,7 +291,7 @@ QByteArray jpegWithOverlongExtendedXmp() {
   setrlimit(RLIMIT_AS, &r);
   std::set_new_handler([] { std::_Exit(7); });
   XMPData read;
-  const bool ok = __getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
+  const bool ok = readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
   std::_Exit(ok == expectedOk && read.rating == expected.rating && read.label == expected.label ? 0 : 3);
 }
 #endif
@@ -313,7 +313,7 @@ TEST(XmpSourceDeathTest, AJpegsXmpIsReadWhateverItsExtendedXmpDeclares) {
   }
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
   XMPData read;
-  const bool ok = __getXMPData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
+  const bool ok = readXmpData(path, QByteArray(), read, XMPF_ALL_READ, config, nullptr, nullptr);
   EXPECT_EXIT(readWithLittleMemory(path, config, ok, read), ::testing::ExitedWithCode(0), "");
 #endif
 }

@@ -52,8 +52,8 @@ QString decoded(const char* codec, const QByteArray& bytes) {
 KMO_XMPWConfig config() { return makeXMPConfigFromSettings(KMO_Prefs(), 1); }
 
 bool readBack(const QString& image, XMPData& data) {
-  return __getXMPData(image, QByteArray(), data, XMPF_RATING | XMPF_TITLE | XMPF_DESCRIPTION, config(), nullptr,
-                      nullptr);
+  return readXmpData(image, QByteArray(), data, XMPF_RATING | XMPF_TITLE | XMPF_DESCRIPTION, config(),
+                     nullptr, nullptr);
 }
 
 struct encoding_case_t {

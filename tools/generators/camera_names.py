@@ -43,7 +43,7 @@ def maker_name(index):
     return None
 
 
-def _c_text(literal):
+def unescape_c_text(literal):
     return literal.encode().decode("unicode_escape")
 
 
@@ -53,23 +53,23 @@ def read_model_tables(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     tables = {}
-    for name, body in re.findall(r"const char\* const (_\w+)\[\] = \{(.*?)\n\};", text, re.S):
-        tables[name] = [_c_text(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', body)]
-    for name, body in re.findall(r"const corvid_model_id_row_t (_\w+)\[\] = \{(.*?)\n\};", text, re.S):
-        tables[name] = [(int(i, 16), _c_text(s))
+    for name, body in re.findall(r"const char\* const (k\w+)\[\] = \{(.*?)\n\};", text, re.S):
+        tables[name] = [unescape_c_text(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', body)]
+    for name, body in re.findall(r"const corvid_model_id_row_t (k\w+)\[\] = \{(.*?)\n\};", text, re.S):
+        tables[name] = [(int(i, 16), unescape_c_text(s))
                         for i, s in re.findall(r'\{0x([0-9A-Fa-f]+)ULL, "((?:[^"\\]|\\.)*)"\}', body)]
     return tables
 
 
-def _trailing_space_cut(text):
+def trailing_space_cut(text):
     return text.rstrip(" \t\n\v\f\r")
 
 
-def _starts_ci(text, prefix):
+def starts_ci(text, prefix):
     return text[:len(prefix)].lower() == prefix.lower()
 
 
-def _find_model(cells, name, case_blind_alternatives=False, alternatives_only=False):
+def find_model(cells, name, case_blind_alternatives=False, alternatives_only=False):
     """(canonical name, hit on another name) of the first cell that names
     the model, or (None, False)."""
     canonical = None
@@ -94,7 +94,7 @@ class Normaliser:
     def model_id(self, index, model):
         """The model ID of the ID table of the maker that names the model,
         or 0 (Canon and Sony bodies carry one in their maker notes)."""
-        table = {8: "_canon_ids", 63: "_sony_ids"}.get(index)
+        table = {8: "kCanonIds", 63: "kSonyIds"}.get(index)
         for ident, name in self.t.get(table, []):
             if name == model:
                 return ident
@@ -109,11 +109,11 @@ class Normaliser:
             if name.lower() in make.lower():
                 index = i
                 break
-        if index == 28 and _starts_ci(model, "Kodak"):
+        if index == 28 and starts_ci(model, "Kodak"):
             index = 29
-        if index == 56 and _starts_ci(model, "PENTAX"):
+        if index == 56 and starts_ci(model, "PENTAX"):
             index = 49
-        if index == 75 and _starts_ci(model, "Nokia"):
+        if index == 75 and starts_ci(model, "Nokia"):
             index = 44
         if maker_name(index):
             make = maker_name(index)
@@ -123,8 +123,8 @@ class Normaliser:
                 cut = model.find("FILE VERSION")
             if cut >= 0:
                 model = model[:cut]
-        make, model = _trailing_space_cut(make), _trailing_space_cut(model)
-        if make and _starts_ci(model, make) and model[len(make):len(make) + 1] == " ":
+        make, model = trailing_space_cut(make), trailing_space_cut(model)
+        if make and starts_ci(model, make) and model[len(make):len(make) + 1] == " ":
             model = model[len(make) + 1:]
         if index == 18 and model.startswith("FinePix"):
             model = model[7:]
@@ -152,7 +152,7 @@ class Normaliser:
             index = 29
         elif index == 78:
             index = 45
-        elif index == 51 and _starts_ci(model, "Camerz ZDS 14"):
+        elif index == 51 and starts_ci(model, "Camerz ZDS 14"):
             index = 29
         # Model corrections.
         if index == 29 and model[6:7] not in ("A", "I", "M"):
@@ -166,24 +166,24 @@ class Normaliser:
 
         def table(name, case_blind=False, alternatives_only=False):
             nonlocal normalised
-            canonical, alternative = _find_model(t[name], normalised, case_blind, alternatives_only)
+            canonical, alternative = find_model(t[name], normalised, case_blind, alternatives_only)
             if alternative:
                 normalised = canonical
             return canonical, alternative
 
         if index == 8:
             if model_id not in (0x80000520, 0x80000560) and model_id:
-                for ident, name in t["_canon_ids"]:
+                for ident, name in t["kCanonIds"]:
                     if ident == model_id:
                         normalised = name
                         break
         elif index == 18:
-            table("_model_fuji")
+            table("kModelFuji")
         elif index == 29:
             for word in ("EasyShare", "ZOOM"):
                 normalised = re.sub(re.escape(word), " " * len(word), normalised, flags=re.I).strip()
             normalised = re.sub(" +", " ", normalised).strip(" ")
-            table("_model_kodak")
+            table("kModelKodak")
             for part, fixed in (("DC25", "DC25"), ("DC50", "DC50"), ("DC120", "DC120")):
                 if part in model:
                     normalised = fixed
@@ -192,41 +192,41 @@ class Normaliser:
                 if model == "40":
                     normalised = "DC40"
         elif index in (30, 40):
-            if index == 30 and _starts_ci(model, "DiMAGE"):
+            if index == 30 and starts_ci(model, "DiMAGE"):
                 index = 40
-            elif table("_model_minolta", case_blind=True)[0]:
+            elif table("kModelMinolta", case_blind=True)[0]:
                 index = 40
         elif index == 31:
-            table("_model_leaf")
+            table("kModelLeaf")
             normalised = normalised.split("(")[0]
         elif index in (32, 47, 70):
-            if table("_model_panasonic")[1]:
+            if table("kModelPanasonic")[1]:
                 index = 47
         elif index == 36:
-            if table("_model_phaseone", alternatives_only=True)[0]:
+            if table("kModelPhaseOne", alternatives_only=True)[0]:
                 index = 50
             for dm, aptus in (("DM22", "Aptus-II 5"), ("DM28", "Aptus-II 6"), ("DM33", "Aptus-II 7"),
                               ("DM40", "Aptus-II 8"), ("DM56", "Aptus-II 10")):
                 if model == dm:
                     index, normalised = 31, aptus
         elif index == 43:
-            table("_model_nikon")
+            table("kModelNikon")
         elif index == 45:
-            table("_model_olympus")
+            table("kModelOlympus")
         elif index == 49:
-            table("_model_pentax")
+            table("kModelPentax")
             if model.startswith("GR"):
                 index = 56
         elif index == 50:
-            table("_model_phaseone")
+            table("kModelPhaseOne")
         elif index == 59:
             for a, b, name in (("WB5500", "HZ50W", "WB5500"), ("WB5000", "HZ25W", "WB5000"),
                                ("WB550", "HZ15W", "WB550"), ("WB500", "HZ10W", "WB500")):
                 if a in model or b in model:
                     return index, name
-            table("_model_samsung")
+            table("kModelSamsung")
         elif index == 63 and model_id:
-            for ident, name in t["_sony_ids"]:
+            for ident, name in t["kSonyIds"]:
                 if ident == model_id:
                     normalised = name
                     break

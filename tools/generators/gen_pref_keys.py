@@ -3,9 +3,9 @@
 
     gen_pref_keys.py [--check] [SOURCE_ROOT]
 
-Reads the defaults tables of vocab/prefs_default_tables.cpp (_i_defaults,
-_f_defaults, _s_defaults and _s_list) and writes one constant per key into
-namespace pref_key, named after the key: keys stand letter for letter as the
+Reads the defaults tables of vocab/prefs_default_tables.cpp (kIntDefaults,
+kFloatDefaults, kStringDefaults and kStringListKeys) and writes one constant
+per key into namespace pref_key, named after the key: keys stand letter for letter as the
 store holds them, odd spellings included. A key that is not a C++ name gets
 a mapped name (a leading tab becomes "Tab_", any other character outside
 letters, digits and "_" becomes "_"). Families of keys that differ only by a
@@ -22,7 +22,7 @@ import os
 import re
 import sys
 
-TABLES = ("_i_defaults", "_f_defaults", "_s_defaults", "_s_list")
+TABLES = ("kIntDefaults", "kFloatDefaults", "kStringDefaults", "kStringListKeys")
 ESCAPES = {"t": "\t", "n": "\n", "\\": "\\", '"': '"'}
 # Names a constant cannot take: C++ keywords and the Qt macros that would
 # replace them.
@@ -52,7 +52,7 @@ def read_keys(source):
         if not match:
             raise SystemExit("gen_pref_keys: table %s not found" % table)
         body = re.sub(r"//[^\n]*", "", match.group(1))
-        entry = r'\{\s*"((?:[^"\\]|\\.)*)"' if table != "_s_list" else r'"((?:[^"\\]|\\.)*)"'
+        entry = r'\{\s*"((?:[^"\\]|\\.)*)"' if table != "kStringListKeys" else r'"((?:[^"\\]|\\.)*)"'
         keys.extend(unescape(k) for k in re.findall(entry, body))
     return keys
 

@@ -119,8 +119,8 @@ ExifReading readDisplayRecord(const QString& path, EXIFInfo& record) { return re
 ExifPanelRows exifTableRows(const EXIFInfo& record, ExifWindowSettings& settings) {
   const corvid_gps_info_t noXmpPosition{};
   const EXIFInfo gps = mergeGPSToExif(record, noXmpPosition, settings.gpsDataSource);
-  const ExifDisplayTable table = _formatGPSTable(&record, &gps, settings.items, settings.lookup, settings.prefixes,
-                                                 settings.suffixes, settings.useGPS);
+  const ExifDisplayTable table = formatExifDisplayTable(
+      &record, &gps, settings.items, settings.lookup, settings.prefixes, settings.suffixes, settings.useGPS);
   return exifPanelRows(table, settings);
 }
 

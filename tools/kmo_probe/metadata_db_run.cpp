@@ -82,7 +82,7 @@ bool openDatabase(const QString& folder, int timeoutMs) {
 
 bool waitForDatabaseWrites(int timeoutMs) {
   // The queue's size counts a thread blocked on the empty queue as -1.
-  return kmo::test::waitFor([] { return _thumbWriterQ.size() < 0; }, timeoutMs);
+  return kmo::test::waitFor([] { return thumbWriterQueue.size() < 0; }, timeoutMs);
 }
 
 }  // namespace kmo_probe

@@ -72,7 +72,7 @@ int runRead(const Args& args) {
   for (const QString& file : o.files) {
     XMPData data;
     QString sidecar;
-    const bool found = __getXMPData(file, packet, data, o.mask, config, &sidecar, nullptr);
+    const bool found = readXmpData(file, packet, data, o.mask, config, &sidecar, nullptr);
     printRecord(file, found, data, sidecar);
   }
   return 0;
@@ -92,8 +92,7 @@ int runDeclared(const Args& args) {
   xmp_probe_options_t o;
   if (!parseXmpProbeOptions(args, o) || o.files.size() != 1) return 2;
   const KMO_XMPWConfig config = makeXMPConfigFromSettings(o.prefs, 1);
-  for (const QString& path : _getRawFileForXMPFileForRaw(o.files.first(), config.flags))
-    printf("%s\n", qPrintable(path));
+  for (const QString& path : sidecarOwners(o.files.first(), config.flags)) printf("%s\n", qPrintable(path));
   return 0;
 }
 

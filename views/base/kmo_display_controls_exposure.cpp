@@ -18,7 +18,7 @@ constexpr float kAutomaticExposure = -16.0f;
 constexpr int kExposureSubmenu = 313;
 
 float stepOfRow(int preference) {
-  return _manual_ev_step_table[std::min(std::clamp(preference, 0, 999999), 6)].step;
+  return kManualEvSteps[std::min(std::clamp(preference, 0, 999999), 6)].step;
 }
 }  // namespace
 

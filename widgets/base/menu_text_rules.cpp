@@ -6,18 +6,18 @@
 
 #include "widgets/base/batch_action_inputs.h"
 
-const manual_ev_step_t _manual_ev_step_table[] = {
+const manual_ev_step_t kManualEvSteps[] = {
     {"1/12 EV", 0.0833334f}, {"1/6 EV", 0.1666667f}, {"1/4 EV", 0.25f}, {"1/3 EV", 0.3333333f},
     {"1/2 EV", 0.5f},        {"1 EV", 1.0f},         {"2 EV", 2.0f},
 };
-const int _manual_ev_step_table_count = int(std::size(_manual_ev_step_table));
+const int kManualEvStepCount = int(std::size(kManualEvSteps));
 
 namespace menu_rules {
 
 int clamped(int value) { return std::clamp(value, 0, 999999); }
 
 int manualEvStepIndex(int preference) {
-  return std::min(clamped(preference), _manual_ev_step_table_count - 1);
+  return std::min(clamped(preference), kManualEvStepCount - 1);
 }
 
 QString topMenuTitle(const QString& title, const QSet<QString>& keySet) {

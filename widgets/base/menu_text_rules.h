@@ -10,15 +10,15 @@ struct manual_ev_step_t {
   const char* label;
   float step;
 };
-extern const manual_ev_step_t _manual_ev_step_table[];
-extern const int _manual_ev_step_table_count;  // 7
+extern const manual_ev_step_t kManualEvSteps[];
+extern const int kManualEvStepCount;  // 7
 
 namespace menu_rules {
 
 // A preference limited to 0..999999.
 int clamped(int value);
 
-// The row of _manual_ev_step_table a step preference selects (clamped, then
+// The row of kManualEvSteps a step preference selects (clamped, then
 // limited to the table).
 int manualEvStepIndex(int preference);
 

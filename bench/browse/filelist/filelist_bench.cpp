@@ -54,7 +54,7 @@ void BM_ListAndSortFolder(benchmark::State& state) {
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     QFileInfoList entries = dir.entryInfoList();
-    KMO_FileNameCache::_sortFileInfoListByName(entries);
+    KMO_FileNameCache::sortFileInfoListByName(entries);
     benchmark::DoNotOptimize(entries.size());
   }
 }
@@ -63,7 +63,7 @@ void BM_PairFolder(benchmark::State& state) {
   QDir dir(folder().path());
   dir.setNameFilters(tables().allMasks);
   QFileInfoList entries = dir.entryInfoList(QDir::Files);
-  KMO_FileNameCache::_sortFileInfoListByName(entries);
+  KMO_FileNameCache::sortFileInfoListByName(entries);
   QMap<QString, QFileInfo> map;
   const QStringList names = KMO_FileNameCache::fillLocalCache(entries, map);
   for (auto _ : state) {

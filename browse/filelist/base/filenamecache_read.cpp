@@ -44,9 +44,9 @@ QString folderAndBaseName(const QFileInfo& f) {
 
 }  // namespace
 
-void KMO_FileNameCache::_sortFileInfoListByName(QFileInfoList& list) { sortByKeys(list, lowerBaseName); }
+void KMO_FileNameCache::sortFileInfoListByName(QFileInfoList& list) { sortByKeys(list, lowerBaseName); }
 
-void KMO_FileNameCache::_sortFileInfoListByFullName(QFileInfoList& list) {
+void KMO_FileNameCache::sortFileInfoListByFullName(QFileInfoList& list) {
   sortByKeys(list, folderAndBaseName);
 }
 
@@ -124,7 +124,7 @@ void KMO_FileNameCache::fillDirectoryCache(const QString& folder, qint64 now, bo
   if (keepMain.isEmpty()) cacheMode = 0;
 
   QFileInfoList entries = listFolder(folder, extInfo.allMasks);
-  _sortFileInfoListByName(entries);
+  sortFileInfoListByName(entries);
   QMap<QString, QFileInfo> localMap;
   QStringList names = fillLocalCache(entries, localMap);
   FATCleanup(names, localMap, arrivals);

@@ -97,9 +97,9 @@ void KMO_FileNameCache::fc_setFixedFileList(QFileInfoList list, QString pseudofo
   const bool fullPathOrder = flags & 1;
   if (!keepOrder) {
     if (fullPathOrder)
-      _sortFileInfoListByFullName(list);
+      sortFileInfoListByFullName(list);
     else
-      _sortFileInfoListByName(list);
+      sortFileInfoListByName(list);
   }
   QMap<QString, QFileInfo> localMap;
   QStringList names;

@@ -62,8 +62,8 @@ class KMO_FileNameCache : public QObject {
 
   // Shared with the hot-folder worker.
   static QStringList fillLocalCache(const QFileInfoList& entries, QMap<QString, QFileInfo>& localMap);
-  static void _sortFileInfoListByName(QFileInfoList& list);
-  static void _sortFileInfoListByFullName(QFileInfoList& list);
+  static void sortFileInfoListByName(QFileInfoList& list);
+  static void sortFileInfoListByFullName(QFileInfoList& list);
   static DualFileInfoList mergeRAWandJPEG(const QStringList& names, const QMap<QString, QFileInfo>& localMap,
                                           unsigned joinFlags, const extFileListInfo_t& ext, bool fullPaths);
   static void FATCleanup(const QStringList& names, const QMap<QString, QFileInfo>& localMap,

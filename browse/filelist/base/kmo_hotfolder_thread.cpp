@@ -19,7 +19,7 @@ QStringList listFolder(const QString& folder, const extFileListInfo_t& ext, QMap
   dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   dir.setSorting(QDir::Unsorted);
   QFileInfoList entries = dir.entryInfoList();
-  KMO_FileNameCache::_sortFileInfoListByName(entries);
+  KMO_FileNameCache::sortFileInfoListByName(entries);
   return KMO_FileNameCache::fillLocalCache(entries, localMap);
 }
 

@@ -36,7 +36,7 @@ bool chooseSubfolderRoot(const kmo_browse_modes_parts_t& w, QString& folder, int
                          int fileLimit) {
   KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w.window);
   dialog.setStyleSheet(w.style.dialogStyle);
-  dialog.askFolder = _getFolder;
+  dialog.askFolder = chooseFolder;
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.chosenFolder();
   depth = dialog.chosenDepth();
@@ -151,7 +151,7 @@ bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
 }
 
 QString KMO_WindowBrowseLists::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return _getOpenFilename(&w.window, caption, dir, filter, QFileDialog::ReadOnly);
+  return chooseOpenFile(&w.window, caption, dir, filter, QFileDialog::ReadOnly);
 }
 
 QString KMO_WindowBrowseLists::getExistingDirectory(const QString& caption, const QString& dir) {

@@ -178,7 +178,7 @@ TEST(ProgramCatalogue, MergeOffersOwnFamilyAndFillsFreeSlots) {
 // is held so that an edit of one number shows.
 TEST(ProgramCatalogue, EveryRowKeepsItsVersion) {
   QList<int> versions;
-  for (int i = 0; i < kmo_program_list_size; ++i) versions << _program_list[i].version;
+  for (int i = 0; i < kmo_program_list_size; ++i) versions << kmo_program_list[i].version;
   EXPECT_EQ(versions, (QList<int>{1,  2,  1,  2024, 2023, 2022, 2021, 2020, 2019, 2018, 2017, 2016, 2015,
                                   2014, 2013, 6, 5, 4, 3, 2, 15, 14, 13, 12, 11, 10, 9, 8, 6, 5, 4, 3, 2,
                                   22, 21, 20, 12, 11, 10, 1, 1, 1, 40, 30, 20, 12, 11, 10, 9, 8, 7, 6}));

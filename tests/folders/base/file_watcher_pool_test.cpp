@@ -15,9 +15,9 @@ TEST(FileWatcherPool, EachNewWatcherJoinsThePoolAndBelongsToItsParent) {
   EXPECT_EQ(pool, (std::vector<KMO_FileWatcher*>{first, second}));
   EXPECT_EQ(first->parent(), &owner);
 
-  const size_t before = _FWPool.size();
-  new_file_watcher(_FWPool, &owner);
-  EXPECT_EQ(_FWPool.size(), before + 1);
+  const size_t before = fileWatcherPool.size();
+  new_file_watcher(fileWatcherPool, &owner);
+  EXPECT_EQ(fileWatcherPool.size(), before + 1);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(HistogramBinsArithmetic, RoundingAndLogarithm) {
   const struct {
     float x, rounded;
   } rounds[] = {{0.5f, 1.0f}, {-0.5f, -1.0f}, {0.49f, 0.0f}, {-0.49f, 0.0f}, {2.5f, 3.0f}, {-2.5f, -3.0f}, {0.0f, 0.0f}};
-  for (const auto& r : rounds) EXPECT_EQ(_round(r.x), r.rounded) << r.x;
+  for (const auto& r : rounds) EXPECT_EQ(roundHalfAway(r.x), r.rounded) << r.x;
   EXPECT_EQ(locallog2(0.0f), -100.0f);
   EXPECT_EQ(locallog2(-4.0f), -100.0f);
   EXPECT_NEAR(locallog2(8.0f), 3.0f, 1e-5f);

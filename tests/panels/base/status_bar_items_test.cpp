@@ -53,7 +53,7 @@ TEST(StatusBarItems, ItemsKeepTheirOrderGroupsAndDefaults) {
   };
   const QHash<QString, QVariant> defaults = statusBarDefaults();
   for (int i = 0; i < kStatusBarItemCount; ++i) {
-    const kmo_status_bar_item_t& item = _statusBarItems[i];
+    const kmo_status_bar_item_t& item = kStatusBarItems[i];
     SCOPED_TRACE(expected[i].name);
     EXPECT_STREQ(item.name, expected[i].name);
     EXPECT_EQ(item.defaultMode, expected[i].mode);

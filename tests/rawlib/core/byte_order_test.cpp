@@ -131,7 +131,7 @@ TEST(ByteOrder, CanonApertureWords) {
     float aperture;
   } cases[] = {{0, 1.f},    {64, 2.f},     {160, 5.656854f}, {128, 4.f},    {4096, 18446744073709551616.f},
                {4097, 0.f}, {0xffe0, 0.f}, {0x7fff, 0.f},    {0x7ffe, 0.f}, {0xffdf, 0.f}};
-  for (const Case& k : cases) EXPECT_FLOAT_EQ(c._CanonConvertAperture(k.word), k.aperture) << k.word;
+  for (const Case& k : cases) EXPECT_FLOAT_EQ(c.canonConvertAperture(k.word), k.aperture) << k.word;
 }
 
 // A directory is found by its offset among those counted, ten at most (a
@@ -287,10 +287,10 @@ TEST(ByteOrder, FindIfdByOffsetLooksAtParsedDirectoriesOnly) {
 TEST(ByteOrder, CanonHelpers) {
   Reader be({0, 1, 0, 2, 0, 3, 0, 4}, 0x4D4D);
   EXPECT_EQ(be.c.get_CanonArea(), 0x0003000400010002ULL);
-  EXPECT_FLOAT_EQ(Corvid::_CanonConvertAperture(0xFFE0), 0.f);
-  EXPECT_FLOAT_EQ(Corvid::_CanonConvertAperture(0x7FFF), 0.f);
-  EXPECT_FLOAT_EQ(Corvid::_CanonConvertAperture(128), 4.f);
-  EXPECT_FLOAT_EQ(Corvid::_CanonConvertAperture(64 * 65), 0.f);
+  EXPECT_FLOAT_EQ(Corvid::canonConvertAperture(0xFFE0), 0.f);
+  EXPECT_FLOAT_EQ(Corvid::canonConvertAperture(0x7FFF), 0.f);
+  EXPECT_FLOAT_EQ(Corvid::canonConvertAperture(128), 4.f);
+  EXPECT_FLOAT_EQ(Corvid::canonConvertAperture(64 * 65), 0.f);
 }
 
 }  // namespace

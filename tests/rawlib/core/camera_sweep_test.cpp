@@ -165,12 +165,12 @@ std::vector<Camera> cameras() {
   std::vector<Camera> out;
   for (const table_camera_t& cam : kTableCameras)
     out.push_back({cam, std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id), {}, {}});
-  for (size_t i = 0; i < _camera_list_count && _camera_list[i]; ++i) {
-    const std::string name = _camera_list[i];
+  for (size_t i = 0; i < kCameraListCount && kCameraList[i]; ++i) {
+    const std::string name = kCameraList[i];
     size_t split = name.find(' ');
-    for (size_t m = 0; m < _maker_table_count; ++m) {
-      const size_t n = strlen(_maker_table[m].name);
-      if (n > 0 && name.size() > n && name[n] == ' ' && !strncasecmp(name.c_str(), _maker_table[m].name, n) &&
+    for (size_t m = 0; m < kMakerTableCount; ++m) {
+      const size_t n = strlen(kMakerTable[m].name);
+      if (n > 0 && name.size() > n && name[n] == ' ' && !strncasecmp(name.c_str(), kMakerTable[m].name, n) &&
           (split == std::string::npos || n > split))
         split = n;
     }

@@ -26,10 +26,10 @@ using kmo::test::kTableCameras;
 using kmo::test::table_camera_t;
 
 const adobe_coeff_row_t* findRow(corvid_maker maker, const char* prefix) {
-  for (size_t i = 0; i < _adobe_coeff_count; ++i)
-    if (corvid_maker(_adobe_coeff_table[i].maker_index) == maker &&
-        !strcasecmp(_adobe_coeff_table[i].prefix, prefix))
-      return &_adobe_coeff_table[i];
+  for (size_t i = 0; i < kColourMatrixRowCount; ++i)
+    if (corvid_maker(kColourMatrixRows[i].maker_index) == maker &&
+        !strcasecmp(kColourMatrixRows[i].prefix, prefix))
+      return &kColourMatrixRows[i];
   return nullptr;
 }
 
@@ -40,10 +40,10 @@ bool startsWithNoCase(const char* text, const char* prefix) {
 TEST(CameraTables, NoRowHidesALaterRowOfTheSameMaker) {
   // The first matching row wins, so a shorter model name that begins a
   // longer one must come after it.
-  for (size_t i = 0; i < _adobe_coeff_count; ++i)
-    for (size_t j = i + 1; j < _adobe_coeff_count; ++j) {
-      const auto& a = _adobe_coeff_table[i];
-      const auto& b = _adobe_coeff_table[j];
+  for (size_t i = 0; i < kColourMatrixRowCount; ++i)
+    for (size_t j = i + 1; j < kColourMatrixRowCount; ++j) {
+      const auto& a = kColourMatrixRows[i];
+      const auto& b = kColourMatrixRows[j];
       if (a.maker_index == b.maker_index) {
         EXPECT_FALSE(startsWithNoCase(b.prefix, a.prefix)) << a.prefix << " hides " << b.prefix;
       }
@@ -60,9 +60,10 @@ TEST(CameraTables, CarryMatricesForCamerasAndTheFixedRows) {
   ASSERT_NE(p330, nullptr);
   EXPECT_EQ(p330->black, -200);
   EXPECT_EQ(p330->trans[0], 10321);
-  for (size_t i = 0; i < _adobe_coeff_count; ++i) {
-    EXPECT_GT(_adobe_coeff_table[i].maker_index, 0);
-    EXPECT_NE(_adobe_coeff_table[i].trans[0] | _adobe_coeff_table[i].trans[4], 0) << _adobe_coeff_table[i].prefix;
+  for (size_t i = 0; i < kColourMatrixRowCount; ++i) {
+    EXPECT_GT(kColourMatrixRows[i].maker_index, 0);
+    EXPECT_NE(kColourMatrixRows[i].trans[0] | kColourMatrixRows[i].trans[4], 0)
+        << kColourMatrixRows[i].prefix;
   }
 }
 
@@ -116,7 +117,7 @@ TEST(CameraTables, EveryRowIsReachedByTheCameraItIsMadeFor) {
               (row ? std::string("the row of ") + row->prefix : std::string("no row")) + ", not " + cam.prefix;
   }
   EXPECT_EQ(missed, 0u) << missed << " of " << cameras << " cameras miss their row:" << misses;
-  EXPECT_EQ(reached.size(), _adobe_coeff_count) << "rows reached by their own camera";
+  EXPECT_EQ(reached.size(), kColourMatrixRowCount) << "rows reached by their own camera";
 }
 
 // The README's list of the bodies without a row of their own: its item
@@ -190,30 +191,30 @@ TEST(CameraTables, MakerNamesOfTheCodeAreTheIndexesOfTheirTableRows) {
     const int index = (int)m.maker;
     EXPECT_TRUE(seen.insert(index).second) << "two names for one index";
     const corvid_maker_row_t* first = nullptr;
-    for (size_t i = 0; i < _maker_table_count && !first; i++)
-      if (_maker_table[i].index == index) first = &_maker_table[i];
+    for (size_t i = 0; i < kMakerTableCount && !first; i++)
+      if (kMakerTable[i].index == index) first = &kMakerTable[i];
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(plain(first->name), plain(m.name));
   }
   // Every index of the table has its name in the code; an object that has
   // read no file names no maker.
-  for (size_t i = 0; i < _maker_table_count; i++)
-    EXPECT_EQ(seen.count(_maker_table[i].index), 1u) << _maker_table[i].name;
+  for (size_t i = 0; i < kMakerTableCount; i++)
+    EXPECT_EQ(seen.count(kMakerTable[i].index), 1u) << kMakerTable[i].name;
   Corvid c(2);
   EXPECT_EQ(corvid_maker(c.imgdata.identity.maker_index), corvid_maker::unknown);
 }
 
 TEST(CameraTables, CameraListIsSortedAndNullTerminated) {
-  ASSERT_GT(_camera_list_count, 800u);
+  ASSERT_GT(kCameraListCount, 800u);
   // The names at its ends, in its order.
-  EXPECT_STREQ(_camera_list[0], "Adobe Digital Negative (DNG)");
-  EXPECT_STREQ(_camera_list[1], "AgfaPhoto DC-833m");
-  EXPECT_STREQ(_camera_list[2], "Alcatel 5035D");
-  EXPECT_STREQ(_camera_list[3], "Apple iPad Pro");
-  EXPECT_STREQ(_camera_list[_camera_list_count - 1], "Zenit M");
-  EXPECT_EQ(_camera_list[_camera_list_count], nullptr);
-  for (size_t i = 2; i < _camera_list_count; ++i)
-    EXPECT_LE(strcasecmp(_camera_list[i - 1], _camera_list[i]), 0) << _camera_list[i];
+  EXPECT_STREQ(kCameraList[0], "Adobe Digital Negative (DNG)");
+  EXPECT_STREQ(kCameraList[1], "AgfaPhoto DC-833m");
+  EXPECT_STREQ(kCameraList[2], "Alcatel 5035D");
+  EXPECT_STREQ(kCameraList[3], "Apple iPad Pro");
+  EXPECT_STREQ(kCameraList[kCameraListCount - 1], "Zenit M");
+  EXPECT_EQ(kCameraList[kCameraListCount], nullptr);
+  for (size_t i = 2; i < kCameraListCount; ++i)
+    EXPECT_LE(strcasecmp(kCameraList[i - 1], kCameraList[i]), 0) << kCameraList[i];
 }
 
 // ---- the whole open path ----

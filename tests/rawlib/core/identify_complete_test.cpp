@@ -197,7 +197,7 @@ TEST(IdentifyComplete, EveryCanonRawSizeGivesItsRecordedFrame) {
       ASSERT_EQ(sscanf(key.c_str(), "%ux%u", &rw, &rh), 2) << key;
       run(rw, rh);
     }
-  for (size_t i = 0; i < _canon_sizes_count; i++) run(_canon_sizes[i].raw_width, _canon_sizes[i].raw_height);
+  for (size_t i = 0; i < kCanonSizesCount; i++) run(kCanonSizes[i].raw_width, kCanonSizes[i].raw_height);
   if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_CANON_SIZES")) GTEST_SKIP() << "reference written";
 }
 

@@ -100,9 +100,9 @@ TEST(IdentifyHeaderless, TellingRowDetails) {
 }
 
 TEST(IdentifyHeaderless, OnlyNineRowsCarryGeometry) {
-  ASSERT_EQ(_size_cameras_count, 147u);
+  ASSERT_EQ(kFileSizeCamerasCount, 147u);
   int live = 0;
-  for (size_t i = 0; i < _size_cameras_count; i++) live += _size_cameras[i].rw != 0;
+  for (size_t i = 0; i < kFileSizeCamerasCount; i++) live += kFileSizeCameras[i].rw != 0;
   EXPECT_EQ(live, 9);
 }
 
@@ -443,8 +443,8 @@ TEST(IdentifyHeaderless, EveryX3fSizeGivesItsRecordedFrame) {
       run(key.substr(0, a), key.substr(a + 1, b - a - 1), (unsigned)std::stoul(key.substr(b + 1, x - b - 1)),
           (unsigned)std::stoul(key.substr(x + 1)));
     }
-  for (size_t i = 0; i < _foveon_sizes_count; i++) {
-    const foveon_size_row_t& r = _foveon_sizes[i];
+  for (size_t i = 0; i < kFoveonSizesCount; i++) {
+    const foveon_size_row_t& r = kFoveonSizes[i];
     run(r.make, r.model, r.raw_width, r.raw_height);
   }
   if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_X3F_SIZES")) GTEST_SKIP() << "reference written";

@@ -150,7 +150,7 @@ class CountingStream : public kmo::test::SparseDatastream {
 // where it was.
 TEST(RawspeedBridges, AFileAbove2GiBNeverReachesTheOldGeneration) {
   Corvid c;
-  ASSERT_NE(c._rawspeed_camerameta, nullptr);
+  ASSERT_NE(c.rawspeed_camerameta, nullptr);
   CountingStream stream(2147483616LL);
   stream.seek(1234, SEEK_SET);
   c.internal_data.input = &stream;
@@ -163,11 +163,11 @@ TEST(RawspeedBridges, AFileAbove2GiBNeverReachesTheOldGeneration) {
 
 TEST(RawspeedBridges, AMissingDescriptionFileLeavesTheOldGenerationsOwn) {
   Corvid c;
-  void* before = c._rawspeed_camerameta;
+  void* before = c.rawspeed_camerameta;
   ASSERT_NE(before, nullptr);
   char missing[] = "/nonexistent/kmo/cameras.xml";
   EXPECT_EQ(c.set_rawspeed_camerafile(missing), -1);
-  EXPECT_EQ(c._rawspeed_camerameta, before);
+  EXPECT_EQ(c.rawspeed_camerameta, before);
 }
 
 // The stored sample of channel c at (row, col) of a colour-bar layout:

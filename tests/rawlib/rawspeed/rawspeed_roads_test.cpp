@@ -100,7 +100,7 @@ TEST(RawspeedRoads, TheWarningBitsTellWhichDecoderProducedTheFrame) {
     SCOPED_TRACE(k.road);
     KMO_OPEN_REBUILT(c, k.flags);
     if (k.refuse_camera) {
-      c._rawspeed3_handle = rawspeed3_init("<Cameras></Cameras>", 0);
+      c.rawspeed3_handle = rawspeed3_init("<Cameras></Cameras>", 0);
       std::string list = empty_camera_list();
       ASSERT_EQ(c.set_rawspeed_camerafile(list.data()), 0);
     }
@@ -260,8 +260,8 @@ TEST(RawspeedRoads, EveryRuleThatSkipsTheOldGenerationSkipsIt) {
       {"options without the old generation", [](Corvid& c) { c.imgdata.options.rawspeed_flags = 0x100; }},
       {"no camera descriptions",
        [](Corvid& c) {
-         clear_camera_metadata(c._rawspeed_camerameta);
-         c._rawspeed_camerameta = nullptr;
+         clear_camera_metadata(c.rawspeed_camerameta);
+         c.rawspeed_camerameta = nullptr;
        }},
   };
   // The bodies some loaders' data are kept from it for, by maker and model

@@ -18,10 +18,10 @@ TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
   QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
   w.scene.executeAnisoTest();
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "the test leaves no context current";
-  const unsigned texture = _testdata.testTexture;
+  const unsigned texture = anisoTestData.testTexture;
   EXPECT_NE(texture, 0u);
-  EXPECT_EQ(_testdata.plainRender.size(), QSize(300, 200));
-  EXPECT_EQ(_testdata.gradedRender.size(), QSize(300, 200));
+  EXPECT_EQ(anisoTestData.plainRender.size(), QSize(300, 200));
+  EXPECT_EQ(anisoTestData.gradedRender.size(), QSize(300, 200));
   EXPECT_FALSE(LogCapture::contains(QStringLiteral("ANISO compare"))) << "the compare is queued";
   QCoreApplication::processEvents();
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("ANISO compare passed OK")))
@@ -32,20 +32,20 @@ TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
   EXPECT_EQ(w.bindingsLeft(), QString());
   EXPECT_EQ(w.samplingOf(texture), SceneWindow::linearClampedOneLevel());
   // The renders show the test image: a bright top row and a dark bottom.
-  const QImage& plain = _testdata.plainRender;
+  const QImage& plain = anisoTestData.plainRender;
   EXPECT_GT(qGray(plain.pixel(150, 2)), 200);
   EXPECT_LT(qGray(plain.pixel(150, 197)), 40);
 
   // A second run keeps the texture and the quad.
   w.scene.executeAnisoTest();
-  EXPECT_EQ(_testdata.testTexture, texture);
-  EXPECT_EQ(_testdata.vertices.size(), 6);
-  EXPECT_EQ(_testdata.texCoords.size(), 6);
+  EXPECT_EQ(anisoTestData.testTexture, texture);
+  EXPECT_EQ(anisoTestData.vertices.size(), 6);
+  EXPECT_EQ(anisoTestData.texCoords.size(), 6);
   QCoreApplication::processEvents();
 
   // Giving up GL forgets the texture.
   w.scene.deinitGL();
-  EXPECT_EQ(_testdata.testTexture, 0u);
+  EXPECT_EQ(anisoTestData.testTexture, 0u);
 }
 
 TEST_F(SceneAnisoTest, WithoutTheZeroMapBothRendersArePlain) {
@@ -65,8 +65,8 @@ TEST_F(SceneAnisoTest, OnlyTheGradedRenderGoesThroughTheZeroMap) {
   w.scene.setColorGradingMap(&teal, QStringLiteral("zero"), true);
   QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
   w.scene.executeAnisoTest();
-  const QImage& plain = _testdata.plainRender;
-  const QImage& graded = _testdata.gradedRender;
+  const QImage& plain = anisoTestData.plainRender;
+  const QImage& graded = anisoTestData.gradedRender;
   EXPECT_GT(qGray(plain.pixel(150, 2)), 200) << "the plain render is the test image";
   EXPECT_LT(qGray(plain.pixel(150, 197)), 40);
   for (const QPoint& at : {QPoint(150, 2), QPoint(150, 197), QPoint(10, 100)}) {
@@ -89,8 +89,8 @@ void setRenders(int count) {
   QImage graded(300, 200, QImage::Format_RGB888);
   graded.fill(QColor(110, 110, 110));
   for (int i = 0; i < count; ++i) graded.setPixel(i % 300, i / 300, qRgb(111, 110, 110));
-  _testdata.plainRender = plain;
-  _testdata.gradedRender = graded;
+  anisoTestData.plainRender = plain;
+  anisoTestData.gradedRender = graded;
 }
 
 TEST_F(SceneAnisoTest, MoreThanOnePercentOfDifferingPixelsWarns) {
@@ -100,7 +100,7 @@ TEST_F(SceneAnisoTest, MoreThanOnePercentOfDifferingPixelsWarns) {
   for (const auto& [count, warns] : cases) {
     SCOPED_TRACE(count);
     setRenders(count);
-    EXPECT_EQ(kmo_anisoDifferingPixels(_testdata.plainRender, _testdata.gradedRender), count);
+    EXPECT_EQ(kmo_anisoDifferingPixels(anisoTestData.plainRender, anisoTestData.gradedRender), count);
     warned.clear();
     LogCapture::clear();
     w.scene.runCompareTest();
@@ -108,7 +108,7 @@ TEST_F(SceneAnisoTest, MoreThanOnePercentOfDifferingPixelsWarns) {
     EXPECT_EQ(LogCapture::contains(QStringLiteral("ANISO compare passed OK")), !warns);
   }
   // Renders of different sizes end the comparison without a word.
-  _testdata.gradedRender = QImage(10, 10, QImage::Format_RGB888);
+  anisoTestData.gradedRender = QImage(10, 10, QImage::Format_RGB888);
   warned.clear();
   LogCapture::clear();
   w.scene.runCompareTest();

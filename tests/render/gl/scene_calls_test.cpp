@@ -99,7 +99,7 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
   w.scene.executeAnisoTest();
   ASSERT_TRUE(other.scene.copyDataFrom(&w.scene, 0, 2, 1));
 
-  std::vector<unsigned> textures{_testdata.testTexture};
+  std::vector<unsigned> textures{anisoTestData.testTexture};
   for (const QMap<int, KMO_Texture*>* map : {&w.scene.sharpTextures, &w.scene.markTextures, &w.scene.smoothTextures})
     for (const KMO_Texture* texture : *map)
       if (texture)
@@ -110,7 +110,7 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
   for (const KMO_Compiled_Shader* shader : w.scene.shaders)
     if (shader && shader->program) programs.push_back(shader->program->programId());
   ASSERT_FALSE(programs.empty());
-  ASSERT_NE(_testdata.testTexture, 0u);
+  ASSERT_NE(anisoTestData.testTexture, 0u);
   ASSERT_GT(textures.size(), 1u);
   ASSERT_NE(framebuffer, 0u);
   ASSERT_FALSE(buffers.isEmpty());
@@ -121,7 +121,7 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
     in.widget->doneCurrent();
     return result;
   };
-  EXPECT_TRUE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(_testdata.testTexture); }));
+  EXPECT_TRUE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(anisoTestData.testTexture); }));
   EXPECT_TRUE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
 
   w.scene.deinitGL();

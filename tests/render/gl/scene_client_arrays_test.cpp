@@ -72,8 +72,8 @@ TEST_F(ClientArraysTest, FramesSharpenedFramesAndTheFilteringTestMatchTheBufferW
   caps.setCompatibilityMode(3);
   w.scene.executeAnisoTest();
   caps.setCompatibilityMode(1);
-  EXPECT_GT(qGray(_testdata.plainRender.pixel(150, 2)), 200) << "the test image was drawn";
-  EXPECT_LT(qGray(_testdata.plainRender.pixel(150, 197)), 40);
+  EXPECT_GT(qGray(anisoTestData.plainRender.pixel(150, 2)), 200) << "the test image was drawn";
+  EXPECT_LT(qGray(anisoTestData.plainRender.pixel(150, 197)), 40);
   EXPECT_EQ(w.bindingsLeft(), QString());
   QCoreApplication::processEvents();
   EXPECT_EQ(warned.count(), 0);

@@ -553,8 +553,8 @@ class FloatPlane {
 
 class FeatureSwitch {
  public:
-  FeatureSwitch() : saved_(_features.HW_FC16) {}
-  ~FeatureSwitch() { _features.HW_FC16 = saved_; }
+  FeatureSwitch() : saved_(cpuFeatures.HW_FC16) {}
+  ~FeatureSwitch() { cpuFeatures.HW_FC16 = saved_; }
 
  private:
   bool saved_;
@@ -575,7 +575,7 @@ TEST_F(SceneUploadTest, FloatPlanesArriveAsHalfFloatsOrFloats) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "fc16 " << c.fc16 << " half " << c.half << " buffered " << c.buffered);
     if (c.fc16 && !kmo_isFC16()) continue;  // the processor has no half-float instructions
-    _features.HW_FC16 = c.fc16;
+    cpuFeatures.HW_FC16 = c.fc16;
     data.plane.generation = KMO_DataGenerator::dataGeneration();
     w.widget->makeCurrent();
     const unsigned result = w.scene.uploadFloatTextures(data.plane, w.scene.floatTexture, c.half, c.buffered, c.scale);

@@ -114,7 +114,7 @@ class FakeCullingHost : public KMO_CullingHost {
                         writeError);
   }
   bool readXMP(const QString& p, XMPData& data, unsigned mask) override {
-    return __getXMPData(p, QByteArray(), data, mask, config, nullptr, nullptr);
+    return readXmpData(p, QByteArray(), data, mask, config, nullptr, nullptr);
   }
   void suppressFolderRefresh() override { ++refreshSuppressed; }
   int refreshSuppressed = 0;

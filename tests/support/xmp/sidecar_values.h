@@ -13,6 +13,6 @@ inline XMPData sidecarValues(const QString& image, const KMO_XMPWConfig& config,
   data.rating = -9;
   data.label = -9;
   data.orientation = -9;
-  __getXMPData(image, QByteArray(), data, fields, config, nullptr, nullptr);
+  readXmpData(image, QByteArray(), data, fields, config, nullptr, nullptr);
   return data;
 }

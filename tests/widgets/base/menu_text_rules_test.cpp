@@ -43,10 +43,10 @@ TEST(MenuTextRules, ExposureStepTableAndItsIndex) {
     float step;
   } rows[] = {{"1/12 EV", 0.0833334f}, {"1/6 EV", 0.1666667f}, {"1/4 EV", 0.25f}, {"1/3 EV", 0.3333333f},
               {"1/2 EV", 0.5f},        {"1 EV", 1.0f},         {"2 EV", 2.0f}};
-  ASSERT_EQ(_manual_ev_step_table_count, 7);
+  ASSERT_EQ(kManualEvStepCount, 7);
   for (int i = 0; i < 7; ++i) {
-    EXPECT_STREQ(_manual_ev_step_table[i].label, rows[i].label) << i;
-    EXPECT_FLOAT_EQ(_manual_ev_step_table[i].step, rows[i].step) << i;
+    EXPECT_STREQ(kManualEvSteps[i].label, rows[i].label) << i;
+    EXPECT_FLOAT_EQ(kManualEvSteps[i].step, rows[i].step) << i;
   }
   const int indexes[][2] = {{-5, 0}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {7, 6}, {2000000, 6}};
   for (const auto& c : indexes) EXPECT_EQ(manualEvStepIndex(c[0]), c[1]) << c[0];

@@ -58,14 +58,14 @@ TEST_F(NaturalSort, FullPathOrderGoesByFolderFirst) {
 TEST(FileInfoSort, ByNameThenSuffixAndByFolderAndName) {
   TempImageFolder folder;
   QFileInfoList byName = {QFileInfo("/p/b.JPG"), QFileInfo("/p/B.cr2"), QFileInfo("/q/a.nef")};
-  KMO_FileNameCache::_sortFileInfoListByName(byName);
+  KMO_FileNameCache::sortFileInfoListByName(byName);
   EXPECT_EQ(byName[0].fileName(), "a.nef");
   EXPECT_EQ(byName[1].fileName(), "B.cr2");
   EXPECT_EQ(byName[2].fileName(), "b.JPG");
 
   const QString z = folder.add("a/z.cr2"), y = folder.add("b/a.cr2");
   QFileInfoList byFolder = {QFileInfo(y), QFileInfo(z)};
-  KMO_FileNameCache::_sortFileInfoListByFullName(byFolder);
+  KMO_FileNameCache::sortFileInfoListByFullName(byFolder);
   EXPECT_EQ(byFolder[0].filePath(), z);
 }
 
