@@ -104,7 +104,9 @@ struct kmo_grid_switch_t {
   QString activated;
 };
 
-void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) { switchGridFor(grid, keepFile, QString()); }
+void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
+  switchGridFor(grid, keepFile, QString());
+}
 
 void KMO_ThumbnailsController::switchGridFor(bool grid, bool keepFile, const QString& activated) {
   if (!window.isVisible()) return;
@@ -245,8 +247,8 @@ bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bo
   const bool rawRead = actionChecked(s.keyact, "GridRawRead");
   const bool texturesHeld = s.scene && s.scene->texturesValid;
   const QString selected = !s.activated.isEmpty() ? s.activated
-                           : s.thumbnailData       ? s.thumbnailData->selectedFileName(true)
-                                                   : QString();
+                           : s.thumbnailData      ? s.thumbnailData->selectedFileName(true)
+                                                  : QString();
   if (rawRead && imageHeld && texturesHeld) {
     const bool writeXMP = s.roadHost && s.roadHost->xmpWritable() &&
                           prefInt(s.prefs, pref_key::ForceXMPCreate) > 0 && s.rawProcessor->images[0].flags;

@@ -142,7 +142,8 @@ void KMO_OpenByPath::askCache(const QString& f, int dir, KMO_OpenFlags flags, bo
       return;
     }
   }
-  p_.fileCache.filecache_openKnownFile(f, d, cf | (has(flags, F::Redecode) ? open_flags::RedecodeRequest : 0u));
+  p_.fileCache.filecache_openKnownFile(f, d,
+                                       cf | (has(flags, F::Redecode) ? open_flags::RedecodeRequest : 0u));
 }
 
 void KMO_OpenByPath::open(const QString& f, int dir, KMO_OpenFlags flags) {
@@ -186,15 +187,25 @@ void KMO_OpenByPath::openRecent(const QString& f) {
   open(f, 0, F::CheckExtension | F::LeaveGrid | F::AskLeaveMode);
 }
 
-void KMO_OpenByPath::openPlain(const QString& f) { open(f, 0, F::None); }
+void KMO_OpenByPath::openPlain(const QString& f) {
+  open(f, 0, F::None);
+}
 
-void KMO_OpenByPath::reopenClearingQueue(const QString& f) { open(f, 0, F::ClearThumbQueue); }
+void KMO_OpenByPath::reopenClearingQueue(const QString& f) {
+  open(f, 0, F::ClearThumbQueue);
+}
 
-void KMO_OpenByPath::openGridFile(const QString& f) { open(f, 0, F::LeaveGrid); }
+void KMO_OpenByPath::openGridFile(const QString& f) {
+  open(f, 0, F::LeaveGrid);
+}
 
-void KMO_OpenByPath::openRowFile(const QString& f, int dir) { open(f, dir, F::LockHeld); }
+void KMO_OpenByPath::openRowFile(const QString& f, int dir) {
+  open(f, dir, F::LockHeld);
+}
 
-void KMO_OpenByPath::pageToRowFile(const QString& f, int dir) { open(f, dir, F::LockHeld | F::IndexStep); }
+void KMO_OpenByPath::pageToRowFile(const QString& f, int dir) {
+  open(f, dir, F::LockHeld | F::IndexStep);
+}
 
 void KMO_OpenByPath::openCopiedFile(const QString& f, bool requestedIndex, bool pendingPreset) {
   F flags = F::ClearThumbQueue;

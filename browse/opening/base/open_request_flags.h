@@ -25,9 +25,13 @@ constexpr KMO_OpenFlags operator|(KMO_OpenFlags a, KMO_OpenFlags b) {
 constexpr KMO_OpenFlags operator&(KMO_OpenFlags a, KMO_OpenFlags b) {
   return KMO_OpenFlags(unsigned(a) & unsigned(b));
 }
-constexpr KMO_OpenFlags& operator|=(KMO_OpenFlags& a, KMO_OpenFlags b) { return a = a | b; }
+constexpr KMO_OpenFlags& operator|=(KMO_OpenFlags& a, KMO_OpenFlags b) {
+  return a = a | b;
+}
 // Whether `flags` has any of the bits of `bits`.
-constexpr bool has(KMO_OpenFlags flags, KMO_OpenFlags bits) { return (flags & bits) != KMO_OpenFlags::None; }
+constexpr bool has(KMO_OpenFlags flags, KMO_OpenFlags bits) {
+  return (flags & bits) != KMO_OpenFlags::None;
+}
 
 namespace open_flags {
 
@@ -44,8 +48,7 @@ constexpr unsigned IndexStepRequest = 0x10000000;
 constexpr unsigned cacheRequestWord(KMO_OpenFlags flags, bool modeLeft) {
   using F = KMO_OpenFlags;
   return (unsigned(flags & (F::Reload | F::RequestedIndex | F::PendingPreset)) << 14) |
-         (unsigned(flags & F::IndexStep) << 15) |
-         (modeLeft ? ModeLeftRequest : 0u);
+         (unsigned(flags & F::IndexStep) << 15) | (modeLeft ? ModeLeftRequest : 0u);
 }
 
 // The direction the cache is given: a jump too far for prefetching and the

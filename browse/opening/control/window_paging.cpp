@@ -154,7 +154,9 @@ void KMO_WindowPaging::pageToRowFile(const QString& path, int direction) {
   road_.opening().pageToRowFile(path, direction);
 }
 
-void KMO_WindowPaging::reloadFile(const QString& path, bool redecode) { road_.opening().reloadFile(path, redecode); }
+void KMO_WindowPaging::reloadFile(const QString& path, bool redecode) {
+  road_.opening().reloadFile(path, redecode);
+}
 
 void KMO_WindowPaging::reopenGridFile(const QString& path, bool redecode) {
   road_.opening().reopenGridFile(path, redecode);

@@ -134,7 +134,10 @@ class FakeWindow : public KMO_WindowCopyPort {
   void setPendingPreset(const raw_processing_preset_t& preset) override { pending = preset; }
   void setRequestedImageIndex(int index) override { requested = index; }
   void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override {
-    calls << QStringLiteral("open %1 index %2 preset %3").arg(path).arg(int(requestedIndex)).arg(int(pendingPreset));
+    calls << QStringLiteral("open %1 index %2 preset %3")
+                 .arg(path)
+                 .arg(int(requestedIndex))
+                 .arg(int(pendingPreset));
   }
   void setWBModeLogic(int index) override { calls << QStringLiteral("wb mode %1").arg(index); }
   void displayExposureValue() override { calls << "exposure shown"; }
