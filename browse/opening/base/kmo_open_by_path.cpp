@@ -179,6 +179,15 @@ void KMO_OpenByPath::openRequested(const QString& f) {
   open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode);
 }
 
+void KMO_OpenByPath::openDroppedOnView(const QString& f, bool fromInside) {
+  const F flags = F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode;
+  open(f, 0, fromInside ? flags | F::LocalDrop : flags);
+}
+
+void KMO_OpenByPath::openDroppedOnPanel(const QString& f) {
+  open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
+}
+
 void KMO_OpenByPath::openStartupFile(const QString& f) {
   open(f, -3, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
 }

@@ -51,8 +51,12 @@ class KMO_OpenByPath {
   // here with the flags of its kind.
   void open(const QString& f, int dir, KMO_OpenFlags flags);
 
-  // A file dropped on a view, with the flags the drop carries.
-  void openDropped(const QString& f, int dir, KMO_OpenFlags flags) { open(f, dir, flags); }
+  // A file dropped on the image views: the window is raised and a special
+  // browse mode left on asking; a drag that started in this program and
+  // brings a listed file pages to its row.
+  void openDroppedOnView(const QString& f, bool fromInside);
+  // A file dropped on a thumbnail view or a message label.
+  void openDroppedOnPanel(const QString& f);
   // A file another program or the command line asks for: like a drop from
   // outside, the window is raised and a special browse mode left on asking.
   void openRequested(const QString& f);

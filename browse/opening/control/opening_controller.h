@@ -297,9 +297,10 @@ class KMO_OpeningController : public QObject,
 
   // Folders and files dropped on the views and panels.
   void openDroppedFolder(const QString& path, int flags) override;
-  // A file dropped on a view or panel, with the opening flags the drop
-  // gives (KMO_OpenFlags bits).
-  void openDroppedFile(const QString& path, int direction, unsigned flags);
+  // A file dropped on the image views (`fromInside` when the drag started
+  // in this program), or on a thumbnail view or a message label.
+  void openDroppedOnView(const QString& path, bool fromInside);
+  void openDroppedOnPanel(const QString& path);
   // The named openings by path (KMO_OpenByPath); each counts as something
   // opened since start.
   void openRequested(const QString& path);

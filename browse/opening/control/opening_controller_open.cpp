@@ -60,8 +60,12 @@ KMO_OpenByPath* KMO_OpeningController::pathOpening() {
   return road_ ? &road_->opening() : nullptr;
 }
 
-void KMO_OpeningController::openDroppedFile(const QString& path, int direction, unsigned flags) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openDropped(path, direction, KMO_OpenFlags(flags));
+void KMO_OpeningController::openDroppedOnView(const QString& path, bool fromInside) {
+  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnView(path, fromInside);
+}
+
+void KMO_OpeningController::openDroppedOnPanel(const QString& path) {
+  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnPanel(path);
 }
 
 void KMO_OpeningController::openRequested(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@ namespace {
 using kmo::test::OpenRequestKit;
 
 const QString kFile = QStringLiteral("/photos/day1/IMG_0001.CR2");
+// A flag word cannot stand in for the typed flags, nor they for a number.
+static_assert(!std::is_convertible_v<unsigned, KMO_OpenFlags>);
+static_assert(!std::is_convertible_v<KMO_OpenFlags, unsigned>);
+static_assert(!std::is_invocable_v<decltype(&KMO_OpenByPath::open), KMO_OpenByPath&, QString, int, unsigned>);
+
 const QString kWaitMessage = QStringLiteral("openDroppedFile: waiting for processing mutex");
 
 TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
@@ -44,11 +50,12 @@ TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
        0},
       {"recent file leaving subfolders", [](KMO_OpenByPath& o) { o.openRecent(kFile); }, 0x86,
        BrowseSubfolders, true, 0x40000, 0},
-      {"thumbnail drop",
-       [](KMO_OpenByPath& o) {
-         o.openDropped(kFile, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
-       },
-       0x7, BrowseFolder, true, 0, 0},
+      {"view drop", [](KMO_OpenByPath& o) { o.openDroppedOnView(kFile, false); }, 0xA7, BrowseFolder, true, 0,
+       0},
+      {"view drop from inside, not listed", [](KMO_OpenByPath& o) { o.openDroppedOnView(kFile, true); },
+       0x40A7, BrowseFolder, true, 0, 0},
+      {"thumbnail drop", [](KMO_OpenByPath& o) { o.openDroppedOnPanel(kFile); }, 0x7, BrowseFolder, true, 0,
+       0},
       {"start-up file", [](KMO_OpenByPath& o) { o.openStartupFile(kFile); }, 0x7, BrowseFolder, true, 0, 0},
       {"plain open", [](KMO_OpenByPath& o) { o.openPlain(kFile); }, 0, BrowseFolder, true, 0, 0},
       {"reopen after preferences", [](KMO_OpenByPath& o) { o.reopenClearingQueue(kFile); }, 0x1, BrowseFolder,
@@ -181,7 +188,7 @@ TEST(OpenByPath, LocalDropOfAListedFilePagesToItsRow) {
   OpenRequestKit kit;
   kit.model.show("/photos/day1/IMG_0000.CR2");
   kit.model.show(kFile);
-  kit.opener.open(kFile.toLower(), 0, KMO_OpenFlags(0xA7) | KMO_OpenFlags::LocalDrop);
+  kit.opener.openDroppedOnView(kFile.toLower(), true);
 
   EXPECT_EQ(kit.paging.calls, QStringList{"goToFileByIndex 1 0"});
   EXPECT_TRUE(kit.log.contains("Local file drop: " + kFile.toLower() + " index= 1"));
@@ -191,7 +198,7 @@ TEST(OpenByPath, LocalDropOfAListedFilePagesToItsRow) {
 
   // A file the list does not show goes the usual way.
   OpenRequestKit other;
-  other.opener.open(kFile, 0, KMO_OpenFlags(0xA7) | KMO_OpenFlags::LocalDrop);
+  other.opener.openDroppedOnView(kFile, true);
   EXPECT_TRUE(other.log.contains("Local file drop but not in index, continuing usual way: " + kFile));
   EXPECT_TRUE(other.paging.calls.isEmpty());
   EXPECT_EQ(other.fileCache.requests.size(), 1);
