@@ -1,7 +1,7 @@
 #pragma once
-// The flag word of a request to open a file by its path, and the bits of
-// the file-name cache's request word that it becomes. The request bits
-// travel unchanged with the cache's delivery to the opening road.
+// The flags of a request to open a file by its path, and the bits of the
+// file-name cache's request word that they become. The request bits travel
+// unchanged with the cache's delivery to the opening road.
 enum class KMO_OpenFlags : unsigned {
   None = 0,
   ClearThumbQueue = 0x1,   // empty the thumbnail display's requests first
