@@ -116,9 +116,8 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
   life.openFolder = [&c](const QString& path, int flags) {
     c.openingController->openDroppedFolder(path, flags);
   };
-  life.openFile = [&c](const QString& path, int row, unsigned flags) {
-    c.openingController->openDroppedFile(path, row, flags);
-  };
+  life.openStartupFile = [&c](const QString& path) { c.openingController->openStartupFile(path); };
+  life.reopenClearingQueue = [&c](const QString& path) { c.openingController->reopenClearingQueue(path); };
   life.decodeStartupFile = [&c](const QString& path) { c.openingController->decodeStartupFile(path); };
   life.prepareStartupFile = [&c](const QString& path) { c.openingController->prepareStartupFile(path); };
   life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };

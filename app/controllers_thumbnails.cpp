@@ -45,9 +45,8 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
   s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
   s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
-  s.openDroppedFile = [&c](const QString& path, int row, unsigned flags) {
-    c.openingController->openDroppedFile(path, row, flags);
-  };
+  s.openGridFile = [&c](const QString& path) { c.openingController->openGridFile(path); };
+  s.openRowFile = [&c](const QString& path) { c.openingController->openRowFile(path, 0); };
   s.openFile = [&c] { c.openingController->openFile(); };
   s.writeFullXMP = [&c](unsigned flags) { c.displayController->writeFullXMP(flags); };
   s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {

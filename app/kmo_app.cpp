@@ -185,7 +185,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping file" << canonical;
-        window_.openingController()->openDroppedFile(canonical, 0, 167);
+        window_.openingController()->openRequested(canonical);
       }
     } else {
       qDebug() << "MacEvent: Ignoring file" << path;

@@ -139,9 +139,11 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(bool search)> checkExternalPrograms;
     // Whether GPU rendering is used for the openings.
     std::function<void(bool possible)> setGPURendering;
-    // Opens a folder or a file as dropped on the window.
+    // Opens a folder as dropped on the window, the start-up file, and the
+    // shown file again with the thumbnail requests dropped.
     std::function<void(const QString& path, int flags)> openFolder;
-    std::function<void(const QString& path, int row, unsigned flags)> openFile;
+    std::function<void(const QString& path)> openStartupFile;
+    std::function<void(const QString& path)> reopenClearingQueue;
     // Whether a folder or file was opened by a drop since start.
     std::function<bool()> folderOpenedSinceStart;
     // The benchmark run's settings word, stored at close and restored at start.

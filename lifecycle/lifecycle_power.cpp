@@ -61,7 +61,7 @@ void KMO_LifecycleController::awake() {
   }
   const QString file = state.currentFile;
   state.reopenPath = file.toLower();
-  services_.openFile(file, 0, 1);
+  services_.reopenClearingQueue(file);
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {

@@ -105,7 +105,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
     if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
     services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
-    services_.openFile(path, -3, 7);
+    services_.openStartupFile(path);
     QAction* back = parts_.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
     if (grid) parts_.late.returnSteps().gridLeft();
     if (back) back->setEnabled(true);

@@ -73,9 +73,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     w.cullingController()->batchEditIPTCDispatcher(l, f);
   }
   void editIPTC(int focus, const QString& f) override { w.cullingController()->editIPTC(focus, f); }
-  void openDroppedFile(const QString& f, int row, unsigned flags) override {
-    w.openingController()->openDroppedFile(f, row, flags);
-  }
+  void openPlain(const QString& f) override { w.openingController()->openPlain(f); }
   void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
     w.openingController()->reloadCurrentFilesBatch(l, f);

@@ -50,7 +50,7 @@ void KMO_DND_Label::dropEvent(QDropEvent* event) {
     emit ev_folderDropped(folders.first(), 17);
   } else if (!files.isEmpty()) {
     qDebug() << "Dropped file list:" << files << "Passing 1st one:" << files.first();
-    emit ev_fileDropped(files.first(), 0, 7);
+    emit ev_fileDropped(files.first());
   } else {
     qDebug() << "Dropped empty list or noreadable files";
   }

@@ -16,7 +16,7 @@ class KMO_DND_Label : public QLabel {
   explicit KMO_DND_Label(QWidget* parent = nullptr);
 
  signals:
-  void ev_fileDropped(QString path, int position, unsigned flags);
+  void ev_fileDropped(QString path);
   void ev_folderDropped(QString path, int flags);
 
  protected:

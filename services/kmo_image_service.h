@@ -18,8 +18,14 @@ class kmo_image_service {
   virtual void goToFileByIndex(int row, int dir) = 0;
   // The "NextFile" command.
   virtual void nextFile() = 0;
-  // A file or folder opened as if dropped on the main view.
-  virtual void openDroppedFile(const QString& path, int row, unsigned flags) = 0;
+  // A file opened by its path: from the recent-files list; as it is; the
+  // shown file again with the thumbnail requests dropped; a window's former
+  // file after a copy from it, with the requested image index and the
+  // pending preset or not. A folder opened as if dropped on the main view.
+  virtual void openRecent(const QString& path) = 0;
+  virtual void openPlain(const QString& path) = 0;
+  virtual void reopenClearingQueue(const QString& path) = 0;
+  virtual void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) = 0;
   virtual void openDroppedFolder(const QString& path, int flags) = 0;
   // The filmstrip's visible rows changed; `doPrefetch` starts the
   // neighbours' prefetch.

@@ -78,7 +78,7 @@ class KMO_ThumbView : public QListView {
   void panelScrolled(bool doPrefetch);
   void panelResized(int currentIndexRow);
   void ev_mouseclick(QString action, QPoint pos);
-  void ev_fileDropped(QString path, int flags, uint mode);
+  void ev_fileDropped(QString path);
   void ev_folderDropped(QString path, int flags);
   void itemCheckChanged(QModelIndex index);
   void itemShiftClicked(QModelIndex index, bool invappend);

@@ -114,7 +114,7 @@ void KMO_ThumbView::dropEvent(QDropEvent* event) {
     emit ev_folderDropped(dropped.folders.first(), 17);
   } else if (!dropped.files.isEmpty()) {
     qDebug() << "KMO_ThumbView Dropped file list:" << dropped.files << "Passing 1st one:" << dropped.files.first();
-    emit ev_fileDropped(dropped.files.first(), 0, 7);
+    emit ev_fileDropped(dropped.files.first());
   } else {
     qDebug() << "KMO_ThumbView Dropped empty list or noreadable files";
   }

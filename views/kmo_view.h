@@ -63,7 +63,9 @@ class KMO_View : public KMO_View_Base {
   std::function<void(QDrag*)> execDrag = runDrag;
 
  signals:
-  void ev_fileDropped(QString path, int direction, uint flags);
+  // A file dropped on the primary window; `fromInside` when the drag
+  // started in this program.
+  void ev_fileDropped(QString path, bool fromInside);
   void ev_fileDroppedtoSecondary(QString path, int window);
   void ev_folderDropped(QString path, int options);
   void ev_CustomWB(QPointF point);

@@ -73,7 +73,7 @@ void KMO_View::dropEvent(QDropEvent* e) {
   switch (drop.kind) {
     case kmo_view_drop_t::FILE:
       qDebug() << "Dropped file list:" << dropped.files << "Passing 1st one:" << drop.path;
-      emit ev_fileDropped(drop.path, 0, drop.flags);
+      emit ev_fileDropped(drop.path, drop.fromInside);
       break;
     case kmo_view_drop_t::FOLDER:
       qDebug() << "Dropped dirlist:" << dropped.folders;

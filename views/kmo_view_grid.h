@@ -147,7 +147,7 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   void swapButtonClicked(int window, QString path);
   void copySettingsClicked(int window, unsigned mask);
   void someFileCleared();
-  void ev_fileDropped(QString path, int direction, unsigned flags);
+  void ev_fileDropped(QString path, bool fromInside);
   void ev_fileDroppedtoSecondary(QString path, int window);
   void ev_folderDropped(QString path, int options);
   void ev_secondaryContextMenu(int window, QPoint position);

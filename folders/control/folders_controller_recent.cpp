@@ -127,7 +127,7 @@ void KMO_FoldersController::showInformation(const QString& title, const QString&
 }
 
 void KMO_FoldersController::openRecentEntry(const QString& path) {
-  services_.images.openDroppedFile(path, 0, 0x86);
+  services_.images.openRecent(path);
 }
 
 void KMO_FoldersController::openRecentFolderEntry(const QString& path) {

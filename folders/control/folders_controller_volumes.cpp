@@ -218,7 +218,7 @@ void KMO_FoldersController::showEjectError(const QString& volume, const QString&
 }
 
 void KMO_FoldersController::openFile(const QString& path) {
-  services_.images.openDroppedFile(path, 0, 0);
+  services_.images.openPlain(path);
 }
 
 QString KMO_FoldersController::homeDir() {

@@ -123,7 +123,7 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   // Reopened in place, the file comes back where the view showed it.
   p.shownFile.rememberViewPosition();
   state.reopenPath = current.toLower();
-  p.services.image->openDroppedFile(current, 0, 1);
+  p.services.image->reopenClearingQueue(current);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
@@ -131,7 +131,7 @@ QString KMO_WindowPrefsApplierPort::selectedFileName() {
 }
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
-  p.services.image->openDroppedFile(path, 0, 1);
+  p.services.image->reopenClearingQueue(path);
 }
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { controller.redisplayForPreferences(); }

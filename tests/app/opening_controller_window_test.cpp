@@ -429,15 +429,17 @@ TEST(OpeningControllerWindow, EveryDropTargetOpensWhatIsDroppedOnIt) {
     bool file;
     std::function<void(const QString&)> drop;
   } cases[] = {
-      {"filmstrip file", true, [&](const QString& p) { emit thumbs->filmstripView->ev_fileDropped(p, 0, 0u); }},
-      {"filmstrip folder", false, [&](const QString& p) { emit thumbs->filmstripView->ev_folderDropped(p, 0); }},
-      {"grid file", true, [&](const QString& p) { emit thumbs->gridView->ev_fileDropped(p, 0, 0u); }},
+      {"filmstrip file", true, [&](const QString& p) { emit thumbs->filmstripView->ev_fileDropped(p); }},
+      {"filmstrip folder", false,
+       [&](const QString& p) { emit thumbs->filmstripView->ev_folderDropped(p, 0); }},
+      {"grid file", true, [&](const QString& p) { emit thumbs->gridView->ev_fileDropped(p); }},
       {"grid folder", false, [&](const QString& p) { emit thumbs->gridView->ev_folderDropped(p, 0); }},
-      {"views file", true, [&](const QString& p) { emit grid->ev_fileDropped(p, 0, 0u); }},
+      {"views file", true, [&](const QString& p) { emit grid->ev_fileDropped(p, false); }},
       {"views folder", false, [&](const QString& p) { emit grid->ev_folderDropped(p, 0); }},
-      {"view label file", true, [&](const QString& p) { emit grid->messageLabel->ev_fileDropped(p, 0, 0u); }},
-      {"view label folder", false, [&](const QString& p) { emit grid->messageLabel->ev_folderDropped(p, 0); }},
-      {"grid label file", true, [&](const QString& p) { emit gridLabel->ev_fileDropped(p, 0, 0u); }},
+      {"view label file", true, [&](const QString& p) { emit grid->messageLabel->ev_fileDropped(p); }},
+      {"view label folder", false,
+       [&](const QString& p) { emit grid->messageLabel->ev_folderDropped(p, 0); }},
+      {"grid label file", true, [&](const QString& p) { emit gridLabel->ev_fileDropped(p); }},
       {"grid label folder", false, [&](const QString& p) { emit gridLabel->ev_folderDropped(p, 0); }},
   };
   int n = 0;

@@ -55,8 +55,6 @@ TEST_F(DndLabelTest, FoldersBeforeFilesAndOnlyTheFirst) {
   EXPECT_TRUE(drop(label, {local("a.dng"), local("b.dng"), local("c.dng")}));
   ASSERT_EQ(files.count(), 1);
   EXPECT_EQ(files[0][0].toString(), dir.filePath("a.dng"));
-  EXPECT_EQ(files[0][1].toInt(), 0);
-  EXPECT_EQ(files[0][2].toUInt(), 7u);
 }
 
 TEST_F(DndLabelTest, UnreadableOrRemoteDropsOpenNothing) {

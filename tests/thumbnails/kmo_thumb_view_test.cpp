@@ -506,8 +506,6 @@ TEST_F(ThumbViewTest, DropPassesOnlyTheFirstFolderOrElseTheFirstFile) {
     }
     if (!c.dropped.isEmpty()) {
       EXPECT_EQ(files[0][0].toString(), c.dropped);
-      EXPECT_EQ(files[0][1].toInt(), 0);
-      EXPECT_EQ(files[0][2].toUInt(), 7u);
     }
   }
 }

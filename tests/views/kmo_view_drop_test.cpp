@@ -80,8 +80,8 @@ TEST(ViewDrop, PrimaryWindowOpensTheFirstFolderElseTheFirstFile) {
   f.view.drop({QDir(files.dir.path()).filePath("missing.dng"), files.b, files.a});
   ASSERT_EQ(opened.count(), 1);
   EXPECT_EQ(opened.at(0).at(0).toString(), files.b);
-  EXPECT_EQ(opened.at(0).at(1).toInt(), 0);
-  EXPECT_EQ(opened.at(0).at(2).toUInt(), 0xA7u);
+  ASSERT_EQ(opened.at(0).size(), 2);
+  EXPECT_FALSE(opened.at(0).at(1).toBool()) << "a drag from outside the program";
 
   f.view.drop({QDir(files.dir.path()).filePath("missing.dng")});
   EXPECT_EQ(opened.count(), 1);

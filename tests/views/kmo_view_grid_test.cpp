@@ -620,13 +620,13 @@ TEST(ViewGrid, EachViewsReportsGoOnFromTheGrid) {
     SCOPED_TRACE(w);
     KMO_View* v = grid->view(w);
     const QString name = QStringLiteral("/photos/%1.dng").arg(w + 1);
-    emit v->ev_fileDropped(name, 1, 7u);
+    emit v->ev_fileDropped(name, w >= 0);
     emit v->ev_folderDropped(name, 3);
     emit v->ev_fileDroppedtoSecondary(name, w);
     emit v->ev_mouseclick(name, QPoint(w + 1, 2));
     emit v->ev_fileContextMenu(w, QPoint(w + 5, 6));
     ASSERT_EQ(files.size(), w + 2);
-    EXPECT_EQ(files.last(), (QList<QVariant>{name, 1, 7u}));
+    EXPECT_EQ(files.last(), (QList<QVariant>{name, w >= 0}));
     ASSERT_EQ(folders.size(), w + 2);
     EXPECT_EQ(folders.last(), (QList<QVariant>{name, 3}));
     const bool secondary = w >= 0;

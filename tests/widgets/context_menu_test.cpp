@@ -447,9 +447,7 @@ class RecordingPort : public kmo_context_menu_port, public kmo_file_ops_menu_por
   void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override {
     add("selected", l, f);
   }
-  void openDroppedFile(const QString& f, int row, unsigned flags) override {
-    calls << QStringLiteral("open %1|%2|%3").arg(f).arg(row).arg(flags);
-  }
+  void openPlain(const QString& f) override { calls << QStringLiteral("openPlain %1").arg(f); }
   void reloadCurrentFile() override { calls << "reload()"; }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
     add("reloadBatch", l, f);
@@ -519,7 +517,7 @@ TEST(ContextMenuDispatch, EveryRowReachesItsOperation) {
       {"RenameFile", "/f/a.nef", "", "rename /f/a.nef"},
       {"BatchMoveToSelected", "", "", "selected()"},
       {"MoveToSelected", "/f/a.nef", "", "selected /f/a.nef"},
-      {"OpenFile", "/f/a.nef", "", "open /f/a.nef|0|0"},
+      {"OpenFile", "/f/a.nef", "", "openPlain /f/a.nef"},
       {"RefreshFile", "/f/a.nef", "", "reload()"},
       {"BatchRefreshFile", "/f/a.nef", "", "reloadBatch /f/a.nef"},
       {"Window_Copy0", "/f/a.nef", "", "open2 /f/a.nef|0"},

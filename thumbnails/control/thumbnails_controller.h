@@ -102,10 +102,12 @@ class KMO_ThumbnailsController : public QObject,
     std::function<void()> enableCopySettingsButtons;
     // The XMP buttons' remembered states are forgotten.
     std::function<void()> clearXMPButtonsCache;
-    // Opening: the thumbnail views changed, a file opened as if dropped
-    // (path, its row, opening flags), and the open-file dialog.
+    // Opening: the thumbnail views changed, the grid's file opened leaving
+    // the grid, the grid's active file opened behind it with the processing
+    // lock held, and the open-file dialog.
     std::function<void(bool doPrefetch)> filmstripViewChanged;
-    std::function<void(const QString& path, int row, unsigned flags)> openDroppedFile;
+    std::function<void(const QString& path)> openGridFile;
+    std::function<void(const QString& path)> openRowFile;
     std::function<void()> openFile;
     // The display: the current file's sidecar written, and a display
     // action's check mark set.
@@ -253,6 +255,9 @@ class KMO_ThumbnailsController : public QObject,
   // Whether the filmstrip panel leaves the window in grid mode, from
   // "GridHideFilmstripPanel" and where the panel is docked.
   bool gridHidesFilmstrip() const;
+  // `switchGrid`, with the path of the thumbnail whose activation leaves
+  // the grid (empty for any other switch): that file is the one opened.
+  void switchGridFor(bool grid, bool keepFile, const QString& activated);
   // The steps of `switchGrid`. The commands and buttons that only work in
   // one of the two modes; the switch into the grid and out of it, each
   // answering the widget that takes the focus (none when the mode was

@@ -100,9 +100,15 @@ struct kmo_grid_switch_t {
   QWidget* focusBefore;
   QString current;
   int rows;
+  // The activated thumbnail's path when its activation leaves the grid.
+  QString activated;
 };
 
 void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
+  switchGridFor(grid, keepFile, QString());
+}
+
+void KMO_ThumbnailsController::switchGridFor(bool grid, bool keepFile, const QString& activated) {
   if (!window.isVisible()) return;
   QWidget* focusBefore = QApplication::focusWidget();
   qDebug() << "switchGrid:" << grid << keepFile;
@@ -119,7 +125,8 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
                             gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr,
                             focusBefore,
                             openingRoad ? openingRoad->state().currentFile : QString(),
-                            thumbnailData && thumbnailData->model ? thumbnailData->model->rowCount() : 0};
+                            thumbnailData && thumbnailData->model ? thumbnailData->model->rowCount() : 0,
+                            activated};
 
   setModeControls(grid);
   QWidget* focusTarget = grid ? enterGrid(s) : leaveGrid(s, keepFile);
@@ -239,7 +246,9 @@ QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool ke
 bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bool imageHeld) {
   const bool rawRead = actionChecked(s.keyact, "GridRawRead");
   const bool texturesHeld = s.scene && s.scene->texturesValid;
-  const QString selected = s.thumbnailData ? s.thumbnailData->selectedFileName(true) : QString();
+  const QString selected = !s.activated.isEmpty() ? s.activated
+                           : s.thumbnailData      ? s.thumbnailData->selectedFileName(true)
+                                                  : QString();
   if (rawRead && imageHeld && texturesHeld) {
     const bool writeXMP = s.roadHost && s.roadHost->xmpWritable() &&
                           prefInt(s.prefs, pref_key::ForceXMPCreate) > 0 && s.rawProcessor->images[0].flags;
@@ -257,7 +266,7 @@ bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bo
   if (rawRead && imageHeld && selected.size() < 2) {
     if (s.roadHost) s.roadHost->noFile(s.rows, true);
   } else if (selected.size() >= 2) {
-    call(services_.openDroppedFile, selected, 0, 4u);
+    call(services_.openGridFile, selected);
   }
   return false;
 }
@@ -291,8 +300,8 @@ void KMO_ThumbnailsController::turnGrid() {
   if (change) switchGrid(target, false);
 }
 
-void KMO_ThumbnailsController::thumbActivated(const QString&) {
-  switchGrid(false, false);
+void KMO_ThumbnailsController::thumbActivated(const QString& path) {
+  switchGridFor(false, false, path);
 }
 
 void KMO_ThumbnailsController::doubleClickOnView() {
@@ -325,7 +334,7 @@ void KMO_ThumbnailsController::switchGridRawRead() {
       return;
     }
     thumbnailData->setFileActivationState(file, 2, false);
-    call(services_.openDroppedFile, file, 0, 16u);
+    call(services_.openRowFile, file);
   } else {
     if (late.roadHost()) late.roadHost()->noFile(rows, true);
     if (rawProcessor) rawProcessor->clearData();

@@ -34,7 +34,6 @@
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
@@ -396,8 +395,7 @@ KMO_JpegCache& OpenRoad::jpegCache() { return parts_->jpegCache; }
 OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeoutMs) {
   Parts& p = *parts_;
   p.window.pair = pair;
-  using namespace open_flags;
-  p.road.opening().openDroppedFile(file, 0, ClearThumbQueue | CheckExtension | LeaveGrid | Raise | AskLeaveMode);
+  p.road.opening().openRequested(file);
   QElapsedTimer clock;
   clock.start();
   while (p.road.lock().isHeld() && clock.elapsed() < timeoutMs)

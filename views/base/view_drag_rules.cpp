@@ -5,10 +5,6 @@
 
 namespace {
 
-// Opening flags of a file dropped on the primary window, and the flag added
-// when the drag came from inside the program.
-constexpr unsigned kDroppedFileFlags = 0xA7;
-constexpr unsigned kFromInsideFlag = 0x4000;
 // Folder options of a folder dropped on the primary window.
 constexpr unsigned kDroppedFolderOptions = 0x15;
 
@@ -30,7 +26,7 @@ kmo_view_drop_t kmo_viewDrop(int window, const QStringList& folders, const QStri
   } else if (!files.isEmpty()) {
     drop.kind = kmo_view_drop_t::FILE;
     drop.path = files.first();
-    drop.flags = kDroppedFileFlags | (fromInside ? kFromInsideFlag : 0u);
+    drop.fromInside = fromInside;
   }
   return drop;
 }

@@ -13,7 +13,9 @@ struct kmo_view_drop_t {
   enum kind_t { NOTHING, FILE, FOLDER, FILE_TO_SECONDARY };
   kind_t kind = NOTHING;
   QString path;
-  // FILE: the opening flags; FOLDER: the folder options.
+  // FILE: whether the drag started in this program.
+  bool fromInside = false;
+  // FOLDER: the folder options.
   unsigned flags = 0;
 };
 

@@ -41,10 +41,6 @@ bool refreshAfterCopy(int refreshMode, double windowScale, double primaryScale) 
   return std::abs(windowScale - primaryScale) < 0.05 || refreshMode > 1;
 }
 
-unsigned openFlags(bool requestedIndex, bool shift) {
-  return (requestedIndex ? 0x801u : 0x1u) | (shift ? 0x1000u : 0u);
-}
-
 }  // namespace window_copy
 
 int KMO_WindowCopy::pref(const char* key) const { return prefInt(prefs_, key); }
@@ -99,7 +95,7 @@ void KMO_WindowCopy::copyFromOrSwapWithWindow(int window, const QString& path, b
   if (swap) copyToWindow(window, false);
   const bool requested = pref("MultiWindowOnOpenFile") > 0;
   if (requested) port_.setRequestedImageIndex(index);
-  port_.openDroppedFile(file, 0, window_copy::openFlags(requested, shift));
+  port_.openCopiedFile(file, requested, shift);
 }
 
 unsigned KMO_WindowCopy::copyExposure(const raw_processing_preset_t& preset) {

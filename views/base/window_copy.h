@@ -95,7 +95,9 @@ class KMO_WindowCopyPort {
   // The preset and image index the opening road applies to the next file.
   virtual void setPendingPreset(const raw_processing_preset_t& preset) = 0;
   virtual void setRequestedImageIndex(int index) = 0;
-  virtual void openDroppedFile(const QString& path, int row, unsigned flags) = 0;
+  // Opens the window's former file, with the requested image index or not
+  // and the pending preset applied or not.
+  virtual void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) = 0;
   // White balance, exposure and contrast displays.
   virtual void setWBModeLogic(int index) = 0;
   virtual void displayExposureValue() = 0;
@@ -122,9 +124,6 @@ QString typeLetter(int index, bool hasRawData);
 // or less; with mode 1 when its former scale is within 0.05 of the primary
 // scale; with a higher mode always.
 bool refreshAfterCopy(int refreshMode, double windowScale, double primaryScale);
-
-// The flags of openDroppedFile for a copy from a window.
-unsigned openFlags(bool requestedIndex, bool shift);
 
 }  // namespace window_copy
 

@@ -155,8 +155,8 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void setRequestedImageIndex(int index) override {
     if (p_.late.openingRoad()) p_.late.openingRoad()->state().requestedImageIndex = index;
   }
-  void openDroppedFile(const QString& path, int row, unsigned flags) override {
-    images_.openDroppedFile(path, row, flags);
+  void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override {
+    images_.openCopiedFile(path, requestedIndex, pendingPreset);
   }
   void setWBModeLogic(int index) override { controls().setWBModeLogic(index, false, false, false); }
   void displayExposureValue() override { controls().displayExposureValue(); }

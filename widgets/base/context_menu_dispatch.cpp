@@ -111,7 +111,7 @@ void dispatch(kmo_context_menu_port& port, const QString& action, const QString&
   } else if (action == QLatin1String("MoveToSelected")) {
     if (!file.isEmpty()) port.fileOps().batchMoveCurrentToSelected(list, file);
   } else if (action == QLatin1String("OpenFile")) {
-    if (!file.isEmpty()) port.openDroppedFile(file, 0, 0);
+    if (!file.isEmpty()) port.openPlain(file);
   } else if (action == QLatin1String("RefreshFile")) {
     port.reloadCurrentFile();
   } else if (action == QLatin1String("BatchRefreshFile")) {

@@ -26,7 +26,8 @@ class kmo_context_menu_port {
                                 const QString& file) = 0;
   virtual void batchEditIPTCDispatcher(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void editIPTC(int focus, const QString& file) = 0;
-  virtual void openDroppedFile(const QString& file, int row, unsigned flags) = 0;
+  // Opens the file as it is, with nothing of the window changed first.
+  virtual void openPlain(const QString& file) = 0;
   virtual void reloadCurrentFile() = 0;
   virtual void reloadCurrentFilesBatch(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void openDroppedFile2(const QString& file, int window) = 0;

@@ -285,7 +285,7 @@ bool page(Program& p, const QString& file, StageTimes& t) {
   const Clock::time_point start = Clock::now();
   KMO_OpeningRoad& road = p.opening();
   if (!road.lock().verbose_mutex_trylock(0, true)) return false;
-  road.opening().openDroppedFile(file, 1, KMO_OpenByRow::kLockHeld | KMO_OpenByRow::kPagedStandard);
+  road.opening().pageToRowFile(file, 1);
   size_t drawn = 0;
   const bool done = waitFor([&] {
     const std::vector<LogLine> l = linesSoFar();

@@ -23,7 +23,7 @@
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 
-using namespace open_flags;
+using F = KMO_OpenFlags;
 
 KMO_OpenByPath::KMO_OpenByPath(const Ports& ports) : p_(ports) {}
 
@@ -51,8 +51,8 @@ KMO_MessageBox KMO_OpenByPath::permissionDeniedBox(const QString& path) {
 
 // A request that ends here hands back the lock its caller passed on; a
 // caller that did not hold it had not taken it yet.
-void KMO_OpenByPath::dropRequest(unsigned flags) {
-  if (flags & LockHeld) p_.lock.clearProcessingLocks_ex(true, false, false);
+void KMO_OpenByPath::dropRequest(KMO_OpenFlags flags) {
+  if (has(flags, F::LockHeld)) p_.lock.clearProcessingLocks_ex(true, false, false);
 }
 
 bool KMO_OpenByPath::localDropPaged(const QString& f, int dir) {
@@ -68,9 +68,9 @@ bool KMO_OpenByPath::localDropPaged(const QString& f, int dir) {
 
 // Leaves a special browse mode as the flags ask; false when the user
 // refused to leave it (the current folder is then selected again).
-bool KMO_OpenByPath::leaveSpecialMode(const QString& f, unsigned flags, bool& modeLeft) {
+bool KMO_OpenByPath::leaveSpecialMode(const QString& f, KMO_OpenFlags flags, bool& modeLeft) {
   const browsingMode_t mode = p_.browse.browsingMode();
-  if ((flags & AskLeaveMode) && mode != BrowseFolder) {
+  if (has(flags, F::AskLeaveMode) && mode != BrowseFolder) {
     const bool subfolderLike = mode == BrowseSubfolders || mode == BrowseFixedList;
     if (!p_.browse.allowSwitchToNormalModeByFile(f, true, subfolderLike)) {
       const QString folder = p_.state.currentFolder.isEmpty() ? p_.state.openedFolder : p_.state.currentFolder;
@@ -81,7 +81,7 @@ bool KMO_OpenByPath::leaveSpecialMode(const QString& f, unsigned flags, bool& mo
     p_.browse.turnSlideshowOff(true);
     modeLeft = true;
   }
-  if ((flags & LeaveMode) && p_.browse.browsingMode() != BrowseFolder) {
+  if (has(flags, F::LeaveMode) && p_.browse.browsingMode() != BrowseFolder) {
     p_.browse.turnHotfolderOff(true);
     p_.browse.turnSlideshowOff(true);
     p_.log.debug(KMO_LogLine() << "openDropped file: forcing filename cache pass-through for" << f);
@@ -104,22 +104,22 @@ bool KMO_OpenByPath::refusedExtension(const QString& f, int dir) {
   return true;
 }
 
-void KMO_OpenByPath::prepareWindow(const QString& f, unsigned flags) {
-  if ((flags & LeaveGrid) && p_.window.gridShown()) p_.window.switchGrid(false, true);
-  if (flags & Raise) opening_rules::raiseOnDrop(p_.settings, p_.window);
+void KMO_OpenByPath::prepareWindow(const QString& f, KMO_OpenFlags flags) {
+  if (has(flags, F::LeaveGrid) && p_.window.gridShown()) p_.window.switchGrid(false, true);
+  if (has(flags, F::Raise)) opening_rules::raiseOnDrop(p_.settings, p_.window);
   if (!f.isEmpty() && QFileInfo(f).path() != p_.state.openedFolder) p_.caches.setMDFetcherThreads(f);
   p_.caches.startAllCaches();
 }
 
 // The lock is waited for but its answer not examined: after the wait the
 // opening goes on either way (a holder past 10 s has been passed by force).
-void KMO_OpenByPath::takeLockAndPauseFetcher(unsigned flags) {
-  if (!(flags & LockHeld)) {
+void KMO_OpenByPath::takeLockAndPauseFetcher(KMO_OpenFlags flags) {
+  if (!has(flags, F::LockHeld)) {
     p_.lock.clearPager();
     p_.lock.waitForProcessing(199, 30, QStringLiteral("openDroppedFile: waiting for processing mutex"), false,
                               false);
   }
-  if (flags & ClearThumbQueue) p_.model.clearFiles();
+  if (has(flags, F::ClearThumbQueue)) p_.model.clearFiles();
   opening_rules::pauseThumbnailFetcher(p_.settings, p_.window, p_.caches, p_.log);
 }
 
@@ -131,10 +131,10 @@ void KMO_OpenByPath::followFolder(const QString& f) {
   p_.window.currentFolderChanged(p_.state.openedFolder);
 }
 
-void KMO_OpenByPath::askCache(const QString& f, int dir, unsigned flags, bool modeLeft) {
-  const unsigned cf = cacheRequestWord(flags, modeLeft);
-  const int d = cacheDirection(dir);
-  if (!(flags & Redecode)) {
+void KMO_OpenByPath::askCache(const QString& f, int dir, KMO_OpenFlags flags, bool modeLeft) {
+  const unsigned cf = open_flags::cacheRequestWord(flags, modeLeft);
+  const int d = open_flags::cacheDirection(dir);
+  if (!has(flags, F::Redecode)) {
     const KMO_FC_REFRESHFLAGS r = p_.fileCache.fastLookup(f, d, cf);
     if (r & fc_flags::FastPath) {
       p_.log.debug(KMO_LogLine() << "Fast lookup in file cache succeeded for file" << f);
@@ -142,11 +142,12 @@ void KMO_OpenByPath::askCache(const QString& f, int dir, unsigned flags, bool mo
       return;
     }
   }
-  p_.fileCache.filecache_openKnownFile(f, d, cf | ((flags & Redecode) ? RedecodeRequest : 0u));
+  p_.fileCache.filecache_openKnownFile(f, d,
+                                       cf | (has(flags, F::Redecode) ? open_flags::RedecodeRequest : 0u));
 }
 
-void KMO_OpenByPath::openDroppedFile(const QString& f, int dir, unsigned flags) {
-  if ((flags & LocalDrop) && localDropPaged(f, dir)) return;
+void KMO_OpenByPath::open(const QString& f, int dir, KMO_OpenFlags flags) {
+  if (has(flags, F::LocalDrop) && localDropPaged(f, dir)) return;
   if (p_.extensions.buildFileExtData().fileListExt.contains(QFileInfo(f).suffix().toUpper())) {
     dropRequest(flags);
     p_.browse.openStaticFilelist(f, true);
@@ -157,9 +158,9 @@ void KMO_OpenByPath::openDroppedFile(const QString& f, int dir, unsigned flags) 
     dropRequest(flags);
     return;
   }
-  p_.log.debug(KMO_LogLine() << "openFile call params:" << f << flags);
+  p_.log.debug(KMO_LogLine() << "openFile call params:" << f << unsigned(flags));
   p_.state.somethingOpened = true;
-  if ((flags & CheckExtension) && refusedExtension(f, dir)) {
+  if (has(flags, F::CheckExtension) && refusedExtension(f, dir)) {
     dropRequest(flags);
     return;
   }
@@ -174,6 +175,62 @@ void KMO_OpenByPath::openDroppedFile(const QString& f, int dir, unsigned flags) 
   askCache(f, dir, flags, modeLeft);
 }
 
+void KMO_OpenByPath::openRequested(const QString& f) {
+  open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode);
+}
+
+void KMO_OpenByPath::openDroppedOnView(const QString& f, bool fromInside) {
+  const F flags = F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode;
+  open(f, 0, fromInside ? flags | F::LocalDrop : flags);
+}
+
+void KMO_OpenByPath::openDroppedOnPanel(const QString& f) {
+  open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
+}
+
+void KMO_OpenByPath::openStartupFile(const QString& f) {
+  open(f, -3, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
+}
+
+void KMO_OpenByPath::openRecent(const QString& f) {
+  open(f, 0, F::CheckExtension | F::LeaveGrid | F::AskLeaveMode);
+}
+
+void KMO_OpenByPath::openPlain(const QString& f) {
+  open(f, 0, F::None);
+}
+
+void KMO_OpenByPath::reopenClearingQueue(const QString& f) {
+  open(f, 0, F::ClearThumbQueue);
+}
+
+void KMO_OpenByPath::openGridFile(const QString& f) {
+  open(f, 0, F::LeaveGrid);
+}
+
+void KMO_OpenByPath::openRowFile(const QString& f, int dir) {
+  open(f, dir, F::LockHeld);
+}
+
+void KMO_OpenByPath::pageToRowFile(const QString& f, int dir) {
+  open(f, dir, F::LockHeld | F::IndexStep);
+}
+
+void KMO_OpenByPath::openCopiedFile(const QString& f, bool requestedIndex, bool pendingPreset) {
+  F flags = F::ClearThumbQueue;
+  if (requestedIndex) flags |= F::RequestedIndex;
+  if (pendingPreset) flags |= F::PendingPreset;
+  open(f, 0, flags);
+}
+
+void KMO_OpenByPath::reloadFile(const QString& f, bool redecode) {
+  open(f, 0, redecode ? F::Reload | F::Redecode : F::Reload);
+}
+
+void KMO_OpenByPath::reopenGridFile(const QString& f, bool redecode) {
+  open(f, 0, redecode ? F::LockHeld | F::Redecode : F::LockHeld);
+}
+
 void KMO_OpenByPath::openFile() {
   const QStringList patterns = p_.extensions.buildFileExtData().fullList();
   const QString filter = QStringLiteral("Raw and JPEG/TIFF/PNG files(%1)").arg(patterns.join(QLatin1Char(' ')));
@@ -186,7 +243,7 @@ void KMO_OpenByPath::openFile() {
   p_.log.debug(KMO_LogLine() << "getOpenFilename() result:" << path);
   if (path.isEmpty()) return;
   if (QFileInfo(path).isReadable())
-    openDroppedFile(path, 0, ClearThumbQueue | CheckExtension | LeaveGrid | LeaveMode);
+    open(path, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::LeaveMode);
   else
     p_.prompt.exec(permissionDeniedBox(path));
 }

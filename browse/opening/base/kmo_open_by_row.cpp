@@ -19,7 +19,7 @@ void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
       thumbs_.moveGridCursor(row);
       return;
     }
-    thumbs_.openDroppedFile(thumbs_.pathOfRow(row), dir, kLockHeld);
+    thumbs_.openRowFile(thumbs_.pathOfRow(row), dir);
     return;
   }
   if (settings_.intValue(pref_key::FilmstripFileOpenDelay, 0) > 0) {
@@ -27,5 +27,5 @@ void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
     thumbs_.selectRow(row);
     return;
   }
-  thumbs_.openDroppedFile(thumbs_.pathOfRow(row), dir, kLockHeld | kPagedStandard);
+  thumbs_.pageToRowFile(thumbs_.pathOfRow(row), dir);
 }

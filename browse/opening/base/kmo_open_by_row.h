@@ -12,11 +12,6 @@ class KMO_SettingsPort;
 
 class KMO_OpenByRow {
  public:
-  // Request flags of the opening by path: the lock is held (0x10), and a
-  // file opened by paging in the standard selection mode (0x2000).
-  static constexpr unsigned kLockHeld = 0x10;
-  static constexpr unsigned kPagedStandard = 0x2000;
-
   KMO_OpenByRow(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_OpenByRowPort& thumbs, KMO_LogPort& log)
       : lock_(lock), settings_(settings), thumbs_(thumbs), log_(log) {}
 

@@ -20,6 +20,8 @@ class KMO_OpenByRowPort {
   // Makes the row current and selected in the thumbnail selection model;
   // the views then queue its activation.
   virtual void selectRow(int row) = 0;
-  // The opening of a file by path, with the lock state the flags tell.
-  virtual void openDroppedFile(const QString& path, int direction, unsigned flags) = 0;
+  // The opening by path of a row's file, and of the file a page step
+  // reaches; the caller holds the processing lock in both.
+  virtual void openRowFile(const QString& path, int direction) = 0;
+  virtual void pageToRowFile(const QString& path, int direction) = 0;
 };

@@ -28,7 +28,7 @@ void KMO_Reload::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QSt
 }
 
 QString KMO_Reload::reopen() {
-  const unsigned extra = settings_.intValue(pref_key::FlushCacheOnFolderRefresh, 0) > 0 ? kFlushCache : 0;
+  const bool redecode = settings_.intValue(pref_key::FlushCacheOnFolderRefresh, 0) > 0;
   if (port_.gridRawRead() && port_.gridShown()) {
     const QString file = port_.gridActiveFile();
     if (file.isEmpty()) {
@@ -38,7 +38,7 @@ QString KMO_Reload::reopen() {
     log_.debug(QStringLiteral("reloadCurrenFile() called in grid mode. selfile= ") + file);
     if (!lock_.waitForProcessing(1, 30, QString(), false, false)) return QString();
     port_.setFileActivationState(file, 2, false);
-    port_.openDroppedFile(file, 0, kLockHeld | extra);
+    port_.reopenGridFile(file, redecode);
     return file;
   }
   const QString current = port_.currentFile();
@@ -48,7 +48,7 @@ QString KMO_Reload::reopen() {
     return QString();
   }
   log_.debug(QStringLiteral("reloadCurrenFile() called for ") + current);
-  port_.openDroppedFile(current, 0, kReloadSame | extra);
+  port_.reloadFile(current, redecode);
   return current;
 }
 

@@ -19,11 +19,6 @@ class KMO_Reload {
   static constexpr unsigned kMetadataMask = 0x4001E;
   static constexpr unsigned kThumbnailBit = 0x80;
   static constexpr unsigned kQueueFlags = 2;
-  // Request flags of the opening by path: the lock is held, the same file
-  // is read again, the cached decode is skipped.
-  static constexpr unsigned kLockHeld = 0x10;
-  static constexpr unsigned kReloadSame = 0x400;
-  static constexpr unsigned kFlushCache = 0x40;
 
   KMO_Reload(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_ReloadPort& port, KMO_LogPort& log)
       : lock_(lock), settings_(settings), port_(port), log_(log) {}

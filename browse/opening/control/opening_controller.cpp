@@ -211,18 +211,18 @@ void KMO_OpeningController::connectViewSignals() {
       connect(view, &KMO_ThumbView::nextFileFast, this, &C::nextFile);
       connect(view, &KMO_ThumbView::prevFileFast, this, &C::prevFile);
       connect(view, &KMO_ThumbView::panelScrolled, this, &C::filmstripViewChanged);
-      connect(view, &KMO_ThumbView::ev_fileDropped, this, &C::openDroppedFile);
+      connect(view, &KMO_ThumbView::ev_fileDropped, this, &C::openDroppedOnPanel);
       connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
     }
     if (t->gridView) connect(t->gridView, &KMO_ThumbView::panelResized, this, &C::filmGridResizeHandler);
   }
   if (KMO_ViewGrid* grid = gui.viewGrid) {
-    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, &C::openDroppedFile);
+    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, &C::openDroppedOnView);
     connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &C::openDroppedFile2);
     connect(grid, &KMO_ViewGrid::ev_folderDropped, this, &C::openDroppedFolder);
     for (KMO_DND_Label* label : {grid->messageLabel, gui.gridMessageLabel}) {
       if (!label) continue;
-      connect(label, &KMO_DND_Label::ev_fileDropped, this, &C::openDroppedFile);
+      connect(label, &KMO_DND_Label::ev_fileDropped, this, &C::openDroppedOnPanel);
       connect(label, &KMO_DND_Label::ev_folderDropped, this, &C::openDroppedFolder);
     }
   }

@@ -36,6 +36,7 @@
 #include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 
+class KMO_OpenByPath;
 class KMO_Context;
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
@@ -296,7 +297,20 @@ class KMO_OpeningController : public QObject,
 
   // Folders and files dropped on the views and panels.
   void openDroppedFolder(const QString& path, int flags) override;
-  void openDroppedFile(const QString& path, int row, unsigned flags) override;
+  // A file dropped on the image views (`fromInside` when the drag started
+  // in this program), or on a thumbnail view or a message label.
+  void openDroppedOnView(const QString& path, bool fromInside);
+  void openDroppedOnPanel(const QString& path);
+  // The named openings by path (KMO_OpenByPath); each counts as something
+  // opened since start.
+  void openRequested(const QString& path);
+  void openStartupFile(const QString& path);
+  void openRecent(const QString& path) override;
+  void openPlain(const QString& path) override;
+  void reopenClearingQueue(const QString& path) override;
+  void openGridFile(const QString& path);
+  void openRowFile(const QString& path, int direction);
+  void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override;
   void openDroppedFile2(const QString& path, int window);
 
   // The thumbnail views: a chosen file, the position display, the
@@ -341,6 +355,8 @@ class KMO_OpeningController : public QObject,
   void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
  private:
+  // The opening by path, null without a road; marks something opened.
+  KMO_OpenByPath* pathOpening();
   struct SecondaryRoad;
   void pageBy(int op);
   // Frees the neighbour the road processed ahead.

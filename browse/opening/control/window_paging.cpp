@@ -146,8 +146,20 @@ void KMO_WindowPaging::selectRow(int row) {
     thumbs.filmstripView->setCurrentIndex(index);
 }
 
-void KMO_WindowPaging::openDroppedFile(const QString& path, int direction, unsigned flags) {
-  road_.opening().openDroppedFile(path, direction, flags);
+void KMO_WindowPaging::openRowFile(const QString& path, int direction) {
+  road_.opening().openRowFile(path, direction);
+}
+
+void KMO_WindowPaging::pageToRowFile(const QString& path, int direction) {
+  road_.opening().pageToRowFile(path, direction);
+}
+
+void KMO_WindowPaging::reloadFile(const QString& path, bool redecode) {
+  road_.opening().reloadFile(path, redecode);
+}
+
+void KMO_WindowPaging::reopenGridFile(const QString& path, bool redecode) {
+  road_.opening().reopenGridFile(path, redecode);
 }
 
 // ---- prefetch ----

@@ -78,7 +78,10 @@ class KMO_WindowPaging : public KMO_PagingListPort,
   bool gridShown() override;
   void moveGridCursor(int row) override;
   void selectRow(int row) override;
-  void openDroppedFile(const QString& path, int direction, unsigned flags) override;
+  void openRowFile(const QString& path, int direction) override;
+  void pageToRowFile(const QString& path, int direction) override;
+  void reloadFile(const QString& path, bool redecode) override;
+  void reopenGridFile(const QString& path, bool redecode) override;
 
   // Prefetch.
   bool rowFiles(int row, QString& path, QString& paired) override;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -16,40 +18,80 @@ namespace {
 using kmo::test::OpenRequestKit;
 
 const QString kFile = QStringLiteral("/photos/day1/IMG_0001.CR2");
+// A flag word cannot stand in for the typed flags, nor they for a number.
+static_assert(!std::is_convertible_v<unsigned, KMO_OpenFlags>);
+static_assert(!std::is_convertible_v<KMO_OpenFlags, unsigned>);
+static_assert(!std::is_invocable_v<decltype(&KMO_OpenByPath::open), KMO_OpenByPath&, QString, int, unsigned>);
+
 const QString kWaitMessage = QStringLiteral("openDroppedFile: waiting for processing mutex");
 
 TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
+  using F = KMO_OpenFlags;
   const struct {
     const char* caller;
-    int dir;
-    unsigned flags;
+    std::function<void(KMO_OpenByPath&)> open;
+    unsigned flags;  // the flag word the opening logs
     browsingMode_t mode;
     bool lookup;         // the fast lookup is asked first
     unsigned cacheWord;  // the request word of the lookup and the request
     int cacheDir;
   } cases[] = {
-      {"Open dialog", 0, 0x107, BrowseFolder, true, 0, 0},
-      {"Open dialog in a hot folder", 0, 0x107, BrowseHotfolder, true, 0x40000, 0},
-      {"open-document event", 0, 0xA7, BrowseFolder, true, 0, 0},
-      {"recent file leaving subfolders", 0, 0x86, BrowseSubfolders, true, 0x40000, 0},
-      {"thumbnail drop", 0, 0x7, BrowseFolder, true, 0, 0},
-      {"start-up file", -3, 0x7, BrowseFolder, true, 0, 0},
-      {"leaving the grid", 0, 0x4, BrowseFolder, true, 0, 0},
-      {"grid raw-read toggle", 0, 0x10, BrowseFolder, true, 0, 0},
-      {"copy back", 0, 0x801, BrowseFolder, true, 0x2000000, 0},
-      {"copy back with Shift", 0, 0x1801, BrowseFolder, true, 0x6000000, 0},
-      {"index step forward", 1, 0x2010, BrowseFolder, true, 0x10000000, 1},
-      {"index step backward", -1, 0x10, BrowseFolder, true, 0, -1},
-      {"jump too far", -2, 0x10, BrowseFolder, true, 0, 0},
-      {"reload", 0, 0x400, BrowseFolder, true, 0x1000000, 0},
-      {"reload decoding again", 0, 0x440, BrowseFolder, false, 0x1000000 | 0x8000, 0},
+      {"Open dialog",
+       [](KMO_OpenByPath& o) {
+         o.open(kFile, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::LeaveMode);
+       },
+       0x107, BrowseFolder, true, 0, 0},
+      {"Open dialog in a hot folder",
+       [](KMO_OpenByPath& o) {
+         o.open(kFile, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::LeaveMode);
+       },
+       0x107, BrowseHotfolder, true, 0x40000, 0},
+      {"open-document event", [](KMO_OpenByPath& o) { o.openRequested(kFile); }, 0xA7, BrowseFolder, true, 0,
+       0},
+      {"recent file leaving subfolders", [](KMO_OpenByPath& o) { o.openRecent(kFile); }, 0x86,
+       BrowseSubfolders, true, 0x40000, 0},
+      {"view drop", [](KMO_OpenByPath& o) { o.openDroppedOnView(kFile, false); }, 0xA7, BrowseFolder, true, 0,
+       0},
+      {"view drop from inside, not listed", [](KMO_OpenByPath& o) { o.openDroppedOnView(kFile, true); },
+       0x40A7, BrowseFolder, true, 0, 0},
+      {"thumbnail drop", [](KMO_OpenByPath& o) { o.openDroppedOnPanel(kFile); }, 0x7, BrowseFolder, true, 0,
+       0},
+      {"start-up file", [](KMO_OpenByPath& o) { o.openStartupFile(kFile); }, 0x7, BrowseFolder, true, 0, 0},
+      {"plain open", [](KMO_OpenByPath& o) { o.openPlain(kFile); }, 0, BrowseFolder, true, 0, 0},
+      {"reopen after preferences", [](KMO_OpenByPath& o) { o.reopenClearingQueue(kFile); }, 0x1, BrowseFolder,
+       true, 0, 0},
+      {"leaving the grid", [](KMO_OpenByPath& o) { o.openGridFile(kFile); }, 0x4, BrowseFolder, true, 0, 0},
+      {"grid raw-read toggle", [](KMO_OpenByPath& o) { o.openRowFile(kFile, 0); }, 0x10, BrowseFolder, true,
+       0, 0},
+      {"copy back", [](KMO_OpenByPath& o) { o.openCopiedFile(kFile, false, false); }, 0x1, BrowseFolder, true,
+       0, 0},
+      {"copy back with the requested index", [](KMO_OpenByPath& o) { o.openCopiedFile(kFile, true, false); },
+       0x801, BrowseFolder, true, 0x2000000, 0},
+      {"copy back with Shift", [](KMO_OpenByPath& o) { o.openCopiedFile(kFile, false, true); }, 0x1001,
+       BrowseFolder, true, 0x4000000, 0},
+      {"copy back with both", [](KMO_OpenByPath& o) { o.openCopiedFile(kFile, true, true); }, 0x1801,
+       BrowseFolder, true, 0x6000000, 0},
+      {"index step forward", [](KMO_OpenByPath& o) { o.pageToRowFile(kFile, 1); }, 0x2010, BrowseFolder, true,
+       0x10000000, 1},
+      {"index step backward", [](KMO_OpenByPath& o) { o.openRowFile(kFile, -1); }, 0x10, BrowseFolder, true,
+       0, -1},
+      {"jump too far", [](KMO_OpenByPath& o) { o.openRowFile(kFile, -2); }, 0x10, BrowseFolder, true, 0, 0},
+      {"reload", [](KMO_OpenByPath& o) { o.reloadFile(kFile, false); }, 0x400, BrowseFolder, true, 0x1000000,
+       0},
+      {"reload decoding again", [](KMO_OpenByPath& o) { o.reloadFile(kFile, true); }, 0x440, BrowseFolder,
+       false, 0x1000000 | 0x8000, 0},
+      {"grid file read again", [](KMO_OpenByPath& o) { o.reopenGridFile(kFile, false); }, 0x10, BrowseFolder,
+       true, 0, 0},
+      {"grid file decoded again", [](KMO_OpenByPath& o) { o.reopenGridFile(kFile, true); }, 0x50,
+       BrowseFolder, false, 0x8000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caller);
     OpenRequestKit kit;
     kit.browse.mode = c.mode;
-    kit.opener.openDroppedFile(kFile, c.dir, c.flags);
+    c.open(kit.opener);
 
+    EXPECT_TRUE(kit.log.contains("openFile call params: " + kFile + " " + QString::number(c.flags)));
     ASSERT_EQ(kit.fileCache.requests.size(), 1);
     EXPECT_EQ(kit.fileCache.requests[0].file, kFile);
     EXPECT_EQ(kit.fileCache.requests[0].flags, c.cacheWord);
@@ -67,7 +109,7 @@ TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
 TEST(OpenByPath, FastLookupHitHandsOverWithoutACacheRequest) {
   OpenRequestKit kit;
   kit.fileCache.knows << kFile;
-  kit.opener.openDroppedFile(kFile, 1, 0x10);
+  kit.opener.open(kFile, 1, KMO_OpenFlags(0x10));
 
   ASSERT_EQ(kit.handOverCalls.handOvers.size(), 1);
   EXPECT_EQ(kit.handOverCalls.handOvers[0].file, kFile);
@@ -82,7 +124,7 @@ TEST(OpenByPath, RequestTakesTheLockUnlessItsCallerHoldsIt) {
   for (unsigned flags : {0x7u, 0x10u}) {
     SCOPED_TRACE(flags);
     OpenRequestKit kit;
-    const bool callerHolds = flags & open_flags::LockHeld;
+    const bool callerHolds = has(KMO_OpenFlags(flags), KMO_OpenFlags::LockHeld);
     if (callerHolds) {
       ASSERT_TRUE(kit.lock.waitForProcessing(1, 30, QString(), false, false));
     }
@@ -91,7 +133,7 @@ TEST(OpenByPath, RequestTakesTheLockUnlessItsCallerHoldsIt) {
     // Thumbnails still waiting to be shown do not keep the lock from it.
     kit.host.thumbQueuePaths = 3;
 
-    kit.opener.openDroppedFile(kFile, 0, flags);
+    kit.opener.open(kFile, 0, KMO_OpenFlags(flags));
 
     // The lock stays held: it travels with the request.
     EXPECT_TRUE(kit.lock.isHeld());
@@ -121,7 +163,7 @@ TEST(OpenByPath, UnknownExtensionIsRefusedBeforeTheLock) {
       ASSERT_TRUE(kit.lock.waitForProcessing(1, 30, QString(), false, false));
     }
 
-    kit.opener.openDroppedFile(file, c.dir, c.flags);
+    kit.opener.open(file, c.dir, KMO_OpenFlags(c.flags));
 
     ASSERT_EQ(kit.prompt.boxes.size(), c.box ? 1 : 0);
     if (c.box) {
@@ -146,7 +188,7 @@ TEST(OpenByPath, LocalDropOfAListedFilePagesToItsRow) {
   OpenRequestKit kit;
   kit.model.show("/photos/day1/IMG_0000.CR2");
   kit.model.show(kFile);
-  kit.opener.openDroppedFile(kFile.toLower(), 0, 0xA7 | open_flags::LocalDrop);
+  kit.opener.openDroppedOnView(kFile.toLower(), true);
 
   EXPECT_EQ(kit.paging.calls, QStringList{"goToFileByIndex 1 0"});
   EXPECT_TRUE(kit.log.contains("Local file drop: " + kFile.toLower() + " index= 1"));
@@ -156,7 +198,7 @@ TEST(OpenByPath, LocalDropOfAListedFilePagesToItsRow) {
 
   // A file the list does not show goes the usual way.
   OpenRequestKit other;
-  other.opener.openDroppedFile(kFile, 0, 0xA7 | open_flags::LocalDrop);
+  other.opener.openDroppedOnView(kFile, true);
   EXPECT_TRUE(other.log.contains("Local file drop but not in index, continuing usual way: " + kFile));
   EXPECT_TRUE(other.paging.calls.isEmpty());
   EXPECT_EQ(other.fileCache.requests.size(), 1);
@@ -165,7 +207,7 @@ TEST(OpenByPath, LocalDropOfAListedFilePagesToItsRow) {
 TEST(OpenByPath, ListFileOpensAsFixedListBeforeAnyModeQuestion) {
   OpenRequestKit kit;
   kit.browse.mode = BrowseHotfolder;
-  kit.opener.openDroppedFile("/lists/picks.txt", 0, 0xA7);
+  kit.opener.open("/lists/picks.txt", 0, KMO_OpenFlags(0xA7));
 
   EXPECT_EQ(kit.browse.calls, QStringList{"openStaticFilelist /lists/picks.txt 1"});
   EXPECT_TRUE(kit.prompt.boxes.isEmpty());
@@ -191,7 +233,7 @@ TEST(OpenByPath, RefusedLeavingOfASpecialModeSelectsTheFolderAgain) {
     kit.state.currentFolder = c.current;
     kit.state.openedFolder = c.opened;
 
-    kit.opener.openDroppedFile(kFile, 0, 0x86);
+    kit.opener.open(kFile, 0, KMO_OpenFlags(0x86));
 
     EXPECT_EQ(kit.browse.calls, QStringList{"allowSwitchToNormalModeByFile " + kFile + " 1 1"});
     EXPECT_EQ(kit.window.calls, c.windowCalls);
@@ -212,13 +254,13 @@ TEST(OpenByPath, RaiseAndFetcherPauseFollowTheirSettings) {
     OpenRequestKit kit;
     kit.settings.values[pref_key::RaiseWindowOnDrop] = c.raiseSetting;
     kit.window.fullscreen = c.fullscreen;
-    kit.opener.openDroppedFile(kFile, 0, 0xA7);
+    kit.opener.open(kFile, 0, KMO_OpenFlags(0xA7));
     EXPECT_EQ(kit.window.count("raiseWindow"), c.raised ? 1 : 0);
     // Without 0x20 the window is never raised.
     OpenRequestKit quiet;
     quiet.settings.values[pref_key::RaiseWindowOnDrop] = c.raiseSetting;
     quiet.window.fullscreen = c.fullscreen;
-    quiet.opener.openDroppedFile(kFile, 0, 0x87);
+    quiet.opener.open(kFile, 0, KMO_OpenFlags(0x87));
     EXPECT_EQ(quiet.window.count("raiseWindow"), 0);
   }
 
@@ -232,7 +274,7 @@ TEST(OpenByPath, RaiseAndFetcherPauseFollowTheirSettings) {
     OpenRequestKit kit;
     kit.settings.values[pref_key::ThumbnailDecoderPriority] = c.priority;
     kit.window.grid = c.grid;
-    kit.opener.openDroppedFile(kFile, 0, 0x1);
+    kit.opener.open(kFile, 0, KMO_OpenFlags(0x1));
     EXPECT_EQ(kit.caches.count("pauseThumbnailFetcher"), c.paused ? 1 : 0);
     EXPECT_EQ(kit.log.count("Pausing thumbnail fetcher"), c.paused ? 1 : 0);
   }
@@ -245,7 +287,7 @@ TEST(OpenByPath, PreparesTheWindowAndFollowsTheFilesFolder) {
   kit.window.grid = true;
   kit.state.openedFolder = "/photos/day0";
 
-  kit.opener.openDroppedFile(kFile, 0, 0x7);
+  kit.opener.open(kFile, 0, KMO_OpenFlags(0x7));
 
   EXPECT_EQ(journal, (QStringList{"switchGrid 0 1", "setMDFetcherThreads " + kFile, "startAllCaches", "clearFiles",
                                   "pauseThumbnailFetcher", "setProcessCurrentDir /photos/day1", "currentFolderChanged /photos/day1",
@@ -258,7 +300,7 @@ TEST(OpenByPath, PreparesTheWindowAndFollowsTheFilesFolder) {
   // A second file of the same folder, the grid now left, leaves the folder
   // side alone.
   journal.clear();
-  kit.opener.openDroppedFile("/photos/day1/IMG_0002.CR2", 0, 0x4);
+  kit.opener.open("/photos/day1/IMG_0002.CR2", 0, KMO_OpenFlags(0x4));
   EXPECT_EQ(journal, (QStringList{"startAllCaches", "pauseThumbnailFetcher", "fastLookup /photos/day1/IMG_0002.CR2",
                                   "filecache_openKnownFile /photos/day1/IMG_0002.CR2"}));
 }
@@ -269,10 +311,10 @@ TEST(OpenByPath, SecondRequestDuringTheWaitIsServedFirst) {
   // of a second request that arrived while the first one waits.
   ASSERT_TRUE(kit.lock.waitForProcessing(199, 30, QString(), false, false));
   const QString second = QStringLiteral("/photos/day1/IMG_0002.CR2");
-  kit.events.plan[2] = [&] { kit.opener.openDroppedFile(second, 0, 0x7); };
+  kit.events.plan[2] = [&] { kit.opener.open(second, 0, KMO_OpenFlags(0x7)); };
   kit.events.plan[3] = [&] { kit.lock.clearProcessingLocks_ex(true, false, false); };
 
-  kit.opener.openDroppedFile(kFile, 0, 0x7);
+  kit.opener.open(kFile, 0, KMO_OpenFlags(0x7));
 
   // The second request took the freed lock and asked the cache; the first
   // waited out its tries against that holder and went on after it.

@@ -23,8 +23,11 @@ class RowThumbs : public KMO_OpenByRowPort {
   bool gridShown() override { return grid; }
   void moveGridCursor(int row) override { calls << QStringLiteral("moveGridCursor %1").arg(row); }
   void selectRow(int row) override { calls << QStringLiteral("selectRow %1").arg(row); }
-  void openDroppedFile(const QString& path, int dir, unsigned flags) override {
-    calls << QStringLiteral("open %1 %2 0x%3").arg(path).arg(dir).arg(flags, 0, 16);
+  void openRowFile(const QString& path, int dir) override {
+    calls << QStringLiteral("openRowFile %1 %2").arg(path).arg(dir);
+  }
+  void pageToRowFile(const QString& path, int dir) override {
+    calls << QStringLiteral("pageToRowFile %1 %2").arg(path).arg(dir);
   }
 
   int rows = 5;
@@ -42,10 +45,18 @@ TEST(OpenByRow, RowsOpenAtOnceOrThroughTheViewsQueuedActivation) {
     QStringList calls;
     bool lockHeld;  // passed on with the request
   } cases[] = {
-      {"standard, no delay", 5, 2, 1, false, false, 0, {"open /p/2.dng 1 0x2010"}, true},
-      {"the one row of a list", 1, 0, 1, false, false, 0, {"open /p/0.dng 1 0x2010"}, true},
+      {"standard, no delay", 5, 2, 1, false, false, 0, {"pageToRowFile /p/2.dng 1"}, true},
+      {"the one row of a list", 1, 0, 1, false, false, 0, {"pageToRowFile /p/0.dng 1"}, true},
       {"standard with a delay", 5, 2, 1, false, false, 300, {"selectRow 2"}, false},
-      {"own selection, single view", 5, 3, -1, true, false, 300, {"clearFiles", "open /p/3.dng -1 0x10"}, true},
+      {"own selection, single view",
+       5,
+       3,
+       -1,
+       true,
+       false,
+       300,
+       {"clearFiles", "openRowFile /p/3.dng -1"},
+       true},
       {"own selection, grid shown", 5, 3, -1, true, true, 0, {"clearFiles", "moveGridCursor 3"}, false},
       {"row past the end", 5, 5, 1, false, false, 0, {}, false},
       {"negative row", 5, -1, 1, false, false, 0, {}, false},

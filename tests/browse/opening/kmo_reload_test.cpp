@@ -59,8 +59,11 @@ class ReloadRig : public KMO_ReloadPort {
     opened << QStringLiteral("activate %1 %2").arg(path).arg(state);
   }
   QString currentFile() override { return current; }
-  void openDroppedFile(const QString& path, int dir, unsigned flags) override {
-    opened << QStringLiteral("open %1 %2 0x%3").arg(path).arg(dir).arg(flags, 0, 16);
+  void reloadFile(const QString& path, bool redecode) override {
+    opened << QStringLiteral("reload %1 %2").arg(path).arg(int(redecode));
+  }
+  void reopenGridFile(const QString& path, bool redecode) override {
+    opened << QStringLiteral("reopenGridFile %1 %2").arg(path).arg(int(redecode));
   }
 
   static QString pathOf(int row) { return QStringLiteral("/p/%1.dng").arg(row); }
@@ -85,9 +88,9 @@ TEST(Reload, ShownFileIsOpenedAgainAndItsMetadataReRead) {
     QString open;
     QString request;
   } cases[] = {
-      {"defaults", 1, 0, "open /p/2.dng 0 0x400", "2.dng 0x4009e 2"},
-      {"thumbnails not read again", 0, 0, "open /p/2.dng 0 0x400", "2.dng 0x4001e 2"},
-      {"the cached decode skipped", 1, 1, "open /p/2.dng 0 0x440", "2.dng 0x4009e 2"},
+      {"defaults", 1, 0, "reload /p/2.dng 0", "2.dng 0x4009e 2"},
+      {"thumbnails not read again", 0, 0, "reload /p/2.dng 0", "2.dng 0x4001e 2"},
+      {"the cached decode skipped", 1, 1, "reload /p/2.dng 1", "2.dng 0x4009e 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +124,7 @@ TEST(Reload, CheckedFilesAreReReadOnceAndTheShownFileReopened) {
   rig.current = ReloadRig::pathOf(3);
   rig.reload.reloadCurrentFile();
   EXPECT_EQ(rig.requests, QStringList{"0.dng,3.dng,4.dng 0x4009e 2"});
-  EXPECT_EQ(rig.opened, QStringList{"open /p/3.dng 0 0x400"});
+  EXPECT_EQ(rig.opened, QStringList{"reload /p/3.dng 0"});
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")));
 
   // Single-file keys acting on the shown file only: no batch.
@@ -183,7 +186,7 @@ TEST(Reload, EachHalfOfTheGridAndBatchConditionsAloneReopensTheShownFile) {
     rig.current = ReloadRig::pathOf(0);
     rig.gridFile = ReloadRig::pathOf(4);
     rig.reload.reloadCurrentFile();
-    EXPECT_EQ(rig.opened, QStringList{"open /p/0.dng 0 0x400"});
+    EXPECT_EQ(rig.opened, QStringList{"reload /p/0.dng 0"});
     EXPECT_EQ(rig.requests, QStringList{"0.dng 0x4009e 2"});
     EXPECT_FALSE(rig.kit.lock.isHeld());
   }
@@ -196,7 +199,7 @@ TEST(Reload, GridWithRawReadingReloadsItsActiveFileUnderTheLock) {
   rig.current = ReloadRig::pathOf(0);
   rig.gridFile = ReloadRig::pathOf(4);
   rig.reload.reloadCurrentFile();
-  EXPECT_EQ(rig.opened, (QStringList{"activate /p/4.dng 2", "open /p/4.dng 0 0x10"}));
+  EXPECT_EQ(rig.opened, (QStringList{"activate /p/4.dng 2", "reopenGridFile /p/4.dng 0"}));
   EXPECT_TRUE(rig.kit.lock.isHeld());
   EXPECT_EQ(rig.requests, QStringList{"4.dng 0x4009e 2"});
 

@@ -23,16 +23,16 @@ TEST(ViewDragRules, WhatADropOpens) {
     unsigned flags;
   };
   const Case cases[] = {
-      {"primary: the first folder wins over files", -1, folders, files, false, kmo_view_drop_t::FOLDER, "/d/one",
-       0x15},
-      {"primary: the first of three files", -1, {}, files, false, kmo_view_drop_t::FILE, "/f/a.dng", 0xA7},
-      {"primary: a file from inside the program", -1, {}, files, true, kmo_view_drop_t::FILE, "/f/a.dng",
-       0xA7 | 0x4000},
+      {"primary: the first folder wins over files", -1, folders, files, false, kmo_view_drop_t::FOLDER,
+       "/d/one", 0x15},
+      {"primary: the first of three files", -1, {}, files, false, kmo_view_drop_t::FILE, "/f/a.dng", 0},
+      {"primary: a file from inside the program", -1, {}, files, true, kmo_view_drop_t::FILE, "/f/a.dng", 0},
       {"primary: nothing usable", -1, {}, {}, false, kmo_view_drop_t::NOTHING, "", 0},
-      {"secondary: the first file", 1, folders, files, false, kmo_view_drop_t::FILE_TO_SECONDARY, "/f/a.dng", 0},
+      {"secondary: the first file", 1, folders, files, false, kmo_view_drop_t::FILE_TO_SECONDARY, "/f/a.dng",
+       0},
       {"secondary: folders alone do nothing", 2, folders, {}, false, kmo_view_drop_t::NOTHING, "", 0},
-      {"the first secondary window: the first file", 0, folders, files, true, kmo_view_drop_t::FILE_TO_SECONDARY,
-       "/f/a.dng", 0},
+      {"the first secondary window: the first file", 0, folders, files, true,
+       kmo_view_drop_t::FILE_TO_SECONDARY, "/f/a.dng", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -40,6 +40,8 @@ TEST(ViewDragRules, WhatADropOpens) {
     EXPECT_EQ(drop.kind, c.kind);
     EXPECT_EQ(drop.path, c.path);
     EXPECT_EQ(drop.flags, c.flags);
+    // Only a file for the primary window tells where its drag started.
+    EXPECT_EQ(drop.fromInside, c.kind == kmo_view_drop_t::FILE && c.fromInside);
   }
 }
 

@@ -133,8 +133,11 @@ class FakeWindow : public KMO_WindowCopyPort {
   bool shiftHeld() const override { return shift; }
   void setPendingPreset(const raw_processing_preset_t& preset) override { pending = preset; }
   void setRequestedImageIndex(int index) override { requested = index; }
-  void openDroppedFile(const QString& path, int row, unsigned flags) override {
-    calls << QStringLiteral("open %1 %2 0x%3").arg(path).arg(row).arg(flags, 0, 16);
+  void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override {
+    calls << QStringLiteral("open %1 index %2 preset %3")
+                 .arg(path)
+                 .arg(int(requestedIndex))
+                 .arg(int(pendingPreset));
   }
   void setWBModeLogic(int index) override { calls << QStringLiteral("wb mode %1").arg(index); }
   void displayExposureValue() override { calls << "exposure shown"; }
@@ -301,10 +304,10 @@ TEST_F(WindowCopyTest, CopyFromWindowOpensItsFileWithTheFlagsOfShiftAndPreferenc
     int requested;
     bool pending;
   } cases[] = {
-      {false, 0, "open /photos/b.cr2 0 0x1", -1, false},
-      {true, 0, "open /photos/b.cr2 0 0x1001", -1, true},
-      {false, 1, "open /photos/b.cr2 0 0x801", 1, false},
-      {true, 1, "open /photos/b.cr2 0 0x1801", 1, true},
+      {false, 0, "open /photos/b.cr2 index 0 preset 0", -1, false},
+      {true, 0, "open /photos/b.cr2 index 0 preset 1", -1, true},
+      {false, 1, "open /photos/b.cr2 index 1 preset 0", 1, false},
+      {true, 1, "open /photos/b.cr2 index 1 preset 1", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.open);
@@ -331,7 +334,7 @@ TEST_F(WindowCopyTest, SwapCopiesThePrimaryImageFirst) {
   ASSERT_GE(w.calls.size(), 2);
   EXPECT_EQ(w.calls.first(), "scene 0 /photos/a.cr2 R 0 mem 2 zoom 1");
   // The window's former file is the one opened, not the copied one.
-  EXPECT_EQ(w.calls.last(), "open /photos/b.cr2 0 0x1");
+  EXPECT_EQ(w.calls.last(), "open /photos/b.cr2 index 0 preset 0");
 }
 
 TEST_F(WindowCopyTest, SwapOnEmptyPrimaryDoesNothingButCopyFromStillOpens) {
@@ -339,7 +342,7 @@ TEST_F(WindowCopyTest, SwapOnEmptyPrimaryDoesNothingButCopyFromStillOpens) {
   copy.copyFromOrSwapWithWindow(0, QString(), true);
   EXPECT_TRUE(w.calls.isEmpty());
   copy.copyFromOrSwapWithWindow(0, QString(), false);
-  EXPECT_EQ(w.calls, QStringList{"open /photos/b.cr2 0 0x1"});
+  EXPECT_EQ(w.calls, QStringList{"open /photos/b.cr2 index 0 preset 0"});
 }
 
 TEST_F(WindowCopyTest, UnlistedOrEmptyWindowFile) {
