@@ -45,7 +45,7 @@ void KMO_PrefsApplier::run(int section) {
 
   QList<int> interfaceSnapshot;
   for (const interface_preview_key_t& k : interfacePreviewKeys)
-    interfaceSnapshot << port.prefs().ints.value(QLatin1String(k.key), 0);
+    interfaceSnapshot << port.prefs().ints.value(k.key, 0);
 
   port.closeManualWB();
   port.enableHideAll();
@@ -81,8 +81,7 @@ void KMO_PrefsApplier::run(int section) {
 
 void KMO_PrefsApplier::cancelPath(const QList<int>& interfaceSnapshot) {
   // The snapshot is in the order of the preview keys.
-  for (int i = 0; i < 9; ++i)
-    port.prefs().setInt(QLatin1String(interfacePreviewKeys[i].key), interfaceSnapshot.at(i));
+  for (int i = 0; i < 9; ++i) port.prefs().setInt(interfacePreviewKeys[i].key, interfaceSnapshot.at(i));
   if (interfacePreviewActive) port.restyleInterface();
 }
 
