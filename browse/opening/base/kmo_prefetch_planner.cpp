@@ -156,15 +156,15 @@ int advancePrefetchStreak(int& streak, int direction, int par, bool extend) {
 }
 
 int volumeParallelCap(KMO_SettingsPort& settings, int driveType) {
-  const bool extend = settings.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) >= 1;
-  int cap = extend ? settings.clampedValue(QStringLiteral("ParallelPrefetchGenericExtendTo"), 1)
-                   : settings.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  const bool extend = settings.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) >= 1;
+  int cap = extend ? settings.clampedValue(pref_key::ParallelPrefetchGenericExtendTo, 1)
+                   : settings.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
   if (driveType == KMO_DriveNetwork) {
-    if (settings.intValue(QStringLiteral("ParallelPrefetchNetworkLimit"), 1) > 0)
-      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchNetworkValue"), 1));
+    if (settings.intValue(pref_key::ParallelPrefetchNetworkLimit, 1) > 0)
+      cap = std::min(cap, settings.clampedValue(pref_key::ParallelPrefetchNetworkValue, 1));
   } else if (driveType == KMO_DriveRemovable || driveType == KMO_DriveOptical) {
-    if (settings.intValue(QStringLiteral("ParallelPrefetchRemovableLimit"), 1) > 0)
-      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchRemovableValue"), 1));
+    if (settings.intValue(pref_key::ParallelPrefetchRemovableLimit, 1) > 0)
+      cap = std::min(cap, settings.clampedValue(pref_key::ParallelPrefetchRemovableValue, 1));
   }
   return cap;
 }
@@ -179,10 +179,10 @@ void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) 
   if (rows < (mode == 0 ? 2 : 1)) return;
   const int cur = rows_.activeRow();
   if (cur < 0) return;
-  const int depth = settings_.clampedValue(QStringLiteral("PrefetchDepth2"), 1);
-  int par = settings_.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  const int depth = settings_.clampedValue(pref_key::PrefetchDepth2, 1);
+  int par = settings_.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
   par = advancePrefetchStreak(streak_, direction, par,
-                              settings_.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) > 0);
+                              settings_.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) > 0);
   const int parLimit = std::max(1, std::min({volumeCap_, depth, par}));
   const int step = std::clamp(direction, -1, 1);
   const QList<int> chosen = prefetchRowOrder(cur, rows, depth, step, mode != 0);
@@ -232,7 +232,7 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
 
 void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
   if (frame % kIdleFrames != 0 || !caches_.cachesRunning()) return;
-  const int v = std::min(settings_.intValue(QStringLiteral("ParallelPrefetchOnIdle"), 0), 999999);
+  const int v = std::min(settings_.intValue(pref_key::ParallelPrefetchOnIdle, 0), 999999);
   if (v <= 0) return;
   // Value 1 is "in the single-image view", as the preferences label it.
   if (v == 1 && gridShown) return;
