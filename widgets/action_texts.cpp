@@ -15,9 +15,8 @@ namespace {
 
 QAction* textActionOf(const kmo_keyact_t& keyact, const QString& id) { return keyact.action_map.value(id, nullptr); }
 
-int intPref(const KMO_Prefs& prefs, const QString& key) { return prefs.ints.value(key, 0); }
 int intPref(const KMO_Prefs& prefs, const pref_key_t& key) {
-  return intPref(prefs, key);
+  return prefs.ints.value(key, 0);
 }
 
 void setText(kmo_keyact_t& keyact, const QString& id, const QString& text) {
@@ -62,13 +61,13 @@ void patchExposureLabels(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   struct row_t {
     const char* id;
     const char* text;
-    const char* pref;
+    const pref_key_t& pref;
   };
   static const row_t rows[] = {
-      {"ExposurePlus", "Increase exposure by %1", "ManualExposureStep"},
-      {"ExposurePlusBig", "Increase exposure by %1", "ManualExposureStepBig"},
-      {"ExposureMinus", "Decrease exposure by %1", "ManualExposureStep"},
-      {"ExposureMinusBig", "Decrease exposure by %1", "ManualExposureStepBig"},
+      {"ExposurePlus", "Increase exposure by %1", pref_key::ManualExposureStep},
+      {"ExposurePlusBig", "Increase exposure by %1", pref_key::ManualExposureStepBig},
+      {"ExposureMinus", "Decrease exposure by %1", pref_key::ManualExposureStep},
+      {"ExposureMinusBig", "Decrease exposure by %1", pref_key::ManualExposureStepBig},
   };
   for (const row_t& row : rows) {
     const int index = menu_rules::manualEvStepIndex(intPref(prefs, row.pref));

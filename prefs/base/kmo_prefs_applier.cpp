@@ -20,15 +20,15 @@ qint32 modeCode(const KMO_Prefs& p) {
 
 }  // namespace
 
-qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const QString& key) {
+qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const pref_key_t& key) {
   return std::clamp(p.ints.value(key, 0), 0, 999999);
 }
 
-float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const QString& key) {
+float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const pref_key_t& key) {
   return p.floats.value(key, 1.0f);
 }
 
-QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const QString& key) {
+QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const pref_key_t& key) {
   return p.strings.value(key);
 }
 
