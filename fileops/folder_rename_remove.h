@@ -8,12 +8,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "vocab/pref_key_t.h"
+
 // What the folder commands need of the window.
 class KMO_FolderOpsPort {
  public:
   virtual ~KMO_FolderOpsPort() = default;
   virtual bool hasTree() = 0;
-  virtual int intPref(const QString& key) = 0;
+  virtual int intPref(const pref_key_t& key) = 0;
   virtual QString pathOf(const QModelIndex& index) = 0;
   // The tree's own watcher drops its watches in the folder (when the tree
   // runs and has one) and answers them.

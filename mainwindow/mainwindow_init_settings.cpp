@@ -21,7 +21,9 @@
 
 namespace {
 
-bool above0(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key) > 0; }
+bool above0(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefInt(prefs, key) > 0;
+}
 
 }  // namespace
 
@@ -70,11 +72,11 @@ bool KMO_WindowConstruction::initPrefs() {
 bool KMO_WindowConstruction::initFileTypes() {
   KMO_Collator::ignoreDashFlag = prefClamped(d->prefs, pref_key::IgnoreDashesOnFileSort);
   d->featureSet = quint32(makeFeaturesFromSettings(d->prefs));
-  file_type_detector::initExtTable(above0(d->prefs, "analyzeRGBFileContent"), above0(d->prefs, "TIFFSupport"),
-                                   above0(d->prefs, "PNGSupport"), above0(d->prefs, "HEICSupport"),
-                                   prefText(d->prefs, pref_key::AdditionalTIFFExts),
-                                   prefText(d->prefs, pref_key::HEICExtensions),
-                                   prefText(d->prefs, pref_key::TIFFKnownRAWs2));
+  file_type_detector::initExtTable(
+      above0(d->prefs, pref_key::analyzeRGBFileContent), above0(d->prefs, pref_key::TIFFSupport),
+      above0(d->prefs, pref_key::PNGSupport), above0(d->prefs, pref_key::HEICSupport),
+      prefText(d->prefs, pref_key::AdditionalTIFFExts), prefText(d->prefs, pref_key::HEICExtensions),
+      prefText(d->prefs, pref_key::TIFFKnownRAWs2));
   return true;
 }
 
@@ -90,9 +92,9 @@ bool KMO_WindowConstruction::initExtInfo() {
 
 bool KMO_WindowConstruction::initExifSettings() {
   d->exifSettings.load();
-  d->exifSettings.useGPS = above0(d->prefs, "UseGPSStatus");
+  d->exifSettings.useGPS = above0(d->prefs, pref_key::UseGPSStatus);
   d->exifSettings.gpsDataSource =
-      above0(d->prefs, "UseXMP") ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
+      above0(d->prefs, pref_key::UseXMP) ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
   return true;
 }
 

@@ -237,8 +237,8 @@ void buildWindowControls(kmo_bottom_bar_t& bb, QWidget* owner) {
 }
 
 // An integer preference limited to 0..999999.
-int clamped(const KMO_Prefs& prefs, const char* key) {
-  return qBound(0, prefs.ints.value(QString::fromLatin1(key)), 999999);
+int clamped(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return qBound(0, prefs.ints.value(key), 999999);
 }
 
 QString style(const kmo_bottom_bar_env_t& env, const char* key) { return env.style.value(QString::fromLatin1(key)); }
@@ -303,7 +303,7 @@ void makeStatusBar(kmo_bottom_bar_t& bb, QStatusBar* bar, QWidget* owner, const 
       bar->addPermanentWidget(bb.stretch, 99);
   }
   setStatusBarStyles(bb, env);
-  setWBButtonWidth(bb, clamped(env.prefs, "WBShowMode"), 3, env.fonts);
+  setWBButtonWidth(bb, clamped(env.prefs, pref_key::WBShowMode), 3, env.fonts);
 }
 
 void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
@@ -381,11 +381,13 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
 }
 
 void setProcButtonsStyle(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
-  const auto marker = [&env](const char* key) {
+  const auto marker = [&env](const pref_key_t& key) {
     return QString::fromLatin1(kMarkerColors[qBound(0, clamped(env.prefs, key), 6)]);
   };
-  bb.focusPeakEdges->setMyStyle(smallButtonStyle(env, marker("FP_EdgeColor")), env.fonts.bottomBarBoldMetrics);
-  bb.focusPeakDetails->setMyStyle(smallButtonStyle(env, marker("FP_DetailColor")), env.fonts.bottomBarBoldMetrics);
+  bb.focusPeakEdges->setMyStyle(smallButtonStyle(env, marker(pref_key::FP_EdgeColor)),
+                                env.fonts.bottomBarBoldMetrics);
+  bb.focusPeakDetails->setMyStyle(smallButtonStyle(env, marker(pref_key::FP_DetailColor)),
+                                  env.fonts.bottomBarBoldMetrics);
 }
 
 void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, int spacing) {

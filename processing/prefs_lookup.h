@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_key_t.h"
 
-inline int kmo_prefInt(const KMO_Prefs* prefs, const QString& key) {
+inline int kmo_prefInt(const KMO_Prefs* prefs, const pref_key_t& key) {
   return prefs ? prefs->ints.value(key, 0) : 0;
 }
 
-inline int kmo_prefOption(const KMO_Prefs* prefs, const QString& key) {
+inline int kmo_prefOption(const KMO_Prefs* prefs, const pref_key_t& key) {
   return std::clamp(kmo_prefInt(prefs, key), 0, 999999);
 }
 
-inline float kmo_prefFloat(const KMO_Prefs* prefs, const QString& key) {
+inline float kmo_prefFloat(const KMO_Prefs* prefs, const pref_key_t& key) {
   return prefs ? prefs->floats.value(key, 1.0f) : 1.0f;
 }

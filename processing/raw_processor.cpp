@@ -62,7 +62,7 @@ CorvidData_wrapper& KMO_RawProcessor::tiffMetadataDecoder() {
   return *tiffDecoder;
 }
 
-int KMO_RawProcessor::prefInt(const QString& key) const {
+int KMO_RawProcessor::prefInt(const pref_key_t& key) const {
   return prefs ? std::clamp(prefs->ints.value(key, 0), 0, 999999) : 0;
 }
 

@@ -28,7 +28,6 @@
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "processing/base/lab2rgb_data.h"
-#include "vocab/oedata_item.h"
 #include "processing/base/xmp_whitebalance.h"
 #include "processing/camera_icc_profiles.h"
 #include "processing/histogram.h"
@@ -42,6 +41,8 @@
 #include "processing/wb_item.h"
 #include "processing/wb_presets_table.h"
 #include "rawlib/corvid.h"
+#include "vocab/oedata_item.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_Prefs;
 
@@ -396,7 +397,7 @@ class KMO_RawProcessor {
   void setRenderMatrix();
   int renderWhitePoint();
   void buildCodeTables();
-  int prefInt(const QString& key) const;
+  int prefInt(const pref_key_t& key) const;
 
   std::unique_ptr<CorvidData_wrapper> tiffDecoder;
   // Decodes the JPEG files shown on threads; made at the first, its buffers

@@ -31,8 +31,8 @@ double imagePixelZoom(const KMO_View_Base* view) {
 KMO_ZoomCommands::KMO_ZoomCommands(KMO_Prefs* prefs, KMO_ZoomViews* views, KMO_ZoomStatusPort* port)
     : prefs(prefs), views(views), port(port) {}
 
-int KMO_ZoomCommands::setting(const char* key) const {
-  return std::clamp(prefs->ints.value(QLatin1String(key)), 0, 999999);
+int KMO_ZoomCommands::setting(const pref_key_t& key) const {
+  return std::clamp(prefs->ints.value(key), 0, 999999);
 }
 
 KMO_View_Base* KMO_ZoomCommands::target(bool center, int* window) const {
@@ -104,8 +104,8 @@ void KMO_ZoomCommands::zoomStep(int direction, bool center, bool fromAction) {
   const float c = float(imagePixelZoom(view));
   const float minimum = prefs->ints.value(pref_key::ManualZoomMinAuto) > 0
                             ? view->fitToZoomRatio(view->size(), KMO_FIT_SCREEN)
-                            : setting("ManualZoomMin") / 100.0f;
-  const float maximum = setting("ManualZoomMax") / 100.0f;
+                            : setting(pref_key::ManualZoomMin) / 100.0f;
+  const float maximum = setting(pref_key::ManualZoomMax) / 100.0f;
   const float z = nextZoom(c, direction, stepMode, minimum, maximum);
   zoomAround(view, double(z) * view->imageScaleFactor / view->pixelRatio, center);
   if (window == -1) {

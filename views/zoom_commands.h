@@ -13,6 +13,7 @@
 
 #include "views/base/picture_zoom_info.h"
 #include "views/zoom_ports.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_Prefs;
 class QGraphicsView;
@@ -57,7 +58,7 @@ class KMO_ZoomCommands {
   // Zooms `view` to view scale `s`, centred on the anchor when the pointer
   // is inside the image, else on the old visible centre.
   void zoomAround(KMO_View_Base* view, double s, bool center);
-  int setting(const char* key) const;
+  int setting(const pref_key_t& key) const;
   // The check marks of "FitToScreen" and "FitToWidth" and of the zoom-ratio button.
   void markFit(bool toScreen, bool toWidth, bool ratioButton);
 

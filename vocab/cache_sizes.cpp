@@ -11,7 +11,7 @@ constexpr int kMinRawSlots = 4;
 constexpr int kMinJpegSlots = 2;
 
 // A pool preference below 1 means "choose for this machine".
-bool automatic(const KMO_Prefs& prefs, const QString& key) {
+bool automatic(const KMO_Prefs& prefs, const pref_key_t& key) {
   return prefInt(prefs, key) < 1;
 }
 

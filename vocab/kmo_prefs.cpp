@@ -108,11 +108,13 @@ qint64 KMO_Prefs::systemMemory() {
 int KMO_Prefs::physCores() { return cpuFeatures.physicalCores; }
 int KMO_Prefs::logCores() { return cpuFeatures.logicalCores; }
 
-int KMO_Prefs::clampedInt(const QString& key) const {
+int KMO_Prefs::clampedInt(const pref_key_t& key) const {
   return std::clamp(ints.value(key, 0), 0, 999999);
 }
 
-QString prefs_string_value(const KMO_Prefs& prefs, const QString& key) { return prefs.strings.value(key); }
+QString prefs_string_value(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefs.strings.value(key);
+}
 
 qint32 prefs_float_to_stored(float value) {
   // The product is formed in single precision and truncated toward zero.

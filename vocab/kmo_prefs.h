@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "vocab/kmo_volumesettings.h"
+#include "vocab/pref_key_t.h"
 
 namespace FeatureDetector {
 struct cpu_x86;
@@ -95,11 +96,11 @@ class KMO_Prefs {
 
  private:
   // An integer preference clamped to 0..999999 (0 when absent).
-  int clampedInt(const QString& key) const;
+  int clampedInt(const pref_key_t& key) const;
 };
 
 // The text preference under `key`, or an empty text.
-QString prefs_string_value(const KMO_Prefs& prefs, const QString& key);
+QString prefs_string_value(const KMO_Prefs& prefs, const pref_key_t& key);
 
 // Float preferences are stored as value x 1000 under "oxs_" + key.
 qint32 prefs_float_to_stored(float value);

@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_key_t.h"
 
-inline qint32 prefInt(const KMO_Prefs& prefs, const QString& key) {
+inline qint32 prefInt(const KMO_Prefs& prefs, const pref_key_t& key) {
   return prefs.ints.value(key, 0);
 }
 
-inline qint32 prefClamped(const KMO_Prefs& prefs, const QString& key) {
+inline qint32 prefClamped(const KMO_Prefs& prefs, const pref_key_t& key) {
   return std::clamp<qint32>(prefInt(prefs, key), 0, 999999);
 }
 
-inline QString prefText(const KMO_Prefs& prefs, const QString& key) {
+inline QString prefText(const KMO_Prefs& prefs, const pref_key_t& key) {
   return prefs_string_value(prefs, key);
 }

@@ -159,16 +159,16 @@ void selectionActionStates(kmo_keyact_t& keyact, const batch_action_inputs_t& in
 void applyNoFileActionStates(kmo_keyact_t& keyact, const KMO_Prefs& prefs, quint32 featureSet,
                              const QString& selectedSubfolderName, const QString& trashFolderName,
                              bool useGlobalTrashFolder) {
-  const auto pref = [&prefs](const char* key) { return prefs.ints.value(QString::fromLatin1(key), 0); };
+  const auto pref = [&prefs](const pref_key_t& key) { return prefs.ints.value(key, 0); };
   disableRotationControls(keyact);
-  disableXMPControls(keyact, pref("ShowXMPRejectButton") > 0);
+  disableXMPControls(keyact, pref(pref_key::ShowXMPRejectButton) > 0);
   disableSingleFileProcessingActions(keyact);
 
   batch_action_inputs_t none;
   none.featureBits = featureSet;
-  none.showXMPReject = pref("ShowXMPRejectButton") > 0;
-  none.xmpWritable = pref("UseXMP") > 0 && pref("XMPReadonly") <= 0;
-  none.rejectedFolderName = pref("UseGlobalTrashFolder") > 0
+  none.showXMPReject = pref(pref_key::ShowXMPRejectButton) > 0;
+  none.xmpWritable = pref(pref_key::UseXMP) > 0 && pref(pref_key::XMPReadonly) <= 0;
+  none.rejectedFolderName = pref(pref_key::UseGlobalTrashFolder) > 0
                                 ? QStringLiteral("_Rejected global folder")
                                 : prefs_string_value(prefs, pref_key::LocalTrashFolderName);
   none.trashFolderName = trashFolderName;
@@ -182,15 +182,15 @@ void applyNoFileActionStates(kmo_keyact_t& keyact, const KMO_Prefs& prefs, quint
   setVisible(keyact, "MoveToSelected", !selectedSubfolderName.isEmpty());
   if (!(featureSet & 4)) setVisible(keyact, "BatchMoveToSelected", !selectedSubfolderName.isEmpty());
   enableAll(keyact, {"RefreshFile", "RefreshFolder", "RefreshSubfolderTree"}, false);
-  setVisible(keyact, "RefreshSubfolderTree", pref("SimpleFoldersHandling") < 1);
+  setVisible(keyact, "RefreshSubfolderTree", pref(pref_key::SimpleFoldersHandling) < 1);
   enableAll(keyact, {"HotfolderMode", "SlideShowMode", "ClearRejected"}, false);
   setVisible(keyact, "ClearRejected", !trashFolderName.isEmpty() && !useGlobalTrashFolder);
   setText(keyact, "ClearRejected", menu_rules::clearRejectedText(useGlobalTrashFolder, trashFolderName));
   for (int place : {102, 103, 104}) setSubmenuOnly(keyact, place, false);
   enableAll(keyact, {"UnloadFile", "OpenFileManager"}, false);
-  const bool debugLog = pref("DebugLog") > 0;
+  const bool debugLog = pref(pref_key::DebugLog) > 0;
   setActionShown(keyact, pref_key::DebugLog, debugLog);
-  setActionShown(keyact, QStringLiteral("DebugLogFile"), debugLog && pref("DebugLogUseFile") > 0);
+  setActionShown(keyact, QStringLiteral("DebugLogFile"), debugLog && pref(pref_key::DebugLogUseFile) > 0);
 }
 
 void updateRecentActions(const QList<QAction*>& actions, const QStringList& list) {

@@ -4,18 +4,20 @@
 #include <QDebug>
 #include <QMenu>
 
-#include "widgets/action_states.h"
-#include "widgets/base/menu_text_rules.h"
 #include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/action_states.h"
+#include "widgets/base/menu_text_rules.h"
 
 namespace main_actions {
 namespace {
 
 QAction* textActionOf(const kmo_keyact_t& keyact, const QString& id) { return keyact.action_map.value(id, nullptr); }
 
-int intPref(const KMO_Prefs& prefs, const QString& key) { return prefs.ints.value(key, 0); }
-int intPref(const KMO_Prefs& prefs, const char* key) { return intPref(prefs, QString::fromLatin1(key)); }
+int intPref(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefs.ints.value(key, 0);
+}
 
 void setText(kmo_keyact_t& keyact, const QString& id, const QString& text) {
   if (QAction* action = textActionOf(keyact, id)) action->setText(text);
@@ -38,9 +40,9 @@ void patchMenus(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   const QSet<QString> keys = keyact.shortcuts.keySet();
   for (int i = 0; i < keyact.top_menus.size() && i < KMO_Shortcuts::topMenuTitles.size(); ++i)
     keyact.top_menus.at(i)->setTitle(menu_rules::topMenuTitle(KMO_Shortcuts::topMenuTitles.at(i), keys));
-  if (intPref(prefs, "EnableLargeJumps") > 0) {
-    const int step2 = intPref(prefs, "LargeJump2Step");
-    const int step3 = intPref(prefs, "LargeJump3Step");
+  if (intPref(prefs, pref_key::EnableLargeJumps) > 0) {
+    const int step2 = intPref(prefs, pref_key::LargeJump2Step);
+    const int step3 = intPref(prefs, pref_key::LargeJump3Step);
     setText(keyact, QStringLiteral("Prev2File"), menu_rules::largeJumpText(false, step2));
     setText(keyact, QStringLiteral("Prev3File"), menu_rules::largeJumpText(false, step3));
     setText(keyact, QStringLiteral("Next2File"), menu_rules::largeJumpText(true, step2));
@@ -49,7 +51,7 @@ void patchMenus(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   for (QMenu* menu : keyact.top_menus) {
     const QString text = menu->menuAction()->text().toLower();
     if (text.startsWith(QLatin1String("select")) || text.startsWith(QLatin1String("&select"))) {
-      menu->setTitle(menu_rules::selectMenuTitle(intPref(prefs, "SingleFileKeysAsBatch")));
+      menu->setTitle(menu_rules::selectMenuTitle(intPref(prefs, pref_key::SingleFileKeysAsBatch)));
       break;
     }
   }
@@ -59,13 +61,13 @@ void patchExposureLabels(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   struct row_t {
     const char* id;
     const char* text;
-    const char* pref;
+    const pref_key_t& pref;
   };
   static const row_t rows[] = {
-      {"ExposurePlus", "Increase exposure by %1", "ManualExposureStep"},
-      {"ExposurePlusBig", "Increase exposure by %1", "ManualExposureStepBig"},
-      {"ExposureMinus", "Decrease exposure by %1", "ManualExposureStep"},
-      {"ExposureMinusBig", "Decrease exposure by %1", "ManualExposureStepBig"},
+      {"ExposurePlus", "Increase exposure by %1", pref_key::ManualExposureStep},
+      {"ExposurePlusBig", "Increase exposure by %1", pref_key::ManualExposureStepBig},
+      {"ExposureMinus", "Decrease exposure by %1", pref_key::ManualExposureStep},
+      {"ExposureMinusBig", "Decrease exposure by %1", pref_key::ManualExposureStepBig},
   };
   for (const row_t& row : rows) {
     const int index = menu_rules::manualEvStepIndex(intPref(prefs, row.pref));

@@ -75,7 +75,7 @@ bool KMO_WindowFilterHost::startupComplete() const {
   return d.initialised > 0;
 }
 
-int KMO_WindowFilterHost::preference(const QString& name, int fallback) const {
+int KMO_WindowFilterHost::preference(const pref_key_t& name, int fallback) const {
   return d.prefs.ints.value(name, fallback);
 }
 

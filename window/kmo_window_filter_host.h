@@ -20,7 +20,7 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   void editDateRange(unsigned code, const QPoint& globalPosition);
 
   bool startupComplete() const override;
-  int preference(const QString& name, int fallback) const override;
+  int preference(const pref_key_t& name, int fallback) const override;
   int browsingMode() const override;
   unsigned panelSortOrder() const override;
   void setRememberEnabled(bool enabled) override;

@@ -72,7 +72,7 @@ QSharedPointer<KMO_EXIFXMPItem> KMO_WindowStatsHost::cachedMetadata(const QStrin
   return found.isEmpty() ? QSharedPointer<KMO_EXIFXMPItem>() : found.begin().value()->exif;
 }
 
-int KMO_WindowStatsHost::preference(const QString& name, int fallback) const {
+int KMO_WindowStatsHost::preference(const pref_key_t& name, int fallback) const {
   return d.prefs.ints.value(name, fallback);
 }
 

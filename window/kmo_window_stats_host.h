@@ -35,7 +35,7 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
   void refreshFileMenu(int checkedCount) override;
 
   QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const override;
-  int preference(const QString& name, int fallback) const override;
+  int preference(const pref_key_t& name, int fallback) const override;
   void requestMetadata(const QList<DualFileInfo>& files) override;
   bool isChecked(const QString& path) const override;
   QString currentFile() const override;

@@ -46,11 +46,11 @@ batch_xmp_inputs_t batchXmpInputs(const KMO_WindowPrivate& w, const QString& tar
     in.target = fileOf(model, target);
     in.targetChecked = model && model->fileSelected(target);
   }
-  const auto pref = [&w](const char* key) { return w.prefs.ints.value(QString::fromLatin1(key), 0); };
-  in.writeXMPToJPEGs = pref("WriteXMPToJPEGs") > 0;
-  in.disableIfSameName = pref("DisableBatchXMPIfSameName") > 0;
+  const auto pref = [&w](const pref_key_t& key) { return w.prefs.ints.value(key, 0); };
+  in.writeXMPToJPEGs = pref(pref_key::WriteXMPToJPEGs) > 0;
+  in.disableIfSameName = pref(pref_key::DisableBatchXMPIfSameName) > 0;
   in.keysAsBatch = (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
-  in.singleFileBatchMode = pref("SingleFileBatchMode");
+  in.singleFileBatchMode = pref(pref_key::SingleFileBatchMode);
   return in;
 }
 

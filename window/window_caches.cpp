@@ -21,6 +21,7 @@
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_key_t.h"
 #include "window/base/fetcher_limits.h"
 #include "window/base/kmo_cache_control.h"
 #include "window/kmo_window_p.h"
@@ -105,9 +106,7 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
   for (const KMO_VolumeSettings& v : d->prefs.volumeSettings)
     volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
-  const fetcher_pref_t pref = [d = d](const char* key) {
-    return d->prefs.ints.value(QString::fromLatin1(key));
-  };
+  const fetcher_pref_t pref = [d = d](const pref_key_t& key) { return d->prefs.ints.value(key); };
   const fetcher_drive_t drive = [d = d, &folder] { return d->services.image->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)

@@ -7,27 +7,27 @@ namespace {
 
 // A switch preference and the configuration bit it sets.
 struct xmp_flag_setting_t {
-  const char* key;
+  const pref_key_t& key;
   unsigned int bit;
 };
 
 // In the order the bits are set; the first key begins with a tab character.
-constexpr xmp_flag_setting_t kFlagSettings[] = {
-    {"AlternateXMPWrite", XMPW_ALTERNATE_WRITE},
-    {"WriteXMPToJPEGs", XMPW_WRITE_JPEG},
-    {"\tRecoverJPEGXMPFileDate", XMPW_KEEP_JPEG_TIMES},
-    {"WriteXMPToRAWPlusJPEG", XMPW_WRITE_PAIRED_JPEG},
-    {"FixWrongXMPDates", XMPW_FIX_DATES},
-    {"XMPSource", XMPW_PREFER_SIDECAR},
+const xmp_flag_setting_t kFlagSettings[] = {
+    {pref_key::AlternateXMPWrite, XMPW_ALTERNATE_WRITE},
+    {pref_key::WriteXMPToJPEGs, XMPW_WRITE_JPEG},
+    {pref_key::Tab_RecoverJPEGXMPFileDate, XMPW_KEEP_JPEG_TIMES},
+    {pref_key::WriteXMPToRAWPlusJPEG, XMPW_WRITE_PAIRED_JPEG},
+    {pref_key::FixWrongXMPDates, XMPW_FIX_DATES},
+    {pref_key::XMPSource, XMPW_PREFER_SIDECAR},
 };
 
 constexpr int kCustomStyle = 3;
 
-int intValue(const KMO_Prefs& prefs, const QString& key) {
+int intValue(const KMO_Prefs& prefs, const pref_key_t& key) {
   return prefs.ints.value(key, 0);
 }
 
-int clamped(const KMO_Prefs& prefs, const QString& key) {
+int clamped(const KMO_Prefs& prefs, const pref_key_t& key) {
   return qBound(0, intValue(prefs, key), 999999);
 }
 
@@ -54,7 +54,7 @@ KMO_XMPWConfig makeXMPConfigFromSettings(const KMO_Prefs& prefs, int previousGen
       config.labelSets[style][value] = kXmpLabelLists[style].at(value - 1);
   for (int value = 1; value <= 5; ++value)
     config.labelSets[kCustomStyle][value] =
-        prefs_string_value(prefs, pref_key::pattern::XmpCustomLabel.arg(value));
+        prefs_string_value(prefs, pref_key::numbered::XmpCustomLabel(value));
   const QString noLabel = prefs_string_value(prefs, pref_key::XmpCustomLabel0);
   const bool customNoLabel = intValue(prefs, pref_key::XmpUseCustomNoLabel) > 0 && !noLabel.isEmpty();
   if (customNoLabel)

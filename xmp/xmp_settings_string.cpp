@@ -7,17 +7,17 @@
 
 namespace {
 
-QString intSetting(const KMO_Prefs& prefs, const QString& key) {
+QString intSetting(const KMO_Prefs& prefs, const pref_key_t& key) {
   return QString::number(prefClamped(prefs, key));
 }
 
-QString realSetting(const KMO_Prefs& prefs, const QString& key) {
+QString realSetting(const KMO_Prefs& prefs, const pref_key_t& key) {
   return QString::number(prefs.floats.value(key, 1.0f), 'f', 2);
 }
 
 // A part's form with every %n replaced by the integer settings named.
-QString intPart(const KMO_Prefs& prefs, QString form, std::initializer_list<QString> keys) {
-  for (const QString& key : keys) form = form.arg(intSetting(prefs, key));
+QString intPart(const KMO_Prefs& prefs, QString form, std::initializer_list<pref_key_t> keys) {
+  for (const pref_key_t& key : keys) form = form.arg(intSetting(prefs, key));
   return form;
 }
 

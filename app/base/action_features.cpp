@@ -7,12 +7,12 @@ namespace {
 
 // Switches that add their bit when the preference is above 0.
 const struct {
-  const char* key;
+  const pref_key_t& key;
   qint32 bit;
 } kSwitchFeatures[] = {
-    {"EnableLargeJumps", FEATURE_LARGE_JUMPS},
-    {"EnableQuickSubfolderOps", FEATURE_QUICK_SUBFOLDER_OPS},
-    {"KMOOwnSelectionMode", FEATURE_OWN_SELECTION},
+    {pref_key::EnableLargeJumps, FEATURE_LARGE_JUMPS},
+    {pref_key::EnableQuickSubfolderOps, FEATURE_QUICK_SUBFOLDER_OPS},
+    {pref_key::KMOOwnSelectionMode, FEATURE_OWN_SELECTION},
 };
 
 }  // namespace

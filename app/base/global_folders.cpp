@@ -6,25 +6,27 @@
 
 #include <algorithm>
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
 
 // One global folder: when it is checked, where its path is, how it is shown.
 struct global_folder_t {
-  const char* conditionKey;
+  const pref_key_t& conditionKey;
   qint32 conditionValue;  // 0: the condition is "above 0"
-  const char* folderKey;
+  const pref_key_t& folderKey;
   const char* caption;
   bool needsWriting;
   qint32 section;
 };
 
 const global_folder_t kGlobalFolders[] = {
-    {"StartupOptionsV2", 3, "StartupFolder", "Startup folder", false, 0},
-    {"OpenFolderOptions", 2, "OpenFolderFolder", "Open dialog start at folder", false, 0},
-    {"UseGlobalTrashFolder", 0, "GlobalTrashFolderName", "Global _Rejected folder", true, 1},
-    {"CopyMoveSelectorStart", 4, "CopyMoveFixedFolder", "Copy/Move selector start folder", false, 1},
+    {pref_key::StartupOptionsV2, 3, pref_key::StartupFolder, "Startup folder", false, 0},
+    {pref_key::OpenFolderOptions, 2, pref_key::OpenFolderFolder, "Open dialog start at folder", false, 0},
+    {pref_key::UseGlobalTrashFolder, 0, pref_key::GlobalTrashFolderName, "Global _Rejected folder", true, 1},
+    {pref_key::CopyMoveSelectorStart, 4, pref_key::CopyMoveFixedFolder, "Copy/Move selector start folder",
+     false, 1},
 };
 
 bool inUse(const KMO_Prefs& prefs, const global_folder_t& folder) {

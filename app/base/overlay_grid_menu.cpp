@@ -25,9 +25,9 @@ OverlayGridMenu overlayGridMenu(const KMO_Prefs& prefs) {
     entry.index = i;
     entry.offered = (mask >> i) & 1;
     if (entry.offered) {
-      const QByteArray key = QByteArrayLiteral("OverlayGridCustom") + QByteArray::number(i);
-      entry.text = (row.flags & kCustomGrid) ? customOverlayGridText(prefClamped(prefs, key.constData()))
-                                             : QString::fromLatin1(row.name);
+      entry.text = (row.flags & kCustomGrid)
+                       ? customOverlayGridText(prefClamped(prefs, pref_key::numbered::OverlayGridCustom(i)))
+                       : QString::fromLatin1(row.name);
     }
     menu.entries.append(entry);
   }

@@ -8,34 +8,38 @@ namespace {
 // Reading options of the thumbnail controller: the bit is set when the
 // preference is above 0.
 const struct {
-  const char* key;
+  const pref_key_t& key;
   quint32 bit;
 } kControllerOptions[] = {
-    {"HQThumbnails", 0x10},          {"NonBayerTIFFIsNotRAW", 0x20},  {"TIFFCMYKasGray", 0x40},
-    {"XMPTIFFEnable", 0x80},         {"XMPPNGEnable", 0x100},         {"XMPHEICEnable", 0x200},
-    {"HEICPreferThumbnails", 0x400}, {"HEICOrientationPreferEXIF", 0x800},
+    {pref_key::HQThumbnails, 0x10},          {pref_key::NonBayerTIFFIsNotRAW, 0x20},
+    {pref_key::TIFFCMYKasGray, 0x40},        {pref_key::XMPTIFFEnable, 0x80},
+    {pref_key::XMPPNGEnable, 0x100},         {pref_key::XMPHEICEnable, 0x200},
+    {pref_key::HEICPreferThumbnails, 0x400}, {pref_key::HEICOrientationPreferEXIF, 0x800},
 };
 
-bool on(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key) > 0; }
+bool on(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefInt(prefs, key) > 0;
+}
 
 }  // namespace
 
 ThumbnailSelectionMode thumbnailSelectionMode(const KMO_Prefs& prefs) {
-  return {on(prefs, "KMOOwnSelectionMode"), prefInt(prefs, pref_key::FilmstripFileOpenDelay) <= 0};
+  return {on(prefs, pref_key::KMOOwnSelectionMode), prefInt(prefs, pref_key::FilmstripFileOpenDelay) <= 0};
 }
 
 ThumbnailDbParams thumbnailDbParams(const KMO_Prefs& prefs) {
   ThumbnailDbParams p;
-  p.use = on(prefs, "p_ThumbnailDatabaseUse");
+  p.use = on(prefs, pref_key::p_ThumbnailDatabaseUse);
   p.smallThumbs = prefInt(prefs, pref_key::ThumbnailDatabaseThumbSize) <= 0;
   p.compression = prefClamped(prefs, pref_key::ThumbnailDatabaseThumbCompression);
   p.minProcMs = prefClamped(prefs, pref_key::ThumbnailDatabasePixMinProcTime);
-  p.filesProcessing = on(prefs, "ThumbnailDatabaseFilesProcessing");
+  p.filesProcessing = on(prefs, pref_key::ThumbnailDatabaseFilesProcessing);
   return p;
 }
 
 QString thumbnailDbFolder(const KMO_Prefs& prefs) {
-  return on(prefs, "p_ThumbnailDatabaseUse") ? prefText(prefs, pref_key::p_ThumbnailDatabasePath) : QString();
+  return on(prefs, pref_key::p_ThumbnailDatabaseUse) ? prefText(prefs, pref_key::p_ThumbnailDatabasePath)
+                                                     : QString();
 }
 
 ThumbnailControllerParams thumbnailControllerParams(const KMO_Prefs& prefs) {
@@ -49,15 +53,16 @@ ThumbnailControllerParams thumbnailControllerParams(const KMO_Prefs& prefs) {
 }
 
 int thumbnailHandlingWord(const KMO_Prefs& prefs) {
-  const bool joined = on(prefs, "JoinRawAndJpeg");
+  const bool joined = on(prefs, pref_key::JoinRawAndJpeg);
   const qint32 external = prefInt(prefs, pref_key::UseExternalJPEGAsThumbnail);
   int word = 0;
   if (external > 0 && joined) word |= 0x1;
-  if (on(prefs, "ThumbnailsAutoBright")) word |= 0x2;
+  if (on(prefs, pref_key::ThumbnailsAutoBright)) word |= 0x2;
   if (external == 2 && joined) word |= 0x4;
-  if (on(prefs, "AnalyzeExternalJpegOrientation") && (prefClamped(prefs, pref_key::JpegRawOrientationMatchMode) & 0x2))
+  if (on(prefs, pref_key::AnalyzeExternalJpegOrientation) &&
+      (prefClamped(prefs, pref_key::JpegRawOrientationMatchMode) & 0x2))
     word |= 0x8;
-  if (on(prefs, "CanonIgnoreRotationMakernotes")) word |= 0x10;
+  if (on(prefs, pref_key::CanonIgnoreRotationMakernotes)) word |= 0x10;
   return word;
 }
 

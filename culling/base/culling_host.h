@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "vocab/kmo_filelist.h"
+#include "vocab/pref_key_t.h"
 #include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_data.h"
 
@@ -37,7 +38,7 @@ class KMO_CullingHost {
 
   // --- preferences and configuration ---
   // An integer preference; 0 when absent.
-  virtual int pref(const char* key) = 0;
+  virtual int pref(const pref_key_t& key) = 0;
   virtual KMO_XMPWConfig& xmpConfig() = 0;
   // The processing-settings text of the shown image.
   virtual QString makeXMPSettingsString() = 0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_write.h"
 
@@ -103,7 +104,9 @@ QList<kmo_xmp_write_note_t> KMO_Culling::takeWriteNotes() {
   return notes;
 }
 
-bool KMO_Culling::xmpWritable() { return host_.pref("UseXMP") > 0 && host_.pref("XMPReadonly") <= 0; }
+bool KMO_Culling::xmpWritable() {
+  return host_.pref(pref_key::UseXMP) > 0 && host_.pref(pref_key::XMPReadonly) <= 0;
+}
 
 QString KMO_Culling::targetFile() {
   const QString current = host_.currentFile();
@@ -114,23 +117,23 @@ QString KMO_Culling::targetFile() {
 
 int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask) {
   if (!xmpWritable()) return CFX_WRITTEN;
-  const int style = clampPref(host_.pref("XmpLabelStyle"));
+  const int style = clampPref(host_.pref(pref_key::XmpLabelStyle));
   data.labelStyle = style;
   if ((mask & XMPF_PROCESSING) && data.exposure >= -12.0f) {
     float baseline = host_.fullBLE();
-    if (host_.pref("UseAdobeBLE") <= 0 && host_.pref("AdobeExposureInverseBLE") > 0) {
+    if (host_.pref(pref_key::UseAdobeBLE) <= 0 && host_.pref(pref_key::AdobeExposureInverseBLE) > 0) {
       const float camera = host_.baselineExposure();
       baseline = camera > -901.0f ? camera + 0.05f : 0.7f;
     }
     data.crsExposure = data.exposure - baseline;
   }
-  if ((mask & (XMPF_PROCESSING | XMPF_WB)) && (mask & XMPF_CRS) && host_.pref("ToneCurveType") <= 3 &&
-      host_.pref("AdobeProcessVersion") == 1 && host_.pref("AdobeXMPWriteLinearCurve") > 0)
+  if ((mask & (XMPF_PROCESSING | XMPF_WB)) && (mask & XMPF_CRS) && host_.pref(pref_key::ToneCurveType) <= 3 &&
+      host_.pref(pref_key::AdobeProcessVersion) == 1 && host_.pref(pref_key::AdobeXMPWriteLinearCurve) > 0)
     mask |= XMPF_LINEAR_CURVE;
   data.urgencyLabel = -2;
-  if ((mask & XMPF_LABEL) && (style == 1 || style == 3) && host_.pref("WritePhotoshopUrgency") > 0)
+  if ((mask & XMPF_LABEL) && (style == 1 || style == 3) && host_.pref(pref_key::WritePhotoshopUrgency) > 0)
     data.urgencyLabel = data.label;
-  data.processVersion = clampPref(host_.pref("AdobeProcessVersion"));
+  data.processVersion = clampPref(host_.pref(pref_key::AdobeProcessVersion));
   host_.suppressFolderRefresh();
 
   const QString target = path.isEmpty() ? host_.currentFile() : path;
@@ -149,11 +152,11 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
 
   int pairedResult = 0;
   int r = host_.writeXMP(target, paired, other, data, mask, config, &pairedResult, &lastWriteError_);
-  const bool dialogs = host_.pref("DisplayXMPErrors") > 0 && !(mask & XMPF_QUIET);
+  const bool dialogs = host_.pref(pref_key::DisplayXMPErrors) > 0 && !(mask & XMPF_QUIET);
   if ((r & kJpegFailureBits) && dialogs) {
     host_.box(kmo_culling_box::JpegWriteFailed, QStringLiteral("Cannot write XMP block into file"),
               jpegFailureText(target, r, lastWriteError_));
-    if (host_.pref("WriteXMPToJPEGFallbackToSidecar") > 0) {
+    if (host_.pref(pref_key::WriteXMPToJPEGFallbackToSidecar) > 0) {
       if (!checkXMPBeforeWrite(target, other, false)) return CFX_REFUSED;
       KMO_XMPWConfig sidecarOnly = config;
       sidecarOnly.flags &= ~unsigned(XMPW_WRITE_JPEG);
@@ -182,8 +185,8 @@ bool KMO_Culling::checkXMPBeforeWrite(const QString& path, QString& otherFile, b
     if (QFileInfo::exists(owner)) last = owner;
   if (last.isEmpty() || QFileInfo(last) == QFileInfo(path)) return true;
   otherFile = last;
-  if (intoJpegAllowed && isJpegName(path) && host_.pref("WriteXMPToJPEGs") > 0) return true;
-  if (host_.pref("CheckOtherXMPBeforeWrite") <= 0) return true;
+  if (intoJpegAllowed && isJpegName(path) && host_.pref(pref_key::WriteXMPToJPEGs) > 0) return true;
+  if (host_.pref(pref_key::CheckOtherXMPBeforeWrite) <= 0) return true;
   const QString text =
       QStringLiteral(
           "By changing XMP metadata for <b>%1</b> you'll destroy XMP sidecar for <b>%2</b><p><i>You may turn off "

@@ -107,7 +107,7 @@ bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, c
   return false;
 }
 
-int KMO_WindowCulling::pref(const char* key) {
+int KMO_WindowCulling::pref(const pref_key_t& key) {
   return prefInt(w_.prefs, key);
 }
 

@@ -13,6 +13,7 @@
 #include "culling/base/kmo_culling.h"
 
 #include "culling/control/culling_controller.h"
+#include "vocab/pref_key_t.h"
 
 class QProgressDialog;
 
@@ -26,7 +27,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   // ticked "Do not warn again".
   std::function<bool(kmo_culling_box kind, const QString& title, const QString& text)> showBox;
 
-  int pref(const char* key) override;
+  int pref(const pref_key_t& key) override;
   KMO_XMPWConfig& xmpConfig() override;
   QString makeXMPSettingsString() override;
   float baselineExposure() override;

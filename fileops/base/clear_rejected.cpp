@@ -14,6 +14,7 @@
 
 #include "fileops/base/reject_folders.h"
 #include "vocab/file_attributes.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void ClearRun::run() {
     host.disableAction();
     return;
   }
-  if (host.pref("UseGlobalTrashFolder") > 0) {
+  if (host.pref(pref_key::UseGlobalTrashFolder) > 0) {
     host.box(
         false, QStringLiteral("Unable to clear _Rejected"),
         QStringLiteral(
@@ -80,7 +81,7 @@ void ClearRun::run() {
   QStringList names;
   for (const kmo_listed_file_t& f : listed) names << f.name;
   const QMap<QString, int> census =
-      host.pref("ShowDetailedRejected") > 0 ? host.census(names) : QMap<QString, int>();
+      host.pref(pref_key::ShowDetailedRejected) > 0 ? host.census(names) : QMap<QString, int>();
   const kmo_clear_answer_t answer = host.confirm(
       QDir::toNativeSeparators(path), QStringLiteral("Clear %1 folder").arg(name), census, listed.size());
   if (!answer.accepted) {

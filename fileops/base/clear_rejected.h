@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "vocab/file_identity.h"
+#include "vocab/pref_key_t.h"
 
 // One file as it was listed.
 struct kmo_listed_file_t {
@@ -42,7 +43,7 @@ class KMO_ClearRejectedHost {
   virtual ~KMO_ClearRejectedHost() = default;
 
   // An integer preference; 0 when absent.
-  virtual int pref(const char* key) = 0;
+  virtual int pref(const pref_key_t& key) = 0;
   virtual void log(const QString& line) = 0;
   virtual qint64 nowMs() = 0;
   // Lets pending events run; `all` includes the user's input.

@@ -9,6 +9,7 @@
 #include "fileops/base/overwrite_question_rules.h"
 #include "fileops/base/transfer_debris.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ void CopyMoveRun::run() {
   }
   if (!confirmed(rows.size())) return;
   if (!rows.isEmpty() && !firstFileAccepted()) return;
-  if (move && !rows.isEmpty() && host.pref("AllowMoveLockedFiles") <= 0 && !lockedFilesAccepted()) return;
+  if (move && !rows.isEmpty() && host.pref(pref_key::AllowMoveLockedFiles) <= 0 && !lockedFilesAccepted())
+    return;
 
   record.type = reject ? 6 : move ? 5 : 4;
   record.flags = selectionFlag;
@@ -96,11 +98,11 @@ void CopyMoveRun::run() {
 bool CopyMoveRun::confirmed(int count) {
   kmo_box_text_t box;
   if (reject) {
-    if (!confirmationAsked(host.pref("WarnOnDelete"), count)) return true;
+    if (!confirmationAsked(host.pref(pref_key::WarnOnDelete), count)) return true;
     box = rejectConfirmation(copyMoveSubject(singleFile, count), host.rejectedFolderName(),
                              host.useGlobalTrashFolder(), destination);
   } else if ((mode & kmo_cm_move) && !(mode & kmo_cm_no_confirm)) {
-    if (!confirmationAsked(host.pref("WarnMoveSameFolder"), count)) return true;
+    if (!confirmationAsked(host.pref(pref_key::WarnMoveSameFolder), count)) return true;
     box = moveConfirmation(copyMoveSubject(singleFile, count), destination);
   } else {
     return true;
@@ -231,14 +233,15 @@ bool CopyMoveRun::handleTarget(int i) {
   in.path = path;
   in.paired = host.rowPaired(row);
   in.companionSuffixes = host.companionSuffixes(path);
-  if (host.pref("UseXMP") > 0) in.sidecar = [this](const QString& image) { return host.xmpSidecar(image); };
-  in.writeRpps = host.pref("WriteRPPS") > 0;
+  if (host.pref(pref_key::UseXMP) > 0)
+    in.sidecar = [this](const QString& image) { return host.xmpSidecar(image); };
+  in.writeRpps = host.pref(pref_key::WriteRPPS) > 0;
   copy_move_group_t group = buildCopyMoveGroup(in, destination);
   if (!group.sidecar.isEmpty())
     host.log(QStringLiteral("CopyMove:  xmpfile  %1 found for file %2").arg(group.sidecar, path));
 
   const bool moreFollow = i < rows.size() - 1;
-  const bool verifyWanted = host.pref("VerifyFileCopy") > 0;
+  const bool verifyWanted = host.pref(pref_key::VerifyFileCopy) > 0;
   if (sameFS == -1 && verifyWanted) sameFS = host.sameFileSystem(path, destination) ? 1 : 0;
 
   int conflicts = 0;
@@ -256,8 +259,8 @@ bool CopyMoveRun::handleTarget(int i) {
   host.suppressFolderRefresh();
   const bool verify = verifyWanted && (!move || sameFS == 0);
   int error = 0;
-  const QList<KMO_Undo_filePair> done = host.transferGroup(group.pairs, destination, move, answer, verify,
-                                                           host.pref("AllowMoveLockedFiles") > 0, &error);
+  const QList<KMO_Undo_filePair> done = host.transferGroup(
+      group.pairs, destination, move, answer, verify, host.pref(pref_key::AllowMoveLockedFiles) > 0, &error);
   if (error >= 2) {
     if (progressMade) host.progressVisible(false);
     const kmo_box_text_t box = copyErrorBox(path, error);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fileops/base/copy_move_rules.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void runFilesDropped(KMO_DropHost& host, const QString& folder, const QList<QUrl
                  .arg(QDir::toNativeSeparators(folder).toHtmlEscaped(), plural(urls.size())));
     return;
   }
-  const int dropMode = host.pref("DropToFoldersMode");
+  const int dropMode = host.pref(pref_key::DropToFoldersMode);
   if (dropMode > 2) return;
 
   // One URL is the one file; several are the dropped files that the list
@@ -75,7 +76,7 @@ void runFilesDropped(KMO_DropHost& host, const QString& folder, const QList<QUrl
     mode = move ? kMoveChosen : kCopyWithoutAsking;
   }
   host.rememberFolder(folder, 1);
-  if (host.pref("RememberDropTargets") > 0) {
+  if (host.pref(pref_key::RememberDropTargets) > 0) {
     if (move)
       host.updateRecentMoveToFolders(folder);
     else

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "vocab/kmo_filelist.h"
+#include "vocab/pref_key_t.h"
 
 enum class kmo_drop_choice { Cancel, Copy, Move };
 
@@ -27,7 +28,7 @@ class KMO_DropHost {
   virtual ~KMO_DropHost() = default;
 
   // An integer preference; 0 when absent.
-  virtual int pref(const char* key) = 0;
+  virtual int pref(const pref_key_t& key) = 0;
   virtual void log(const QString& line) = 0;
   // The folder exists, is a folder and can be written.
   virtual bool writableFolder(const QString& folder) = 0;

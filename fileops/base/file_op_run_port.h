@@ -6,12 +6,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "vocab/pref_key_t.h"
+
 class KMO_FileOpRunPort {
  public:
   virtual ~KMO_FileOpRunPort() = default;
 
   // An integer preference; 0 when absent.
-  virtual int pref(const char* key) = 0;
+  virtual int pref(const pref_key_t& key) = 0;
   virtual void log(const QString& line) = 0;
   virtual qint64 nowMs() = 0;
   // Lets pending events run; `all` includes the user's input.

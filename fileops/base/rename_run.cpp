@@ -6,6 +6,7 @@
 #include "fileops/base/rename_engine.h"
 #include "fileops/base/rename_host.h"
 #include "vocab/file_attributes.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ rename_source_t sourceForRow(KMO_RenameHost& host, int row) {
   const QFileInfo paired(host.rowPaired(row));
   const bool hasPaired = !paired.filePath().isEmpty();
   if (hasPaired) addCompanion(source, paired, paired.suffix(), RENAME_PAIRED_IMAGE);
-  const bool useXmp = host.pref("UseXMP") > 0;
+  const bool useXmp = host.pref(pref_key::UseXMP) > 0;
   QString suffix;
   if (useXmp) {
     const QString sidecar = host.xmpSidecar(path, suffix);
@@ -140,7 +141,7 @@ rename_source_t sourceForRow(KMO_RenameHost& host, int row) {
     if (file.exists() && file.isFile())
       addCompanion(source, QFileInfo(file.canonicalFilePath()), extra, RENAME_OTHER_FILE);
   }
-  const bool writeRpps = host.pref("WriteRPPS") > 0;
+  const bool writeRpps = host.pref(pref_key::WriteRPPS) > 0;
   if (writeRpps) addSettingsSidecar(source, source.file);
   // The paired image's own sidecars travel with the pair as well.
   if (hasPaired && useXmp) {
@@ -188,7 +189,7 @@ rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t
   record.flags = undoFlags;
   rename_result_t result;
   RunPacer pacer(host);
-  const bool allowLocked = host.pref("AllowMoveLockedFiles") > 0;
+  const bool allowLocked = host.pref(pref_key::AllowMoveLockedFiles) > 0;
   const QString current = host.currentPath();
   const QString label = QStringLiteral("Renaming %1 files").arg(sources.size());
   for (int i = 0; i < sources.size(); ++i) {
@@ -243,7 +244,7 @@ bool runUndoRename(KMO_RenameHost& host, const KMO_Undo_record& record) {
   bool askOnFailure = true;
   bool cancelled = false;
   int undone = 0;
-  const bool allowLocked = host.pref("AllowMoveLockedFiles") > 0;
+  const bool allowLocked = host.pref(pref_key::AllowMoveLockedFiles) > 0;
   const int count = record.items.size();
   const QString label = QStringLiteral("Undoing rename for %1 file group%2").arg(count).arg(plural(count));
   RunPacer pacer(host);
@@ -430,7 +431,7 @@ void runBatchRename(KMO_RenameHost& host, const kmo_filelist_t& files, const QSt
   }
   host.batchRunning(true);
   host.folderMonitorPaused(true);
-  const bool keepSequence = host.pref("KeepRenameSequence") > 0;
+  const bool keepSequence = host.pref(pref_key::KeepRenameSequence) > 0;
   const int storedStart = keepSequence ? host.storedSequence() : -1;
   rename_ruleset_t rules;
   rename_result_t result;

@@ -11,6 +11,7 @@
 #include "vocab/file_attributes.h"
 #include "vocab/file_identity.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void UndoRun::undoPair(const KMO_Undo_filePair& pair, QStringList& failed) {
   }
   file_attrs_t attrs;
   host.readAttrs(attrs, pair.to);
-  const bool allowLocked = host.pref("AllowMoveLockedFiles") > 0;
+  const bool allowLocked = host.pref(pref_key::AllowMoveLockedFiles) > 0;
   if (allowLocked) host.unlock(pair.to);
   if (host.exists(pair.to)) {
     // A move from another file system (a card, a second disk) went as a

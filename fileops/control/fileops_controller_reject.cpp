@@ -170,7 +170,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   WindowClearHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
   ~WindowClearHost() override { delete progress.data(); }
 
-  int pref(const char* key) override { return prefInt(w.prefs, key); }
+  int pref(const pref_key_t& key) override { return prefInt(w.prefs, key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
   void processEvents(bool all) override {
@@ -239,7 +239,7 @@ class WindowDropHost : public KMO_DropHost {
  public:
   WindowDropHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
 
-  int pref(const char* key) override { return prefInt(w.prefs, key); }
+  int pref(const pref_key_t& key) override { return prefInt(w.prefs, key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   bool writableFolder(const QString& folder) override {
     const QFileInfo info(folder);

@@ -118,7 +118,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_Fi
 
 KMO_WindowCopyMove::~KMO_WindowCopyMove() { delete progress_.data(); }
 
-int KMO_WindowCopyMove::pref(const char* key) {
+int KMO_WindowCopyMove::pref(const pref_key_t& key) {
   return prefInt(window_.prefs, key);
 }
 
@@ -229,7 +229,9 @@ unsigned KMO_WindowCopyMove::askOverwrite(const QString& fileName, const QString
   return answer;
 }
 
-bool KMO_WindowCopyMove::undoKept() { return kmo_undo_depth_limit(pref("UndoDepth")) > 0; }
+bool KMO_WindowCopyMove::undoKept() {
+  return kmo_undo_depth_limit(pref(pref_key::UndoDepth)) > 0;
+}
 
 void KMO_WindowCopyMove::progressOpen(const QString& label, int maximum) {
   delete progress_.data();

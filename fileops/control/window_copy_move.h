@@ -12,6 +12,7 @@
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/control/fileops_parts.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_FileOpsController;
 class QProgressDialog;
@@ -38,7 +39,7 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
   std::function<void(const QString& title, const QString& text, int labelWidthChars)> showSummary;
 
   // --- KMO_CopyMoveHost and KMO_UndoCopyMoveHost ---
-  int pref(const char* key) override;
+  int pref(const pref_key_t& key) override;
   void log(const QString& line) override;
   qint64 nowMs() override;
   void processEvents(bool all) override;

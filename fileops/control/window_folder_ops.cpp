@@ -36,7 +36,7 @@ KMO_FileSystemTree* KMO_WindowFolderOps::tree() const {
 
 bool KMO_WindowFolderOps::hasTree() { return tree() != nullptr; }
 
-int KMO_WindowFolderOps::intPref(const QString& key) {
+int KMO_WindowFolderOps::intPref(const pref_key_t& key) {
   return w.prefs.ints.value(key, 0);
 }
 

@@ -17,7 +17,7 @@ class KMO_WindowFolderOps : public KMO_FolderOpsPort {
   KMO_FolderOps ops{*this};
 
   bool hasTree() override;
-  int intPref(const QString& key) override;
+  int intPref(const pref_key_t& key) override;
   QString pathOf(const QModelIndex& index) override;
   QStringList clearTreeWatches(const QString& folder) override;
   void addTreeWatches(const QStringList& paths) override;

@@ -78,7 +78,7 @@ KMO_WindowRename::~KMO_WindowRename() {
   delete progress_.data();
 }
 
-int KMO_WindowRename::pref(const char* key) {
+int KMO_WindowRename::pref(const pref_key_t& key) {
   return prefInt(window_.prefs, key);
 }
 

@@ -10,6 +10,7 @@
 #include "fileops/base/rename_host.h"
 #include "fileops/control/fileops_parts.h"
 #include "vocab/kmo_fileinfoex.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_FileOpsController;
 class KMO_MetadataDecoder;
@@ -28,7 +29,7 @@ class KMO_WindowRename : public KMO_RenameHost {
       : window_(window), controller_(controller) {}
   ~KMO_WindowRename() override;
 
-  int pref(const char* key) override;
+  int pref(const pref_key_t& key) override;
   void log(const QString& line) override;
   qint64 nowMs() override;
   void processEvents(bool all) override;

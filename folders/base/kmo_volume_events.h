@@ -8,14 +8,15 @@
 #include <QStringList>
 
 #include "folders/base/kmo_mountinfo.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_VolumeEventsPort {
  public:
   virtual ~KMO_VolumeEventsPort() = default;
   // 1 once the start-up has finished, below 1 before it and while closing.
   virtual int runState() = 0;
-  virtual int intPref(const QString& key) = 0;
-  virtual QString stringPref(const QString& key) = 0;
+  virtual int intPref(const pref_key_t& key) = 0;
+  virtual QString stringPref(const pref_key_t& key) = 0;
   virtual QString currentFile() = 0;
   virtual QString currentFolder() = 0;
   virtual QString requestedFolder() = 0;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "vocab/pref_key_t.h"
+
 // The recent files after showing (or, with forget, dropping) a file: at
 // most ten entries.
 QStringList recentFilesAfter(QStringList list, const QString& path, bool forget);
@@ -35,7 +37,7 @@ class KMO_RecentListsPort {
   virtual void updateRecentFileActions() = 0;
   virtual void updateRecentFolderActions() = 0;
   virtual int browsingMode() = 0;
-  virtual int intPref(const QString& key) = 0;
+  virtual int intPref(const pref_key_t& key) = 0;
   // Writes the recent folders to the settings at once.
   virtual void storeRecentFolders(const QStringList& folders) = 0;
   virtual void showInformation(const QString& title, const QString& text) = 0;

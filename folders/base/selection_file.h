@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "vocab/pref_key_t.h"
+
 // The name a selection is saved under: ".txt" appended when it has no
 // suffix.
 QString selectionFileName(const QString& chosen);
@@ -28,7 +30,7 @@ QStringList resolveSelectionPaths(const QStringList& listed, const QStringList& 
 class KMO_SelectionFilesPort {
  public:
   virtual ~KMO_SelectionFilesPort() = default;
-  virtual int intPref(const QString& key) = 0;
+  virtual int intPref(const pref_key_t& key) = 0;
   virtual QString shownFolder() = 0;
   virtual void setSelectionBusy(bool busy) = 0;
   // The checked files in list order.

@@ -183,8 +183,8 @@ class KMO_FoldersController : public QObject,
  public:
   // ---- The ports of the widget-free parts ----
   // Shared by the ports.
-  int intPref(const QString& key) override;
-  QString stringPref(const QString& key) override;
+  int intPref(const pref_key_t& key) override;
+  QString stringPref(const pref_key_t& key) override;
   QString shownFolder() override;
 
   // Volumes.

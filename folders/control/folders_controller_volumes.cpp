@@ -46,11 +46,11 @@ QString nativeVolumePath(const QString& path) {
 
 // ---- shared by the ports ----
 
-int KMO_FoldersController::intPref(const QString& key) {
+int KMO_FoldersController::intPref(const pref_key_t& key) {
   return prefs.ints.value(key, 0);
 }
 
-QString KMO_FoldersController::stringPref(const QString& key) {
+QString KMO_FoldersController::stringPref(const pref_key_t& key) {
   return prefs.strings.value(key);
 }
 

@@ -6,12 +6,14 @@
 
 #include <functional>
 
+#include "vocab/pref_key_t.h"
+
 class KMO_Prefs;
 
 // The interface preferences a preview carries, in the order of its values,
 // with the value a missing entry takes.
 struct interface_preview_key_t {
-  const char* key;
+  const pref_key_t& key;
   int fallback;
 };
 extern const interface_preview_key_t interfacePreviewKeys[9];

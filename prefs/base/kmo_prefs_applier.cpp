@@ -20,15 +20,15 @@ qint32 modeCode(const KMO_Prefs& p) {
 
 }  // namespace
 
-qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const QString& key) {
+qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const pref_key_t& key) {
   return std::clamp(p.ints.value(key, 0), 0, 999999);
 }
 
-float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const QString& key) {
+float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const pref_key_t& key) {
   return p.floats.value(key, 1.0f);
 }
 
-QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const QString& key) {
+QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const pref_key_t& key) {
   return p.strings.value(key);
 }
 
@@ -45,7 +45,7 @@ void KMO_PrefsApplier::run(int section) {
 
   QList<int> interfaceSnapshot;
   for (const interface_preview_key_t& k : interfacePreviewKeys)
-    interfaceSnapshot << port.prefs().ints.value(QLatin1String(k.key), 0);
+    interfaceSnapshot << port.prefs().ints.value(k.key, 0);
 
   port.closeManualWB();
   port.enableHideAll();
@@ -81,8 +81,7 @@ void KMO_PrefsApplier::run(int section) {
 
 void KMO_PrefsApplier::cancelPath(const QList<int>& interfaceSnapshot) {
   // The snapshot is in the order of the preview keys.
-  for (int i = 0; i < 9; ++i)
-    port.prefs().setInt(QLatin1String(interfacePreviewKeys[i].key), interfaceSnapshot.at(i));
+  for (int i = 0; i < 9; ++i) port.prefs().setInt(interfacePreviewKeys[i].key, interfaceSnapshot.at(i));
   if (interfacePreviewActive) port.restyleInterface();
 }
 

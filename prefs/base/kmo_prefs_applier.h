@@ -32,9 +32,9 @@ class KMO_PrefsApplier {
   const KMO_PrefsApplyMarks& marks() const { return marks_; }
 
   // Reading rules of the comparisons.
-  static qint32 intOf(const KMO_Prefs& p, const QString& key);
-  static float floatOf(const KMO_Prefs& p, const QString& key);
-  static QString stringOf(const KMO_Prefs& p, const QString& key);
+  static qint32 intOf(const KMO_Prefs& p, const pref_key_t& key);
+  static float floatOf(const KMO_Prefs& p, const pref_key_t& key);
+  static QString stringOf(const KMO_Prefs& p, const pref_key_t& key);
 
  private:
   void cancelPath(const QList<int>& interfaceSnapshot);

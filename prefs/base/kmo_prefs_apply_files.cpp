@@ -12,7 +12,7 @@ using namespace apply_reading;
 
 constexpr int kMegapixelShift = 20;
 
-qint64 pixelsOf(const KMO_Prefs& p, const QString& key) {
+qint64 pixelsOf(const KMO_Prefs& p, const pref_key_t& key) {
   return qint64(intOf(p, key)) << kMegapixelShift;
 }
 

@@ -13,6 +13,6 @@ inline QString greyName(int level) { return QColor(level, level, level).name(); 
 
 // A scroll-bar size preference ("ScrollBarsWidth", "ScrollBarsHeight"),
 // limited to 6..50 pixels.
-inline int scrollBarSize(const KMO_Prefs& prefs, const QString& key) {
+inline int scrollBarSize(const KMO_Prefs& prefs, const pref_key_t& key) {
   return std::clamp(prefClamped(prefs, key), 6, 50);
 }

@@ -50,10 +50,10 @@ TEST_F(HotfolderHostWindow, ItReadsThePreferencesAndKeepsTheLastUsedValues) {
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[QStringLiteral("HostTestInt")] = 7;
   state.prefs.floats[QStringLiteral("HostTestFloat")] = 2.5f;
-  EXPECT_EQ(host.intPref(QStringLiteral("HostTestInt"), 3), 7);
-  EXPECT_EQ(host.intPref(QStringLiteral("HostTestMissing"), 3), 3);
-  EXPECT_FLOAT_EQ(host.floatPref(QStringLiteral("HostTestFloat"), 1.f), 2.5f);
-  EXPECT_FLOAT_EQ(host.floatPref(QStringLiteral("HostTestMissing"), 1.5f), 1.5f);
+  EXPECT_EQ(host.intPref(pref_key_t::fromStored(QStringLiteral("HostTestInt")), 3), 7);
+  EXPECT_EQ(host.intPref(pref_key_t::fromStored(QStringLiteral("HostTestMissing")), 3), 3);
+  EXPECT_FLOAT_EQ(host.floatPref(pref_key_t::fromStored(QStringLiteral("HostTestFloat")), 1.f), 2.5f);
+  EXPECT_FLOAT_EQ(host.floatPref(pref_key_t::fromStored(QStringLiteral("HostTestMissing")), 1.5f), 1.5f);
 
   EXPECT_TRUE(host.lastUsedBool(QStringLiteral("HostTestNeverStored"), true));
   EXPECT_EQ(host.lastUsedInt(QStringLiteral("HostTestNeverStored"), 11), 11);

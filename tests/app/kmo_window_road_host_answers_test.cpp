@@ -173,8 +173,8 @@ TEST_F(RoadHostAnswers, TheStatisticsHostAsksTheReaderAndAnswersFromTheWindow) {
   EXPECT_TRUE(cache.getNoLock(outside, 0));
 
   window.stateForTest().prefs.ints[QStringLiteral("StatsLines")] = 7;
-  EXPECT_EQ(host.preference(QStringLiteral("StatsLines"), 3), 7);
-  EXPECT_EQ(host.preference(QStringLiteral("NotStored"), 3), 3);
+  EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("StatsLines")), 3), 7);
+  EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("NotStored")), 3), 3);
 
   window.thumbnailData()->model->setSelectionByPaths({b}, true, false);
   EXPECT_FALSE(host.isChecked(a));

@@ -396,10 +396,10 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
 // The image size limits and the thumbnail database's options the
 // construction publishes to the readers, each from its own preference.
 TEST(MainWindowConstruction, TheReadersLimitsAndDatabaseOptionsComeFromTheirPreferences) {
-  const std::pair<const QString*, int> limits[] = {
-      {&pref_key::MaxPNGPreviewMpix, GP_PNG_PREVIEW_LIMIT}, {&pref_key::MaxPNGMpix, GP_PNG_LIMIT},
-      {&pref_key::MaxTIFFPreviewMpix, GP_TIFF_PREVIEW_LIMIT}, {&pref_key::MaxTIFFMpix, GP_TIFF_LIMIT},
-      {&pref_key::MaxHEICPreviewMpix, GP_HEIC_PREVIEW_LIMIT}, {&pref_key::MaxHEICMpix, GP_HEIC_LIMIT},
+  const std::pair<const pref_key_t*, int> limits[] = {
+      {&pref_key::MaxPNGPreviewMpix, GP_PNG_PREVIEW_LIMIT},    {&pref_key::MaxPNGMpix, GP_PNG_LIMIT},
+      {&pref_key::MaxTIFFPreviewMpix, GP_TIFF_PREVIEW_LIMIT},  {&pref_key::MaxTIFFMpix, GP_TIFF_LIMIT},
+      {&pref_key::MaxHEICPreviewMpix, GP_HEIC_PREVIEW_LIMIT},  {&pref_key::MaxHEICMpix, GP_HEIC_LIMIT},
       {&pref_key::MaxTIFFForRAWCheck, GP_TIFF_RAW_CHECK_SIZE},
   };
   const QStringList db{QStringLiteral("p_ThumbnailDatabaseUse"), pref_key::ThumbnailDatabaseThumbSize,

@@ -21,7 +21,7 @@ namespace {
 class IdleWindow : public KMO_FilesFilterPort {
  public:
   bool startupComplete() const override { return false; }
-  int preference(const QString&, int fallback) const override { return fallback; }
+  int preference(const pref_key_t&, int fallback) const override { return fallback; }
   int browsingMode() const override { return 0; }
   unsigned panelSortOrder() const override { return 0; }
   void setRememberEnabled(bool) override {}

@@ -114,7 +114,7 @@ TEST_F(WindowFilterHost, ItAnswersFromTheWindowsState) {
   EXPECT_FALSE(host->startupComplete());
   window.setStartupState(1);
   EXPECT_TRUE(host->startupComplete());
-  EXPECT_EQ(host->preference(QStringLiteral("NoSuchPreference"), 17), 17);
+  EXPECT_EQ(host->preference(pref_key_t::fromStored(QStringLiteral("NoSuchPreference")), 17), 17);
   EXPECT_EQ(host->fontHeight(), QFontMetrics(window.font()).height());
 
   window.gui().centralStack->setCurrentIndex(1);

@@ -39,7 +39,7 @@ struct FakeWindow : KMO_FolderOpsPort {
   QModelIndex index() const { return folderItem->index(); }
 
   bool hasTree() override { return true; }
-  int intPref(const QString& key) override { return ints.value(key); }
+  int intPref(const pref_key_t& key) override { return ints.value(key); }
   QString pathOf(const QModelIndex& i) override { return i.data(kPathRole).toString(); }
   QStringList clearTreeWatches(const QString& f) override {
     QStringList removed;

@@ -131,7 +131,7 @@ TEST(PrefsApplier, CancelAfterALivePreviewRestoresTheNineInterfaceValues) {
     };
     KMO_PrefsApplier(port).run(-1);
     for (const interface_preview_key_t& k : interfacePreviewKeys)
-      EXPECT_EQ(port.window.ints[k.key], before.ints[k.key]) << k.key;
+      EXPECT_EQ(port.window.ints[k.key], before.ints[k.key]) << k.key.text().toStdString();
     EXPECT_EQ(port.afterDialog().contains("restyle"), preview);
     EXPECT_FALSE(interfacePreviewActive);
     // The start checks run after a cancel too.

@@ -29,7 +29,7 @@ using kmo::test::thumbRecord;
 class FakeWindow : public KMO_FilesFilterPort {
  public:
   bool startupComplete() const override { return started; }
-  int preference(const QString& name, int fallback) const override { return prefs.value(name, fallback); }
+  int preference(const pref_key_t& name, int fallback) const override { return prefs.value(name, fallback); }
   int browsingMode() const override { return mode; }
   unsigned panelSortOrder() const override { return panelOrder; }
   void setRememberEnabled(bool enabled) override { rememberEnabled = enabled; }

@@ -21,7 +21,7 @@ class FakePort : public KMO_SelectionStatsPort {
   QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const override {
     return cache.value(path.toLower());
   }
-  int preference(const QString& name, int fallback) const override { return prefs.value(name, fallback); }
+  int preference(const pref_key_t& name, int fallback) const override { return prefs.value(name, fallback); }
   void requestMetadata(const QList<DualFileInfo>& files) override { requests << files; }
   int checkedCount() const override { return checked.size(); }
   bool isChecked(const QString& path) const override { return checked.contains(path); }

@@ -31,7 +31,7 @@ class FakeWindow : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
   QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const override {
     return cache.value(path);
   }
-  int preference(const QString&, int fallback) const override { return fallback; }
+  int preference(const pref_key_t&, int fallback) const override { return fallback; }
   void requestMetadata(const QList<DualFileInfo>&) override { ++fetches; }
   bool isChecked(const QString& path) const override { return checked.contains(path); }
   QString currentFile() const override { return QString(); }

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "vocab/kmo_prefs.h"
 
 namespace {
+
+// A read takes a key: a bare string does not stand for one, a key stands for
+// the stored string.
+static_assert(!std::is_convertible_v<const char*, pref_key_t>);
+static_assert(!std::is_convertible_v<QString, pref_key_t>);
+static_assert(std::is_convertible_v<pref_key_t, const QString&>);
 
 // The constants are the stored keys letter for letter, the odd ones too, and
 // each one names a key of the built-in defaults.
@@ -39,6 +47,18 @@ TEST(PrefKeys, PatternsMakeTheNumberedKeys) {
   }
   EXPECT_EQ(pref_key::pattern::OverlayGridCustom.arg(5), pref_key::OverlayGridCustom5);
   EXPECT_TRUE(prefs.ints.contains(pref_key::pattern::OverlayGridCustom.arg(4)));
+}
+
+// A numbered family answers its constants, and the pattern's key for a
+// number it does not hold.
+TEST(PrefKeys, NumberedFamiliesAnswerTheirConstants) {
+  EXPECT_EQ(pref_key::numbered::XmpCustomLabel(0), pref_key::XmpCustomLabel0);
+  EXPECT_EQ(pref_key::numbered::XmpCustomLabel(5), pref_key::XmpCustomLabel5);
+  EXPECT_EQ(pref_key::numbered::ExternalProgBatchSupport(10), pref_key::ExternalProgBatchSupport10);
+  EXPECT_EQ(pref_key::numbered::UELevel(1600), pref_key::UELevel1600);
+  EXPECT_EQ(pref_key::numbered::OverlayGridCustom(4), pref_key::OverlayGridCustom4);
+  EXPECT_EQ(pref_key::numbered::XmpCustomLabel(6).text(), QStringLiteral("XmpCustomLabel6"));
+  EXPECT_EQ(pref_key::numbered::UELevel(400).text(), QStringLiteral("UELevel400"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_FilesFilterPort {
  public:
@@ -18,7 +19,7 @@ class KMO_FilesFilterPort {
   // True once the folder tree, the panels and the saved state are restored.
   virtual bool startupComplete() const = 0;
   // The integer preference of a name, `fallback` when unset.
-  virtual int preference(const QString& name, int fallback) const = 0;
+  virtual int preference(const pref_key_t& name, int fallback) const = 0;
   // 0 one folder, 1 with subfolders, 2 a fixed file list, 4 hot folder.
   virtual int browsingMode() const = 0;
   // The order the sort and filter panel shows.

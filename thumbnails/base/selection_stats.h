@@ -8,6 +8,7 @@
 
 #include "thumbnails/base/kmo_selection_stat.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/pref_key_t.h"
 
 struct KMO_EXIFXMPItem;
 struct XMPData;
@@ -20,7 +21,7 @@ class KMO_SelectionStatsPort {
   // lookup), null when none is cached.
   virtual QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const = 0;
   // The integer preference of a name, `fallback` when unset.
-  virtual int preference(const QString& name, int fallback) const = 0;
+  virtual int preference(const pref_key_t& name, int fallback) const = 0;
   // Asks the metadata pipeline to read the files' metadata.
   virtual void requestMetadata(const QList<DualFileInfo>& files) = 0;
   // The number of checked files and whether a path is checked.

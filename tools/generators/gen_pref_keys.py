@@ -12,8 +12,10 @@ letters, digits and "_" becomes "_"). Families of keys that differ only by a
 trailing number (OverlayGridCustom1 … OverlayGridCustom5) also get their
 pattern, with "%1" for the number, in namespace pref_key::pattern.
 
-The constants are `inline const QString`s made from QStringLiteral: a look-up
-through one builds no string, and a misspelt name does not compile.
+The constants are `inline const pref_key_t`s (vocab/pref_key_t.h) made from
+QStringLiteral: a look-up through one builds no string, and a misspelt name
+does not compile. Each family also gets a function in namespace
+pref_key::numbered that answers the family's constant for a number.
 
 With --check nothing is written: the exit code is 1 when the header in the
 tree differs from what would be written.
@@ -95,18 +97,42 @@ def render(keys):
         "//",
         "// One constant per preference key, named after the key (a key that is not",
         "// a C++ name is mapped: a leading tab becomes \"Tab_\"). A constant is a",
-        "// QString made from static data: using one builds no string.",
+        "// pref_key_t holding a QString made from static data: using one builds no",
+        "// string.",
         "#include <QString>",
+        "",
+        "#include \"vocab/pref_key_t.h\"",
         "",
         "namespace pref_key {",
         "",
     ]
     for key, name in seen.items():
-        out.append('inline const QString %s = QStringLiteral("%s");' % (name, escape(key)))
+        out.append('inline const pref_key_t %s{QStringLiteral("%s")};' % (name, escape(key)))
     out += ["", "// Keys numbered from 1 (or 0): \"%1\" stands for the number.", "namespace pattern {", ""]
     for stem in patterns:
         out.append('inline const QString %s = QStringLiteral("%s%%1");' % (constant_name(stem), escape(stem)))
-    out += ["", "}  // namespace pattern", "", "}  // namespace pref_key", ""]
+    out += ["", "}  // namespace pattern", ""]
+    out += [
+        "// The constant of a numbered family for the number n; a number the family",
+        "// does not hold answers the key the pattern makes, which the defaults lack.",
+        "namespace numbered {",
+        "",
+    ]
+    for stem in patterns:
+        members = sorted(families[stem], key=lambda k: int(k[len(stem):]))
+        numbers = [int(k[len(stem):]) for k in members]
+        name = constant_name(stem)
+        out.append("inline pref_key_t %s(int n) {" % name)
+        if numbers == list(range(numbers[0], numbers[0] + len(numbers))):
+            out.append("  static const pref_key_t* const keys[] = {%s};" % ", ".join("&" + seen[k] for k in members))
+            out.append("  const int at = n - %d;" % numbers[0])
+            out.append("  if (at >= 0 && at < %d) return *keys[at];" % len(members))
+        else:
+            for number, key in zip(numbers, members):
+                out.append("  if (n == %d) return %s;" % (number, seen[key]))
+        out.append("  return pref_key_t::fromStored(pattern::%s.arg(n));" % name)
+        out.append("}")
+    out += ["", "}  // namespace numbered", "", "}  // namespace pref_key", ""]
     return "\n".join(out)
 
 

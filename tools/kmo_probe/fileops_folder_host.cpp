@@ -14,6 +14,7 @@
 #include "fileops/base/transfer_debris.h"
 #include "vocab/file_attributes.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 unsigned scriptedOverwriteAnswer(const QString& answer) {
   const QStringList parts = answer.split(QLatin1Char('+'));
@@ -39,7 +40,9 @@ QString KMO_FolderCopyMoveHost::nextAnswer(const QString& fallback) {
   return answers.isEmpty() ? fallback : answers.takeFirst();
 }
 
-int KMO_FolderCopyMoveHost::pref(const char* key) { return prefs.value(QString::fromLatin1(key), 0); }
+int KMO_FolderCopyMoveHost::pref(const pref_key_t& key) {
+  return prefs.value(key, 0);
+}
 
 void KMO_FolderCopyMoveHost::log(const QString& line) { logLines << line; }
 
@@ -137,7 +140,8 @@ void KMO_FolderCopyMoveHost::storeUndo(const KMO_Undo_record& record) {
 }
 
 void KMO_FolderCopyMoveHost::summary(const KMO_Undo_record& record, bool progressShown) {
-  const file_op_summary_t s = fileOpSummaryTexts(record, pref("SummaryFileOperations"), progressShown);
+  const file_op_summary_t s =
+      fileOpSummaryTexts(record, pref(pref_key::SummaryFileOperations), progressShown);
   if (s.shown) summaries << s.title + QLatin1Char('|') + s.text;
 }
 

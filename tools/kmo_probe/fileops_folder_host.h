@@ -13,6 +13,7 @@
 
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/undo_copy_move.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
  public:
@@ -66,7 +67,7 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   KMO_FolderCopyMoveHost();
   ~KMO_FolderCopyMoveHost() override;
 
-  int pref(const char* key) override;
+  int pref(const pref_key_t& key) override;
   void log(const QString& line) override;
   qint64 nowMs() override;
   void processEvents(bool) override {}

@@ -44,6 +44,7 @@
 #include "tools/kmo_probe/fileops_reject_command.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_probe {
 namespace {
@@ -184,10 +185,10 @@ int reject(const Options& o) {
   if (o.positional.size() != 1) return 2;
   const QString folder = QDir(o.positional.first()).absolutePath();
   const KMO_Prefs prefs = prefsOf(o);
-  const auto pref = [&prefs](const char* key) { return prefs.ints.value(QLatin1String(key)); };
-  const auto text = [&prefs](const char* key) { return prefs.strings.value(QLatin1String(key)); };
+  const auto pref = [&prefs](const pref_key_t& key) { return prefs.ints.value(key); };
+  const auto text = [&prefs](const pref_key_t& key) { return prefs.strings.value(key); };
   const QString working = o.values.contains("--working") ? o.values.value("--working") : folder;
-  const bool global = pref("UseGlobalTrashFolder") > 0;
+  const bool global = pref(pref_key::UseGlobalTrashFolder) > 0;
 
   KMO_FolderCopyMoveHost host;
   setUpEngine(host, o);
@@ -200,7 +201,7 @@ int reject(const Options& o) {
   unsigned mode = kmo_cm_move;
   bool created = false;
   if (o.flags.contains("--undelete")) {
-    destination = undeleteFolderName(working, global, text("LocalTrashFolderName"));
+    destination = undeleteFolderName(working, global, text(pref_key::LocalTrashFolderName));
   } else {
     kmo_fixed_folder_request_t request;
     const bool selected = o.flags.contains("--selected");
@@ -208,10 +209,11 @@ int reject(const Options& o) {
     request.workingFolder = working;
     request.global = global;
     if (selected)
-      request.name = pref("UseSelectedSubfolder") > 0 ? text("SelectedSubfolderName") : QString();
-    else
       request.name =
-          global ? QDir::fromNativeSeparators(text("GlobalTrashFolderName")) : text("LocalTrashFolderName");
+          pref(pref_key::UseSelectedSubfolder) > 0 ? text(pref_key::SelectedSubfolderName) : QString();
+    else
+      request.name = global ? QDir::fromNativeSeparators(text(pref_key::GlobalTrashFolderName))
+                            : text(pref_key::LocalTrashFolderName);
     const kmo_fixed_folder_result_t result = makeFixedFolder(request);
     if (!result.box.isEmpty()) boxes.append(boxJson(result.box.critical, result.box.title, result.box.text));
     destination = result.path;
@@ -245,15 +247,15 @@ class ProbeClearHost : public KMO_ClearRejectedHost {
   bool actionDisabled = false;
   bool progressShown = false;
 
-  int pref(const char* key) override { return prefs.ints.value(QLatin1String(key)); }
+  int pref(const pref_key_t& key) override { return prefs.ints.value(key); }
   void log(const QString& line) override { logLines << line; }
   qint64 nowMs() override { return clock_ += 1; }
   void processEvents(bool) override {}
   QString workingFolder() override { return folder; }
   QString trashFolderName() override {
-    if (pref("UseGlobalTrashFolder") > 0)
-      return QDir::fromNativeSeparators(prefs.strings.value("GlobalTrashFolderName"));
-    return prefs.strings.value(QStringLiteral("LocalTrashFolderName"));
+    if (pref(pref_key::UseGlobalTrashFolder) > 0)
+      return QDir::fromNativeSeparators(prefs.strings.value(pref_key::GlobalTrashFolderName));
+    return prefs.strings.value(pref_key::LocalTrashFolderName);
   }
   QMap<QString, int> census(const QStringList& names) override {
     return classifyRejectedFiles(names, buildFileExtData(prefs));
@@ -332,7 +334,7 @@ class ProbeDropHost : public KMO_DropHost {
   QJsonObject handed;
   QStringList logLines;
 
-  int pref(const char* key) override { return prefs.value(QLatin1String(key)); }
+  int pref(const pref_key_t& key) override { return prefs.value(key); }
   void log(const QString& line) override { logLines << line; }
   bool writableFolder(const QString& folder) override {
     const QFileInfo info(folder);

@@ -11,6 +11,7 @@
 
 #include "fileops/base/rename_host.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_key_t.h"
 #include "vocab/rename_result.h"
 
 class KMO_FolderRenameHost : public KMO_RenameHost {
@@ -77,7 +78,7 @@ class KMO_FolderRenameHost : public KMO_RenameHost {
   // base name.
   void listFolder(const QString& folder);
 
-  int pref(const char* key) override { return prefs.value(QString::fromLatin1(key), 0); }
+  int pref(const pref_key_t& key) override { return prefs.value(key, 0); }
   void log(const QString& line) override { logLines << line; }
   qint64 nowMs() override { return clock_ += clockStepMs; }
   void processEvents(bool) override {}

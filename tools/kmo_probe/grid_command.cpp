@@ -22,6 +22,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_probe {
 namespace {
@@ -98,7 +99,8 @@ int runGrid(const Args& args) {
     return 2;
   }
   KMO_Prefs prefs;
-  const std::unique_ptr<QApplication> app = startGLApplication(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0);
+  const std::unique_ptr<QApplication> app =
+      startGLApplication(kmo_prefInt(&prefs, pref_key::GPUCompatibilityMode3) > 0);
 
   KMO_Shortcuts shortcuts;
   shortcuts.reindexActions();

@@ -10,6 +10,7 @@
 #include "tests/support/wait_events.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_probe {
 
@@ -63,14 +64,14 @@ KMO_ThreadBase* DatabaseProbeController::newThread(THR_TYPE type, thread_control
 void publishDatabaseOptions() {
   const KMO_Prefs defaults;
   KMO_Settings settings("Prefs");
-  const auto setting = [&](const char* key) {
-    const QString name = QString::fromLatin1(key);
+  const auto setting = [&](const pref_key_t& key) {
+    const QString& name = key;
     return settings.value(name, defaults.ints.value(name)).toInt();
   };
-  set_thumbnail_db_params(true, setting("ThumbnailDatabaseThumbSize") <= 0,
-                          std::clamp(setting("ThumbnailDatabaseThumbCompression"), 0, 2),
-                          std::clamp(setting("ThumbnailDatabasePixMinProcTime"), 0, 999999),
-                          setting("ThumbnailDatabaseFilesProcessing") > 0);
+  set_thumbnail_db_params(true, setting(pref_key::ThumbnailDatabaseThumbSize) <= 0,
+                          std::clamp(setting(pref_key::ThumbnailDatabaseThumbCompression), 0, 2),
+                          std::clamp(setting(pref_key::ThumbnailDatabasePixMinProcTime), 0, 999999),
+                          setting(pref_key::ThumbnailDatabaseFilesProcessing) > 0);
 }
 
 bool openDatabase(const QString& folder, int timeoutMs) {

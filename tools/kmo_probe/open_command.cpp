@@ -16,16 +16,14 @@
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
-#include "vocab/kmo_prefs.h"
-#include "vocab/dual_file_info.h"
 #include "decode/kmo_h265_engine.h"
 #include "metadata/metadata_metatypes.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
-#include "thumbnails/base/kmo_thumb_model.h"
 #include "tests/support/render/widget_frame.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/metadata_outcome.h"
@@ -34,6 +32,9 @@
 #include "tools/kmo_probe/probe_log.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_probe {
 namespace {
@@ -115,7 +116,8 @@ int runOpen(const Args& args) {
     return 1;
   }
   KMO_Prefs prefs;
-  const std::unique_ptr<QApplication> app = startGLApplication(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0);
+  const std::unique_ptr<QApplication> app =
+      startGLApplication(kmo_prefInt(&prefs, pref_key::GPUCompatibilityMode3) > 0);
   const QtMessageHandler previous = qInstallMessageHandler(keepProbeLog);
   registerMetadataMetaTypes();
   registerThumbModelMetaTypes();

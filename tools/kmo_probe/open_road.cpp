@@ -81,8 +81,8 @@ class ProbeWindow : public KMO_SettingsPort,
   QStringList boxes;
 
   // Settings.
-  int intValue(const QString& key, int def) override { return prefs_.ints.value(key, def); }
-  QString stringValue(const QString& key) override { return prefs_.strings.value(key); }
+  int intValue(const pref_key_t& key, int def) override { return prefs_.ints.value(key, def); }
+  QString stringValue(const pref_key_t& key) override { return prefs_.strings.value(key); }
 
   // Prompt: the box is noted and answered with OK.
   bool exec(const KMO_MessageBox& box) override {

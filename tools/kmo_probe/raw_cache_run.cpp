@@ -10,6 +10,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "vocab/cache_sizes.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_probe {
 
@@ -20,8 +21,8 @@ constexpr int kBusyRetries = 20, kBusyPauseMs = 100;
 // A decode that takes longer is reported as "timeout".
 constexpr int kDecodeLimitMs = 300000;
 
-int clampedPref(const KMO_Prefs& prefs, const char* key, int low, int high) {
-  return std::clamp(prefs.ints.value(QString::fromLatin1(key), 0), low, high);
+int clampedPref(const KMO_Prefs& prefs, const pref_key_t& key, int low, int high) {
+  return std::clamp(prefs.ints.value(key, 0), low, high);
 }
 
 void readDecoder(CorvidData_wrapper& d, RawCacheOutcome& out) {
@@ -100,10 +101,10 @@ class Display : public QObject {
 RawCacheSettings rawCacheSettings(const KMO_Prefs& prefs) {
   RawCacheSettings s;
   s.optionBits = corvidFlags(prefs, true);
-  s.maxRawMpix = clampedPref(prefs, "MaxRAWMpix", 0, 999999);
+  s.maxRawMpix = clampedPref(prefs, pref_key::MaxRAWMpix, 0, 999999);
   s.coolscanGamma = coolscanGamma(prefs);
-  s.previewMpix = clampedPref(prefs, "MaxJPEGMpix", 0, 999999);
-  s.internalJpegOpenMode = prefs.ints.value(QStringLiteral("InternalJpegOpenMode"), 0) > 0;
+  s.previewMpix = clampedPref(prefs, pref_key::MaxJPEGMpix, 0, 999999);
+  s.internalJpegOpenMode = prefs.ints.value(pref_key::InternalJpegOpenMode, 0) > 0;
   s.slotCount = rawCacheSlots(prefs, KMO_Prefs::systemMemory());
   return s;
 }

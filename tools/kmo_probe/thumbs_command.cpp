@@ -110,8 +110,8 @@ class ProbePanels : public KMO_ThumbPanelsPort {
 // centring read.
 class ProbeSettings : public KMO_SettingsPort {
  public:
-  QString stringValue(const QString&) override { return {}; }
-  int intValue(const QString& key, int def) override {
+  QString stringValue(const pref_key_t&) override { return {}; }
+  int intValue(const pref_key_t& key, int def) override {
     static const QHash<QString, int> defaults = {
         {"ThumbnailPrefetch2", 30}, {"FilmstripCenterEdgeItems", 1}, {"ThumbnailPrefetchBack", 0}};
     return defaults.value(key, def);

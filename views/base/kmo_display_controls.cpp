@@ -33,12 +33,16 @@ KMO_DisplayControls::KMO_DisplayControls(const KMO_Prefs& prefs, const Ports& po
       panel_(ports.panel),
       window_(ports.window) {}
 
-int KMO_DisplayControls::pref(const char* key) const { return prefInt(prefs_, key); }
+int KMO_DisplayControls::pref(const pref_key_t& key) const {
+  return prefInt(prefs_, key);
+}
 
-int KMO_DisplayControls::prefClamped(const char* key) const { return ::prefClamped(prefs_, key); }
+int KMO_DisplayControls::prefClamped(const pref_key_t& key) const {
+  return ::prefClamped(prefs_, key);
+}
 
-float KMO_DisplayControls::prefFloat(const char* key, float missing) const {
-  return prefs_.floats.value(QString::fromLatin1(key), missing);
+float KMO_DisplayControls::prefFloat(const pref_key_t& key, float missing) const {
+  return prefs_.floats.value(key, missing);
 }
 
 void KMO_DisplayControls::setActionCheckedIfChanged(const QString& id, bool checked) {
@@ -57,7 +61,7 @@ void KMO_DisplayControls::redisplayBoost() {
 }
 
 void KMO_DisplayControls::boostShadows() {
-  const float v = actions_.checked(kBoostShadows) ? prefFloat("BoostShadowsCoeff", 1.0f) : 0.0f;
+  const float v = actions_.checked(kBoostShadows) ? prefFloat(pref_key::BoostShadowsCoeff, 1.0f) : 0.0f;
   if (v > 0.01f) {
     setActionCheckedIfChanged(kBoostHighlights, false);
     setActionCheckedIfChanged(kLinear, false);
@@ -68,7 +72,8 @@ void KMO_DisplayControls::boostShadows() {
 }
 
 void KMO_DisplayControls::boostHighlights() {
-  const float v = actions_.checked(kBoostHighlights) ? -prefFloat("BoostHighlightsCoeff", 1.0f) : 0.0f;
+  const float v =
+      actions_.checked(kBoostHighlights) ? -prefFloat(pref_key::BoostHighlightsCoeff, 1.0f) : 0.0f;
   if (v < -0.01f) {
     setActionCheckedIfChanged(kBoostShadows, false);
     setActionCheckedIfChanged(kLinear, false);
@@ -131,11 +136,11 @@ void KMO_DisplayControls::setFPindicator() {
 // ---- On-screen sharpening ----
 
 int KMO_DisplayControls::minUSMState() const {
-  return display_rules::minUSMState(pref("OnScreenUSMEnable"), pref("OnScreenUSMMode"));
+  return display_rules::minUSMState(pref(pref_key::OnScreenUSMEnable), pref(pref_key::OnScreenUSMMode));
 }
 
 int KMO_DisplayControls::maxUSMState() const {
-  return display_rules::maxUSMState(pref("OnScreenUSMEnable"), pref("OnScreenUSM2Enable"));
+  return display_rules::maxUSMState(pref(pref_key::OnScreenUSMEnable), pref(pref_key::OnScreenUSM2Enable));
 }
 
 void KMO_DisplayControls::turnUSMEX(int state) {
@@ -159,7 +164,7 @@ void KMO_DisplayControls::turnUSMEX(int state) {
 // ---- Focus peaking ----
 
 void KMO_DisplayControls::turnFP(const KMO_DisplaySender& sender) {
-  const int allowed = prefClamped("FPMode");
+  const int allowed = prefClamped(pref_key::FPMode);
   if (allowed <= 0) return;
   FocusRule rule = FocusRule::Cycle;
   if ((sender.fromBar && sender.bar == KMO_BarControl::FocusEdges) || sender.action == QLatin1String("FocusPeakEdge"))
@@ -172,9 +177,9 @@ void KMO_DisplayControls::turnFP(const KMO_DisplaySender& sender) {
 }
 
 void KMO_DisplayControls::setFP() {
-  scenes_.selectShader(prefClamped("ResampleMode"), prefClamped("DownsampleMode"), focusPeaking_,
-                       prefClamped("FPMode"));
-  scenes_.setFocus(prefFloat("FocusPeakOpacity", 1.0f), focusPeaking_);
+  scenes_.selectShader(prefClamped(pref_key::ResampleMode), prefClamped(pref_key::DownsampleMode),
+                       focusPeaking_, prefClamped(pref_key::FPMode));
+  scenes_.setFocus(prefFloat(pref_key::FocusPeakOpacity, 1.0f), focusPeaking_);
   for (int w = 0; w < scenes_.shownSecondaryCount(); ++w) scenes_.repaint(w);
   if (processor_.holdsImage()) window_.updateAll();
   setFPindicator();
@@ -183,7 +188,7 @@ void KMO_DisplayControls::setFP() {
 // ---- Exposure marks ----
 
 std::array<float, 4> KMO_DisplayControls::currentOELevels() const {
-  return processor_.openedOELevels(pref("ExposureShiftsOE") > 0);
+  return processor_.openedOELevels(pref(pref_key::ExposureShiftsOE) > 0);
 }
 
 std::array<float, 4> KMO_DisplayControls::currentUELevels() const { return processor_.openedUELevels(); }
@@ -275,14 +280,14 @@ void KMO_DisplayControls::setChannelMask(int mask, bool setActions) {
 // ---- Overlay grids ----
 
 void KMO_DisplayControls::setOverlayGridByIndex(int index) {
-  const int shown = overlayShown(index, prefClamped("OverlayGridBitMask"));
+  const int shown = overlayShown(index, prefClamped(pref_key::OverlayGridBitMask));
   if (actions_.exists(QStringLiteral("OverlayOff"))) actions_.setChecked(QStringLiteral("OverlayOff"), shown == -1);
   for (int k = 0; k < KMO_Prefs::overlay_table_size; ++k) {
     const QString id = QStringLiteral("Overlay%1").arg(k);
     if (actions_.exists(id)) actions_.setChecked(id, k == shown);
   }
-  const QByteArray customKey = pref_key::pattern::OverlayGridCustom.arg(shown).toLatin1();
-  const overlay_params_t p = overlayParams(shown, shown >= 0 ? prefClamped(customKey.constData()) : 0);
+  const overlay_params_t p =
+      overlayParams(shown, shown >= 0 ? prefClamped(pref_key::numbered::OverlayGridCustom(shown)) : 0);
   if (scenes_.hasPrimary()) scenes_.setOverlayParams(p.index, p.flag, p.divX, p.divY);
 }
 
@@ -301,7 +306,7 @@ void KMO_DisplayControls::switchOverlayGrid(const KMO_DisplaySender& sender) {
       return;
     }
   }
-  setOverlayGridByIndex(nextOverlay(scenes_.overlayIndex(), prefClamped("OverlayGridBitMask")));
+  setOverlayGridByIndex(nextOverlay(scenes_.overlayIndex(), prefClamped(pref_key::OverlayGridBitMask)));
 }
 
 // ---- The shown sub-image ----
@@ -327,7 +332,7 @@ void KMO_DisplayControls::rotateJPEG(const KMO_DisplaySender& sender) {
     if (t >= 0) return t;
     const int preferred = window_.preferredIndex();
     const int from = shown < 0 && preferred >= 0 ? preferred : shown;
-    return processor_.getNextImageIndex(from, pref("DisableIntJpegIfExtJpeg") > 0);
+    return processor_.getNextImageIndex(from, pref(pref_key::DisableIntJpegIfExtJpeg) > 0);
   };
   int t = choose();
   if (t >= 0 && processor_.onDemand(t) && !processor_.unpackOnDemandImage(t)) {
@@ -364,5 +369,5 @@ void KMO_DisplayControls::rotateJPEG(const KMO_DisplaySender& sender) {
 
 void KMO_DisplayControls::panelVisibilityChanged() {
   if (!window_.startupFinished() || !processor_.holdsImage() || window_.gridMode()) return;
-  window_.refreshAfterPanelChange(pref("WindowRefreshMode"));
+  window_.refreshAfterPanelChange(pref(pref_key::WindowRefreshMode));
 }

@@ -12,6 +12,7 @@
 
 #include "views/base/display_control_ports.h"
 #include "views/base/manual_wb_request.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_Prefs;
 
@@ -114,9 +115,9 @@ class KMO_DisplayControls {
   bool previewPending();
 
  private:
-  int pref(const char* key) const;
-  int prefClamped(const char* key) const;
-  float prefFloat(const char* key, float missing) const;
+  int pref(const pref_key_t& key) const;
+  int prefClamped(const pref_key_t& key) const;
+  float prefFloat(const pref_key_t& key, float missing) const;
   // One step of the exposure correction; `up` chooses the direction.
   void stepExposure(const KMO_DisplaySender& sender, bool up);
   void redisplayBoost();

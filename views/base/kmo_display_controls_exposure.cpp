@@ -4,10 +4,11 @@
 // the reset to the configured default rendering.
 #include <algorithm>
 
-#include "widgets/base/menu_text_rules.h"
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/base/menu_text_rules.h"
 
 using namespace display_rules;
 
@@ -32,12 +33,12 @@ float KMO_DisplayControls::effectiveExposure() const {
 
 void KMO_DisplayControls::stepExposure(const KMO_DisplaySender& sender, bool up) {
   if (!actions_.checked(kExposureCorrection)) return;
-  const float small = stepOfRow(pref("ManualExposureStep"));
+  const float small = stepOfRow(pref(pref_key::ManualExposureStep));
   const QString bigAction = up ? QStringLiteral("ExposurePlusBig") : QStringLiteral("ExposureMinusBig");
   const KMO_BarControl button = up ? KMO_BarControl::ExposurePlus : KMO_BarControl::ExposureMinus;
   const bool big = sender.action == bigAction || (sender.fromBar && sender.bar == button && sender.shift);
-  const float step = big ? stepOfRow(pref("ManualExposureStepBig")) : small;
-  const float base = pref("UseAdobeBLE") > 0 ? processor_.fullBLE() : 0.0f;
+  const float step = big ? stepOfRow(pref(pref_key::ManualExposureStepBig)) : small;
+  const float base = pref(pref_key::UseAdobeBLE) > 0 ? processor_.fullBLE() : 0.0f;
   const std::optional<float> value =
       exposureStep(effectiveExposure(), base, small, step, up, processor_.minExposureShift(),
                    processor_.maxExposureShift());
@@ -118,7 +119,7 @@ void KMO_DisplayControls::displayExposureValue() {
     disableExposureButtons(true);
     return;
   }
-  const float base = pref("UseAdobeBLE") > 0 ? processor_.fullBLE() : 0.0f;
+  const float base = pref(pref_key::UseAdobeBLE) > 0 ? processor_.fullBLE() : 0.0f;
   const QString text = exposureText(effectiveExposure(), base);
   if (bar_.text(KMO_BarControl::ExposureValue) == text) return;
   bar_.setText(KMO_BarControl::ExposureValue, text);
@@ -133,7 +134,7 @@ void KMO_DisplayControls::displayImageExposureChanged(bool store) {
   if (store) saveExposureToXMP(false);
   window_.updateStatsWindow();
   window_.setHistogramShift(effectiveExposure());
-  if (pref("WriteRPPS") > 0) window_.writeRPPS(KMO_XMPW_EXPOSURE);
+  if (pref(pref_key::WriteRPPS) > 0) window_.writeRPPS(KMO_XMPW_EXPOSURE);
 }
 
 namespace {
@@ -151,12 +152,12 @@ void KMO_DisplayControls::saveExposureToXMP(bool zero) {
     return;
   kmo_display_xmp_t record;
   record.exposure = zero ? 0.0f : effectiveExposure();
-  const bool crs = pref("UseAdobeXMPExposureWB") > 0;
+  const bool crs = pref(pref_key::UseAdobeXMPExposureWB) > 0;
   unsigned flags = KMO_XMPW_EXPOSURE | (crs ? KMO_XMPW_CRS : 0u);
-  if (pref("ToneCurveType") >= 4) {
+  if (pref(pref_key::ToneCurveType) >= 4) {
     record.toneCurve = processor_.toneCurve();
     flags |= KMO_XMPW_CONTRAST;
-    if (pref("AdobeXMPContrast") > 0 && crs) {
+    if (pref(pref_key::AdobeXMPContrast) > 0 && crs) {
       fillCrsContrast(record, processor_);
       flags |= KMO_XMPW_CRS_CONTRAST;
     }
@@ -166,7 +167,7 @@ void KMO_DisplayControls::saveExposureToXMP(bool zero) {
 }
 
 void KMO_DisplayControls::enableContrast(bool on) {
-  const bool stepped = pref("ToneCurveType") > 3;
+  const bool stepped = pref(pref_key::ToneCurveType) > 3;
   if (stepped != bar_.visible(KMO_BarControl::ContrastDown)) {
     bar_.setVisible(KMO_BarControl::ContrastDown, stepped);
     bar_.setVisible(KMO_BarControl::ContrastUp, stepped);
@@ -194,13 +195,15 @@ void KMO_DisplayControls::contrastChange(int delta) {
 }
 
 void KMO_DisplayControls::saveContrastToXMP() {
-  if (!window_.xmpWritable() || pref("ToneCurveType") < 4 ||
-      !window_.tryProcessingLock(10, QStringLiteral("saveContrastToXMP: current file is in progress, not change XMP data")))
+  if (!window_.xmpWritable() || pref(pref_key::ToneCurveType) < 4 ||
+      !window_.tryProcessingLock(
+          10, QStringLiteral("saveContrastToXMP: current file is in progress, not change XMP data")))
     return;
   kmo_display_xmp_t record;
   record.toneCurve = processor_.toneCurve();
   unsigned flags = KMO_XMPW_CONTRAST;
-  if (pref("AdobeProcessVersion") >= 2 && pref("AdobeXMPContrast") > 0 && pref("UseAdobeXMPExposureWB") > 0) {
+  if (pref(pref_key::AdobeProcessVersion) >= 2 && pref(pref_key::AdobeXMPContrast) > 0 &&
+      pref(pref_key::UseAdobeXMPExposureWB) > 0) {
     fillCrsContrast(record, processor_);
     flags = KMO_XMPW_CONTRAST | KMO_XMPW_CRS_CONTRAST;
   }
@@ -211,20 +214,21 @@ void KMO_DisplayControls::saveContrastToXMP() {
 void KMO_DisplayControls::turnDefaultRendering() {
   if (!processor_.holdsImage()) return;
   bool changed = false;
-  if (pref("defaultsExposureEnable") > 0) {
-    processor_.setManualExposure(pref("defaultsExposure") <= 0 ? processor_.fullBLE() : kAutomaticExposure);
+  if (pref(pref_key::defaultsExposureEnable) > 0) {
+    processor_.setManualExposure(pref(pref_key::defaultsExposure) <= 0 ? processor_.fullBLE()
+                                                                       : kAutomaticExposure);
     window_.updateStatsWindow();
     window_.setHistogramShift(effectiveExposure());
     changed = true;
   }
-  if (pref("defaultsContrastEnable") > 0 && pref("ToneCurveType") > 3) {
-    processor_.setToneCurve(defaultContrastRow(pref("defaultsContrast")));
+  if (pref(pref_key::defaultsContrastEnable) > 0 && pref(pref_key::ToneCurveType) > 3) {
+    processor_.setToneCurve(defaultContrastRow(pref(pref_key::defaultsContrast)));
     bar_.setText(KMO_BarControl::ContrastValue, processor_.toneCurveName());
     changed = true;
   }
-  const bool wb = pref("defaultsWBEnable") > 0 && processor_.colours() >= 3;
+  const bool wb = pref(pref_key::defaultsWBEnable) > 0 && processor_.colours() >= 3;
   if (wb) {
-    const int entry = pref("defaultsWB");
+    const int entry = pref(pref_key::defaultsWB);
     processor_.setWBmode(entry < 4 ? std::clamp(entry, 0, 3) : processor_.findCameraAutoWBMode(), false);
     changed = true;
   }

@@ -7,6 +7,7 @@
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 using namespace display_rules;
 
@@ -58,12 +59,12 @@ void KMO_DisplayControls::setWBModeLogic(int index, bool wrap, bool keepPanel, b
     displayImageExposureChanged(false);
     setWBSB(keepPanel);
     if (writeXMP) {
-      if (pref("WriteRPPS") > 0) window_.writeRPPS(KMO_XMPW_WB);
+      if (pref(pref_key::WriteRPPS) > 0) window_.writeRPPS(KMO_XMPW_WB);
       if (window_.xmpWritable() &&
           window_.tryProcessingLock(10, QStringLiteral("setWBModeLogic: current file is in progress, not change XMP data"))) {
         kmo_display_xmp_t record;
         record.wbCoeffs = normalizedWbCoeffs();
-        const bool crs = pref("UseAdobeXMPExposureWB") > 0;
+        const bool crs = pref(pref_key::UseAdobeXMPExposureWB) > 0;
         if (crs) {
           int cct = 0, tint = 0;
           processor_.calcCCTandTint(&cct, &tint);
@@ -89,7 +90,7 @@ void KMO_DisplayControls::setCustomWB(QPointF point) {
     return;
   }
   if (!scenes_.primaryImageShown()) return;
-  if (!processor_.setCustomWB(point, wbSampleSize(prefClamped("WBSamplerSize")))) return;
+  if (!processor_.setCustomWB(point, wbSampleSize(prefClamped(pref_key::WBSamplerSize)))) return;
   const bool usable = processor_.wbEntryUsable(kCustomEntry);
   setPresetUsable(kCustomEntry, usable);
   if (usable) setWBModeLogic(kCustomEntry, false, false, true);
@@ -105,7 +106,7 @@ void KMO_DisplayControls::runManualWB() {
     return;
   }
   if (!processor_.holdsImage()) return;
-  const int mode = pref("ManualWBEditMode");
+  const int mode = pref(pref_key::ManualWBEditMode);
   if (mode <= 0 && !(processor_.colours() <= 3 && processor_.colourDescription().startsWith(QLatin1String("RGB"))))
     return;
   if (mode == 1 && processor_.colours() < 3) return;
@@ -118,7 +119,7 @@ void KMO_DisplayControls::manualWBOK() {
   clearPreview();
   int temperature = 5500, tint = 0;
   QVector<float> m;
-  const bool cctPage = pref("ManualWBEditMode") <= 0;
+  const bool cctPage = pref(pref_key::ManualWBEditMode) <= 0;
   if (cctPage) {
     temperature = static_cast<int>(panel_.temperatureValue());
     tint = static_cast<int>(panel_.tintValue());
@@ -141,7 +142,7 @@ void KMO_DisplayControls::manualWBOK() {
 void KMO_DisplayControls::manualWBCancel() {
   clearPreview();
   const QVector<float> restore =
-      pref("ManualWBEditMode") <= 0 ? panel_.savedMultipliers() : panel_.savedChannelCoefficients();
+      pref(pref_key::ManualWBEditMode) <= 0 ? panel_.savedMultipliers() : panel_.savedChannelCoefficients();
   processor_.setCustomWBCoeffs(restore);
   setWBModeLogic(panel_.savedTableIndex(), false, false, false);
   actions_.setEnabled(kHideAll, true);
@@ -211,8 +212,8 @@ void KMO_DisplayControls::setWBSB(bool keepPanel) {
     panel_.hide();
     return;
   }
-  const int editMode = pref("ManualWBEditMode");
-  const int showMode = prefClamped("WBShowMode");
+  const int editMode = pref(pref_key::ManualWBEditMode);
+  const int showMode = prefClamped(pref_key::WBShowMode);
   QString tooltip = editMode <= 0 ? QStringLiteral("Set White Balance by Color Temperature/Tint")
                                   : QStringLiteral("Set White Balance by channel EV coefficients");
   QString text;

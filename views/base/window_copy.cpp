@@ -43,7 +43,9 @@ bool refreshAfterCopy(int refreshMode, double windowScale, double primaryScale) 
 
 }  // namespace window_copy
 
-int KMO_WindowCopy::pref(const char* key) const { return prefInt(prefs_, key); }
+int KMO_WindowCopy::pref(const pref_key_t& key) const {
+  return prefInt(prefs_, key);
+}
 
 void KMO_WindowCopy::copyToWindow(int window, bool next) {
   if (window < 0 || window >= int(port_.windowCount())) return;
@@ -67,8 +69,8 @@ void KMO_WindowCopy::copyToWindow(int window, bool next) {
 
   port_.showExposureMarks(window, port_.actionChecked(QStringLiteral("OverExposure")),
                           port_.actionChecked(QStringLiteral("UnderExposure")));
-  port_.setSharpeningEnabled(window, type == QLatin1String("R") || pref("SharpenRawOnly") <= 0);
-  if (window_copy::refreshAfterCopy(pref("MultiWindowRefreshMode"), formerScale, primaryScale))
+  port_.setSharpeningEnabled(window, type == QLatin1String("R") || pref(pref_key::SharpenRawOnly) <= 0);
+  if (window_copy::refreshAfterCopy(pref(pref_key::MultiWindowRefreshMode), formerScale, primaryScale))
     port_.refreshSubview(window);
 
   if (next) port_.nextFile();
@@ -93,14 +95,14 @@ void KMO_WindowCopy::copyFromOrSwapWithWindow(int window, const QString& path, b
   const bool shift = port_.shiftHeld();
   port_.setPendingPreset(shift ? port_.windowPreset(window) : raw_processing_preset_t{});
   if (swap) copyToWindow(window, false);
-  const bool requested = pref("MultiWindowOnOpenFile") > 0;
+  const bool requested = pref(pref_key::MultiWindowOnOpenFile) > 0;
   if (requested) port_.setRequestedImageIndex(index);
   port_.openCopiedFile(file, requested, shift);
 }
 
 unsigned KMO_WindowCopy::copyExposure(const raw_processing_preset_t& preset) {
   if (preset.exposure < kMinimalManualExposure) return 0;
-  port_.setExposure(preset.exposure + (pref("UseAdobeBLE") > 0 ? port_.fullBLE() : 0.0f));
+  port_.setExposure(preset.exposure + (pref(pref_key::UseAdobeBLE) > 0 ? port_.fullBLE() : 0.0f));
   port_.displayExposureValue();
   return KMO_XMPW_EXPOSURE;
 }
@@ -139,13 +141,13 @@ void KMO_WindowCopy::copySettingsFromWindow(int window, unsigned mask) {
 
   unsigned flags = 0;
   if (mask & 1) flags |= copyExposure(preset);
-  if (pref("ToneCurveType") > 3 && (mask & 4)) flags |= copyContrast(preset);
+  if (pref(pref_key::ToneCurveType) > 3 && (mask & 4)) flags |= copyContrast(preset);
   bool modeSet = false;
   const bool usableWB = !(preset.flags & (raw_processing_preset_t::MONOCHROME | raw_processing_preset_t::NO_WB));
   if (port_.colours() >= 3 && (mask & 2) && usableWB) flags |= copyWhiteBalance(preset, modeSet);
   if (flags == 0) return;
 
-  if (pref("WriteRPPS") > 0) port_.writeRPPS(flags);
+  if (pref(pref_key::WriteRPPS) > 0) port_.writeRPPS(flags);
   if (!modeSet) {
     port_.reprocessFile();
     port_.displayImage();
@@ -154,12 +156,12 @@ void KMO_WindowCopy::copySettingsFromWindow(int window, unsigned mask) {
   port_.turnOE();
   port_.updateStatsWindow();
   port_.setHistogramShift(port_.effectiveExposure());
-  if (pref("UseXMP") > 0 && pref("XMPReadonly") <= 0) writeXMP(flags);
+  if (pref(pref_key::UseXMP) > 0 && pref(pref_key::XMPReadonly) <= 0) writeXMP(flags);
 }
 
 void KMO_WindowCopy::writeXMP(unsigned flags) {
   kmo_display_xmp_t record;
-  const bool crs = pref("UseAdobeXMPExposureWB") > 0;
+  const bool crs = pref(pref_key::UseAdobeXMPExposureWB) > 0;
   if (crs && (flags & KMO_XMPW_EXPOSURE)) flags |= KMO_XMPW_CRS;
   if (flags & KMO_XMPW_WB) {
     record.wbCoeffs = port_.normalizedWbCoeffs();
@@ -167,7 +169,7 @@ void KMO_WindowCopy::writeXMP(unsigned flags) {
   }
   if (flags & KMO_XMPW_EXPOSURE) record.exposure = port_.effectiveExposure();
   if (flags & KMO_XMPW_CONTRAST) record.toneCurve = port_.toneCurve();
-  if (pref("AdobeXMPContrast") > 0 && crs) {
+  if (pref(pref_key::AdobeXMPContrast) > 0 && crs) {
     const int row = std::clamp(port_.toneCurve(), 0, port_.toneCurveCount() - 1);
     const std::array<int, 2> values = port_.crsContrastOf(row);
     record.crsContrast = values[0];

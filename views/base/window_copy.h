@@ -11,6 +11,7 @@
 
 #include "processing/raw_processing_preset.h"
 #include "views/base/display_control_ports.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_Prefs;
 
@@ -142,7 +143,7 @@ class KMO_WindowCopy {
   // Whether a white-balance mode was set (which redisplays by itself).
   unsigned copyWhiteBalance(const raw_processing_preset_t& preset, bool& modeSet);
   void writeXMP(unsigned flags);
-  int pref(const char* key) const;
+  int pref(const pref_key_t& key) const;
 
   const KMO_Prefs& prefs_;
   KMO_WindowCopyPort& port_;

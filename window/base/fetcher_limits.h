@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "vocab/pref_key_t.h"
+
 // One per-volume override: the volume's mount path, files read in
 // parallel, metadata workers.
 struct fetcher_volume_limit_t {
@@ -24,7 +26,7 @@ struct fetcher_limits_t {
 };
 
 // The raw integer preference of a key (0 when missing).
-using fetcher_pref_t = std::function<qint32(const char* key)>;
+using fetcher_pref_t = std::function<qint32(const pref_key_t& key)>;
 // The folder's drive type (2 removable, 3 network, 4 optical disc).
 using fetcher_drive_t = std::function<int()>;
 

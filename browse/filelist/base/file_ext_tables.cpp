@@ -5,6 +5,7 @@
 
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -14,10 +15,12 @@ const char builtinRawMaskText[] =
     "*.kc2 *.mef *.nrw *.rw2 *.sti *.iiq *.srw *.x3f *.rwl *.drf *.dsc *.ptx *.cap *.bay *.pxn *.cs1 "
     "*.k25 *.kdc *.mdc *.qtk";
 
-int intPref(const KMO_Prefs& prefs, const char* key) { return prefs.ints.value(QLatin1String(key)); }
+int intPref(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefs.ints.value(key);
+}
 
-QString textPref(const KMO_Prefs& prefs, const char* key) {
-  return prefs_string_value(prefs, QLatin1String(key));
+QString textPref(const KMO_Prefs& prefs, const pref_key_t& key) {
+  return prefs_string_value(prefs, key);
 }
 
 QStringList splitBlanks(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
@@ -50,23 +53,23 @@ QStringList builtinRawMasks() { return splitBlanks(QString::fromLatin1(builtinRa
 extFileListInfo_t buildFileExtData(const KMO_Prefs& prefs) {
   extFileListInfo_t t;
   t.rawMasks = builtinRawMasks();
-  const QString addRaw = textPref(prefs, "AdditionalRawExts");
+  const QString addRaw = textPref(prefs, pref_key::AdditionalRawExts);
   if (addRaw.size() >= 2)
     for (const QString& part : splitBlanks(addRaw)) t.rawMasks.prepend(part.toLower());
-  const QString listExts = textPref(prefs, "FileListExtensions");
+  const QString listExts = textPref(prefs, pref_key::FileListExtensions);
   if (listExts.size() >= 2) t.fileListMasks = splitBlanks(listExts);
-  if (intPref(prefs, "JoinRawAndJpeg") > 0)
+  if (intPref(prefs, pref_key::JoinRawAndJpeg) > 0)
     t.pairingJpegMasks << QStringLiteral("*.jpg");
   else
     t.standaloneMasks << QStringLiteral("*.jpg");
   t.standaloneMasks << QStringLiteral("*.jpeg");
-  if (intPref(prefs, "PNGSupport") > 0) t.standaloneMasks << QStringLiteral("*.png");
-  if (intPref(prefs, "HEICSupport") > 0) {
+  if (intPref(prefs, pref_key::PNGSupport) > 0) t.standaloneMasks << QStringLiteral("*.png");
+  if (intPref(prefs, pref_key::HEICSupport) > 0) {
     static const QRegularExpression separators(QStringLiteral("\\s|;|,"));
-    t.heifMasks << textPref(prefs, "HEICExtensions").toLower().split(separators, Qt::SkipEmptyParts);
+    t.heifMasks << textPref(prefs, pref_key::HEICExtensions).toLower().split(separators, Qt::SkipEmptyParts);
   }
-  if (intPref(prefs, "TIFFSupport") > 0) addTiffMasks(t);
-  const QString exclude = textPref(prefs, "ExcludeExtFromBrowsing");
+  if (intPref(prefs, pref_key::TIFFSupport) > 0) addTiffMasks(t);
+  const QString exclude = textPref(prefs, pref_key::ExcludeExtFromBrowsing);
   if (exclude.size() >= 2) excludeMasks(t, exclude);
   t.reindex();
   t.rebuildCaches();

@@ -6,14 +6,15 @@
 #include "browse/filelist/base/hotfolder_params.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/ext_file_list_info.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_HotfolderModePort {
  public:
   virtual ~KMO_HotfolderModePort() = default;
 
   // Preferences and the group "LastUsed".
-  virtual int intPref(const QString& key, int def) = 0;
-  virtual float floatPref(const QString& key, float def) = 0;
+  virtual int intPref(const pref_key_t& key, int def) = 0;
+  virtual float floatPref(const pref_key_t& key, float def) = 0;
   virtual bool lastUsedBool(const QString& key, bool def) = 0;
   // Stores and synchronises at once.
   virtual void storeLastUsedBool(const QString& key, bool value) = 0;

@@ -46,11 +46,11 @@ KMO_WindowHotfolderHost::KMO_WindowHotfolderHost(KMO_BrowseModesController& cont
 
 // ---- settings ----
 
-int KMO_WindowHotfolderHost::intPref(const QString& key, int def) {
+int KMO_WindowHotfolderHost::intPref(const pref_key_t& key, int def) {
   return w.prefs.ints.value(key, def);
 }
 
-float KMO_WindowHotfolderHost::floatPref(const QString& key, float def) {
+float KMO_WindowHotfolderHost::floatPref(const pref_key_t& key, float def) {
   return w.prefs.floats.value(key, def);
 }
 

@@ -15,8 +15,8 @@ class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_Slidesh
   explicit KMO_WindowHotfolderHost(KMO_BrowseModesController& controller);
 
   // Hot-folder mode.
-  int intPref(const QString& key, int def) override;
-  float floatPref(const QString& key, float def) override;
+  int intPref(const pref_key_t& key, int def) override;
+  float floatPref(const pref_key_t& key, float def) override;
   bool lastUsedBool(const QString& key, bool def) override;
   void storeLastUsedBool(const QString& key, bool value) override;
   QString dialogStyleSheet() override;

@@ -1,31 +1,34 @@
 #include "browse/opening/base/kmo_cache_request.h"
 
+#include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/road_settings.h"
-#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
-int KMO_CacheRequest::pref(const char* key) const { return kmo_roadSetting(ports_.settings, key); }
+int KMO_CacheRequest::pref(const pref_key_t& key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
 
-int KMO_CacheRequest::clampedPref(const char* key) const {
+int KMO_CacheRequest::clampedPref(const pref_key_t& key) const {
   return kmo_roadSettingClamped(ports_.settings, key);
 }
 
 int KMO_CacheRequest::rawPreviewLimit(bool paired) const {
-  const bool onPrefetch = pref("InternalJpegOpenMode") == 3;
-  const bool wanted = paired ? onPrefetch && pref("DisableIntJpegIfExtJpeg") < 1 : onPrefetch;
-  return wanted ? clampedPref("MaxJPEGMpix") : -1;
+  const bool onPrefetch = pref(pref_key::InternalJpegOpenMode) == 3;
+  const bool wanted = paired ? onPrefetch && pref(pref_key::DisableIntJpegIfExtJpeg) < 1 : onPrefetch;
+  return wanted ? clampedPref(pref_key::MaxJPEGMpix) : -1;
 }
 
 int KMO_CacheRequest::loneImageLimit(const QFileInfo& info, const QString& file) const {
   if (file_type_detector::isJPGorJPEG(info)) {
-    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) return kRawCacheFile;
-    return pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
+    if (pref(pref_key::TryJPEGRawDecode) >= 1 && ports_.ui.isRaw(file, 2)) return kRawCacheFile;
+    return pref(pref_key::AloneJpegOpenMode) >= 1 ? clampedPref(pref_key::MaxJPEGMpix) : -1;
   }
-  if (file_type_detector::isPNG(info)) return clampedPref("MaxPNGMpix");
-  if (file_type_detector::isHEIC(info)) return clampedPref("MaxHEICMpix");
-  if (file_type_detector::isTIForTIFF(info) && !ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
-    return clampedPref("MaxTIFFMpix");
+  if (file_type_detector::isPNG(info)) return clampedPref(pref_key::MaxPNGMpix);
+  if (file_type_detector::isHEIC(info)) return clampedPref(pref_key::MaxHEICMpix);
+  if (file_type_detector::isTIForTIFF(info) && !ports_.ui.isRaw(file, clampedPref(pref_key::TIFFSupportMode)))
+    return clampedPref(pref_key::MaxTIFFMpix);
   return kRawCacheFile;
 }
 

@@ -12,9 +12,10 @@
 
 #include "browse/opening/base/kmo_cache_results_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/kmo_log_port.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_CacheRequest {
  public:
@@ -51,8 +52,8 @@ class KMO_CacheRequest {
   int loneImageLimit(const QFileInfo& info, const QString& file) const;
   bool sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags);
   bool sendRaw(const QString& file, int number, unsigned flags, const char* missText);
-  int pref(const char* key) const;
-  int clampedPref(const char* key) const;
+  int pref(const pref_key_t& key) const;
+  int clampedPref(const pref_key_t& key) const;
 
   Ports ports_;
 };

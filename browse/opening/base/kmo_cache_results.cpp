@@ -6,6 +6,7 @@
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 KMO_CacheResults::KMO_CacheResults(const KMO_OpeningState& state, KMO_SettingsPort& settings,
                                    KMO_ImageCachesPort& caches, KMO_OpenAndDisplayPort& display,
@@ -42,8 +43,9 @@ int KMO_CacheResults::ownImageCount(const CorvidData_wrapper* wrapper) {
 }
 
 bool KMO_CacheResults::pairedImageSkipped(bool heic, const CorvidData_wrapper* wrapper) const {
-  if (heic) return kmo_roadSetting(settings_, "HEICExternalOpenMode") < 1 && ownImageCount(wrapper) > 0;
-  return kmo_roadSetting(settings_, "ExternalJpegOpenMode") < 1 && wrapper &&
+  if (heic)
+    return kmo_roadSetting(settings_, pref_key::HEICExternalOpenMode) < 1 && ownImageCount(wrapper) > 0;
+  return kmo_roadSetting(settings_, pref_key::ExternalJpegOpenMode) < 1 && wrapper &&
          !wrapper->imageSources.isEmpty();
 }
 
@@ -59,10 +61,10 @@ void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pa
     return;
   }
   int limit = -1;
-  if (heic && kmo_roadSetting(settings_, "HEICExternalOpenMode") == 3)
-    limit = kmo_roadSettingClamped(settings_, "MaxHEICMpix");
-  if (!heic && kmo_roadSetting(settings_, "ExternalJpegOpenMode") == 3)
-    limit = kmo_roadSettingClamped(settings_, "MaxJPEGMpix");
+  if (heic && kmo_roadSetting(settings_, pref_key::HEICExternalOpenMode) == 3)
+    limit = kmo_roadSettingClamped(settings_, pref_key::MaxHEICMpix);
+  if (!heic && kmo_roadSetting(settings_, pref_key::ExternalJpegOpenMode) == 3)
+    limit = kmo_roadSettingClamped(settings_, pref_key::MaxJPEGMpix);
   log_.debug(QStringLiteral("Query JPEG cache for ") + pairedFile);
   caches_.openJpegFile(file, pairedFile, wrapper, direction, limit, flags);
 }

@@ -11,16 +11,17 @@
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_file_name_cache_port.h"
-#include "browse/opening/base/kmo_opening_model_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
-#include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/kmo_try_open_port.h"
 #include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_opening_model_port.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/kmo_try_open_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void KMO_FileListReceiver::showCaption(const QString& folder, const QString& bf)
 }
 
 void KMO_FileListReceiver::showEmptyMessage(const Delivery& d) {
-  if (d.list.isEmpty() && setting("EmptyFolders", 1) >= 1 && !d.bf.isEmpty())
+  if (d.list.isEmpty() && setting(pref_key::EmptyFolders, 1) >= 1 && !d.bf.isEmpty())
     ports_.panels.setMessageText(QStringLiteral("No files to display in current folder<br><b>%1</b>").arg(native(d.bf)));
   else
     ports_.panels.disableMessage();
@@ -192,7 +193,7 @@ void KMO_FileListReceiver::replaceMetadataFolders(const Delivery& d) {
 }
 
 void KMO_FileListReceiver::resetFilterOnChange(Delivery& d) {
-  d.resetFilter = setting("ResetFilteringOnChange", 1) > 0 && (d.flags & fc_flags::NewList);
+  d.resetFilter = setting(pref_key::ResetFilteringOnChange, 1) > 0 && (d.flags & fc_flags::NewList);
   if (!d.resetFilter) return;
   if (!state_.currentFilter.isEmpty()) state_.savedFilter = state_.currentFilter;
   d.filter.criteria.clear();
@@ -203,8 +204,9 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
   const bool renamed = d.flags & fc_flags::RenameDelivery;
   ports_.list.blockSelectionSignals();
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;
-  const bool fullPathSort = spansFolders && setting("SubFolderFullPathSort", 1) > 0;
-  const bool keepOrder = browsing_.browsingMode == BrowseFixedList && setting("FixedFilelistSortMode", 1) <= 0;
+  const bool fullPathSort = spansFolders && setting(pref_key::SubFolderFullPathSort, 1) > 0;
+  const bool keepOrder =
+      browsing_.browsingMode == BrowseFixedList && setting(pref_key::FixedFilelistSortMode, 1) <= 0;
   d.changed = ports_.list.setDataList(d.list, d.flags & kFullReset, state_.sortOrder, d.needSortMetadata, d.filter,
                                        d.needFilterMetadata, fullPathSort, keepOrder);
   if (renamed) {
@@ -224,8 +226,8 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
   if (pending) state_.pendingWork.fetchAndOrOrdered(pending);
 }
 
-int KMO_FileListReceiver::setting(const char* key, int fallback) const {
-  return ports_.settings.intValue(QString::fromLatin1(key), fallback);
+int KMO_FileListReceiver::setting(const pref_key_t& key, int fallback) const {
+  return ports_.settings.intValue(key, fallback);
 }
 
 void KMO_FileListReceiver::log(const QString& line) { ports_.log.debug(line); }

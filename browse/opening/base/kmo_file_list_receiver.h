@@ -9,6 +9,7 @@
 
 #include "thumbnails/base/filter_settings.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/pref_key_t.h"
 #include "vocab/rename_result.h"
 
 class KMO_FileListMetadataPort;
@@ -106,7 +107,7 @@ class KMO_FileListReceiver {
 
   // The lazy-reading rule: whether metadata is requested now.
   bool metadataWanted(const Delivery& d, unsigned sortMask) const;
-  int setting(const char* key, int fallback) const;
+  int setting(const pref_key_t& key, int fallback) const;
   void log(const QString& line);
 
   KMO_OpeningState& opening_;

@@ -8,15 +8,16 @@
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_try_open_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr unsigned kQueueNewList = 0x1801;
 }  // namespace
 
 bool KMO_FileListReceiver::metadataWanted(const Delivery& d, unsigned sortMask) const {
-  if (setting("LazyMetadataRead", 1) <= 0 || (d.flags & kLeftHotfolder)) return true;
+  if (setting(pref_key::LazyMetadataRead, 1) <= 0 || (d.flags & kLeftHotfolder)) return true;
   return d.filter.needsMetadata() || (state_.sortOrder & sortMask);
 }
 
@@ -86,7 +87,7 @@ void KMO_FileListReceiver::afterChangedList(Delivery& d) {
     opening_.openedFolder = d.bf;
     ports_.window.setProcessCurrentDir(d.bf);
   }
-  if (!d.bf.isEmpty() && setting("ExpandCurrentFolder", 0) > 0) ports_.panels.expandFolder(d.bf);
+  if (!d.bf.isEmpty() && setting(pref_key::ExpandCurrentFolder, 0) > 0) ports_.panels.expandFolder(d.bf);
   ports_.window.currentFolderChanged(opening_.openedFolder);
   showFilteredOutMessage(d);
   positionAfterChange(d);
@@ -103,7 +104,8 @@ void KMO_FileListReceiver::afterChangedList(Delivery& d) {
   applyFilterReset(d);
   requestMetadataAfterChange(d);
   ports_.panels.checkMultiwindowFiles();
-  if (setting("MultiWindowOnFolderChange", 1) > 0 && (d.flags & fc_flags::NewList)) ports_.panels.singleWindowMode();
+  if (setting(pref_key::MultiWindowOnFolderChange, 1) > 0 && (d.flags & fc_flags::NewList))
+    ports_.panels.singleWindowMode();
   openAfterChange(d);
   state_.statisticsFlag = 1;
 }
@@ -139,7 +141,8 @@ void KMO_FileListReceiver::positionAfterChange(Delivery& d) {
     if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
   } else {
     log("getFileList: No full update, keeping current file " + opening_.currentFile);
-    if (setting("FilmstripShowCurrentOnFolderUpdate", 1) <= 0 && ports_.model.indexOfPath(opening_.currentFile) >= 0)
+    if (setting(pref_key::FilmstripShowCurrentOnFolderUpdate, 1) <= 0 &&
+        ports_.model.indexOfPath(opening_.currentFile) >= 0)
       ports_.panels.forgetFilmstripPosition();
     else
       keepActivationOrClear();
@@ -159,7 +162,8 @@ void KMO_FileListReceiver::keepActivationOrClear() {
 
 void KMO_FileListReceiver::positionAfterFullReplace(const Delivery& d) {
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;
-  if (!d.list.isEmpty() && !d.bf.isEmpty() && (!spansFolders || setting("RememberVisitedSubfolders", 0) > 0))
+  if (!d.list.isEmpty() && !d.bf.isEmpty() &&
+      (!spansFolders || setting(pref_key::RememberVisitedSubfolders, 0) > 0))
     ports_.panels.rememberFolder(d.bf);
   QString current = opening_.currentFile;
   if (current.isEmpty() && ports_.panels.gridWithoutRawRead()) current = ports_.list.gridSelectedFileName();

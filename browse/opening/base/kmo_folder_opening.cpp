@@ -60,7 +60,7 @@ void KMO_FolderOpening::openFolder() {
   QString start = !opening_.currentFolder.isEmpty()  ? opening_.currentFolder
                   : !opening_.openedFolder.isEmpty() ? opening_.openedFolder
                                                      : QDir::currentPath();
-  const int mode = setting("OpenFolderOptions", 0);
+  const int mode = setting(pref_key::OpenFolderOptions, 0);
   if (mode == 1 && QFileInfo(start).isDir()) {
     start = QFileInfo(QDir::cleanPath(start)).path();
   } else if (mode == 2) {
@@ -86,7 +86,7 @@ void KMO_FolderOpening::openThumbnailFolder_nowarn(const QString& path, KMO_Fold
 
 void KMO_FolderOpening::openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo) {
   if (!ports_.folders.initialised() || !QFileInfo(path).isDir()) return;
-  if (setting("GridFolderBrowse", 1) > 0) ports_.window.switchGrid(true, false);
+  if (setting(pref_key::GridFolderBrowse, 1) > 0) ports_.window.switchGrid(true, false);
   // The folder already shown is not asked for again. A subfolder or fixed
   // list shows files of many folders: its current file's folder is asked
   // for, and the folder's own list replaces the spanning one.
@@ -179,6 +179,6 @@ bool KMO_FolderOpening::cacheListsFolder(const QString& path) const {
          QFileInfo(path).absoluteFilePath() == QFileInfo(list_.listedFolder).absoluteFilePath();
 }
 
-int KMO_FolderOpening::setting(const char* key, int fallback) const {
-  return ports_.settings.intValue(QString::fromLatin1(key), fallback);
+int KMO_FolderOpening::setting(const pref_key_t& key, int fallback) const {
+  return ports_.settings.intValue(key, fallback);
 }

@@ -6,6 +6,8 @@
 // picked with a modifier key. GUI thread only.
 #include <QString>
 
+#include "vocab/pref_key_t.h"
+
 class KMO_BrowseModePort;
 class KMO_CacheControlPort;
 class KMO_ClockPort;
@@ -73,7 +75,7 @@ class KMO_FolderOpening {
   // Whether the file-name cache lists the folder already, so that a query
   // for it brings no delivery.
   bool cacheListsFolder(const QString& path) const;
-  int setting(const char* key, int fallback) const;
+  int setting(const pref_key_t& key, int fallback) const;
 
   KMO_OpeningState& opening_;
   const KMO_FileListState& list_;

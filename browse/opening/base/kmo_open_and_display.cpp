@@ -9,6 +9,7 @@
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ const QString kBrokenFileText =
 KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports)
     : state_(state), ports_(ports) {}
 
-int KMO_OpenAndDisplay::pref(const char* key) const {
+int KMO_OpenAndDisplay::pref(const pref_key_t& key) const {
   return kmo_roadSetting(ports_.settings, key);
 }
 
 bool KMO_OpenAndDisplay::xmpEnabledForType(KMO_SettingsPort& settings, const QString& file) {
   const QFileInfo info(file);
-  if (file_type_detector::isTIForTIFF(info)) return kmo_roadSetting(settings, "XMPTIFFEnable") > 0;
-  if (file_type_detector::isPNG(info)) return kmo_roadSetting(settings, "XMPPNGEnable") > 0;
-  if (file_type_detector::isHEIC(info)) return kmo_roadSetting(settings, "XMPHEICEnable") > 0;
+  if (file_type_detector::isTIForTIFF(info)) return kmo_roadSetting(settings, pref_key::XMPTIFFEnable) > 0;
+  if (file_type_detector::isPNG(info)) return kmo_roadSetting(settings, pref_key::XMPPNGEnable) > 0;
+  if (file_type_detector::isHEIC(info)) return kmo_roadSetting(settings, pref_key::XMPHEICEnable) > 0;
   return true;
 }
 
@@ -98,7 +99,7 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   const int previousColours = steps.shownColourCount();
   state_.corvidRetryCount = 0;
   const double zoomBefore = previousZoom();
-  const bool gridRawOff = ports_.ui.gridViewVisible() && pref("GridRawHandling") < 1;
+  const bool gridRawOff = ports_.ui.gridViewVisible() && pref(pref_key::GridRawHandling) < 1;
   const bool xmpEnabled = xmpEnabledForType(file);
   ports_.ui.setActionEnabled(QStringLiteral("UnloadFile"), true);
   log(QStringLiteral("openFilePart2: received file %1 J= %2")
@@ -130,7 +131,7 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   // The processor keeps its own copy: the non-RAW cache may reuse the slot
   // while the interface is being updated.
   hold.handBackItem();
-  if (pref("WindowRefreshMode") < 1) ports_.ui.setStatusBarUpdatesEnabled(false);
+  if (pref(pref_key::WindowRefreshMode) < 1) ports_.ui.setStatusBarUpdatesEnabled(false);
   steps.noteWhiteBalanceState();
   ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), presentImageCount() > 1);
   const std::optional<KMO_MessageBox> warning = rawDataWarning(file, wrapper);
@@ -163,10 +164,10 @@ std::optional<KMO_MessageBox> KMO_OpenAndDisplay::rawDataWarning(const QString& 
                                                                  const CorvidData_wrapper* wrapper) {
   if (!wrapper) return std::nullopt;
   const QString name = QFileInfo(file).fileName();
-  if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref("WarnBrokenRaws") > 0)
+  if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref(pref_key::WarnBrokenRaws) > 0)
     return kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode RAW data from file"),
                        QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name));
-  if (pref("WarnBrokenRaws") >= 1 && wrapper->unpacker_data.data_error_count > 0)
+  if (pref(pref_key::WarnBrokenRaws) >= 1 && wrapper->unpacker_data.data_error_count > 0)
     return kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Errors detected in RAW file"),
                        QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name));
   return std::nullopt;
@@ -247,7 +248,7 @@ std::optional<KMO_MessageBox> KMO_OpenAndDisplay::showUnsupportedFile(const QStr
   const QString name = info.fileName();
   std::optional<KMO_MessageBox> box;
   if (info.isReadable()) {
-    if (pref("WarnBrokenRaws") > 0)
+    if (pref(pref_key::WarnBrokenRaws) > 0)
       box = kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
                         QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
                                        "denied, or unsupported format")

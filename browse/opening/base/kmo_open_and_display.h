@@ -15,19 +15,20 @@
 
 #include <optional>
 
+#include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_display_steps_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
-#include "browse/opening/base/kmo_clock_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_RoadHandBack;
 class CorvidData_wrapper;
@@ -88,7 +89,7 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
   void processingOutOfMemory(const QString& file, quint64 serial, KMO_RoadHandBack& hold);
   void endAfterOutOfMemory(const QString& file, quint64 serial, const KMO_MessageBox& box, KMO_RoadHandBack& hold);
   void keepFileActive(const QString& file);
-  int pref(const char* key) const;
+  int pref(const pref_key_t& key) const;
   void log(const QString& line) { ports_.log.debug(line); }
 
   KMO_OpeningState& state_;

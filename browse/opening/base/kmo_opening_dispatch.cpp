@@ -2,10 +2,11 @@
 
 #include <QDir>
 
+#include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
-#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& p
       ports_(ports),
       request_({ports.caches, ports.results, ports.ui, ports.settings, ports.log}) {}
 
-int KMO_OpeningDispatch::pref(const char* key) const {
+int KMO_OpeningDispatch::pref(const pref_key_t& key) const {
   return kmo_roadSetting(ports_.settings, key);
 }
 
@@ -101,7 +102,7 @@ void KMO_OpeningDispatch::gridSelectionOnly(const QString& file) {
 }
 
 void KMO_OpeningDispatch::showFoldersPanelIfWanted() {
-  if (pref("DisableFoldersOnStart") < 1 && pref("OpenFoldersIfNoFilePassed") > 0)
+  if (pref(pref_key::DisableFoldersOnStart) < 1 && pref(pref_key::OpenFoldersIfNoFilePassed) > 0)
     ports_.ui.showFoldersPanel();
 }
 
@@ -157,13 +158,13 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
   // The decode runs while the dimming and the mark are painted.
   const bool loneRaw = request_.decodeAhead(info, file, pairedFile, flags);
-  if (pref("DimPanelsOnSwitchingFiles") > 0) {
+  if (pref(pref_key::DimPanelsOnSwitchingFiles) > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile called, pinging Corvid Cache:" << file << pairedFile
                                  << direction);
-  if ((!ports_.ui.gridViewVisible() || pref("GridRawHandling") > 0) && needsBusyCursor(info))
+  if ((!ports_.ui.gridViewVisible() || pref(pref_key::GridRawHandling) > 0) && needsBusyCursor(info))
     ports_.cursor.tempChangeCursor(Qt::WaitCursor);
   // The mark and the dimming are painted before the request is sent; a
   // decode of the file that ends meanwhile may have its processing started

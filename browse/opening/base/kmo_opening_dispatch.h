@@ -10,19 +10,20 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "browse/opening/base/kmo_beep_port.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_cache_request.h"
 #include "browse/opening/base/kmo_cache_results_port.h"
+#include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
-#include "browse/opening/base/kmo_beep_port.h"
-#include "browse/opening/base/kmo_event_pass_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_OpeningDispatch {
  public:
@@ -74,7 +75,7 @@ class KMO_OpeningDispatch {
   // user writes paths.
   QString shownFolder() const;
   void warn(const QString& title, const QString& text);
-  int pref(const char* key) const;
+  int pref(const pref_key_t& key) const;
 
   KMO_OpeningState& state_;
   Ports ports_;

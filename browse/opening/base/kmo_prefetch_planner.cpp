@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "folders/base/kmo_volumeinfo.h"
-#include "browse/opening/base/kmo_log_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ struct PrefetchPass {
   QHash<QString, int> rawDistances;
   QHash<QString, int> jpegDistances;
 
-  int clamped(const char* key, int def) { return settings.clampedValue(QString::fromLatin1(key), def); }
-  int value(const char* key, int def) { return settings.intValue(QString::fromLatin1(key), def); }
+  int clamped(const pref_key_t& key, int def) { return settings.clampedValue(key, def); }
+  int value(const pref_key_t& key, int def) { return settings.intValue(key, def); }
 
   void addRaw(const QString& path, int limit, int distance) {
     if (rawBudget <= 0) return;
@@ -64,9 +65,9 @@ struct PrefetchPass {
   // The embedded-preview limit of a raw request: decoded ahead only when
   // previews are decoded on prefetch.
   int previewLimit(bool paired) {
-    const bool decodePreview = value("InternalJpegOpenMode", 1) == 3 &&
-                               (!paired || value("DisableIntJpegIfExtJpeg", 1) <= 0);
-    return decodePreview ? clamped("MaxJPEGMpix", 64) : -1;
+    const bool decodePreview = value(pref_key::InternalJpegOpenMode, 1) == 3 &&
+                               (!paired || value(pref_key::DisableIntJpegIfExtJpeg, 1) <= 0);
+    return decodePreview ? clamped(pref_key::MaxJPEGMpix, 64) : -1;
   }
 };
 
@@ -80,31 +81,36 @@ void addPairedRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QSt
   }
   if (pass.jpegFree <= 0) return;
   const bool heif = kinds.fileKind(paired) == KMO_PrefetchFileKindPort::Heif;
-  const int mode = heif ? pass.value("HEICExternalOpenMode", 1) : pass.value("ExternalJpegOpenMode", 1);
+  const int mode =
+      heif ? pass.value(pref_key::HEICExternalOpenMode, 1) : pass.value(pref_key::ExternalJpegOpenMode, 1);
   if (mode <= 0) return;
-  const int limit = mode == 3 ? (heif ? pass.clamped("MaxHEICMpix", 50) : pass.clamped("MaxJPEGMpix", 64)) : -1;
+  const int limit =
+      mode == 3 ? (heif ? pass.clamped(pref_key::MaxHEICMpix, 50) : pass.clamped(pref_key::MaxJPEGMpix, 64))
+                : -1;
   pass.addJpeg(paired, limit, distance, false);
 }
 
 void addLoneRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QString& path, int distance) {
   switch (kinds.fileKind(path)) {
     case KMO_PrefetchFileKindPort::Jpeg:
-      if (pass.value("TryJPEGRawDecode", 0) > 0 && kinds.isRaw(path, 2))
+      if (pass.value(pref_key::TryJPEGRawDecode, 0) > 0 && kinds.isRaw(path, 2))
         pass.addRaw(path, pass.previewLimit(false), distance);
-      else if (pass.value("AloneJpegOpenMode", 0) > 0)
-        pass.addJpeg(path, pass.clamped("MaxJPEGMpix", 64), distance, true);
+      else if (pass.value(pref_key::AloneJpegOpenMode, 0) > 0)
+        pass.addJpeg(path, pass.clamped(pref_key::MaxJPEGMpix, 64), distance, true);
       break;
     case KMO_PrefetchFileKindPort::Png:
-      if (pass.value("AlonePNGOpenMode", 0) > 0) pass.addJpeg(path, pass.clamped("MaxPNGMpix", 40), distance, true);
+      if (pass.value(pref_key::AlonePNGOpenMode, 0) > 0)
+        pass.addJpeg(path, pass.clamped(pref_key::MaxPNGMpix, 40), distance, true);
       break;
     case KMO_PrefetchFileKindPort::Heif:
-      if (pass.value("HEICAloneOpenMode", 0) > 0) pass.addJpeg(path, pass.clamped("MaxHEICMpix", 50), distance, true);
+      if (pass.value(pref_key::HEICAloneOpenMode, 0) > 0)
+        pass.addJpeg(path, pass.clamped(pref_key::MaxHEICMpix, 50), distance, true);
       break;
     case KMO_PrefetchFileKindPort::Tiff:
-      if (kinds.isRaw(path, pass.clamped("TIFFSupportMode", 1)))
+      if (kinds.isRaw(path, pass.clamped(pref_key::TIFFSupportMode, 1)))
         pass.addRaw(path, pass.previewLimit(false), distance);
-      else if (pass.value("AloneTIFFOpenMode", 0) > 0)
-        pass.addJpeg(path, pass.clamped("MaxTIFFMpix", 80), distance, true);
+      else if (pass.value(pref_key::AloneTIFFOpenMode, 0) > 0)
+        pass.addJpeg(path, pass.clamped(pref_key::MaxTIFFMpix, 80), distance, true);
       break;
     default: pass.addRaw(path, pass.previewLimit(false), distance); break;
   }
@@ -150,15 +156,15 @@ int advancePrefetchStreak(int& streak, int direction, int par, bool extend) {
 }
 
 int volumeParallelCap(KMO_SettingsPort& settings, int driveType) {
-  const bool extend = settings.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) >= 1;
-  int cap = extend ? settings.clampedValue(QStringLiteral("ParallelPrefetchGenericExtendTo"), 1)
-                   : settings.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  const bool extend = settings.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) >= 1;
+  int cap = extend ? settings.clampedValue(pref_key::ParallelPrefetchGenericExtendTo, 1)
+                   : settings.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
   if (driveType == KMO_DriveNetwork) {
-    if (settings.intValue(QStringLiteral("ParallelPrefetchNetworkLimit"), 1) > 0)
-      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchNetworkValue"), 1));
+    if (settings.intValue(pref_key::ParallelPrefetchNetworkLimit, 1) > 0)
+      cap = std::min(cap, settings.clampedValue(pref_key::ParallelPrefetchNetworkValue, 1));
   } else if (driveType == KMO_DriveRemovable || driveType == KMO_DriveOptical) {
-    if (settings.intValue(QStringLiteral("ParallelPrefetchRemovableLimit"), 1) > 0)
-      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchRemovableValue"), 1));
+    if (settings.intValue(pref_key::ParallelPrefetchRemovableLimit, 1) > 0)
+      cap = std::min(cap, settings.clampedValue(pref_key::ParallelPrefetchRemovableValue, 1));
   }
   return cap;
 }
@@ -173,10 +179,10 @@ void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) 
   if (rows < (mode == 0 ? 2 : 1)) return;
   const int cur = rows_.activeRow();
   if (cur < 0) return;
-  const int depth = settings_.clampedValue(QStringLiteral("PrefetchDepth2"), 1);
-  int par = settings_.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  const int depth = settings_.clampedValue(pref_key::PrefetchDepth2, 1);
+  int par = settings_.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
   par = advancePrefetchStreak(streak_, direction, par,
-                              settings_.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) > 0);
+                              settings_.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) > 0);
   const int parLimit = std::max(1, std::min({volumeCap_, depth, par}));
   const int step = std::clamp(direction, -1, 1);
   const QList<int> chosen = prefetchRowOrder(cur, rows, depth, step, mode != 0);
@@ -191,15 +197,15 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
   int jpegDecoding = 0;
   pass.rawHeld = caches_.rawContents(&rawDecoding);
   pass.jpegHeld = caches_.jpegContents(&jpegDecoding);
-  const int depth = pass.clamped("PrefetchDepth2", 1);
-  const int rawSize = pass.clamped("RawCacheSize2", 1);
-  const int jpegSize = pass.clamped("JpegCacheSize2", 1);
+  const int depth = pass.clamped(pref_key::PrefetchDepth2, 1);
+  const int rawSize = pass.clamped(pref_key::RawCacheSize2, 1);
+  const int jpegSize = pass.clamped(pref_key::JpegCacheSize2, 1);
   pass.rawBudget = std::min(depth, rawSize > 3 ? rawSize / 2 : 1);
   pass.jpegBudget = std::min(depth, jpegSize > 3 ? jpegSize / 2 : 1);
   pass.rawFree = std::min(parallelLimit, rawSize / 2) - rawDecoding;
   pass.jpegFree = std::min(parallelLimit, jpegSize / 2) - jpegDecoding;
   pass.remaining = parallelLimit;
-  pass.countPairs = pass.value("ParallelPrefetchCountRAWJPEG", 1) > 0;
+  pass.countPairs = pass.value(pref_key::ParallelPrefetchCountRAWJPEG, 1) > 0;
 
   const int count = rows_.rowCount();
   for (int row : rows) {
@@ -226,7 +232,7 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
 
 void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
   if (frame % kIdleFrames != 0 || !caches_.cachesRunning()) return;
-  const int v = std::min(settings_.intValue(QStringLiteral("ParallelPrefetchOnIdle"), 0), 999999);
+  const int v = std::min(settings_.intValue(pref_key::ParallelPrefetchOnIdle, 0), 999999);
   if (v <= 0) return;
   // Value 1 is "in the single-image view", as the preferences label it.
   if (v == 1 && gridShown) return;

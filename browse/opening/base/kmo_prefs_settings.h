@@ -10,8 +10,8 @@ class KMO_PrefsSettings : public KMO_SettingsPort, public KMO_ExtensionTablesPor
  public:
   explicit KMO_PrefsSettings(const KMO_Prefs& prefs) : prefs_(prefs) {}
 
-  int intValue(const QString& key, int def) override;
-  QString stringValue(const QString& key) override;
+  int intValue(const pref_key_t& key, int def) override;
+  QString stringValue(const pref_key_t& key) override;
   extFileListInfo_t buildFileExtData() override;
 
  private:

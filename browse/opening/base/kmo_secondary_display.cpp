@@ -2,12 +2,13 @@
 
 #include <QFileInfo>
 
+#include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
-#include "browse/opening/base/kmo_log_line.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ const QString kMemoryAdvice = QStringLiteral(
 KMO_SecondaryDisplay::KMO_SecondaryDisplay(const KMO_OpeningState& state, const Ports& ports)
     : state_(state), ports_(ports) {}
 
-int KMO_SecondaryDisplay::pref(const char* key) const { return kmo_roadSetting(ports_.settings, key); }
+int KMO_SecondaryDisplay::pref(const pref_key_t& key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
 
 void KMO_SecondaryDisplay::openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                               int window, unsigned) {
@@ -81,7 +84,7 @@ bool KMO_SecondaryDisplay::display(const QString& file, CorvidData_wrapper* wrap
 }
 
 void KMO_SecondaryDisplay::warnAboutRawData(const QString& file, const CorvidData_wrapper* wrapper) {
-  if (!wrapper || pref("WarnBrokenRaws") < 1) return;
+  if (!wrapper || pref(pref_key::WarnBrokenRaws) < 1) return;
   const QString name = QFileInfo(file).fileName();
   if (!ports_.steps.rawDataPresent() && wrapper->supportLevel == 3) {
     ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information,
@@ -104,7 +107,8 @@ void KMO_SecondaryDisplay::failed(const QString& file, CorvidData_wrapper* wrapp
     }
     const int support = wrapper->supportLevel;
     const QFileInfo info(file);
-    if ((support == 0 || support == 2 || support == 3) && info.isReadable() && pref("WarnBrokenRaws") > 0)
+    if ((support == 0 || support == 2 || support == 3) && info.isReadable() &&
+        pref(pref_key::WarnBrokenRaws) > 0)
       ports_.prompt.exec(
           kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
                       QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "

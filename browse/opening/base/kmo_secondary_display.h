@@ -9,15 +9,16 @@
 #include <QString>
 
 #include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_secondary_display_port.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "vocab/pref_key_t.h"
 
 class KMO_RoadHandBack;
 
@@ -47,7 +48,7 @@ class KMO_SecondaryDisplay : public KMO_OpenAndDisplayPort {
   void failed(const QString& file, CorvidData_wrapper* wrapper, KMO_RoadHandBack& hold);
   void warnAboutRawData(const QString& file, const CorvidData_wrapper* wrapper);
   void outOfMemory(const QString& title, const QString& text, KMO_RoadHandBack& hold);
-  int pref(const char* key) const;
+  int pref(const pref_key_t& key) const;
   void log(const QString& line) { ports_.log.debug(line); }
 
   const KMO_OpeningState& state_;

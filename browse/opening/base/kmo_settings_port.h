@@ -4,14 +4,16 @@
 
 #include <algorithm>
 
+#include "vocab/pref_key_t.h"
+
 class KMO_SettingsPort {
  public:
   virtual ~KMO_SettingsPort() = default;
   // An integer setting; `def` when it is not stored.
-  virtual int intValue(const QString& key, int def) = 0;
+  virtual int intValue(const pref_key_t& key, int def) = 0;
   // A text setting; empty when it is not stored.
-  virtual QString stringValue(const QString& key) = 0;
+  virtual QString stringValue(const pref_key_t& key) = 0;
   // The setting clamped to 0..999999 (a negative value counts as 0), as
   // counts, sizes, modes and limits are used.
-  int clampedValue(const QString& key, int def) { return std::clamp(intValue(key, def), 0, 999999); }
+  int clampedValue(const pref_key_t& key, int def) { return std::clamp(intValue(key, def), 0, 999999); }
 };

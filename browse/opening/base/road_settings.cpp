@@ -4,51 +4,52 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <cstring>
+
+#include "vocab/pref_keys.h"
 
 namespace {
 
 struct road_setting_t {
-  const char* key;
+  const pref_key_t& key;
   int def;
 };
 
 const road_setting_t kRoadSettings[] = {
-    {"AloneJpegOpenMode", 0},
-    {"DimPanelsOnSwitchingFiles", 1},
-    {"DisableFoldersOnStart", 0},
-    {"DisableIntJpegIfExtJpeg", 1},
-    {"ExternalJpegOpenMode", 1},
-    {"GridRawHandling", 0},
-    {"HEICExternalOpenMode", 1},
-    {"InternalJpegOpenMode", 1},
-    {"MaxHEICMpix", 50},
-    {"MaxJPEGMpix", 64},
-    {"MaxPNGMpix", 40},
-    {"MaxTIFFMpix", 80},
-    {"OpenFoldersIfNoFilePassed", 1},
-    {"TIFFSupportMode", 1},
-    {"TryJPEGRawDecode", 0},
-    {"WarnBrokenRaws", 1},
-    {"WindowRefreshMode", 1},
-    {"XMPHEICEnable", 0},
-    {"XMPPNGEnable", 0},
-    {"XMPTIFFEnable", 0},
+    {pref_key::AloneJpegOpenMode, 0},
+    {pref_key::DimPanelsOnSwitchingFiles, 1},
+    {pref_key::DisableFoldersOnStart, 0},
+    {pref_key::DisableIntJpegIfExtJpeg, 1},
+    {pref_key::ExternalJpegOpenMode, 1},
+    {pref_key::GridRawHandling, 0},
+    {pref_key::HEICExternalOpenMode, 1},
+    {pref_key::InternalJpegOpenMode, 1},
+    {pref_key::MaxHEICMpix, 50},
+    {pref_key::MaxJPEGMpix, 64},
+    {pref_key::MaxPNGMpix, 40},
+    {pref_key::MaxTIFFMpix, 80},
+    {pref_key::OpenFoldersIfNoFilePassed, 1},
+    {pref_key::TIFFSupportMode, 1},
+    {pref_key::TryJPEGRawDecode, 0},
+    {pref_key::WarnBrokenRaws, 1},
+    {pref_key::WindowRefreshMode, 1},
+    {pref_key::XMPHEICEnable, 0},
+    {pref_key::XMPPNGEnable, 0},
+    {pref_key::XMPTIFFEnable, 0},
 };
 
-int defaultOf(const char* key) {
+int defaultOf(const pref_key_t& key) {
   for (const road_setting_t& s : kRoadSettings)
-    if (std::strcmp(s.key, key) == 0) return s.def;
-  Q_ASSERT_X(false, "kmo_roadSetting", key);
+    if (s.key == key) return s.def;
+  Q_ASSERT_X(false, "kmo_roadSetting", qPrintable(key.text()));
   return 0;
 }
 
 }  // namespace
 
-int kmo_roadSetting(KMO_SettingsPort& settings, const char* key) {
-  return settings.intValue(QString::fromLatin1(key), defaultOf(key));
+int kmo_roadSetting(KMO_SettingsPort& settings, const pref_key_t& key) {
+  return settings.intValue(key, defaultOf(key));
 }
 
-int kmo_roadSettingClamped(KMO_SettingsPort& settings, const char* key) {
+int kmo_roadSettingClamped(KMO_SettingsPort& settings, const pref_key_t& key) {
   return std::clamp(kmo_roadSetting(settings, key), 0, 999999);
 }

@@ -11,8 +11,8 @@
 class FakeHotfolderWindow : public KMO_HotfolderModePort, public KMO_SlideshowPort {
  public:
   // Hot-folder mode.
-  int intPref(const QString& key, int def) override { return ints.value(key, def); }
-  float floatPref(const QString& key, float def) override { return floats.value(key, def); }
+  int intPref(const pref_key_t& key, int def) override { return ints.value(key, def); }
+  float floatPref(const pref_key_t& key, float def) override { return floats.value(key, def); }
   bool lastUsedBool(const QString& key, bool def) override { return lastUsed.value(key, def).toBool(); }
   void storeLastUsedBool(const QString& key, bool value) override { lastUsed.insert(key, value); }
   QString dialogStyleSheet() override { return QStringLiteral("dialog-style"); }

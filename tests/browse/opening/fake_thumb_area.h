@@ -101,8 +101,8 @@ class FakeThumbArea : public KMO_ThumbRowsPort,
   }
 
   // --- settings ---
-  int intValue(const QString& key, int def) override { return settings.value(key, def); }
-  QString stringValue(const QString&) override { return {}; }
+  int intValue(const pref_key_t& key, int def) override { return settings.value(key, def); }
+  QString stringValue(const pref_key_t&) override { return {}; }
 
   QStringList paths;
   QSet<int> complete;  // rows whose data is all there

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "fileops/base/clear_rejected.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -41,9 +42,9 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
   QStringList boxDetails;   // "warning|text" of every box
   QList<int> progressTotals;
   int closes = 0;
-  int pref(const char* key) override {
-    if (QByteArray(key) == "UseGlobalTrashFolder") return globalTrash ? 1 : 0;
-    return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0;
+  int pref(const pref_key_t& key) override {
+    if (key == pref_key::UseGlobalTrashFolder) return globalTrash ? 1 : 0;
+    return key == pref_key::ShowDetailedRejected ? 1 : 0;
   }
   QStringList logLines;
   void log(const QString& line) override { logLines << line; }

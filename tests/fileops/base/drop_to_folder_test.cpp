@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "fileops/base/copy_move_rules.h"
+#include "vocab/pref_key_t.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class RecordingDropHost : public KMO_DropHost {
   QStringList listed;  // the paths the thumbnail list holds
   QStringList calls;
 
-  int pref(const char* key) override { return prefs.value(QString::fromLatin1(key)); }
+  int pref(const pref_key_t& key) override { return prefs.value(key); }
   void log(const QString& line) override { calls << "log " + line; }
   bool writableFolder(const QString& folder) override {
     calls << "writable? " + folder;

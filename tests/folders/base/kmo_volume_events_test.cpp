@@ -40,8 +40,8 @@ struct FakeWindow : KMO_VolumeEventsPort {
   QStringList calls;
 
   int runState() override { return state; }
-  int intPref(const QString& key) override { return ints.value(key); }
-  QString stringPref(const QString& key) override { return strings.value(key); }
+  int intPref(const pref_key_t& key) override { return ints.value(key); }
+  QString stringPref(const pref_key_t& key) override { return strings.value(key); }
   QString currentFile() override { return file; }
   QString currentFolder() override { return folder; }
   QString requestedFolder() override { return requested; }

@@ -68,7 +68,7 @@ struct FakeRecent : KMO_RecentListsPort {
   void updateRecentFileActions() override { calls << "fileMenu"; }
   void updateRecentFolderActions() override { calls << "folderMenu"; }
   int browsingMode() override { return mode; }
-  int intPref(const QString& key) override {
+  int intPref(const pref_key_t& key) override {
     return key == pref_key::RememberVisitedSubfolders ? rememberVisited : 0;
   }
   void storeRecentFolders(const QStringList& list) override { stored = list; }

@@ -38,7 +38,7 @@ struct FakeSelection : KMO_SelectionFilesPort {
   QStringList calls;
   bool busy = false;
 
-  int intPref(const QString& key) override { return ints.value(key); }
+  int intPref(const pref_key_t& key) override { return ints.value(key); }
   QString shownFolder() override { return "/shown"; }
   void setSelectionBusy(bool b) override { busy = b; }
   QStringList checkedFiles() override { return checked; }

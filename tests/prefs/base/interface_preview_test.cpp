@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(InterfacePreview, SetsTheValuesOnlyForTheRestyle) {
     for (const interface_preview_key_t& k : interfacePreviewKeys) after << prefs.ints.value(k.key);
     EXPECT_EQ(after, before);
   }
-  EXPECT_STREQ(interfacePreviewKeys[8].key, "FilmstripActiveItemBorder");
+  EXPECT_EQ(interfacePreviewKeys[8].key, pref_key::FilmstripActiveItemBorder);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ namespace {
 // window holds after it was applied.
 struct Edit {
   const char* kind;
-  QString key;
+  pref_key_t key;
   QString value;
   std::function<void(KMO_MainWindow&)> check;
 };
@@ -116,8 +116,8 @@ class PrefsApplyWindow : public testing::Test {
   // Applies each edit alone and checks what it governs.
   void applyEach(const std::vector<Edit>& edits) {
     for (const Edit& edit : edits) {
-      SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
-      apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+      SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key.text(), edit.value).toStdString());
+      apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key.text(), edit.value)});
       edit.check(window);
     }
   }
@@ -289,8 +289,8 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       {"i", pref_key::UseXMP, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(action("Window_XMP")->isEnabled()); }},
   };
   for (const Edit& edit : edits) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
-    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key.text(), edit.value).toStdString());
+    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key.text(), edit.value)});
     if (QLatin1String(edit.kind) == QLatin1String("i"))
       EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
     edit.check(window);

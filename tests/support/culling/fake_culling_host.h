@@ -97,8 +97,8 @@ class FakeCullingHost : public KMO_CullingHost {
 
   QString path(const QString& name) const { return QDir(folder_).filePath(name); }
 
-  int pref(const char* key) override {
-    const auto it = prefs.find(key);
+  int pref(const pref_key_t& key) override {
+    const auto it = prefs.find(key.text().toStdString());
     return it == prefs.end() ? 0 : it->second;
   }
   KMO_XMPWConfig& xmpConfig() override { return config; }

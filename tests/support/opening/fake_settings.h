@@ -14,13 +14,13 @@ namespace kmo::test {
 
 class FakeSettings : public KMO_SettingsPort {
  public:
-  int intValue(const QString& key, int def) override {
+  int intValue(const pref_key_t& key, int def) override {
     const KMO_Prefs& prefs = preferenceDefaults();
     if (prefs.ints.contains(key) && !machineKeys().contains(key))
       EXPECT_EQ(def, prefs.ints.value(key)) << "the default read for " << qPrintable(key);
     return values.value(key, def);
   }
-  QString stringValue(const QString& key) override { return strings.value(key); }
+  QString stringValue(const pref_key_t& key) override { return strings.value(key); }
   QHash<QString, int> values;
   QHash<QString, QString> strings;
 

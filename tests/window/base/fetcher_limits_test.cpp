@@ -1,4 +1,5 @@
 #include "window/base/fetcher_limits.h"
+#include "vocab/pref_key_t.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ struct Rig {
   int driveAsked = 0;
 
   fetcher_limits_t limits(const QString& folder, const QList<fetcher_volume_limit_t>& table = {}) {
-    const fetcher_pref_t pref = [this](const char* key) { return prefs.value(QString::fromLatin1(key)); };
+    const fetcher_pref_t pref = [this](const pref_key_t& key) { return prefs.value(key); };
     const fetcher_drive_t type = [this] {
       ++driveAsked;
       return drive;

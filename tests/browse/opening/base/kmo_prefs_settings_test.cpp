@@ -13,8 +13,8 @@ TEST(PrefsSettings, ReadsTheStoreAtTheMomentOfUse) {
   KMO_Prefs prefs;
   KMO_PrefsSettings settings(prefs);
   // Keys the store does not fill with defaults.
-  const QString intKey = QStringLiteral("UnstoredCount");
-  const QString textKey = QStringLiteral("UnstoredText");
+  const pref_key_t intKey = pref_key_t::fromStored(QStringLiteral("UnstoredCount"));
+  const pref_key_t textKey = pref_key_t::fromStored(QStringLiteral("UnstoredText"));
 
   // Missing: the caller's default, an empty text.
   EXPECT_EQ(settings.intValue(intKey, 7), 7);

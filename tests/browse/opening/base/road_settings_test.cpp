@@ -7,20 +7,38 @@
 
 #include "tests/support/opening/fake_settings.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 TEST(RoadSettings, DefaultsAreThePreferencesDefaultsAndStoredValuesWin) {
   const KMO_Prefs defaults;
-  const char* const keys[] = {
-      "AloneJpegOpenMode", "DimPanelsOnSwitchingFiles", "DisableFoldersOnStart", "DisableIntJpegIfExtJpeg",
-      "ExternalJpegOpenMode", "GridRawHandling", "HEICExternalOpenMode", "InternalJpegOpenMode", "MaxHEICMpix",
-      "MaxJPEGMpix", "MaxPNGMpix", "MaxTIFFMpix", "OpenFoldersIfNoFilePassed", "TIFFSupportMode",
-      "TryJPEGRawDecode", "WarnBrokenRaws", "WindowRefreshMode", "XMPHEICEnable", "XMPPNGEnable", "XMPTIFFEnable",
+  const pref_key_t* const keys[] = {
+      &pref_key::AloneJpegOpenMode,
+      &pref_key::DimPanelsOnSwitchingFiles,
+      &pref_key::DisableFoldersOnStart,
+      &pref_key::DisableIntJpegIfExtJpeg,
+      &pref_key::ExternalJpegOpenMode,
+      &pref_key::GridRawHandling,
+      &pref_key::HEICExternalOpenMode,
+      &pref_key::InternalJpegOpenMode,
+      &pref_key::MaxHEICMpix,
+      &pref_key::MaxJPEGMpix,
+      &pref_key::MaxPNGMpix,
+      &pref_key::MaxTIFFMpix,
+      &pref_key::OpenFoldersIfNoFilePassed,
+      &pref_key::TIFFSupportMode,
+      &pref_key::TryJPEGRawDecode,
+      &pref_key::WarnBrokenRaws,
+      &pref_key::WindowRefreshMode,
+      &pref_key::XMPHEICEnable,
+      &pref_key::XMPPNGEnable,
+      &pref_key::XMPTIFFEnable,
   };
-  for (const char* key : keys) {
-    SCOPED_TRACE(key);
-    const QString name = QString::fromLatin1(key);
+  for (const pref_key_t* const each : keys) {
+    const pref_key_t& key = *each;
+    const QString& name = key;
+    SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(defaults.ints.contains(name));
     kmo::test::FakeSettings settings;
     EXPECT_EQ(kmo_roadSetting(settings, key), defaults.ints.value(name));

@@ -15,8 +15,8 @@ namespace {
 class Settings : public KMO_SettingsPort {
  public:
   QHash<QString, int> ints;
-  int intValue(const QString& key, int def) override { return ints.value(key, def); }
-  QString stringValue(const QString&) override { return {}; }
+  int intValue(const pref_key_t& key, int def) override { return ints.value(key, def); }
+  QString stringValue(const pref_key_t&) override { return {}; }
 };
 
 }  // namespace
