@@ -55,10 +55,7 @@ class CullingMoveAfter : public ::testing::Test {
   void TearDown() override { QDir::setCurrent(workingFolder); }
 
   // The road has let go of the file it was opening.
-  bool settled() {
-    kmo::test::settle(30);
-    return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
-  }
+  bool settled() { return kmo::test::roadSettled(window); }
 
   // The window on screen with the first file shown, then the grid with
   // that file selected.

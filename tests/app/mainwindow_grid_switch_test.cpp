@@ -37,9 +37,6 @@
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "tests/support/log_capture.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "tests/support/wait_events.h"
-#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/date_range_filter.h"
@@ -787,26 +784,22 @@ TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
 }  // namespace
 // Activating a thumbnail leaves the grid for that thumbnail's file, not
 // for the one the grid's selection names.
-TEST(GridActivation, TheActivatedThumbnailIsTheFileShown) {
-  KMO_MainWindow window;
-  ASSERT_TRUE(quietWindow(window));
+class GridActivation : public kmo::test::ListedBarFilesWindow {
+ protected:
+  void SetUp() override {
+    closeDisplayReports(watchdog);
+    ListedBarFilesWindow::SetUp();
+  }
   QTimer watchdog;
-  closeDisplayReports(watchdog);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-  ASSERT_EQ(paths.size(), 3);
-  deliverNewList(window, dir.path(), paths);
-  const auto settled = [&] {
-    kmo::test::settle(30);
-    return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
-  };
+};
+
+TEST_F(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   window.resize(1200, 800);
   window.show();
   window.shownFile().setCurrentFile(paths[0], 0);
-  ASSERT_TRUE(settled());
+  ASSERT_TRUE(kmo::test::roadSettled(window));
   window.thumbnailsController()->switchGrid(true, true);
-  ASSERT_TRUE(settled());
+  ASSERT_TRUE(kmo::test::roadSettled(window));
   ASSERT_TRUE(window.thumbnailsController()->gridShown());
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
 
@@ -814,7 +807,7 @@ TEST(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
       << qPrintable(window.openingRoad()->state().currentFile);
   EXPECT_FALSE(window.thumbnailsController()->gridShown());
-  ASSERT_TRUE(settled());
+  ASSERT_TRUE(kmo::test::roadSettled(window));
 }
 
 }  // namespace app_mainwindow_grid_switch_test

@@ -13,9 +13,12 @@
 
 #include "app/base/action_features.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
@@ -33,6 +36,13 @@ inline void deliverNewList(KMO_MainWindow& window, const QString& folder, const 
 }
 
 namespace kmo::test {
+
+// The window's opening road has let go of the file it was opening, once the
+// events already queued have run.
+inline bool roadSettled(KMO_MainWindow& window) {
+  settle(30);
+  return waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
+}
 
 // Shows the grid page with the single-file keys' batch mode on, where the
 // single-file keys may act on the checked files, and gives the window's
