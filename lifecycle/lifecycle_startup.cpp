@@ -316,7 +316,7 @@ bool KMO_LifecycleController::startupOpenGL() {
   for (const pref_value_t& value :
        firstRunGpuDefaults(parts_.late.loadReport(), prefInt(parts_.prefs, pref_key::ResampleAdvancedLimit),
                            parts_.graphicsMode, isFC16(), good))
-    parts_.prefs.setInt(QString::fromLatin1(value.key), value.value);
+    parts_.prefs.setInt(pref_key_t(QString::fromLatin1(value.key)), value.value);
   if ((badGPU(parts_.gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
       prefInt(parts_.prefs, pref_key::GPUCompatibilityOverride) < 1) {
     parts_.prefs.GPUDowngrade();

@@ -291,7 +291,7 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   QStringList titles;
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
-  for (const QString& key : keys) window.stateForTest().prefs.setInt(key, 1);
+  for (const QString& key : keys) window.stateForTest().prefs.setInt(pref_key_t(key), 1);
   ASSERT_NE(window.rawProcessor(), nullptr);
   window.rawProcessor()->outputColorSpace = 3;
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();

@@ -315,7 +315,7 @@ TEST_F(FileOpsListedWindow, TheBatchXmpMenusFollowWhetherXmpIsWritable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "use " << c.useXmp << " read-only " << c.readOnly);
     window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
-    window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = c.readOnly;
     window.selectionStates()._selectionChanged(2);
     for (int place : {406, 407, 408}) {
       QMenu* menu = window.keyact().submenus.value(place, nullptr);
@@ -358,7 +358,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
   window.gui().centralStack->setCurrentIndex(1);
   kmo_window_state_t state = window.stateForTest();
-  state.prefs.strings["ExternalProg3"] = paths[2];
+  state.prefs.strings[external_program_key(3)] = paths[2];
   window.actions().updateLabels();
   QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
@@ -379,7 +379,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.checked.size() << " support " << c.batchSupport);
-    state.prefs.ints["ExternalProgBatchSupport3"] = c.batchSupport;
+    state.prefs.ints[pref_key::ExternalProgBatchSupport3] = c.batchSupport;
     window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
     program->setEnabled(true);
     // What a single file left: hidden batch headers, shown refusals, a
@@ -492,7 +492,7 @@ TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
   EXPECT_TRUE(parts.isChecked(paths[1]));
   EXPECT_FALSE(parts.isChecked(paths[0]));
   for (int depth : {0, 1, 10}) {
-    window.stateForTest().prefs.ints["UndoDepth"] = depth;
+    window.stateForTest().prefs.ints[pref_key::UndoDepth] = depth;
     EXPECT_EQ(parts.undoKept(), depth > 0);
   }
 }

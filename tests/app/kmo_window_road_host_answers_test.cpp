@@ -172,7 +172,7 @@ TEST_F(RoadHostAnswers, TheStatisticsHostAsksTheReaderAndAnswersFromTheWindow) {
   host.requestMetadata({DualFileInfo(QFileInfo(outside))});
   EXPECT_TRUE(cache.getNoLock(outside, 0));
 
-  window.stateForTest().prefs.ints[QStringLiteral("StatsLines")] = 7;
+  window.stateForTest().prefs.ints[pref_key_t::fromStored(QStringLiteral("StatsLines"))] = 7;
   EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("StatsLines")), 3), 7);
   EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("NotStored")), 3), 3);
 

@@ -16,6 +16,7 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "widgets/main_actions.h"
 #include "window/window_actions.h"
@@ -141,9 +142,8 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
-    window.stateForTest().prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] =
-        QStringLiteral("/opt/editor%1").arg(n);
-    window.stateForTest().prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
+    window.stateForTest().prefs.strings[external_program_key(n)] = QStringLiteral("/opt/editor%1").arg(n);
+    window.stateForTest().prefs.ints[pref_key::numbered::ExternalProgBatchSupport(n)] = 0;
   }
   window.actions().updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());

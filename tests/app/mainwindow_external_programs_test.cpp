@@ -32,13 +32,14 @@
 #include "vocab/kmo_settings.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QListWidget>
-#include <QStackedWidget>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QTimer>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include "vocab/external_program_keys.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class MainWindowExternalPrograms : public ::testing::Test {
 // The window's missing-programs check shows the configured program that is
 // gone, with the key its run command is bound to.
 TEST_F(MainWindowExternalPrograms, TheMissingProgramsDialogShowsTheSlotsKey) {
-  window.stateForTest().prefs.strings["ExternalProg1"] = dir.filePath("gone/Viewer.app");
+  window.stateForTest().prefs.strings[external_program_key(1)] = dir.filePath("gone/Viewer.app");
   const KMO_UserEvent key(QStringLiteral("Key:Ctrl+Alt+1"));
   ASSERT_EQ(key.type, KMO_UserEvent::Key);
   window.stateForTest().keyact.shortcuts.items[QStringLiteral("ExternalProg1")].events = {key};
@@ -100,7 +101,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.stateForTest().prefs.strings["ExternalProg3"] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(3)] = tool.fileName();
   window.actions().updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
@@ -136,13 +137,13 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
-  window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  window.stateForTest().prefs.strings[external_program_key(2)] = dir.filePath("gone") + "|-x";
   window.actions().updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
-  window.stateForTest().prefs.strings["ExternalProg2"] = QString();
+  window.stateForTest().prefs.strings[external_program_key(2)] = QString();
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
   EXPECT_TRUE(launcher.starts.isEmpty());
@@ -164,7 +165,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   checkFiles(files);
-  window.stateForTest().prefs.strings["ExternalProg1"] = script.fileName();
+  window.stateForTest().prefs.strings[external_program_key(1)] = script.fileName();
   window.actions().updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
@@ -195,7 +196,7 @@ TEST_F(MainWindowExternalPrograms, ARunHoldsTheFolderReReadOffUnlessThePreferenc
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(4)] = tool.fileName();
   window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   window.actions().updateLabels();
   window.context().setCurrentFile(dir.filePath("A.NEF"));
@@ -221,8 +222,8 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
-  window.stateForTest().prefs.strings["ExternalProg5"] = tool.fileName() + "5";
+  window.stateForTest().prefs.strings[external_program_key(4)] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(5)] = tool.fileName() + "5";
   window.actions().updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
@@ -294,7 +295,7 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.stateForTest().prefs.strings["ExternalProg10"] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(10)] = tool.fileName();
   window.actions().updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
@@ -373,7 +374,7 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
 
 TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTheExternalEditors) {
   record();
-  window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone");
+  window.stateForTest().prefs.strings[external_program_key(2)] = dir.filePath("gone");
   window.actions().updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);

@@ -174,7 +174,7 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
 // counted headers.
 TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders) {
   window.setFeatureSet(0x1E);
-  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 1;
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
   QList<DualFileInfo> files;
   for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0002.JPG"}) {
     QFile f(dir.filePath(name));
@@ -194,7 +194,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
   for (const char* id : conflict) EXPECT_TRUE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
 
-  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 0;
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
   ASSERT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
@@ -531,7 +531,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
     window.openingRoad()->state().currentFolder = shootFolder;
     for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
                                pref_key::WriteXMPToJPEGs})
-      state.prefs.ints[key] = 0;
+      state.prefs.ints[pref_key_t(key)] = 0;
     c.set();
     model()->setSelectionByPaths({}, true, false);
     model()->setSelectionByPaths(c.checked, true, false);

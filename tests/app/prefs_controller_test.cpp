@@ -477,7 +477,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
   ASSERT_FALSE(window.constructionFailed());
   KMO_Prefs& prefs = window.stateForTest().prefs;
   for (const char* key : {"ExtProgCheckStart", "GlobalFoldersCheckStart", "SingleFileKeysAsBatch"})
-    prefs.setInt(QLatin1String(key), 0);
+    prefs.setInt(pref_key_t(QLatin1String(key)), 0);
   prefs.setInt(pref_key::UseXMP, 1);
   prefs.setInt(pref_key::XMPReadonly, 0);
   window.setFeatureSet(0x1B);

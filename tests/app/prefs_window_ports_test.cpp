@@ -290,10 +290,10 @@ TEST_F(PrefsWindowPorts, TheMetadataFolderIsTheCurrentOneElseTheOneLastOpened) {
 TEST_F(PrefsWindowPorts, TheExtensionTablesAreMadeAgainFromThePreferences) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   const QString before = prefs.strings.value(QStringLiteral("AdditionalRawExts"));
-  prefs.strings[QStringLiteral("AdditionalRawExts")] = QStringLiteral("*.zzq");
+  prefs.strings[pref_key::AdditionalRawExts] = QStringLiteral("*.zzq");
   port().fileTypesPort().rebuildExtensionData();
   EXPECT_TRUE(window.stateForTest().extInfo.rawMasks.contains(QStringLiteral("*.zzq")));
-  prefs.strings[QStringLiteral("AdditionalRawExts")] = before;
+  prefs.strings[pref_key::AdditionalRawExts] = before;
   port().fileTypesPort().rebuildExtensionData();
   EXPECT_FALSE(window.stateForTest().extInfo.rawMasks.contains(QStringLiteral("*.zzq")));
 }
