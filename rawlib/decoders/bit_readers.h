@@ -487,12 +487,25 @@ struct zeros_below {
   static uint64_t cut(uint64_t w, int pending) { return w & ~(~0ULL >> pending); }
 };
 
+// The refill without a test, for a reader's state wherever it is kept:
+// eight bytes at p ORed in below the `count` pending bits (0 to 63) of an
+// MSB cache, p moved on by the whole bytes that fit; at least 56 bits are
+// then pending. Eight bytes must be in hand. Returns the bytes taken.
+template <class Load = be_load, class Below = data_below>
+__attribute__((always_inline)) inline int fill8(uint64_t& cache, int& count, const uint8_t*& p) {
+  const int k = (int)((unsigned)(63 - count) >> 3);
+  cache |= Below::cut(Load::word(p) >> count, count | 56);
+  p += k;
+  count |= 56;
+  return k;
+}
+
 template <class Load = be_load, class Below = data_below>
 struct bit_view {
-  uint64_t cache;
-  int count;  // 0 to 63 between reads
-  const uint8_t* p;
-  const uint8_t* end;
+  uint64_t cache = 0;
+  int count = 0;  // 0 to 63 between reads
+  const uint8_t* p = nullptr;
+  const uint8_t* end = nullptr;
 
   // The view of an MSB reader's state.
   template <class Format>
@@ -513,13 +526,7 @@ struct bit_view {
   // Whether the eight bytes at p may be filled in whole (has8() first).
   bool usable() const { return Load::usable(Load::word(p)); }
   // The refill without a test: has8() must hold. Returns the bytes taken.
-  __attribute__((always_inline)) int fill8() {
-    const int k = (int)((unsigned)(63 - count) >> 3);
-    cache |= Below::cut(Load::word(p) >> count, count | 56);
-    p += k;
-    count |= 56;
-    return k;
-  }
+  __attribute__((always_inline)) int fill8() { return corvid_bits::fill8<Load, Below>(cache, count, p); }
   // The refill with the one test of the end: false (nothing done) when
   // fewer than eight bytes are in hand.
   __attribute__((always_inline)) bool refill() {
