@@ -10,6 +10,14 @@
 //                     classic Panasonic blocks and the C6 pages);
 //   lsb_bits<Format>  bits taken least significant first (Kodak 65000
 //                     blocks);
+//   bit_view<Load, Below>
+//                     an MSB reader's state over bytes in memory as four
+//                     registers, for hot loops: refilled eight bytes at a
+//                     time with one test of the end, and handed back to
+//                     the reader when the loop ends (the CRX columns, the
+//                     compressed RAF lines, the classic reader's session,
+//                     the parallel lossless-JPEG and NEF readers, the
+//                     JPEG readers of the program's image decoders);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
 //                     time when a read needs them, the bits read kept so a
 //                     reader can step back (packed rows, the Phase One and
