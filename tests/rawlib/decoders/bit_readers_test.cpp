@@ -576,7 +576,8 @@ TEST(BitView, HandsItsStateBackToTheReader) {
     msb_bits<corvid_bits::be_bytes> r(byte_span(w.bytes().data(), w.bytes().size()));
     size_t i = 0;
     while (i < fields.size()) {
-      for (int k = 0; k < 3 && i < fields.size(); k++, i++) ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+      for (int k = 0; k < 3 && i < fields.size(); k++, i++)
+        ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
       View v = View::of(r);
       for (int k = 0; k < 5 && i < fields.size() && v.has8(); k++, i++) {
         if (v.count < 32) v.fill8();
