@@ -6,62 +6,62 @@
 // waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimeLine>
 #include <QTimer>
-#include <QOpenGLWidget>
-#include <QStackedWidget>
 #include <QWindow>
 
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "widgets/kmo_gui.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "folders/control/folders_controller.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_volumeinfo.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "processing/raw_processor.h"
-#include "render/kmo_scene.h"
-#include "views/control/windows_controller.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/wait_events.h"
-#include "tests/support/window_lists.h"
 #include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
-#include <functional>
-#include <cerrno>
-#include <memory>
-#include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "prefs/base/kmo_interface_style.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_state.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
@@ -83,9 +83,7 @@ class FoldersControllerTest : public testing::Test {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     return path;
   }
-  void deliver(const QStringList& paths) {
-    deliverNewList(window, root.path(), paths);
-  }
+  void deliver(const QStringList& paths) { deliverNewList(window, root.path(), paths); }
 
   QTemporaryDir root;
   KMO_MainWindow window;
@@ -96,16 +94,16 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
   KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->rowCount(), 3);
-  KMO_FoldersController* folders = window.foldersController();
+  KMO_FolderMarks* marks = &window.foldersController()->marks();
   const struct {
     const char* command;
-    void (KMO_FoldersController::*slot)();
+    void (KMO_FolderMarks::*slot)();
     int checked;
   } steps[] = {
-      {"select all", &KMO_FoldersController::selectAllFiles, 3},
-      {"invert", &KMO_FoldersController::invertSelection, 0},
-      {"invert again", &KMO_FoldersController::invertSelection, 3},
-      {"deselect all", &KMO_FoldersController::deselectAllFiles, 0},
+      {"select all", &KMO_FolderMarks::selectAllFiles, 3},
+      {"invert", &KMO_FolderMarks::invertSelection, 0},
+      {"invert again", &KMO_FolderMarks::invertSelection, 3},
+      {"deselect all", &KMO_FolderMarks::deselectAllFiles, 0},
   };
   // In the standard selection mode the shared selection model is kept quiet
   // only while the marks change: it speaks again afterwards, or the views
@@ -115,11 +113,12 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
   ASSERT_NE(selection, nullptr);
   for (const auto& step : steps) {
     SCOPED_TRACE(step.command);
-    (folders->*step.slot)();
+    (marks->*step.slot)();
     EXPECT_EQ(model->checkedCount(), step.checked);
     EXPECT_FALSE(selection->signalsBlocked());
   }
-  folders->markPaths({model->index(0, 0).data(TMR_PATH).toString()}, true, false);
+  static_cast<KMO_SelectionFilesPort*>(marks)->markPaths({model->index(0, 0).data(TMR_PATH).toString()}, true,
+                                                         false);
   EXPECT_EQ(model->checkedCount(), 1);
   EXPECT_FALSE(selection->signalsBlocked());
 }
@@ -131,7 +130,7 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
 TEST_F(FoldersControllerTest, LoadingASelectionSetsAnActiveFilterAsideAndSaysSo) {
   const QString a = touch("a.dng"), b = touch("b.dng");
   deliver({a, b});
-  KMO_FoldersController* folders = window.foldersController();
+  KMO_SelectionFilesPort* folders = &window.foldersController()->marks();
   KMO_FileListState& list = window.openingRoad()->listState();
   KMO_XMP_Feedback* feedback = window.gui().xmpFeedback;
   ASSERT_NE(feedback, nullptr);
@@ -150,7 +149,8 @@ TEST_F(FoldersControllerTest, LoadingASelectionSetsAnActiveFilterAsideAndSaysSo)
   EXPECT_TRUE(window.context().listState().currentFilter.isEmpty());
   EXPECT_FALSE(feedback->isHidden());
   EXPECT_EQ(feedback->textLabel->text(), QStringLiteral("File filtering disabled: selection load"));
-  EXPECT_TRUE(kmo::test::waitFor([&] { return feedback->isHidden(); }, 10000)) << "the feedback goes by itself";
+  EXPECT_TRUE(kmo::test::waitFor([&] { return feedback->isHidden(); }, 10000))
+      << "the feedback goes by itself";
 
   // The marks a loaded file names reach the list; a path not listed has no
   // paired file.
@@ -304,10 +304,11 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     window.windowsController()->setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
     window.openingController()->currentFolderChanged(folder);
-    ASSERT_TRUE(kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
+    ASSERT_TRUE(
+        kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
     QDir::setCurrent(folder);
 
-    window.foldersController()->unloadImage(clearWatches);
+    static_cast<KMO_VolumeEventsPort&>(window.foldersController()->volumes()).unloadImage(clearWatches);
     EXPECT_EQ(window.context().listModel()->rowCount(), 0);
     EXPECT_TRUE(window.context().currentFile().isEmpty());
     EXPECT_TRUE(window.context().currentFolder().isEmpty());
@@ -340,7 +341,9 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
 // kind, title, text and buttons, styled as a dialog while the dialogs have
 // a font of their own, and answering by the button pressed.
 TEST_F(FoldersControllerTest, EveryFolderBoxShowsItsTextsAndButtonsAndAnswersByThem) {
-  KMO_FoldersController& folders = *window.foldersController();
+  KMO_SelectionFilesPort& marks = window.foldersController()->marks();
+  KMO_RecentListsPort& recent = window.foldersController()->recent();
+  KMO_VolumeEventsPort& volumes = window.foldersController()->volumes();
   const QString dialogStyle = QStringLiteral("QMessageBox { font-size: 13pt; }");
   window.stateForTest().style.dialogStyle = dialogStyle;
   const QString list = QDir(root.path()).absoluteFilePath(QStringLiteral("picked.txt"));
@@ -355,31 +358,90 @@ TEST_F(FoldersControllerTest, EveryFolderBoxShowsItsTextsAndButtonsAndAnswersByT
     QStringList buttons;
     int answer;
   } cases[] = {
-      {"existing list, append", QMessageBox::SaveAll, [&] { return int(folders.askExisting(list)); },
-       QMessageBox::Warning, QStringLiteral("File already exists"),
-       QStringLiteral("You've selected existing file ") + list, {"Append", "Cancel", "Overwrite"},
+      {"existing list, append",
+       QMessageBox::SaveAll,
+       [&] { return int(marks.askExisting(list)); },
+       QMessageBox::Warning,
+       QStringLiteral("File already exists"),
+       QStringLiteral("You've selected existing file ") + list,
+       {"Append", "Cancel", "Overwrite"},
        int(KMO_SelectionFilesPort::Append)},
-      {"existing list, overwrite", QMessageBox::Save, [&] { return int(folders.askExisting(list)); },
-       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+      {"existing list, overwrite",
+       QMessageBox::Save,
+       [&] { return int(marks.askExisting(list)); },
+       QMessageBox::Warning,
+       QStringLiteral("File already exists"),
+       QString(),
+       {"Append", "Cancel", "Overwrite"},
        int(KMO_SelectionFilesPort::Overwrite)},
-      {"existing list, cancel", QMessageBox::Cancel, [&] { return int(folders.askExisting(list)); },
-       QMessageBox::Warning, QStringLiteral("File already exists"), QString(), {"Append", "Cancel", "Overwrite"},
+      {"existing list, cancel",
+       QMessageBox::Cancel,
+       [&] { return int(marks.askExisting(list)); },
+       QMessageBox::Warning,
+       QStringLiteral("File already exists"),
+       QString(),
+       {"Append", "Cancel", "Overwrite"},
        int(KMO_SelectionFilesPort::Cancel)},
-      {"warning", QMessageBox::Ok, [&] { folders.showWarning(QStringLiteral("W"), QStringLiteral("warned")); return 0; },
-       QMessageBox::Warning, QStringLiteral("W"), QStringLiteral("warned"), {"OK"}, 0},
-      {"critical", QMessageBox::Ok, [&] { folders.showCritical(QStringLiteral("C"), QStringLiteral("failed")); return 0; },
-       QMessageBox::Critical, QStringLiteral("C"), QStringLiteral("failed"), {"OK"}, 0},
-      {"information", QMessageBox::Ok,
-       [&] { folders.showInformation(QStringLiteral("I"), QStringLiteral("told")); return 0; },
-       QMessageBox::Information, QStringLiteral("I"), QStringLiteral("told"), {"OK"}, 0},
-      {"card opened", QMessageBox::Ok, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
-       QMessageBox::Question, QStringLiteral("Automated folder open"),
-       QStringLiteral("Removable Media at <b>") + card, {"Cancel", "OK"}, 1},
-      {"card not opened", QMessageBox::Cancel, [&] { return int(folders.askOpen(card, card + "/DCIM", QString())); },
-       QMessageBox::Question, QStringLiteral("Automated folder open"), QString(), {"Cancel", "OK"}, 0},
-      {"eject failed", QMessageBox::Ok, [&] { folders.showEjectError(card, QStringLiteral("busy")); return 0; },
-       QMessageBox::Critical, QStringLiteral("Cannot eject ") + card, QStringLiteral("Cannot eject ") + card,
-       {"OK"}, 0},
+      {"warning",
+       QMessageBox::Ok,
+       [&] {
+         marks.showWarning(QStringLiteral("W"), QStringLiteral("warned"));
+         return 0;
+       },
+       QMessageBox::Warning,
+       QStringLiteral("W"),
+       QStringLiteral("warned"),
+       {"OK"},
+       0},
+      {"critical",
+       QMessageBox::Ok,
+       [&] {
+         marks.showCritical(QStringLiteral("C"), QStringLiteral("failed"));
+         return 0;
+       },
+       QMessageBox::Critical,
+       QStringLiteral("C"),
+       QStringLiteral("failed"),
+       {"OK"},
+       0},
+      {"information",
+       QMessageBox::Ok,
+       [&] {
+         recent.showInformation(QStringLiteral("I"), QStringLiteral("told"));
+         return 0;
+       },
+       QMessageBox::Information,
+       QStringLiteral("I"),
+       QStringLiteral("told"),
+       {"OK"},
+       0},
+      {"card opened",
+       QMessageBox::Ok,
+       [&] { return int(volumes.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question,
+       QStringLiteral("Automated folder open"),
+       QStringLiteral("Removable Media at <b>") + card,
+       {"Cancel", "OK"},
+       1},
+      {"card not opened",
+       QMessageBox::Cancel,
+       [&] { return int(volumes.askOpen(card, card + "/DCIM", QString())); },
+       QMessageBox::Question,
+       QStringLiteral("Automated folder open"),
+       QString(),
+       {"Cancel", "OK"},
+       0},
+      {"eject failed",
+       QMessageBox::Ok,
+       [&] {
+         volumes.showEjectError(card, QStringLiteral("busy"));
+         return 0;
+       },
+       QMessageBox::Critical,
+       QStringLiteral("Cannot eject ") + card,
+       QStringLiteral("Cannot eject ") + card,
+       {"OK"},
+       0},
   };
   for (const int dialogsFont : {1, 0}) {
     for (const auto& c : cases) {
@@ -428,23 +490,26 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
                                   &KMO_FoldersController::foldersFilteringReset));
   EXPECT_FALSE(QObject::disconnect(panel, &KMO_Folders::folderFilterClear, folders,
                                    &KMO_FoldersController::foldersFilteringReset));
-  EXPECT_TRUE(QObject::disconnect(panel, &KMO_Folders::madeVisible, folders, &KMO_FoldersController::foldersOpened));
+  EXPECT_TRUE(
+      QObject::disconnect(panel, &KMO_Folders::madeVisible, folders, &KMO_FoldersController::foldersOpened));
   EXPECT_TRUE(QObject::disconnect(panel, &KMO_Folders::folderFilterUp, folders,
                                   &KMO_FoldersController::foldersFilteringLevelUp));
   EXPECT_FALSE(QObject::disconnect(panel, &KMO_Folders::folderFilterUp, folders,
                                    &KMO_FoldersController::foldersFilteringLevelUp));
-  EXPECT_TRUE(QObject::disconnect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, folders,
-                                  &KMO_FoldersController::addCurrentFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, folders,
-                                  &KMO_FoldersController::drivesMounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesUnmounted, folders,
-                                  &KMO_FoldersController::drivesUnmounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountRequested, folders,
-                                  &KMO_FoldersController::doUnmount));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::addToFavoritesRequested, folders,
-                                  &KMO_FoldersController::addFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, folders,
-                                  &KMO_FoldersController::unmountErrorHandler));
+  KMO_FolderFavorites* favorites = &folders->favorites();
+  KMO_FolderVolumes* volumes = &folders->volumes();
+  EXPECT_TRUE(QObject::disconnect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList,
+                                  favorites, &KMO_FolderFavorites::addCurrentFolderToFavorites));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, volumes,
+                                  &KMO_FolderVolumes::drivesMounted));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesUnmounted, volumes,
+                                  &KMO_FolderVolumes::drivesUnmounted));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountRequested, volumes,
+                                  &KMO_FolderVolumes::doUnmount));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::addToFavoritesRequested, favorites,
+                                  &KMO_FolderFavorites::addFolderToFavorites));
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, volumes,
+                                  &KMO_FolderVolumes::unmountErrorHandler));
   // The window no longer answers them itself.
   EXPECT_FALSE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, &window, nullptr));
 }
@@ -452,7 +517,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
 // A raw decode holds its cache slot busy until its result is back on the
 // GUI thread; a folder rename must wait for it.
 TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
-  KMO_FoldersController* folders = window.foldersController();
+  kmo_folders_service* folders = window.foldersController();
   ASSERT_TRUE(window.caches().rawCache());
   KMO_CorvidMultiCache& cache = *window.caches().rawCache();
   const auto decoding = [&cache] {
@@ -493,7 +558,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavour
     QString limit;  // the tree's limit afterwards
   } steps[] = {
       {"FilterToCurrentFolder", shot}, {"FilterCancel", QString()}, {"FilterToUpperFolder", day},
-      {"FilterToCurrentFolder", shot}, {"FilterGoLevelUp", day},     {"FilterGoLevelUp", top},
+      {"FilterToCurrentFolder", shot}, {"FilterGoLevelUp", day},    {"FilterGoLevelUp", top},
       {"FilterCancel", QString()},
   };
   for (const auto& step : steps) {
@@ -514,7 +579,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavour
 
   panel->favoritePanel->setFolderlist({top, day});
   window.shownFile().setCurrentFolder(shot);
-  window.foldersController()->addCurrentFolderToFavorites();
+  window.foldersController()->favorites().addCurrentFolderToFavorites();
   EXPECT_EQ(panel->favoritePanel->folderList(), QStringList({shot, top, day}));
   window.shownFile().setCurrentFolder(day);
   emit panel->favoritePanel->addCurrentFolderToFavoritesList();
@@ -537,7 +602,8 @@ int databaseRows(const QString& folder, int add = 0) {
     if (db.open()) {
       QSqlQuery q(db);
       for (int i = 0; i < add; ++i)
-        q.exec(QStringLiteral("INSERT INTO metadata (filekey, filesize, created, lastmod) VALUES ('k%1', 1, 2, 3)")
+        q.exec(QStringLiteral(
+                   "INSERT INTO metadata (filekey, filesize, created, lastmod) VALUES ('k%1', 1, 2, 3)")
                    .arg(i));
       if (q.exec(QStringLiteral("SELECT COUNT(*) FROM metadata")) && q.next()) count = q.value(0).toInt();
     }
@@ -555,28 +621,31 @@ TEST_F(FoldersControllerTest, TheThumbnailDatabaseIsClearedOnlyAfterItsQuestionI
   ASSERT_EQ(databaseRows(db.path(), 3), 3);
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.strings[pref_key::p_ThumbnailDatabasePath] = db.path();
-  KMO_FoldersController* folders = window.foldersController();
-  const QString manualTitle = "Disk thumbnail cache cleanup", grownTitle = "Thumbnail size increased: stored database outdated";
+  KMO_ThumbsDBCommands* thumbsDB = &window.foldersController()->thumbsDB();
+  const QString manualTitle = "Disk thumbnail cache cleanup",
+                grownTitle = "Thumbnail size increased: stored database outdated";
   const struct {
     const char* what;
-    void (KMO_FoldersController::*command)();
+    void (KMO_ThumbsDBCommands::*command)();
     int use, thumbSize;
     QMessageBox::StandardButton answer;
-    QString asked;      // the question's title, empty when none
-    QString buttons;    // the texts of its buttons
+    QString asked;    // the question's title, empty when none
+    QString buttons;  // the texts of its buttons
     int rowsAfter;
   } cases[] = {
-      {"manual, cancelled", &KMO_FoldersController::clearThumbsDBManual, 1, 256, QMessageBox::Cancel, manualTitle,
-       "&Yes|Cancel", 3},
-      {"grown, kept", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Cancel, grownTitle,
-       "Clear disk cache|Use resized thumbnails", 3},
-      {"grown, no stored thumbnails", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 0, QMessageBox::Ok, "",
-       "", 3},
-      {"manual, no database", &KMO_FoldersController::clearThumbsDBManual, 0, 256, QMessageBox::Yes, "", "", 3},
-      {"grown, no database", &KMO_FoldersController::clearThumbsDBSizeChanged, 0, 256, QMessageBox::Ok, "", "", 3},
-      {"grown, cleared", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Ok, grownTitle,
+      {"manual, cancelled", &KMO_ThumbsDBCommands::clearThumbsDBManual, 1, 256, QMessageBox::Cancel,
+       manualTitle, "&Yes|Cancel", 3},
+      {"grown, kept", &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Cancel,
+       grownTitle, "Clear disk cache|Use resized thumbnails", 3},
+      {"grown, no stored thumbnails", &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged, 1, 0, QMessageBox::Ok,
+       "", "", 3},
+      {"manual, no database", &KMO_ThumbsDBCommands::clearThumbsDBManual, 0, 256, QMessageBox::Yes, "", "",
+       3},
+      {"grown, no database", &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged, 0, 256, QMessageBox::Ok, "", "",
+       3},
+      {"grown, cleared", &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Ok, grownTitle,
        "Clear disk cache|Use resized thumbnails", 0},
-      {"manual, cleared", &KMO_FoldersController::clearThumbsDBManual, 1, 256, QMessageBox::Yes, manualTitle,
+      {"manual, cleared", &KMO_ThumbsDBCommands::clearThumbsDBManual, 1, 256, QMessageBox::Yes, manualTitle,
        "&Yes|Cancel", 0},
   };
   for (const auto& c : cases) {
@@ -595,11 +664,13 @@ TEST_F(FoldersControllerTest, TheThumbnailDatabaseIsClearedOnlyAfterItsQuestionI
       for (QAbstractButton* b : box->buttons()) texts << b->text();
       texts.sort();
       buttons = texts.join('|');
-      if (QAbstractButton* b = box->button(c.answer)) b->click();
-      else box->reject();
+      if (QAbstractButton* b = box->button(c.answer))
+        b->click();
+      else
+        box->reject();
     });
     answerer.start();
-    (folders->*c.command)();
+    (thumbsDB->*c.command)();
     answerer.stop();
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(buttons, c.buttons);
@@ -612,11 +683,11 @@ TEST_F(FoldersControllerTest, TheThumbnailDatabaseIsClearedOnlyAfterItsQuestionI
 // single-file row's list is stored, the other command's rows stay as they
 // were; a stored list is loaded into both rows, its unused entries hidden.
 TEST_F(FoldersControllerTest, TheRecentCopyAndMoveTargetRowsFollowEachNewTargetAndTheStoredList) {
-  KMO_FoldersController& folders = *window.foldersController();
+  KMO_RecentFolders& folders = window.foldersController()->recent();
   const auto rowOf = [&](const char* base) {
     QList<QAction*> row;
-    for (const QString& suffix : {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                  QStringLiteral("5")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
       row << window.keyact().action_map.value(QLatin1String(base) + suffix);
     return row;
   };
@@ -640,9 +711,11 @@ TEST_F(FoldersControllerTest, TheRecentCopyAndMoveTargetRowsFollowEachNewTargetA
     std::function<void()> load;
   } cases[] = {
       {"move", "MoveToSameFolder", "BatchMoveToSameFolder", "CopyToSameFolder", "recentMoveFolders",
-       [&](const QString& f) { folders.updateRecentMoveToFolders(f); }, [&] { folders.loadRecentMoveToFolders(); }},
+       [&](const QString& f) { folders.updateRecentMoveToFolders(f); },
+       [&] { folders.loadRecentMoveToFolders(); }},
       {"copy", "CopyToSameFolder", "BatchCopyToSameFolder", "MoveToSameFolder", "recentCopyFolders",
-       [&](const QString& f) { folders.updateRecentCopyToFolders(f); }, [&] { folders.loadRecentCopyToFolders(); }},
+       [&](const QString& f) { folders.updateRecentCopyToFolders(f); },
+       [&] { folders.loadRecentCopyToFolders(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -701,7 +774,7 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
   const auto watched = [&](const QString& folder) {
     window.foldersController()->installFilesMonitor(folder);
     tree.folderMonitor->clearAll();
-    window.foldersController()->installFolderMonitor(folder);
+    static_cast<kmo_folders_service*>(window.foldersController())->installFolderMonitor(folder);
     QString s = window.caches().folderWatcher()->directories().contains(folder) ? "F" : "-";
     s += tree.folderMonitor->directories().contains(folder) ? "T" : "-";
     return s;
@@ -710,10 +783,8 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
     int all, network, unknown, removable;
     const char *local, *net, *card, *odd;
   } cases[] = {
-      {0, 0, 0, 0, "FT", "--", "--", "--"},
-      {0, 1, 0, 0, "FT", "FT", "--", "--"},
-      {0, 0, 1, 0, "FT", "--", "--", "F-"},
-      {0, 0, 0, 1, "FT", "--", "FT", "--"},
+      {0, 0, 0, 0, "FT", "--", "--", "--"}, {0, 1, 0, 0, "FT", "FT", "--", "--"},
+      {0, 0, 1, 0, "FT", "--", "--", "F-"}, {0, 0, 0, 1, "FT", "--", "FT", "--"},
       {1, 0, 0, 0, "FT", "F-", "F-", "F-"},
   };
   for (const auto& c : cases) {
@@ -784,8 +855,10 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
         return;
       }
       asked << seen;
-      if (QAbstractButton* b = box->button(answer)) b->click();
-      else box->reject();
+      if (QAbstractButton* b = box->button(answer))
+        b->click();
+      else
+        box->reject();
     }
   });
   answerer.start(20);
@@ -820,7 +893,8 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   EXPECT_NE(QDir::currentPath(), shots);
   EXPECT_EQ(asked.size(), 2) << qPrintable(asked.join('\n'));
 
-  window.foldersController()->unmountErrorHandler(card, 16, QStringLiteral("the card is busy"), QString());
+  window.foldersController()->volumes().unmountErrorHandler(card, 16, QStringLiteral("the card is busy"),
+                                                            QString());
   ASSERT_EQ(asked.size(), 3);
   EXPECT_EQ(asked.last(), "Cannot eject " + card + ": Cannot eject " + card + ":<p>the card is busy");
   QDir::setCurrent(homeBefore);
@@ -935,8 +1009,12 @@ TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwa
     if (c.fails) {
       EXPECT_TRUE(kmo::test::waitFor([&] { return !boxes.isEmpty(); }, 10000));
       EXPECT_EQ(boxes.value(0), "Cannot eject " + card + ":<p>the card cannot be read");
-      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().fetchedFile == shown ||
-                                                  window.openingRoad()->state().currentFile == shown; }, 10000))
+      EXPECT_TRUE(kmo::test::waitFor(
+          [&] {
+            return window.openingRoad()->state().fetchedFile == shown ||
+                   window.openingRoad()->state().currentFile == shown;
+          },
+          10000))
           << "the file shown before is opened again";
       continue;
     }
@@ -987,7 +1065,8 @@ TEST(FoldersControllerMonitors, AFolderOpenedWhileThePrimaryViewDrawsNoFramesIsW
   // On screen, the grid in the primary view's place.
   window.resize(1200, 800);
   window.show();
-  ASSERT_TRUE(kmo::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(
+      kmo::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000));
   window.gui().centralStack->setCurrentIndex(1);
   QCoreApplication::processEvents();
   QOpenGLWidget* view = window.gui().viewGrid->glWidget(-1);
