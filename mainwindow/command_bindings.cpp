@@ -79,8 +79,6 @@ constexpr action_command_t action(const char* id) {
   return {id, idOf<T>(), &bindAction<T, Slot>};
 }
 
-// A command whose row carries the value its slot takes: the rating and
-// label keys name their value here, not through the action that sent them.
 // A command of one of the objects a controller holds for its concerns: the
 // action reaches the object's slot through the controller the row names.
 template <typename T, typename Part, Part& (T::*Get)(), void (Part::*Slot)()>
@@ -96,6 +94,8 @@ constexpr action_command_t part(const char* id) {
   return {id, idOf<T>(), &bindPart<T, Part, Get, Slot>};
 }
 
+// A command whose row carries the value its slot takes: the rating and
+// label keys name their value here, not through the action that sent them.
 template <typename T, void (T::*Slot)(int), int Value>
 QMetaObject::Connection bindValued(QAction* action, QObject* controller) {
   T* target = qobject_cast<T*>(controller);
