@@ -2,8 +2,8 @@
 // the marks of the listed files, an entry of the recent-folders submenu that
 // names a vanished folder is reported and leaves its list, a new current
 // folder of a browse over many folders is remembered as visited, the folder
-// panel's signals reach the controller once, and the count a folder rename
-// waits for includes a raw decode in progress.
+// panel's signals reach the objects that answer them once, and the count a
+// folder rename waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
@@ -49,6 +49,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/folders/fake_drive_clock.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
@@ -482,7 +483,7 @@ TEST_F(FoldersControllerTest, EveryFolderBoxShowsItsTextsAndButtonsAndAnswersByT
   window.stateForTest().prefs.ints[pref_key::DialogsFont] = 0;
 }
 
-TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
+TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheirObjectsOnce) {
   KMO_Folders* panel = window.gui().foldersWindow;
   ASSERT_NE(panel, nullptr);
   KMO_FoldersController* folders = window.foldersController();
@@ -831,8 +832,8 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   ASSERT_TRUE(QDir().mkpath(shots));
   QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
   KMO_FileSystemTree& tree = *window.foldersData()->tree;
-  qint64 now = 1000000;
-  tree.driveMonitor().setClock([&] { return now; });
+  FakeDriveClock clock;
+  tree.driveMonitor().setClock(clock);
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   window.foldersData()->blockSignals(false);
@@ -874,7 +875,7 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
 
   fake.setMounts(fake.mounts().mid(0, 1));
   tree.driveMonitor().checkDrives();
-  now += 10000;
+  clock.now += 10000;
   answer = QMessageBox::Ok;
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
