@@ -53,11 +53,12 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
-  QObject::connect(
-      c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
-      [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
-  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
-                   &KMO_FoldersController::clearThumbsDBSizeChanged);
+  QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder,
+                   c.foldersController, [folders = c.foldersController](const QString& folder) {
+                     folders->recent().rememberFolder(folder, 0);
+                   });
+  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown,
+                   &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
   kmo_test_query_sources_t queries;

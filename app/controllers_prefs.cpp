@@ -84,8 +84,8 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
     w.actions().recentFolders().clear();
     w.actions().updateRecentFolderActions();
   };
-  services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
-  services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
+  services.loadRecentCopyToFolders = [&c] { c.foldersController->recent().loadRecentCopyToFolders(); };
+  services.loadRecentMoveToFolders = [&c] { c.foldersController->recent().loadRecentMoveToFolders(); };
   services.clearRenameHistory = [&w] { w.clearRenameHistory(); };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,

@@ -27,6 +27,11 @@ namespace {
 using O = KMO_OpeningController;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
+using FM = KMO_FolderMarks;
+using FV = KMO_FolderVolumes;
+using FT = KMO_ThumbsDBCommands;
+using FS = KMO_FrameSaveCommand;
+using FF = KMO_FolderFavorites;
 using C = KMO_CullingController;
 using X = KMO_FileOpsController;
 using D = KMO_DisplayController;
@@ -72,6 +77,21 @@ QMetaObject::Connection bindAction(QAction* action, QObject* controller) {
 template <typename T, void (T::*Slot)()>
 constexpr action_command_t action(const char* id) {
   return {id, idOf<T>(), &bindAction<T, Slot>};
+}
+
+// A command of one of the objects a controller holds for its concerns: the
+// action reaches the object's slot through the controller the row names.
+template <typename T, typename Part, Part& (T::*Get)(), void (Part::*Slot)()>
+QMetaObject::Connection bindPart(QAction* action, QObject* controller) {
+  T* owner = qobject_cast<T*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  Part* part = &(owner->*Get)();
+  return QObject::connect(action, &QAction::triggered, owner, [part] { (part->*Slot)(); });
+}
+
+template <typename T, typename Part, Part& (T::*Get)(), void (Part::*Slot)()>
+constexpr action_command_t part(const char* id) {
+  return {id, idOf<T>(), &bindPart<T, Part, Get, Slot>};
 }
 
 // A command whose row carries the value its slot takes: the rating and
@@ -133,8 +153,8 @@ const action_command_t actionCommands[] = {
     action<F, &F::refreshSubfolderTree>("RefreshSubfolderTree"),
     action<F, &F::refreshFolderTree>("RefreshFullFolderTree"),
     action<T, &T::fetchAllThumbnails>("BuildThumbs"),
-    action<F, &F::clearThumbsDBManual>("ClearThumbsDB"),
-    action<F, &F::unloadImage>("UnloadFile"),
+    part<F, FT, &F::thumbsDB, &FT::clearThumbsDBManual>("ClearThumbsDB"),
+    part<F, FV, &F::volumes, &FV::unloadImage>("UnloadFile"),
     action<X, &X::moveFileSelectFolder>("MoveToFolder"),
     action<X, &X::moveFileSubFolder>("MoveToSubFolder"),
     action<X, &X::moveFileSameFolder>("MoveToSameFolder"),
@@ -173,7 +193,7 @@ const action_command_t actionCommands[] = {
     action<P, &P::runCleanRecentLists>("ClearRecentLists"),
     action<Y, &Y::close>("ExitProgram"),
     action<O, &O::runBenchmark>("BenchmarkRun"),
-    action<F, &F::saveCurrentFrame>("SaveFrame"),
+    part<F, FS, &F::frames, &FS::saveCurrentFrame>("SaveFrame"),
     action<T, &T::turnGrid>("ToggleFSGrid"),
     action<T, &T::turnGrid>("ToggleGridView"),
     action<T, &T::turnGrid>("ToggleSingleView"),
@@ -228,16 +248,16 @@ const action_command_t actionCommands[] = {
     action<D, &D::exposureMinus>("ExposureMinus"),
     action<D, &D::exposureMinus>("ExposureMinusBig"),
     action<D, &D::turnDefaultRendering>("defaultRendering"),
-    action<F, &F::selectCurrentFile>("SelectCurrent"),
-    action<F, &F::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
-    action<F, &F::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
-    action<F, &F::selectAllFiles>("SelectAll"),
-    action<F, &F::deselectAllFiles>("DeSelectAll"),
-    action<F, &F::invertSelection>("InvertSelect"),
+    part<F, FM, &F::marks, &FM::selectCurrentFile>("SelectCurrent"),
+    part<F, FM, &F::marks, &FM::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
+    part<F, FM, &F::marks, &FM::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
+    part<F, FM, &F::marks, &FM::selectAllFiles>("SelectAll"),
+    part<F, FM, &F::marks, &FM::deselectAllFiles>("DeSelectAll"),
+    part<F, FM, &F::marks, &FM::invertSelection>("InvertSelect"),
     action<C, &C::selectByRatingLabel>("SelectByRatingLabel"),
-    action<F, &F::saveSelectionToFile>("SaveSelectionToFile"),
-    action<F, &F::loadSelectionFromFile>("LoadSelectionFromFile"),
-    action<F, &F::appendSelectionFromFile>("AppendSelectionFromFile"),
+    part<F, FM, &F::marks, &FM::saveSelectionToFile>("SaveSelectionToFile"),
+    part<F, FM, &F::marks, &FM::loadSelectionFromFile>("LoadSelectionFromFile"),
+    part<F, FM, &F::marks, &FM::appendSelectionFromFile>("AppendSelectionFromFile"),
     action<C, &C::batchRotateLeft>("BatchRotate_90_CCW"),
     action<C, &C::batchRotateRight>("BatchRotate_90_CW"),
     action<C, &C::batchRotate180>("BatchRotate_180"),
@@ -318,7 +338,7 @@ const action_command_t actionCommands[] = {
     action<L, &L::xmpWindowOnOff>("Window_XMP"),
     action<L, &L::filmstripOnOff>("Window_Filmstrip"),
     action<L, &L::foldersOnOff>("Window_Folders"),
-    action<F, &F::favoriteFoldersOnOff>("Window_FavoriteFolders"),
+    part<F, FF, &F::favorites, &FF::favoriteFoldersOnOff>("Window_FavoriteFolders"),
     action<L, &L::filterWindowOnOff>("Window_SortFilter"),
     action<L, &L::hideAllWindows>("HideAll"),
     action<L, &L::setFocusToFolders>("WindowFocusToFolders"),

@@ -183,7 +183,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
   const KMO_OpeningRoadHost host{settings,   services.prompts,
                                  settings,   browse,
-                                 c,          folders,
+                                 c,          folders.road(),
                                  c,          c,
                                  c,          c,
                                  c,          thumbnails,
@@ -195,7 +195,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
-  list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
+  list.rememberFolder = [&folders](const QString& folder) { folders.recent().rememberFolder(folder, 0); };
   list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
   list.singleWindowMode = [d = d] { d->controllers.windowsController->setMultiwindowMode(0, false); };
   list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
@@ -208,7 +208,9 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
         d->controllers.fileOpsController->undoStack().undoneRecord);
   };
   list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
-  displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
+  displayCtl.recentFile = [&folders](const QString& path) {
+    folders.recent().rememberCurrentFile(path, false);
+  };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {
     d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);

@@ -374,7 +374,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   ASSERT_FALSE(window.actions().recentFolders().isEmpty());
   EXPECT_EQ(window.actions().recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
-                                  window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
+                                  &window.foldersController()->thumbsDB(),
+                                  &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
 }
 
 // The grid switch, the caption over the grid and the emptied list reach the
@@ -416,7 +417,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   deliverNewList(window, root.path(), {path});
   ASSERT_EQ(thumbs->listedPaths(), QStringList{path});
-  window.foldersController()->emptyDisplayedList();
+  window.foldersController()->road().emptyDisplayedList();
   EXPECT_TRUE(thumbs->listedPaths().isEmpty());
 }
 

@@ -288,7 +288,7 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 
   window.statusTexts().updateStatusBarFilename(false, QStringLiteral("old.dng"));
-  window.foldersController()->clearImage();
+  window.foldersController()->road().clearImage();
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 }
 

@@ -85,12 +85,12 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.actions().recentFileActions().size(), 10);
   ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
-  using F = KMO_FoldersController;
+  using R = KMO_RecentFolders;
+  R* recentLists = &window.foldersController()->recent();
   for (QAction* recent : window.actions().recentFileActions())
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFile));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFile));
   for (QAction* recent : window.actions().recentFolderActions())
-    EXPECT_TRUE(
-        QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFolder));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFolder));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {

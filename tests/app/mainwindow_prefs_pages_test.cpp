@@ -72,16 +72,18 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   KMO_PrefsApplierPort& port = window.prefsController()->applierPort();
   const QString card = QStringLiteral("/media/kmo/CARD");
 
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()), QStringList{"/=1"});
 
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), (QStringList{"/=1", card + "=2"}));
-  EXPECT_EQ(volumeTexts(port.systemVolumes()), volumeTexts(window.foldersController()->systemVolumes()));
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()),
+            (QStringList{"/=1", card + "=2"}));
+  EXPECT_EQ(volumeTexts(port.systemVolumes()),
+            volumeTexts(window.foldersController()->volumes().systemVolumes()));
 
   fake.setMounts(fake.mounts().mid(0, 1));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()), QStringList{"/=1"});
 }
 
 }  // namespace

@@ -437,8 +437,8 @@ TEST(PrefsController, CleaningTheDestinationsOrTheRenameHistoryEmptiesOnlyThatOn
     SCOPED_TRACE(box);
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
-    window.foldersController()->updateRecentCopyToFolders(copyTo);
-    window.foldersController()->updateRecentMoveToFolders(moveTo);
+    window.foldersController()->recent().updateRecentCopyToFolders(copyTo);
+    window.foldersController()->recent().updateRecentMoveToFolders(moveTo);
     KMO_RenameDialog* rename = window.renameDialog();
     ASSERT_NE(rename, nullptr);
     rename->historyBox->addItem(QStringLiteral("{name}_1"));

@@ -1,4 +1,6 @@
 // The check-mark commands, the selection files and their port.
+#include "folders/control/folder_marks.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +11,6 @@
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
-#include "folders/control/folders_controller.h"
 #include "folders/file_dialogs.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_browse_modes_service.h"
@@ -37,65 +38,76 @@ void changeAllMarks(thumbnail_data_t* thumbs, QItemSelectionModel* selection, Ch
 
 }  // namespace
 
-void KMO_FoldersController::selectCurrentFile() {
+KMO_FolderMarks::KMO_FolderMarks(const KMO_FoldersShared& shared)
+    : kmo_folders_parts_t(shared.parts()), shared_(shared) {}
+
+void KMO_FolderMarks::selectCurrentFile() {
   if (!context.listModel()) return;
   const QModelIndex index = thumbnailData->activeIndex();
   if (index.isValid()) context.listModel()->changeCheckByIndex(index);
 }
 
-void KMO_FoldersController::selectCurrentMoveToNext() {
+void KMO_FolderMarks::selectCurrentMoveToNext() {
   selectCurrentMoveToNextPrev(1);
 }
 
-void KMO_FoldersController::selectCurrentMoveToPrev() {
+void KMO_FolderMarks::selectCurrentMoveToPrev() {
   selectCurrentMoveToNextPrev(-1);
 }
 
-void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
+void KMO_FolderMarks::selectCurrentMoveToNextPrev(int step) {
   if (!thumbnailData) return;
   const bool changeLast = step > 0 && prefs.ints.value(pref_key::SelectAndMoveChangeLastFile) > 0;
   thumbnailData->moveToNextPrevSelect(step, thumbnailData->activeIndex(), true, changeLast);
 }
 
-void KMO_FoldersController::selectAllFiles() {
+void KMO_FolderMarks::selectAllFiles() {
   changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.selectAll(); });
 }
 
-void KMO_FoldersController::deselectAllFiles() {
+void KMO_FolderMarks::deselectAllFiles() {
   changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.deselectAll(); });
 }
 
-void KMO_FoldersController::invertSelection() {
+void KMO_FolderMarks::invertSelection() {
   changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.invertSelection(); });
 }
 
-void KMO_FoldersController::saveSelectionToFile() {
-  selection.save();
+void KMO_FolderMarks::saveSelectionToFile() {
+  selection_.save();
 }
 
-void KMO_FoldersController::loadSelectionFromFile() {
+void KMO_FolderMarks::loadSelectionFromFile() {
   loadAppendSelectionFromFile(true);
 }
 
-void KMO_FoldersController::appendSelectionFromFile() {
+void KMO_FolderMarks::appendSelectionFromFile() {
   loadAppendSelectionFromFile(false);
 }
 
-void KMO_FoldersController::loadAppendSelectionFromFile(bool load) {
-  selection.loadAppend(load);
+void KMO_FolderMarks::loadAppendSelectionFromFile(bool load) {
+  selection_.loadAppend(load);
 }
 
 // ---- the selection files' port ----
 
-void KMO_FoldersController::setSelectionBusy(bool busy) {
+int KMO_FolderMarks::intPref(const pref_key_t& key) {
+  return prefs.ints.value(key, 0);
+}
+
+QString KMO_FolderMarks::shownFolder() {
+  return shared_.shownFolder();
+}
+
+void KMO_FolderMarks::setSelectionBusy(bool busy) {
   if (context.listModel()) context.listModel()->selectionLocked = busy;
 }
 
-QStringList KMO_FoldersController::checkedFiles() {
+QStringList KMO_FolderMarks::checkedFiles() {
   return context.listModel() ? context.listModel()->checkedFilesList() : QStringList();
 }
 
-QString KMO_FoldersController::pairedFile(const QString& path) {
+QString KMO_FolderMarks::pairedFile(const QString& path) {
   if (!context.listModel()) return QString();
   const QModelIndex index = context.listModel()->indexOfPath(path);
   if (!index.isValid()) return QString();
@@ -105,7 +117,7 @@ QString KMO_FoldersController::pairedFile(const QString& path) {
 
 // The save dialog of the selection files: the program's own dialog, which
 // does not ask before replacing (the command asks about appending).
-QString KMO_FoldersController::askSaveName(const QString& title, const QString& folder) {
+QString KMO_FolderMarks::askSaveName(const QString& title, const QString& folder) {
   QFileDialog dialog(&window, title, folder, extInfo.textfilefilter());
   dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
                     QFileDialog::DontUseCustomDirectoryIcons);
@@ -114,11 +126,11 @@ QString KMO_FoldersController::askSaveName(const QString& title, const QString& 
   return dialog.selectedFiles().first();
 }
 
-QString KMO_FoldersController::askOpenName(const QString& title, const QString& folder) {
+QString KMO_FolderMarks::askOpenName(const QString& title, const QString& folder) {
   return chooseOpenFile(&window, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
 }
 
-KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(const QString& path) {
+KMO_SelectionFilesPort::existing_answer_t KMO_FolderMarks::askExisting(const QString& path) {
   QMessageBox box(
       QMessageBox::Warning, QStringLiteral("File already exists"),
       QStringLiteral("You've selected existing file %1<p>Do you wish to append selection to it or "
@@ -128,7 +140,7 @@ KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(con
   box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Append"));
   box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
   box.setDefaultButton(QMessageBox::SaveAll);
-  styleBox(&box);
+  shared_.styleBox(&box);
   switch (box.exec()) {
     case QMessageBox::SaveAll:
       return Append;
@@ -139,35 +151,31 @@ KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(con
   }
 }
 
-void KMO_FoldersController::showWarning(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window);
-  styleBox(&box);
-  box.exec();
+void KMO_FolderMarks::showWarning(const QString& title, const QString& text) {
+  shared_.showMessage(QMessageBox::Warning, title, text);
 }
 
-void KMO_FoldersController::showCritical(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &window);
-  styleBox(&box);
-  box.exec();
+void KMO_FolderMarks::showCritical(const QString& title, const QString& text) {
+  shared_.showMessage(QMessageBox::Critical, title, text);
 }
 
-QStringList KMO_FoldersController::readLines(const QString& path) {
-  return services_.browseModes.readFilenamesFromFile(path);
+QStringList KMO_FolderMarks::readLines(const QString& path) {
+  return shared_.services().browseModes.readFilenamesFromFile(path);
 }
 
-QStringList KMO_FoldersController::listedFiles() {
-  return services_.fileList.listedPaths();
+QStringList KMO_FolderMarks::listedFiles() {
+  return shared_.services().fileList.listedPaths();
 }
 
-void KMO_FoldersController::suspendFilterForLoad() {
-  if (!services_.images.road() || !context.listModel()) return;
-  KMO_FileListState& list = services_.images.road()->listState();
+void KMO_FolderMarks::suspendFilterForLoad() {
+  if (!shared_.services().images.road() || !context.listModel()) return;
+  KMO_FileListState& list = shared_.services().images.road()->listState();
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
   context.listState().currentFilter = filterSettings();
   thumbnailData->folderStats.setFilterSettings(filterSettings(), context.listModel()->checkedCount() > 0);
-  services_.fileList.doFilesFilter(0);
+  shared_.services().fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
     feedback->show();
@@ -175,7 +183,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
   }
 }
 
-void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool relative) {
+void KMO_FolderMarks::markPaths(const QStringList& paths, bool load, bool relative) {
   thumbnail_data_t* thumbs = thumbnailData;
   if (!thumbs || !thumbs->model) return;
   QItemSelectionModel* selection = context.selectionModel();
@@ -184,3 +192,5 @@ void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool 
   if (selection) selection->blockSignals(blocked);
   thumbs->unlockSelectionSignals(true, true);
 }
+
+#include "moc_folder_marks.cpp"
