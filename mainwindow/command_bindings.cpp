@@ -29,6 +29,11 @@ using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using C = KMO_CullingController;
 using X = KMO_FileOpsController;
+using XM = KMO_CopyMoveCommands;
+using XJ = KMO_RejectCommands;
+using XR = KMO_RenameCommands;
+using XP = KMO_ExternalProgramCommands;
+using XU = KMO_UndoCommands;
 using D = KMO_DisplayController;
 using V = KMO_WindowsController;
 using B = KMO_BrowseModesController;
@@ -103,6 +108,30 @@ bottom_bar_command_t click(QAbstractButton* button) {
   return {button, idOf<T>(), &bindClick<T, Slot>};
 }
 
+// A command answered by one part of a controller: the row names the
+// controller's accessor of the part and the part's slot.
+template <typename Getter>
+struct partOf;
+template <typename T, typename Part>
+struct partOf<Part& (T::*)()> {
+  using owner = T;
+  using part = Part;
+};
+template <auto Get>
+using slotOf = void (partOf<decltype(Get)>::part::*)();
+
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartAction(QAction* action, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  return QObject::connect(action, &QAction::triggered, &(owner->*Get)(), Slot);
+}
+
+template <auto Get, slotOf<Get> Slot>
+constexpr action_command_t partAction(const char* id) {
+  return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartAction<Get, Slot>};
+}
+
 }  // namespace
 
 const action_command_t actionCommands[] = {
@@ -135,38 +164,38 @@ const action_command_t actionCommands[] = {
     action<T, &T::fetchAllThumbnails>("BuildThumbs"),
     action<F, &F::clearThumbsDBManual>("ClearThumbsDB"),
     action<F, &F::unloadImage>("UnloadFile"),
-    action<X, &X::moveFileSelectFolder>("MoveToFolder"),
-    action<X, &X::moveFileSubFolder>("MoveToSubFolder"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder2"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder3"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder4"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder5"),
-    action<X, &X::copyFileSelectFolder>("CopyToFolder"),
-    action<X, &X::copyFileSubFolder>("CopyToSubFolder"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder2"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder3"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder4"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder5"),
-    action<X, &X::renameCurrentFile>("RenameFile"),
-    action<X, &X::openInFileManager>("OpenFileManager"),
-    action<X, &X::runExternalProgram>("ExternalProg1"),
-    action<X, &X::runExternalProgram>("ExternalProg2"),
-    action<X, &X::runExternalProgram>("ExternalProg3"),
-    action<X, &X::runExternalProgram>("ExternalProg4"),
-    action<X, &X::runExternalProgram>("ExternalProg5"),
-    action<X, &X::runExternalProgram>("ExternalProg6"),
-    action<X, &X::runExternalProgram>("ExternalProg7"),
-    action<X, &X::runExternalProgram>("ExternalProg8"),
-    action<X, &X::runExternalProgram>("ExternalProg9"),
-    action<X, &X::runExternalProgram>("ExternalProg10"),
+    partAction<&X::copyMove, &XM::moveFileSelectFolder>("MoveToFolder"),
+    partAction<&X::copyMove, &XM::moveFileSubFolder>("MoveToSubFolder"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder2"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder3"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder4"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder5"),
+    partAction<&X::copyMove, &XM::copyFileSelectFolder>("CopyToFolder"),
+    partAction<&X::copyMove, &XM::copyFileSubFolder>("CopyToSubFolder"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder2"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder3"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder4"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder5"),
+    partAction<&X::rename, &XR::renameCurrentFile>("RenameFile"),
+    partAction<&X::programs, &XP::openInFileManager>("OpenFileManager"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg1"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg2"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg3"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg4"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg5"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg6"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg7"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg8"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg9"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg10"),
     action<P, &P::showPreferencesEP>("ExternalCustomize"),
-    action<X, &X::moveCurrentToSelected>("MoveToSelected"),
-    action<X, &X::deleteCurrentFile>("DeleteFiles"),
-    action<X, &X::unDeleteCurrentFile>("UnDeleteFiles"),
-    action<X, &X::clearRejected>("ClearRejected"),
-    action<X, &X::undoLastOp>("UndoFileOp"),
+    partAction<&X::reject, &XJ::moveCurrentToSelected>("MoveToSelected"),
+    partAction<&X::reject, &XJ::deleteCurrentFile>("DeleteFiles"),
+    partAction<&X::reject, &XJ::unDeleteCurrentFile>("UnDeleteFiles"),
+    partAction<&X::reject, &XJ::clearRejected>("ClearRejected"),
+    partAction<&X::undo, &XU::undoLastOp>("UndoFileOp"),
     action<P, &P::showPreferences>("Preferences"),
     action<P, &P::showKeyboardEditor>("KeyboardShortcuts"),
     action<L, &L::runStatusBarEdit>("CustomizeBottomBar"),
@@ -259,36 +288,36 @@ const action_command_t actionCommands[] = {
     action<C, &C::batchLabel4>("Batch_XMPLabelReview"),
     action<C, &C::batchLabel5>("Batch_XMPLabelToDo"),
     action<C, &C::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
-    action<X, &X::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
-    action<X, &X::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder2"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder3"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder4"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder5"),
-    action<X, &X::copyFilesBatchSelectFolder>("BatchCopyToFolder"),
-    action<X, &X::copyFilesBatchSubFolder>("BatchCopyToSubFolder"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder2"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder3"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
-    action<X, &X::batchRenameFiles>("BatchRenameFiles"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder2"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder3"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder4"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder5"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSelectFolder>("BatchCopyToFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSubFolder>("BatchCopyToSubFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder2"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder3"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
+    partAction<&X::rename, &XR::batchRenameFiles>("BatchRenameFiles"),
     action<O, &O::reloadCurrentFilesBatch>("BatchRefreshFile"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg1"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg2"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg3"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg4"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg5"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg6"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg7"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg8"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg9"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg10"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg1"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg2"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg3"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg4"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg5"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg6"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg7"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg8"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg9"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg10"),
     action<P, &P::showPreferencesEP>("ExternalBatchCustomize"),
-    action<X, &X::batchMoveCurrentToSelected>("BatchMoveToSelected"),
-    action<X, &X::batchDeleteFiles>("BatchDeleteFiles"),
-    action<X, &X::batchUnDeleteFiles>("BatchUnDeleteFiles"),
+    partAction<&X::reject, &XJ::batchMoveCurrentToSelected>("BatchMoveToSelected"),
+    partAction<&X::reject, &XJ::batchDeleteFiles>("BatchDeleteFiles"),
+    partAction<&X::reject, &XJ::batchUnDeleteFiles>("BatchUnDeleteFiles"),
     action<V, &V::multiwindowMode1>("Window_Layout1"),
     action<V, &V::multiwindowMode2>("Window_Layout2"),
     action<V, &V::multiwindowMode2Copy>("Window_Layout2Copy"),
@@ -350,7 +379,7 @@ const action_command_t actionCommands[] = {
     action<H, &H::openSomeURL>("KelmoraSite"),
     action<H, &H::openSomeURL>("OnlineManual"),
     action<H, &H::openSomeURL>("TechSupport"),
-    action<X, &X::openScriptsFolder>("SettingsScripts"),
+    partAction<&X::programs, &XP::openScriptsFolder>("SettingsScripts"),
     action<H, &H::generateShortcutsHTML>("Window_Help"),
     action<H, &H::showTips>("ShowTips"),
     action<H, &H::manualUpdateCheck>("CheckUpdates"),

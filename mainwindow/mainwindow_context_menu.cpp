@@ -98,7 +98,7 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
-    path = d->controllers.fileOpsController->fileOpsSingleTarget();
+    path = d->controllers.fileOpsController->targets().singleTarget();
   } else if (d->gui.viewGrid) {
     const KMO_ViewTitle* title = d->gui.viewGrid->title(window);
     if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();

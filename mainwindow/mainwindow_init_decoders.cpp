@@ -191,7 +191,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  displayCtl, &c,
                                  nullptr,    &d->context.listState()};
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
+    d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
@@ -204,10 +204,10 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     c.rewriteRenamedSelection(checkedBefore, rename);
   };
   list.restoreUndoSelection = [d = d] {
-    d->controllers.fileOpsController->restoreUndoSelectionActive(
-        d->controllers.fileOpsController->undoStack().undoneRecord);
+    KMO_UndoCommands& undo = d->controllers.fileOpsController->undo();
+    undo.restoreUndoSelectionActive(undo.stack().undoneRecord);
   };
-  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
+  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undo().undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {

@@ -31,8 +31,9 @@
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/overwrite_question_rules.h"
+#include "fileops/control/copy_move_commands.h"
 #include "fileops/control/fileops_boxes.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/undo_commands.h"
 #include "fileops/control/window_model_rows.h"
 #include "fileops/kmo_ask_file_overwrite.h"
 #include "fileops/kmo_move_warning.h"
@@ -66,8 +67,9 @@ bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
 
 }  // namespace
 
-KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller)
-    : window_(window), controller_(controller) {
+KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, kmo_image_service& images,
+                                       KMO_UndoCommands& undo, KMO_CopyMoveCommands& commands)
+    : window_(window), images_(images), undo_(undo), commands_(commands) {
   askBox = [this](kmo_cm_box kind, const QString& title, const QString& text) {
     if (kind == kmo_cm_box::SameFolder) {
       return QMessageBox::warning(&window_.window, title, text, QMessageBox::Ok) == QMessageBox::Ok;
@@ -131,8 +133,8 @@ void KMO_WindowCopyMove::processEvents(bool all) {
 }
 
 bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
-  if (!controller_.images().road()) return false;
-  const kmo_browsing_t& browsing = controller_.images().road()->browsing();
+  if (!images_.road()) return false;
+  const kmo_browsing_t& browsing = images_.road()->browsing();
   if (!(browsing.browsingMode & (BrowseSubfolders | BrowseFixedList))) return false;
   return browsing.browseFolders.contains(destination.toLower());
 }
@@ -148,8 +150,7 @@ bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
 }
 
 void KMO_WindowCopyMove::releaseLock() {
-  if (controller_.images().road())
-    controller_.images().road()->lock().clearProcessingLocks_ex(true, false, false);
+  if (images_.road()) images_.road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
@@ -202,7 +203,7 @@ bool KMO_WindowCopyMove::isChecked(const QString& path) {
 }
 
 QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
-  return file2additionalSuff(path, controller_.copyMoveExtensions());
+  return file2additionalSuff(path, commands_.copyMoveExtensions());
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
@@ -292,10 +293,12 @@ void KMO_WindowCopyMove::suppressFolderRefresh() {
   window_.caches.supressFolderRefresh();
 }
 
-void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
+void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) {
+  undo_.storeUndo(record);
+}
 
 void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressShown) {
-  controller_.fileOpSummary(record, progressShown);
+  commands_.fileOpSummary(record, progressShown);
 }
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
@@ -320,7 +323,7 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
   }
   if (rowOfPath(current) >= 0) return;
   log(QStringLiteral("copyOrMoveFilesTo/Single view adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
-  if (takeLock()) controller_.images().goToFileByIndex(next.row(), 1);
+  if (takeLock()) images_.goToFileByIndex(next.row(), 1);
 }
 
 void KMO_WindowCopyMove::refreshAfterCopyMove(const QString&) {
@@ -346,7 +349,7 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // The undone record is kept for the folder list the undo brings back: that
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
-  controller_.undoStack().undoneRecord = record;
+  undo_.stack().undoneRecord = record;
   window_.context.listState().pendingUndo.type = record.type;
   window_.context.listState().pendingUndo.files = record.filesInOp(0);
 }

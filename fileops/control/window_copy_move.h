@@ -14,12 +14,17 @@
 #include "fileops/control/fileops_parts.h"
 #include "vocab/pref_key_t.h"
 
-class KMO_FileOpsController;
+class KMO_CopyMoveCommands;
+class KMO_UndoCommands;
+class kmo_image_service;
 class QProgressDialog;
 
 class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
  public:
-  KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller);
+  // Finished operations go onto the stack of `undo`; `commands` shows the
+  // summary box and knows the companion extensions.
+  KMO_WindowCopyMove(const kmo_fileops_parts_t& window, kmo_image_service& images, KMO_UndoCommands& undo,
+                     KMO_CopyMoveCommands& commands);
   ~KMO_WindowCopyMove() override;
 
   // --- what tests replace ---
@@ -96,7 +101,8 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
 
  private:
   const kmo_fileops_parts_t window_;
-  // Keeps the undo stack and shows the summary box.
-  KMO_FileOpsController& controller_;
+  kmo_image_service& images_;
+  KMO_UndoCommands& undo_;
+  KMO_CopyMoveCommands& commands_;
   QPointer<QProgressDialog> progress_;
 };

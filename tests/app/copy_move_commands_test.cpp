@@ -64,7 +64,7 @@ class CopyMoveCommands : public ::testing::Test {
     window.shownFile().setCurrentFile(paths[0], 0);
     ASSERT_EQ(window.openingRoad()->state().currentFolder, folderA);
 
-    KMO_WindowCopyMove* parts = window.fileOpsController()->copyMoveParts();
+    KMO_WindowCopyMove* parts = window.fileOpsController()->copyMove().copyMoveParts();
     parts->askBox = [this](kmo_cm_box, const QString& title, const QString&) {
       asked << title;
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
@@ -200,7 +200,7 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     ASSERT_EQ(window.thumbnailData()->model->checkedCount(), c.checked.size());
     folderAnswer = QString::fromLatin1(c.answer) == "D" ? folderD : QString();
     subfolderAnswer = QString::fromLatin1(c.answer) == "D" ? QString() : QString::fromLatin1(c.answer);
-    const int undoBefore = window.fileOpsController()->undoStack().size();
+    const int undoBefore = window.fileOpsController()->undo().stack().size();
 
     lockedWhenAsked.clear();
     trigger(c.action, folderOf(QString::fromLatin1(c.data)));
@@ -216,7 +216,7 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
     EXPECT_EQ(filesIn(c.into == QLatin1String("D") ? folderPicks : folderD), QStringList());
     for (const char* key : {"recentCopyFolders", "recentMoveFolders"})
       EXPECT_EQ(recent(key).contains(into), c.recentKey && qstrcmp(key, c.recentKey) == 0) << key;
-    ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + 1);
+    ASSERT_EQ(window.fileOpsController()->undo().stack().size(), undoBefore + 1);
     // The undo entry names what it takes back.
     QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
     ASSERT_TRUE(undo);
@@ -338,7 +338,7 @@ TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
     EXPECT_EQ(filesIn(folderA), QStringList({"Taken", "a.dng", "b.dng", "c.dng"}));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"A", "D"}));
     EXPECT_EQ(QDir(folderA).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
+    EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 0);
   }
 }
 
@@ -364,10 +364,10 @@ TEST_F(CopyMoveCommands, MovesAreRefusedWhileBrowsingSubfoldersAndCommandsNeedTh
   EXPECT_EQ(filesIn(folderD), QStringList({"a.dng"}));
   mode = before;
 
-  for (void (KMO_FileOpsController::*command)() :
-       {&KMO_FileOpsController::copyFileSameFolder, &KMO_FileOpsController::moveFileSameFolder,
-        &KMO_FileOpsController::copyFilesBatchSameFolder, &KMO_FileOpsController::moveFilesBatchSameFolder}) {
-    (window.fileOpsController()->*command)();
+  using M = KMO_CopyMoveCommands;
+  for (void (M::*command)() : {&M::copyFileSameFolder, &M::moveFileSameFolder, &M::copyFilesBatchSameFolder,
+                               &M::moveFilesBatchSameFolder}) {
+    (window.fileOpsController()->copyMove().*command)();
   }
   EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
   EXPECT_EQ(filesIn(folderD), QStringList({"a.dng"}));
@@ -421,7 +421,7 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
   deliverNewList(window, rejected, inRejected);
   window.shownFile().setCurrentFile(inRejected[1], 0);
   settled();
-  ASSERT_TRUE(window.fileOpsController()->undeleteEnabled());
+  ASSERT_TRUE(window.fileOpsController()->reject().undeleteEnabled());
   trigger("UnDeleteFiles");
   EXPECT_EQ(filesIn(folderA), QStringList({"b.dng"}));
   EXPECT_EQ(filesIn(rejected), QStringList({"a.dng", "c.dng"}));
@@ -453,7 +453,7 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
   window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
   kmo_drop_choice answer = kmo_drop_choice::Cancel;
   QStringList dropQuestions;
-  window.fileOpsController()->rejectParts()->askDrop = [&](const kmo_drop_question_t& q) {
+  window.fileOpsController()->reject().rejectParts()->askDrop = [&](const kmo_drop_question_t& q) {
     dropQuestions << q.title;
     return answer;
   };
@@ -482,7 +482,7 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
     dropQuestions.clear();
     const QStringList before = recentFolders;
     const QString source = QDir(folderA).filePath(QString::fromLatin1(c.file));
-    window.fileOpsController()->filesDroppedToFolder(target, {QUrl::fromLocalFile(source)});
+    window.fileOpsController()->reject().filesDroppedToFolder(target, {QUrl::fromLocalFile(source)});
     settled();
     EXPECT_EQ(dropQuestions.size(), c.asked ? 1 : 0);
     const bool done = c.copied || c.moved;
@@ -506,7 +506,9 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
 TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
   window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 0;
   QStringList boxes;
-  window.fileOpsController()->rejectParts()->showBox = [&](const kmo_folder_box_t& box) { boxes << box.title; };
+  window.fileOpsController()->reject().rejectParts()->showBox = [&](const kmo_folder_box_t& box) {
+    boxes << box.title;
+  };
   const QString plainFile = QDir(root.path()).filePath("plain.txt");
   {
     QFile f(plainFile);
@@ -516,7 +518,7 @@ TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
   for (const QString& target : {plainFile, QDir(root.path()).filePath("gone")}) {
     SCOPED_TRACE(target.toStdString());
     boxes.clear();
-    window.fileOpsController()->filesDroppedToFolder(target, {QUrl::fromLocalFile(paths[1])});
+    window.fileOpsController()->reject().filesDroppedToFolder(target, {QUrl::fromLocalFile(paths[1])});
     settled();
     EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
     EXPECT_TRUE(QFileInfo(plainFile).isFile());
@@ -528,7 +530,7 @@ TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
   boxes.clear();
   const QString outside = QDir(root.path()).filePath("outside.dng");
   ASSERT_TRUE(QFile::copy(paths[1], outside));
-  window.fileOpsController()->filesDroppedToFolder(
+  window.fileOpsController()->reject().filesDroppedToFolder(
       folderD, {QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[2]),
                 QUrl::fromLocalFile(outside)});
   settled();

@@ -138,11 +138,11 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
   state.style.dialogStyle = kStyle;
   state.prefs.ints[pref_key::DialogsFont] = 1;
   KMO_FileOpsController& ops = *window.fileOpsController();
-  KMO_WindowCopyMove& copyMove = *ops.copyMoveParts();
-  KMO_WindowReject& reject = *ops.rejectParts();
-  KMO_WindowExternalPrograms& programs = *ops.externalProgramParts();
-  KMO_WindowRename& rename = *ops.renameParts();
-  KMO_WindowFolderOps& folderOps = ops.folderOps();
+  KMO_WindowCopyMove& copyMove = *ops.copyMove().copyMoveParts();
+  KMO_WindowReject& reject = *ops.reject().rejectParts();
+  KMO_WindowExternalPrograms& programs = *ops.programs().externalProgramParts();
+  KMO_WindowRename& rename = *ops.rename().renameParts();
+  KMO_WindowFolderOps& folderOps = ops.folderTree().folderOps();
   KMO_WindowPaging* paging = window.openingController()->pagingParts();
   ASSERT_NE(paging, nullptr);
   const QString none = QStringLiteral("done");

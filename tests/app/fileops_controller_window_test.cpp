@@ -112,7 +112,7 @@ TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode
   KMO_MainWindow window;
   ASSERT_TRUE(quietWindow(window));
   window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 1;
-  KMO_FileOpsController& ops = *window.fileOpsController();
+  KMO_UndoCommands& undo = window.fileOpsController()->undo();
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString other = QDir(root.path()).absoluteFilePath(QStringLiteral("other"));
@@ -145,12 +145,12 @@ TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode
     file.close();
     const timeval longAgo[2] = {{1500000000, 0}, {1500000000, 0}};
     ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), longAgo), 0);
-    ops.undoStack().clear();
-    ops.undoStack().push(record, 10);
+    undo.stack().clear();
+    undo.stack().push(record, 10);
     window.openingRoad()->browsing().browsingMode = c.mode;
 
     emit window.context().currentFolderChanged(c.named ? folder : QString(), QString());
-    EXPECT_EQ(ops.undoStack().isEmpty(), c.cleared);
+    EXPECT_EQ(undo.stack().isEmpty(), c.cleared);
     if (c.named)
       EXPECT_TRUE(kmo::test::waitFor([&] { return !QFile::exists(stale); }, 10000));
     else
@@ -166,37 +166,37 @@ TEST(FileOpsControllerWindow, UndoDropsARecordOfNoKnownKindAndRetitlesTheEntryBy
   KMO_MainWindow window;
   ASSERT_TRUE(quietWindow(window));
   window.stateForTest().prefs.ints[pref_key::UndoDepth] = 10;
-  KMO_FileOpsController& ops = *window.fileOpsController();
+  KMO_UndoCommands& undo = window.fileOpsController()->undo();
   QAction* entry = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
   ASSERT_TRUE(entry);
-  ops.clearUndoStack();
+  undo.clearUndoStack();
   EXPECT_FALSE(entry->isEnabled());
   const QString plainTitle = entry->text();
 
   KMO_Undo_record rating;
   rating.type = KMO_UNDO_RATING;
   rating.items << KMO_Undo_item() << KMO_Undo_item();
-  ops.storeUndo(rating);
+  undo.storeUndo(rating);
   EXPECT_TRUE(entry->isEnabled());
   EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
   EXPECT_NE(entry->text(), plainTitle);
 
   KMO_Undo_record unknown;
   unknown.type = 11;
-  ops.storeUndo(unknown);
-  EXPECT_EQ(ops.undoStack().size(), 2);
+  undo.storeUndo(unknown);
+  EXPECT_EQ(undo.stack().size(), 2);
   EXPECT_EQ(entry->text(), plainTitle);
 
-  ops.undoLastOp();
-  EXPECT_EQ(ops.undoStack().size(), 1);
+  undo.undoLastOp();
+  EXPECT_EQ(undo.stack().size(), 1);
   EXPECT_TRUE(entry->isEnabled());
   EXPECT_EQ(entry->text(), kmo_undo_action_text(1, rating));
 
-  ops.clearUndoStack();
+  undo.clearUndoStack();
   EXPECT_FALSE(entry->isEnabled());
   EXPECT_EQ(entry->text(), plainTitle);
   // With nothing to undo the command changes nothing.
-  ops.undoLastOp();
+  undo.undoLastOp();
   EXPECT_FALSE(entry->isEnabled());
 }
 
@@ -206,25 +206,41 @@ TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   folders_data_t* folders = window.foldersData();
-  KMO_FileOpsController* o = window.fileOpsController();
-  ASSERT_TRUE(folders && folders->view && o && window.gui().foldersWindow);
+  KMO_FileOpsController* ops = window.fileOpsController();
+  KMO_FolderTreeCommands* o = &ops->folderTree();
+  KMO_RejectCommands* drops = &ops->reject();
+  ASSERT_TRUE(folders && folders->view && ops && window.gui().foldersWindow);
   if (!folders->tree) GTEST_SKIP() << "the folder panel shows no tree";
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   KMO_FileSystemTree* tree = folders->tree;
   KMO_DirView* view = folders->view;
-  using C = KMO_FileOpsController;
+  using C = KMO_FolderTreeCommands;
+  using R = KMO_RejectCommands;
   const struct {
     const char* name;
     std::function<bool()> disconnectIt;
   } cases[] = {
-      {"tree drop", [&] { return QObject::disconnect(view, &KMO_DirView::filesDropped, o, &C::filesDroppedToFolder); }},
-      {"remove", [&] { return QObject::disconnect(view, &KMO_DirView::wantRemoveFolder, o, &C::wantRemoveFolder); }},
-      {"renamed", [&] { return QObject::disconnect(tree, &KMO_FileSystemTree::folderRenamed, o, &C::folderRenamed); }},
-      {"rename", [&] { return QObject::disconnect(tree, &KMO_FileSystemTree::wantRenameFolder, o, &C::wantRenameFolder); }},
-      {"reveal", [&] { return QObject::disconnect(view, &KMO_DirView::wantRevealFolder, o, &C::wantRevealFolder); }},
-      {"refresh", [&] { return QObject::disconnect(view, &KMO_DirView::wantRefreshFolder, o, &C::wantRefreshFolder); }},
+      {"tree drop",
+       [&] {
+         return QObject::disconnect(view, &KMO_DirView::filesDropped, drops, &R::filesDroppedToFolder);
+       }},
+      {"remove",
+       [&] { return QObject::disconnect(view, &KMO_DirView::wantRemoveFolder, o, &C::wantRemoveFolder); }},
+      {"renamed",
+       [&] { return QObject::disconnect(tree, &KMO_FileSystemTree::folderRenamed, o, &C::folderRenamed); }},
+      {"rename",
+       [&] {
+         return QObject::disconnect(tree, &KMO_FileSystemTree::wantRenameFolder, o, &C::wantRenameFolder);
+       }},
+      {"reveal",
+       [&] { return QObject::disconnect(view, &KMO_DirView::wantRevealFolder, o, &C::wantRevealFolder); }},
+      {"refresh",
+       [&] { return QObject::disconnect(view, &KMO_DirView::wantRefreshFolder, o, &C::wantRefreshFolder); }},
       {"favourite drop",
-       [&] { return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::filesDropped, o, &C::filesDroppedToFolder); }},
+       [&] {
+         return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::filesDropped, drops,
+                                    &R::filesDroppedToFolder);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +300,7 @@ TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFi
     if (c.withItems) record.items = items;
     QSignalSpy opened(window.thumbnailData(), &thumbnail_data_t::openFileFast);
     QSignalSpy announced(&window.context(), &KMO_Context::selectionChanged);
-    window.fileOpsController()->restoreUndoSelectionActive(record);
+    window.fileOpsController()->undo().restoreUndoSelectionActive(record);
     EXPECT_EQ(model->checkSet, c.checked);
     // Restored checks are announced as a new selection of the record's files.
     const bool restoresChecks = c.ownSelection > 0 && (c.flags & KMO_UNDO_RESTORE_CHECKS);
@@ -422,7 +438,7 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
     window.setFeatureSet(c.features);
     for (QAction* program : programs) program->setEnabled(false);
     programs[4]->setVisible(false);
-    window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
+    window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(programs[k]->isEnabled(), c.enabled && k != 4) << "slot " << k + 1;
     programs[4]->setVisible(true);
   }
@@ -445,19 +461,19 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
 // checked files with that file where "Both" asks; the working folder is
 // the current folder, else the opened one.
 TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThumbnail) {
-  KMO_FileOpsController& ops = *window.fileOpsController();
+  KMO_FileOpsTargets& targets = window.fileOpsController()->targets();
   for (const auto& c : gridFileCases()) {
     SCOPED_TRACE(c.name);
     window.context().setCurrentFile(rowPath(c.shown));
     ASSERT_TRUE(setGridState(c.active, c.grid, c.rawRead));
-    EXPECT_EQ(ops.fileOpsSingleTarget(), rowPath(c.takes));
+    EXPECT_EQ(targets.singleTarget(), rowPath(c.takes));
   }
 
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
   window.thumbnailData()->model->setSelectionByPaths({paths[1]}, true, false);
   window.context().setCurrentFile(QString());
   ASSERT_TRUE(setGridState(2, true, false));
-  QStringList batch = ops.selectedFileSetAndList().pathList;
+  QStringList batch = targets.selectedFileSetAndList().pathList;
   batch.sort();
   EXPECT_EQ(batch, (QStringList{paths[1], paths[2]}));
   ASSERT_TRUE(setGridState(-1, false, false));
@@ -465,9 +481,9 @@ TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThu
   KMO_OpeningState& state = window.openingRoad()->state();
   state.openedFolder = QStringLiteral("/shots/opened");
   state.currentFolder = QStringLiteral("/shots/current");
-  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/current"));
+  EXPECT_EQ(targets.workingFolder(), QStringLiteral("/shots/current"));
   state.currentFolder.clear();
-  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/opened"));
+  EXPECT_EQ(targets.workingFolder(), QStringLiteral("/shots/opened"));
 }
 
 // The copy and move commands' view of the list: rows by the exact spelling
@@ -475,7 +491,7 @@ TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThu
 // checked ones) sorted and once each, the check marks, and whether an
 // undo is kept.
 TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
-  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMove().copyMoveParts();
   EXPECT_EQ(parts.rowCount(), 3);
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
@@ -504,7 +520,7 @@ TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
 // link exists), the folder tree's monitoring held while files move, the
 // current row and the canonical folder of a file.
 TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
-  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMove().copyMoveParts();
   kmo_browsing_t& browsing = window.openingRoad()->browsing();
   const kmo_browsing_t browsingBefore = browsing;
   const struct {
@@ -560,7 +576,7 @@ TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
 // active one), the checked rows (all, or those of a set), lock states and
 // check marks, and the sequence number kept for the next rename.
 TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
-  KMO_WindowRename& parts = *window.fileOpsController()->renameParts();
+  KMO_WindowRename& parts = *window.fileOpsController()->rename().renameParts();
   kmo_browsing_t& browsing = window.openingRoad()->browsing();
   const browsingMode_t modeBefore = browsing.browsingMode;
   const struct {
@@ -620,9 +636,9 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
     parts.setDialogSequence(sequence);
     EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), sequence);
   }
-  window.fileOpsController()->setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
+  window.fileOpsController()->copyMove().setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
   EXPECT_EQ(parts.additionalSuffixes(paths[0]), QStringList({"dng.dop", "pp3"}));
-  window.fileOpsController()->setCopyMoveExtensions(QString());
+  window.fileOpsController()->copyMove().setCopyMoveExtensions(QString());
   EXPECT_TRUE(parts.additionalSuffixes(paths[0]).isEmpty());
   unsigned seconds = 1;
   int milliseconds = 1;

@@ -114,7 +114,8 @@ TEST(FolderOpsWithoutModel, ARenameWithoutTheTreesFileModelIsRefused) {
   ASSERT_FALSE(window.constructionFailed());
   KMO_FileSystemTree* tree = window.foldersData() ? window.foldersData()->tree : nullptr;
   if (!tree || tree->fileSystemModel()) GTEST_SKIP() << "the tree made its file model already";
-  EXPECT_FALSE(window.fileOpsController()->folderOps().retryRename(QModelIndex(), QStringLiteral("x"), Qt::EditRole));
+  EXPECT_FALSE(window.fileOpsController()->folderTree().folderOps().retryRename(
+      QModelIndex(), QStringLiteral("x"), Qt::EditRole));
 }
 
 TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAskForIt) {
@@ -125,7 +126,7 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
     ASSERT_TRUE(QDir().rename(from, to));
     // The paging streak of the old paths does not carry over to the new ones.
     state().prefetchStreak = 4;
-    window.fileOpsController()->folderRenamed(from, to);
+    window.fileOpsController()->folderTree().folderRenamed(from, to);
 
     EXPECT_EQ(state().prefetchStreak, 0);
     EXPECT_EQ(state().currentFile, to + "/a.dng");
@@ -156,24 +157,24 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
 
   // A folder that holds neither the shown file nor the list moves nothing.
-  window.fileOpsController()->folderRenamed(other, other + "2");
+  window.fileOpsController()->folderTree().folderRenamed(other, other + "2");
   EXPECT_EQ(state().currentFile, folderA + "/a.dng");
   EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other + "2", folderA}));
 }
 
 TEST_F(FolderOpsWindow, ARemovedFolderLeavesTheListsOnlyWhenAsked) {
   window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 0;
-  window.fileOpsController()->folderRemoved(folderA + "/sub");
+  window.fileOpsController()->folderTree().folderRemoved(folderA + "/sub");
   EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other, folderA}));
   EXPECT_EQ(stored("recentCopyFolders"), QStringList({folderA + "/sub", other}));
 
   window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
-  window.fileOpsController()->folderRemoved(folderA + "/sub");
+  window.fileOpsController()->folderTree().folderRemoved(folderA + "/sub");
   EXPECT_EQ(window.actions().recentFolders(), QStringList({other, folderA}));
   EXPECT_EQ(stored("recentCopyFolders"), QStringList({other}));
   EXPECT_EQ(window.actions().recentFiles(), QStringList({file, other + "/x.dng"}));
   EXPECT_EQ(favorites()->folderList(), QStringList({other, folderA}));
-  window.fileOpsController()->folderRemoved(other);
+  window.fileOpsController()->folderTree().folderRemoved(other);
   EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA}));
   EXPECT_EQ(stored("recentMoveFolders"), QStringList());
   EXPECT_EQ(favorites()->folderList(), QStringList({folderA}));
@@ -182,8 +183,8 @@ TEST_F(FolderOpsWindow, ARemovedFolderLeavesTheListsOnlyWhenAsked) {
 }
 
 TEST_F(FolderOpsWindow, AFailedRenameSaysWhetherTheProgramOrTheFolderStoodInTheWay) {
-  window.fileOpsController()->folderRenameError(folderA, true);
-  window.fileOpsController()->folderRenameError(folderA, false);
+  window.fileOpsController()->folderTree().folderRenameError(folderA, true);
+  window.fileOpsController()->folderTree().folderRenameError(folderA, false);
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[0].startsWith("critical Folder rename error: The folder " + folderA +
                                   " cannot be renamed because Kelmora is unable to stop internal RAW processing"))
@@ -266,8 +267,10 @@ TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheList
   ASSERT_TRUE(index.isValid());
   QDir::setCurrent(old + "/sub");
 
-  const QStringList boxes = boxesDuring(
-      [&] { window.fileOpsController()->wantRenameFolder(index, QStringLiteral("night"), Qt::EditRole, old); });
+  const QStringList boxes = boxesDuring([&] {
+    window.fileOpsController()->folderTree().wantRenameFolder(index, QStringLiteral("night"), Qt::EditRole,
+                                                              old);
+  });
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
   EXPECT_FALSE(QFileInfo::exists(old));
   EXPECT_TRUE(QFileInfo::exists(renamed + "/a.dng"));
@@ -280,8 +283,10 @@ TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheList
 
   // A name that leaves the parent folder is refused before anything moves.
   const QModelIndex again = shownInTree(renamed);
-  const QStringList refused = boxesDuring(
-      [&] { window.fileOpsController()->wantRenameFolder(again, QStringLiteral("../out"), Qt::EditRole, renamed); });
+  const QStringList refused = boxesDuring([&] {
+    window.fileOpsController()->folderTree().wantRenameFolder(again, QStringLiteral("../out"), Qt::EditRole,
+                                                              renamed);
+  });
   ASSERT_EQ(refused.size(), 1);
   EXPECT_TRUE(refused.first().startsWith("Folder rename error: The folder " + renamed + " cannot be renamed"))
       << qPrintable(refused.first());
@@ -302,13 +307,15 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   window.caches().folderWatcher()->addPath(empty);
 
   const QModelIndex fullIndex = shownInTree(full);
-  const QStringList kept = boxesDuring([&] { window.fileOpsController()->wantRemoveFolder(fullIndex); });
+  const QStringList kept =
+      boxesDuring([&] { window.fileOpsController()->folderTree().wantRemoveFolder(fullIndex); });
   ASSERT_EQ(kept.size(), 1);
   EXPECT_EQ(kept.first(), "Folder remove error: The folder " + full + " cannot be removed because it is not empty");
   EXPECT_TRUE(QFileInfo::exists(full + "/a.dng"));
 
   const QModelIndex emptyIndex = shownInTree(empty);
-  const QStringList removed = boxesDuring([&] { window.fileOpsController()->wantRemoveFolder(emptyIndex); });
+  const QStringList removed =
+      boxesDuring([&] { window.fileOpsController()->folderTree().wantRemoveFolder(emptyIndex); });
   EXPECT_TRUE(removed.isEmpty()) << qPrintable(removed.join('\n'));
   EXPECT_FALSE(QFileInfo::exists(empty));
   EXPECT_EQ(window.actions().recentFolders(), QStringList({other, full}));

@@ -130,7 +130,7 @@ class CurrentFileWindow : public testing::Test {
     KMO_Undo_item item;
     item.path = path;
     record.items << item;
-    window.fileOpsController()->storeUndo(record);
+    window.fileOpsController()->undo().storeUndo(record);
   }
 
   QTemporaryDir root;
@@ -150,7 +150,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(a1);
   // The same folder, in other letter case, changes nothing.
   window.shownFile().setCurrentFile(makeFile(folderA, "a2.dng"), 0);
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 1);
   state().currentFolder = folderA.toUpper();
   window.shownFile().setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA.toUpper());
@@ -165,7 +165,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
     return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
   };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 0);
   QAction* undo = window.keyact().action_map.value("UndoFileOp");
   ASSERT_TRUE(undo);
   EXPECT_FALSE(undo->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.shownFile().setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 1);
 
   // No file: the name is gone, and with an empty list the folder too.
   window.shownFile().setCurrentFile(QString(), 3);

@@ -49,11 +49,13 @@ class MainWindowExternalPrograms : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->model);
-    window.fileOpsController()->externalProgramParts()->askEditMissingProgram = [this](int slot) {
+    window.fileOpsController()->programs().externalProgramParts()->askEditMissingProgram = [this](int slot) {
       missingBoxes << slot;
       return false;
     };
-    window.fileOpsController()->externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
+    window.fileOpsController()->programs().externalProgramParts()->warnNotAllFilesPassed = [this] {
+      ++tooMany;
+    };
     window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
@@ -85,12 +87,13 @@ TEST_F(MainWindowExternalPrograms, TheMissingProgramsDialogShowsTheSlotsKey) {
   window.stateForTest().keyact.shortcuts.items[QStringLiteral("ExternalProg1")].events = {key};
   int runs = 0;
   QString shown;
-  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
-    ++runs;
-    shown = dialog.model->rows.value(0).shortcut;
-    return 0;  // cancelled: nothing changes
-  };
-  window.fileOpsController()->checkExternalProgramsPresenceEx(true);
+  window.fileOpsController()->programs().externalProgramParts()->runDialog =
+      [&](KMO_ExternalProgsDialog& dialog) {
+        ++runs;
+        shown = dialog.model->rows.value(0).shortcut;
+        return 0;  // cancelled: nothing changes
+      };
+  window.fileOpsController()->programs().checkExternalProgramsPresenceEx(true);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(shown, key.toString(QKeySequence::NativeText));
   EXPECT_FALSE(shown.isEmpty());
@@ -110,14 +113,19 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   // A disabled but visible single-file action still runs its program.
   single->setEnabled(false);
   ASSERT_TRUE(single->isVisible());
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
+                                                                   "/shots/A.NEF");
   // No file, no run; a disabled batch action never runs.
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
+                                                                   QString());
   batch->setEnabled(false);
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), true, true, batch,
+                                                                   QString());
   // An action of another kind is no program action.
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, single, QString());
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, nullptr, "/shots/A.NEF");
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), true, true, single,
+                                                                   QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, nullptr,
+                                                                   "/shots/A.NEF");
   EXPECT_EQ(launcher.starts, QList<QStringList>({{tool.fileName(), "/shots/A.NEF"}}));
 
   // A batch run with an explicit list passes that list; with nothing checked
@@ -126,8 +134,9 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   kmo_filelist_t list;
   list.add("/shots/B.NEF");
   list.add("/shots/C.NEF");
-  window.fileOpsController()->runExternalProgramGeneric(list, true, true, batch, QString());
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(list, true, true, batch, QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), true, true, batch,
+                                                                   QString());
   ASSERT_EQ(launcher.starts.size(), 3);
   EXPECT_EQ(launcher.starts[1], QStringList({tool.fileName(), "/shots/B.NEF", "/shots/C.NEF"}));
   EXPECT_EQ(launcher.starts[2], QStringList({tool.fileName()}));
@@ -141,9 +150,11 @@ TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
+                                                                   "/shots/A.NEF");
   window.stateForTest().prefs.strings["ExternalProg2"] = QString();
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
+                                                                   "/shots/A.NEF");
   EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
   EXPECT_TRUE(launcher.starts.isEmpty());
 }
@@ -169,7 +180,8 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
   ASSERT_TRUE(batch->isEnabled());
-  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), true, true, batch,
+                                                                   QString());
 
   QElapsedTimer timer;
   timer.start();
@@ -249,10 +261,10 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
 TEST_F(MainWindowExternalPrograms, TheFileManagerShowsTheScriptsFolderAndTheCurrentFileOrSaysItCannot) {
   record();
   QStringList notRevealed;
-  window.fileOpsController()->externalProgramParts()->warnNotRevealed = [&](const QString& path) {
+  window.fileOpsController()->programs().externalProgramParts()->warnNotRevealed = [&](const QString& path) {
     notRevealed << path;
   };
-  KMO_FileOpsController* ops = window.fileOpsController();
+  KMO_ExternalProgramCommands* ops = &window.fileOpsController()->programs();
   // A reveal goes to the file manager, or to the fallback program.
   const auto reveals = [&] {
     QStringList all;
@@ -260,7 +272,7 @@ TEST_F(MainWindowExternalPrograms, TheFileManagerShowsTheScriptsFolderAndTheCurr
     return all;
   };
   QAction scripts;
-  QObject::connect(&scripts, &QAction::triggered, ops, &KMO_FileOpsController::openScriptsFolder);
+  QObject::connect(&scripts, &QAction::triggered, ops, &KMO_ExternalProgramCommands::openScriptsFolder);
   scripts.trigger();
   EXPECT_TRUE(reveals().isEmpty()) << "an entry without a folder shows nothing";
   scripts.setData(dir.path());
@@ -359,11 +371,12 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
     return sections;
   }
   void answerProgramsDialog(QDialogButtonBox::StandardButton button) {
-    window.fileOpsController()->externalProgramParts()->runDialog = [this, button](KMO_ExternalProgsDialog& d) {
-      ++programDialogs;
-      QMetaObject::invokeMethod(d.buttons->button(button), "click", Qt::QueuedConnection);
-      return d.exec();
-    };
+    window.fileOpsController()->programs().externalProgramParts()->runDialog =
+        [this, button](KMO_ExternalProgsDialog& d) {
+          ++programDialogs;
+          QMetaObject::invokeMethod(d.buttons->button(button), "click", Qt::QueuedConnection);
+          return d.exec();
+        };
   }
 
   QTemporaryDir catalogue;
@@ -379,9 +392,12 @@ TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTh
   ASSERT_NE(single, nullptr);
   for (const bool edit : {false, true}) {
     SCOPED_TRACE(edit ? "edit" : "no edit");
-    window.fileOpsController()->externalProgramParts()->askEditMissingProgram = [&](int) { return edit; };
+    window.fileOpsController()->programs().externalProgramParts()->askEditMissingProgram = [&](int) {
+      return edit;
+    };
     const QList<int> sections = preferencesSections([&] {
-      window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+      window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
+                                                                       "/shots/A.NEF");
     });
     EXPECT_EQ(sections, edit ? QList<int>{KMO_Prefs_Dialog::externalEditorsSection} : QList<int>{});
   }
@@ -392,7 +408,8 @@ TEST_F(MainWindowProgramFlows, AProgramFoundIsStoredSavedAndNamedOnItsRunAction)
   const QString tarnfield = install("Tarnfield.app");
   answerProgramsDialog(QDialogButtonBox::YesToAll);  // save and edit
   window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 0;
-  const QList<int> sections = preferencesSections([&] { window.fileOpsController()->checkForExternalPrograms(); });
+  const QList<int> sections =
+      preferencesSections([&] { window.fileOpsController()->programs().checkForExternalPrograms(); });
   EXPECT_EQ(programDialogs, 1);
   EXPECT_EQ(sections, QList<int>{KMO_Prefs_Dialog::externalEditorsSection});
   EXPECT_EQ(window.prefs().strings.value("ExternalProg1"), tarnfield);
@@ -405,14 +422,15 @@ TEST_F(MainWindowProgramFlows, AProgramFoundIsStoredSavedAndNamedOnItsRunAction)
   EXPECT_TRUE(run->text().contains(QStringLiteral("Tarnfield"))) << qPrintable(run->text());
 
   // The presence check at start finds nothing missing now: no dialog.
-  window.fileOpsController()->checkExternalProgramsPresence();
+  window.fileOpsController()->programs().checkExternalProgramsPresence();
   EXPECT_EQ(programDialogs, 1);
   // Once the program is gone the check asks; a save and edit there stores
   // the answer and opens the preferences on the external editors too.
   ASSERT_TRUE(QDir(tarnfield).removeRecursively());
   answerProgramsDialog(QDialogButtonBox::YesToAll);
   window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 0;
-  const QList<int> again = preferencesSections([&] { window.fileOpsController()->checkExternalProgramsPresence(); });
+  const QList<int> again =
+      preferencesSections([&] { window.fileOpsController()->programs().checkExternalProgramsPresence(); });
   EXPECT_EQ(programDialogs, 2);
   EXPECT_EQ(again, QList<int>{KMO_Prefs_Dialog::externalEditorsSection});
   EXPECT_EQ(window.prefs().ints.value(pref_key::ProgramsSearchDate), today);

@@ -36,11 +36,12 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
 
   int runs = 0;
   QWidget* parent = nullptr;
-  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
-    ++runs;
-    parent = shown.parentWidget();
-    return 0;  // cancelled: nothing changes
-  };
+  window.fileOpsController()->programs().externalProgramParts()->runDialog =
+      [&](KMO_ExternalProgsDialog& shown) {
+        ++runs;
+        parent = shown.parentWidget();
+        return 0;  // cancelled: nothing changes
+      };
   dialog->prefs = window.prefs();
   dialog->initControls();
   const QString before = dialog->page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text();

@@ -30,8 +30,10 @@ namespace {
 class MainWindowReject : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.fileOpsController()->rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
-    window.fileOpsController()->rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
+    window.fileOpsController()->reject().rejectParts()->showBox = [this](const kmo_folder_box_t& box) {
+      boxes << box.title;
+    };
+    window.fileOpsController()->reject().rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
       questions << q.title;
       return choice;
     };
@@ -50,10 +52,10 @@ class MainWindowReject : public ::testing::Test {
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
   window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
-  window.fileOpsController()->deleteCurrentFile();
+  window.fileOpsController()->reject().deleteCurrentFile();
   window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
   window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
-  window.fileOpsController()->moveCurrentToSelected();
+  window.fileOpsController()->reject().moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
 }
@@ -74,7 +76,7 @@ TEST_F(MainWindowReject, UnsetFoldersStopTheCommandsBeforeAnyFileMoves) {
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
   window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
   window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
-  KMO_FileOpsController* c = window.fileOpsController();
+  KMO_RejectCommands* c = &window.fileOpsController()->reject();
   c->deleteCurrentFile();
   c->batchDeleteFiles();
   c->moveCurrentToSelected();
@@ -89,15 +91,16 @@ TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
   window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
-  EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->reject().makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
   setWorkingFolder(dir.path());
-  EXPECT_EQ(window.fileOpsController()->makeTrashAndReturn(), dir.filePath("_Rejected"));
+  EXPECT_EQ(window.fileOpsController()->reject().makeTrashAndReturn(), dir.filePath("_Rejected"));
   EXPECT_TRUE(QFileInfo(dir.filePath("_Rejected")).isDir());
-  EXPECT_FALSE(window.fileOpsController()->undeleteEnabled());
+  EXPECT_FALSE(window.fileOpsController()->reject().undeleteEnabled());
   setWorkingFolder(dir.filePath("_Rejected"));
-  EXPECT_TRUE(window.fileOpsController()->undeleteEnabled());
-  EXPECT_EQ(window.fileOpsController()->undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
+  EXPECT_TRUE(window.fileOpsController()->reject().undeleteEnabled());
+  EXPECT_EQ(window.fileOpsController()->reject().undeleteFolderName(),
+            QFileInfo(dir.path()).canonicalFilePath());
 }
 
 // The selected folder is made only while its subfolder is chosen; asked for
@@ -108,11 +111,11 @@ TEST_F(MainWindowReject, SelectedFolderIsMadeOnlyWhileItsSubfolderIsChosen) {
   setWorkingFolder(dir.path());
   window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
   window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
-  EXPECT_TRUE(window.fileOpsController()->makeSelectedAndReturn().isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->reject().makeSelectedAndReturn().isEmpty());
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("_Selected")));
   window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 1;
-  EXPECT_EQ(window.fileOpsController()->makeSelectedAndReturn(), dir.filePath("_Selected"));
+  EXPECT_EQ(window.fileOpsController()->reject().makeSelectedAndReturn(), dir.filePath("_Selected"));
   EXPECT_TRUE(QFileInfo(dir.filePath("_Selected")).isDir());
   EXPECT_TRUE(boxes.isEmpty());
 }
@@ -124,7 +127,7 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
   setWorkingFolder(QString());
-  window.fileOpsController()->clearRejected();
+  window.fileOpsController()->reject().clearRejected();
   EXPECT_FALSE(action->isEnabled());
   EXPECT_TRUE(boxes.isEmpty());
 }
@@ -157,7 +160,7 @@ TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     setWorkingFolder(dir.path());
     QStringList asked;
-    window.fileOpsController()->rejectParts()->runConfirmation = [&](ClearRejectedWarn& box) {
+    window.fileOpsController()->reject().rejectParts()->runConfirmation = [&](ClearRejectedWarn& box) {
       asked << box.windowTitle();
       box.sureBox->setChecked(true);
       box.readOnlyBox->setChecked(c.readOnlyToo);
@@ -165,7 +168,7 @@ TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
       return c.accept ? int(QMessageBox::Ok) : int(QMessageBox::Cancel);
     };
     boxes.clear();
-    window.fileOpsController()->clearRejected();
+    window.fileOpsController()->reject().clearRejected();
     EXPECT_EQ(asked, QStringList{"Clear _Rejected folder"});
     EXPECT_EQ(QFileInfo::exists(plain), c.plainLeft);
     EXPECT_EQ(QFileInfo::exists(locked), c.lockedLeft);
@@ -182,7 +185,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
   window.actions().recentFolders() = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
-  window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
+  window.fileOpsController()->reject().filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
   EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
 
@@ -192,11 +195,11 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   choice = kmo_drop_choice::Copy;
   const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")),
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
-  window.fileOpsController()->filesDroppedToFolder(dst.path(), urls);
+  window.fileOpsController()->reject().filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
   EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
 
-  window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
+  window.fileOpsController()->reject().filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
 }
 

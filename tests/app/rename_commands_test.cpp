@@ -146,7 +146,7 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     sequence = c.sequence;
     dialogs = 0;
     boxes.clear();
-    const int undoBefore = window.fileOpsController()->undoStack().size();
+    const int undoBefore = window.fileOpsController()->undo().stack().size();
     trigger(c.action);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(boxes, c.boxes);
@@ -158,7 +158,7 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     if (c.storedSequence >= 0 && c.pattern && QString(c.pattern).contains("digit"))
       EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), c.storedSequence);
     const bool renamed = namesIn(folder) != QStringList({"a.dng", "b.dng", "c.dng"});
-    ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + (renamed ? 1 : 0));
+    ASSERT_EQ(window.fileOpsController()->undo().stack().size(), undoBefore + (renamed ? 1 : 0));
     if (renamed) {
       trigger("UndoFileOp");
       EXPECT_EQ(namesIn(folder), QStringList({"a.dng", "b.dng", "c.dng"}));

@@ -337,10 +337,11 @@ TEST(MainWindowStartupStateGL, TheStartSearchesForProgramsOnceThenChecksTheConfi
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
     QStringList titles;
-    window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
-      titles << dialog.windowTitle();
-      return int(QDialog::Rejected);
-    };
+    window.fileOpsController()->programs().externalProgramParts()->runDialog =
+        [&](KMO_ExternalProgsDialog& dialog) {
+          titles << dialog.windowTitle();
+          return int(QDialog::Rejected);
+        };
     ASSERT_TRUE(kmo::test::runQuietStartup(window, {}, [&](KMO_Prefs& prefs) {
       prefs.ints[pref_key::ProgramsSearchDate] = c.searchDate;
       prefs.ints[pref_key::ExtProgCheckStart] = c.checkAtStart;

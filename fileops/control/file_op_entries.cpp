@@ -10,7 +10,9 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/file_op_entries.h"
+#include "fileops/control/fileops_targets.h"
+#include "fileops/control/reject_commands.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
@@ -65,17 +67,17 @@ bool xmpOffInList(const kmo_fileops_parts_t& w, const QString& path) {
   return index.data(TMR_XMP_OFF).toBool();
 }
 
-file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, const QString& path,
-                              int count) {
+file_op_inputs_t fileOpInputs(KMO_FileOpsTargets& targets, KMO_RejectCommands& reject,
+                              const kmo_fileops_parts_t& w, const QString& path, int count) {
   file_op_inputs_t in;
   in.path = path;
-  in.currentFolder = c.fileOpsWorkingFolder();
+  in.currentFolder = targets.workingFolder();
   in.browsingMode = w.late.roadHost() ? int(w.late.roadHost()->browsingMode()) : 0;
   in.rejectedFolderName = w.selectionStates.rejectedFolderName();
   in.trashFolderName = trashFolderName(w.prefs);
   in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
   in.selectedSubfolderName = selectedSubfolderName(w.prefs);
-  in.undeleteEnabled = c.undeleteEnabled();
+  in.undeleteEnabled = reject.undeleteEnabled();
   in.simpleFoldersHandling = w.prefs.ints.value(pref_key::SimpleFoldersHandling, 0);
   in.count = count;
   in.folderPathBytes = in.currentFolder.toUtf8().size();
@@ -84,10 +86,10 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, const kmo_fileops_parts_
 
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
-int targetedCount(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
+int targetedCount(KMO_FileOpsTargets& targets, const kmo_fileops_parts_t& w) {
   KMO_ThumbModel* model = w.context.listModel();
   int n = model ? model->checkedCount() : 0;
-  const QString current = c.fileOpsSingleTarget();
+  const QString current = targets.singleTarget();
   if (w.prefs.ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
       !w.selectionStates.fileSelected(current))
     ++n;
@@ -118,38 +120,43 @@ void rotationAndXmpControls(const kmo_fileops_parts_t& w, bool enabled) {
 
 }  // namespace
 
-void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
-                                      unsigned flags) {
+KMO_FileOpEntries::KMO_FileOpEntries(const kmo_fileops_parts_t& parts, KMO_FileOpsTargets& targets,
+                                     KMO_RejectCommands& reject, kmo_culling_service& culling,
+                                     kmo_file_list_service& fileList)
+    : w_(parts), targets_(targets), reject_(reject), culling_(culling), fileList_(fileList) {}
+
+void KMO_FileOpEntries::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
+                                         unsigned flags) {
   KMO_ThumbModel* model = w_.context.listModel();
   if (w_.late.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
       w_.selectionStates._selectionChanged(count);
     } else if (opts == MMO_CurrentFileChanged) {
       const bool xmpBlocked = xmpOffInList(w_, path) || (flags & 3) == 3;
-      _setFileOpActions(path, noFiles, xmpBlocked);
+      setFileOpActions(path, noFiles, xmpBlocked);
     }
-  } else if (multipleFileAction()) {
-    _selectionChangedCommonKeys(targetedCount(*this, w_));
+  } else if (targets_.multipleFileAction()) {
+    selectionChangedCommonKeys(targetedCount(targets_, w_));
   } else {
-    const QString current = fileOpsSingleTarget();
+    const QString current = targets_.singleTarget();
     if (opts == MMO_SelectionChanged) {
-      showSelectedCount(w_, targetedCount(*this, w_));
+      showSelectedCount(w_, targetedCount(targets_, w_));
       if (w_.late.roadHost())
         w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
     const bool noFile = w_.selectionStates.mainViewHoldsImage() ? false : current.isEmpty();
-    _setFileOpActions(target, noFile, xmpBlocked);
+    setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && w_.late.roadHost()) w_.late.roadHost()->setXMPFromGrid();
   }
   if (w_.late.roadHost()) fileList_.enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
-void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
+void KMO_FileOpEntries::setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
   const bool batchBit = w_.late.featureSet() & FEATURE_KEYS_AS_BATCH;
   if (w_.late.roadHost())
-    w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(fileOpsSingleTarget()));
+    w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(targets_.singleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
@@ -162,7 +169,7 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
     }
   }
   const bool none = noFile || path.isEmpty();
-  const file_op_inputs_t in = fileOpInputs(*this, w_, path, 0);
+  const file_op_inputs_t in = fileOpInputs(targets_, reject_, w_, path, 0);
   apply(w_, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
   if (batchBit) {
     for (int slot = 1; slot <= 10; ++slot) {
@@ -173,8 +180,8 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
   }
 }
 
-void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
-  const QString current = fileOpsSingleTarget();
+void KMO_FileOpEntries::selectionChangedCommonKeys(int count) {
+  const QString current = targets_.singleTarget();
   const int xmpCount = w_.selectionStates.enabledXMPcount(current);
   const bool doubles = w_.selectionStates.hasXMPDoubles(current);
   if (w_.late.roadHost()) {
@@ -182,7 +189,7 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
     showGridCounts(w_, count);
   }
   showSelectedCount(w_, count);
-  apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
+  apply(w_, file_op_rules::countEntries(fileOpInputs(targets_, reject_, w_, current, count)));
 
   setShown(w_, "XMPRotateDisabledActionsHeader", doubles);
   setShown(w_, "XMPRatingDisabledActionsHeader", doubles);

@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -18,7 +19,9 @@
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/file_op_summary_rules.h"
 #include "fileops/base/undo_copy_move.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/copy_move_commands.h"
+#include "fileops/control/fileops_targets.h"
+#include "fileops/control/undo_commands.h"
 #include "fileops/control/window_copy_move.h"
 #include "services/kmo_folders_service.h"
 #include "services/kmo_image_service.h"
@@ -78,72 +81,87 @@ bool senderFolder(QObject* sender, QString& folder) {
   return true;
 }
 
-// Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
-  return (w.late.featureSet() & 4) && c.multipleFileAction(nullptr);
+}  // namespace
+
+KMO_CopyMoveCommands::KMO_CopyMoveCommands(const kmo_fileops_parts_t& parts, kmo_image_service& images,
+                                           kmo_folders_service& folders, KMO_FileOpsTargets& targets,
+                                           KMO_UndoCommands& undo)
+    : QObject(nullptr), w_(parts), images_(images), folders_(folders), targets_(targets), undo_(undo) {
+  setCopyMoveExtensions(prefText(w_.prefs, pref_key::AdditoinalCopyMoveExts));
 }
 
-}  // namespace
+KMO_CopyMoveCommands::~KMO_CopyMoveCommands() = default;
+
+void KMO_CopyMoveCommands::setCopyMoveExtensions(const QString& text) {
+  copyMoveExtensions_ = parseAdditionalExtensions(text);
+}
+
+KMO_WindowCopyMove* KMO_CopyMoveCommands::copyMoveParts() {
+  if (!parts_) parts_.reset(new KMO_WindowCopyMove(w_, images_, undo_, *this));
+  return parts_.get();
+}
 
 // ---- to the recent target ----
 
-void KMO_FileOpsController::copyFileSameFolder() {
+void KMO_CopyMoveCommands::copyFileSameFolder() {
   QString folder;
   if (!senderFolder(sender(), folder)) return;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return copyFileSelectFolder();
-  if (actsAsBatch(*this, w_)) return copyFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
+  if (targets_.actsAsBatch())
+    return copyFilesBatchSameFolder(targets_.selectedFileSetAndList(), folder, QString());
   const QString current = currentFileOf(w_);
   if (!current.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, current, 0);
 }
 
-void KMO_FileOpsController::moveFileSameFolder() {
+void KMO_CopyMoveCommands::moveFileSameFolder() {
   if (movesForbidden(images_)) return;
   QString folder;
   if (!senderFolder(sender(), folder)) return;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return moveFileSelectFolder();
-  if (actsAsBatch(*this, w_)) return moveFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
+  if (targets_.actsAsBatch())
+    return moveFilesBatchSameFolder(targets_.selectedFileSetAndList(), folder, QString());
   const QString current = currentFileOf(w_);
   if (!current.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, current, kmo_cm_move);
 }
 
-void KMO_FileOpsController::copyFilesBatchSameFolder() {
+void KMO_CopyMoveCommands::copyFilesBatchSameFolder() {
   QString folder;
   if (senderFolder(sender(), folder)) copyFilesBatchSameFolder(kmo_filelist_t(), folder, QString());
 }
 
-void KMO_FileOpsController::moveFilesBatchSameFolder() {
+void KMO_CopyMoveCommands::moveFilesBatchSameFolder() {
   if (movesForbidden(images_)) return;
   QString folder;
   if (senderFolder(sender(), folder)) moveFilesBatchSameFolder(kmo_filelist_t(), folder, QString());
 }
 
-void KMO_FileOpsController::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
-                                              const QString& singleFile) {
+void KMO_CopyMoveCommands::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
+                                                    const QString& singleFile) {
   if (!isWritableFolder(destination)) return copyFilesBatchSelectFolder(files, singleFile);
   KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
-  qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
-           << files.pathSet.size();
+  qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination
+           << "files count:" << files.pathSet.size();
   copyOrMoveFilesTo(files, destination, singleFile, 0);
   if (model) model->selectionLocked = false;
 }
 
-void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
-                                              const QString& singleFile) {
+void KMO_CopyMoveCommands::moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
+                                                    const QString& singleFile) {
   if (movesForbidden(images_)) return;
   if (!isWritableFolder(destination)) return moveFilesBatchSelectFolder(files, singleFile);
   KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
-  qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
-           << files.pathSet.size();
+  qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination
+           << "files count:" << files.pathSet.size();
   copyOrMoveFilesTo(files, destination, singleFile, kmo_cm_move);
   if (model) model->selectionLocked = false;
 }
 
 // ---- to a folder chosen in the folder dialog ----
 
-QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
-                                                const QString& currentFolder) {
+QString KMO_CopyMoveCommands::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
+                                                      const QString& currentFolder) {
   selector_start_inputs_t in;
   in.selectorStart = prefInt(w_.prefs, pref_key::CopyMoveSelectorStart);
   in.lastTarget = lastTarget;
@@ -151,105 +169,108 @@ QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, con
   in.fixedFolder = prefText(w_.prefs, pref_key::CopyMoveFixedFolder);
   in.existsFolder = [](const QString& p) { return QFileInfo::exists(p); };
   in.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
-  in.canonicalParent = [](const QString& p) { return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath(); };
+  in.canonicalParent = [](const QString& p) {
+    return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath();
+  };
   return copyMoveParts()->askFolder(title, selectorStartFolder(in));
 }
 
-namespace {
-
 // The single-file select-folder commands, copy and move alike.
-void selectFolderSingle(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move) {
-  const QString current = currentFileOf(w);
+void KMO_CopyMoveCommands::selectFolderSingle(bool move) {
+  const QString current = currentFileOf(w_);
   if (current.isEmpty()) return;
-  if (!move) w.caches.clearPager();
-  const QString title = move ? QStringLiteral("Select folder to move %1 to") : QStringLiteral("Select folder to copy %1 to");
-  const QString folder = c.selectFolderForCopyMove(
-      title.arg(QFileInfo(current).fileName()), actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"),
-      currentFolderOf(c.images()));
+  if (!move) w_.caches.clearPager();
+  const QString title =
+      move ? QStringLiteral("Select folder to move %1 to") : QStringLiteral("Select folder to copy %1 to");
+  const QString folder = selectFolderForCopyMove(
+      title.arg(QFileInfo(current).fileName()),
+      actionData(w_, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(images_));
   if (folder.isEmpty()) return;
   if (!QFileInfo(folder).isDir()) {
     if (!move) QApplication::beep();
     return;
   }
   if (move)
-    c.folders().updateRecentMoveToFolders(folder);
+    folders_.updateRecentMoveToFolders(folder);
   else
-    c.folders().updateRecentCopyToFolders(folder);
-  c.folders().rememberFolder(folder, 1);
-  c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-  c.refreshTreeToFolder(folder);
+    folders_.updateRecentCopyToFolders(folder);
+  folders_.rememberFolder(folder, 1);
+  copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+  targets_.refreshTreeToFolder(folder);
 }
 
 // The batch select-folder commands.
-void selectFolderBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move,
-                       const kmo_filelist_t& files, const QString& singleFile) {
-  KMO_ThumbModel* model = w.context.listModel();
+void KMO_CopyMoveCommands::selectFolderBatch(bool move, const kmo_filelist_t& files,
+                                             const QString& singleFile) {
+  KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
-  const QString folder = c.selectFolderForCopyMove(
+  const QString folder = selectFolderForCopyMove(
       move ? QStringLiteral("Select folder to move files to")
            : QStringLiteral("Select folder to copy files to"),
-      actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(c.images()));
+      actionData(w_, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(images_));
   if (!folder.isEmpty()) {
     if (isWritableFolder(folder)) {
       qDebug() << (move ? "moveFilesBatchSelectFolder:  dest:" : "copyFilesBatchSelectFolder dest:") << folder
                << "files count:" << files.pathSet.size();
       if (move)
-        c.folders().updateRecentMoveToFolders(folder);
+        folders_.updateRecentMoveToFolders(folder);
       else
-        c.folders().updateRecentCopyToFolders(folder);
-      c.folders().rememberFolder(folder, 1);
-      c.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
-      c.refreshTreeToFolder(folder);
+        folders_.updateRecentCopyToFolders(folder);
+      folders_.rememberFolder(folder, 1);
+      copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
+      targets_.refreshTreeToFolder(folder);
     } else if (move) {
-      c.copyMoveParts()->warnBox(
+      copyMoveParts()->warnBox(
           QStringLiteral("Cannot move files"),
           QStringLiteral("Cannot move files: destination folder %1 is not exists or not writable")
               .arg(QDir::toNativeSeparators(folder)),
           true);
     } else {
-      c.copyMoveParts()->warnBox(
-          QStringLiteral("Cannot copy files to folder"),
-          QStringLiteral("Destination folder %1 is not exists or not writable").arg(QDir::toNativeSeparators(folder)),
-          true);
+      copyMoveParts()->warnBox(QStringLiteral("Cannot copy files to folder"),
+                               QStringLiteral("Destination folder %1 is not exists or not writable")
+                                   .arg(QDir::toNativeSeparators(folder)),
+                               true);
     }
   }
   if (model) model->selectionLocked = false;
 }
 
-}  // namespace
-
-void KMO_FileOpsController::copyFileSelectFolder() {
-  if (actsAsBatch(*this, w_)) return copyFilesBatchSelectFolder(selectedFileSetAndList(), QString());
-  selectFolderSingle(*this, w_, false);
+void KMO_CopyMoveCommands::copyFileSelectFolder() {
+  if (targets_.actsAsBatch()) return copyFilesBatchSelectFolder(targets_.selectedFileSetAndList(), QString());
+  selectFolderSingle(false);
 }
 
-void KMO_FileOpsController::moveFileSelectFolder() {
+void KMO_CopyMoveCommands::moveFileSelectFolder() {
   if (movesForbidden(images_)) return;
-  if (actsAsBatch(*this, w_)) return moveFilesBatchSelectFolder(selectedFileSetAndList(), QString());
-  selectFolderSingle(*this, w_, true);
+  if (targets_.actsAsBatch()) return moveFilesBatchSelectFolder(targets_.selectedFileSetAndList(), QString());
+  selectFolderSingle(true);
 }
 
-void KMO_FileOpsController::copyFilesBatchSelectFolder() { copyFilesBatchSelectFolder(kmo_filelist_t(), QString()); }
+void KMO_CopyMoveCommands::copyFilesBatchSelectFolder() {
+  copyFilesBatchSelectFolder(kmo_filelist_t(), QString());
+}
 
-void KMO_FileOpsController::moveFilesBatchSelectFolder() {
+void KMO_CopyMoveCommands::moveFilesBatchSelectFolder() {
   if (!movesForbidden(images_)) moveFilesBatchSelectFolder(kmo_filelist_t(), QString());
 }
 
-void KMO_FileOpsController::copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  selectFolderBatch(*this, w_, false, files, singleFile);
+void KMO_CopyMoveCommands::copyFilesBatchSelectFolder(const kmo_filelist_t& files,
+                                                      const QString& singleFile) {
+  selectFolderBatch(false, files, singleFile);
 }
 
-void KMO_FileOpsController::moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(images_)) selectFolderBatch(*this, w_, true, files, singleFile);
+void KMO_CopyMoveCommands::moveFilesBatchSelectFolder(const kmo_filelist_t& files,
+                                                      const QString& singleFile) {
+  if (!movesForbidden(images_)) selectFolderBatch(true, files, singleFile);
 }
 
 // ---- to a subfolder of the current folder ----
 
-QString KMO_FileOpsController::makeSubfolderForCopyMove(const QString& verb, int count, const QString& shownFile,
-                                                 const QString& folderHint) {
+QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int count,
+                                                       const QString& shownFile, const QString& folderHint) {
   qDebug() << "makeSubfolderForCopyMove" << verb << count << shownFile;
-  const QString name = copyMoveParts()->askSubfolderName(verb, count, shownFile.isEmpty() ? QString()
-                                                                                           : QFileInfo(shownFile).fileName());
+  const QString name = copyMoveParts()->askSubfolderName(
+      verb, count, shownFile.isEmpty() ? QString() : QFileInfo(shownFile).fileName());
   if (name.isEmpty()) return QString();
   QString folder = currentFolderOf(images_);
   if (folder.isEmpty() && !folderHint.isEmpty()) folder = QFileInfo(folderHint).absolutePath();
@@ -258,10 +279,11 @@ QString KMO_FileOpsController::makeSubfolderForCopyMove(const QString& verb, int
   const QString target = subfolderTarget(folder, name);
   if (target.isEmpty()) {
     qDebug() << "makeSubfolder: refused name" << name << "in" << folder;
-    copyMoveParts()->warnBox(QStringLiteral("Unable to create subfolder"),
-                             QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
-                                 .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
-                             true);
+    copyMoveParts()->warnBox(
+        QStringLiteral("Unable to create subfolder"),
+        QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
+            .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
+        true);
     return QString();
   }
   const QFileInfo info(target);
@@ -297,118 +319,125 @@ QString KMO_FileOpsController::makeSubfolderForCopyMove(const QString& verb, int
   return QString();
 }
 
-namespace {
-
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
-void rememberSubfolder(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, const QString& folder,
-                       bool move) {
-  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsVisited) > 0) c.folders().rememberFolder(folder, 1);
-  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
+void KMO_CopyMoveCommands::rememberSubfolder(const QString& folder, bool move) {
+  if (prefInt(w_.prefs, pref_key::RememberSubfoldersAsVisited) > 0) folders_.rememberFolder(folder, 1);
+  if (prefInt(w_.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
-      c.folders().updateRecentMoveToFolders(folder);
+      folders_.updateRecentMoveToFolders(folder);
     else
-      c.folders().updateRecentCopyToFolders(folder);
+      folders_.updateRecentCopyToFolders(folder);
   }
 }
 
-void subfolderSingle(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move) {
+void KMO_CopyMoveCommands::subfolderSingle(bool move) {
   const char* name = move ? "moveFileSubFolder" : "copyFileSubFolder";
-  if (actsAsBatch(c, w)) {
+  if (targets_.actsAsBatch()) {
     qDebug().noquote() << name << "() switched to batch mode";
     if (move)
-      c.moveFilesBatchSubFolder(c.selectedFileSetAndList(), QString());
+      moveFilesBatchSubFolder(targets_.selectedFileSetAndList(), QString());
     else
-      c.copyFilesBatchSubFolder(c.selectedFileSetAndList(), QString());
+      copyFilesBatchSubFolder(targets_.selectedFileSetAndList(), QString());
     return;
   }
-  const QString current = currentFileOf(w);
+  const QString current = currentFileOf(w_);
   if (current.isEmpty()) {
     qDebug().noquote() << QStringLiteral("%1: no current file").arg(QLatin1String(name));
     return;
   }
   const QString folder =
-      c.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), 1, current, current);
+      makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), 1, current, current);
   if (folder.isEmpty()) {
-    qDebug().noquote() << QStringLiteral("%1: empty return from makeSubfolderForCopyMove").arg(QLatin1String(name));
+    qDebug().noquote()
+        << QStringLiteral("%1: empty return from makeSubfolderForCopyMove").arg(QLatin1String(name));
     return;
   }
-  qDebug().noquote() << QStringLiteral("%1: all OK, going to real copy/move").arg(QLatin1String(name)) << current
-                     << "to" << folder;
-  c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-  c.refreshTreeToFolder(folder);
-  rememberSubfolder(c, w, folder, move);
+  qDebug().noquote() << QStringLiteral("%1: all OK, going to real copy/move").arg(QLatin1String(name))
+                     << current << "to" << folder;
+  copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+  targets_.refreshTreeToFolder(folder);
+  rememberSubfolder(folder, move);
 }
 
-void subfolderBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move,
-                    const kmo_filelist_t& files, const QString& singleFile) {
+void KMO_CopyMoveCommands::subfolderBatch(bool move, const kmo_filelist_t& files, const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
-  KMO_ThumbModel* model = w.context.listModel();
+  KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
   const int count = files.pathSet.size() > 0 ? files.pathSet.size()
-                    : !singleFile.isEmpty() ? 1
-                                            : (model ? model->checkedCount() : 0);
+                    : !singleFile.isEmpty()  ? 1
+                                             : (model ? model->checkedCount() : 0);
   QString hint = singleFile;
   if (hint.isEmpty() && model) hint = model->anyCheckedFile();
-  const QString folder =
-      c.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), count, singleFile, hint);
+  const QString folder = makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"),
+                                                  count, singleFile, hint);
   if (folder.isEmpty()) {
     qDebug().noquote() << QStringLiteral("%1: no destination selected").arg(QLatin1String(name));
   } else if (isWritableFolder(folder)) {
     qDebug().noquote() << QStringLiteral("%1: all OK, going to real copy/move").arg(QLatin1String(name))
                        << files.pathSet.size() << "files to" << folder;
-    c.copyOrMoveFilesTo(files, folder, singleFile, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-    c.refreshTreeToFolder(folder);
-    rememberSubfolder(c, w, folder, move);
+    copyOrMoveFilesTo(files, folder, singleFile, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+    targets_.refreshTreeToFolder(folder);
+    rememberSubfolder(folder, move);
   } else {
-    qDebug().noquote()
-        << QStringLiteral("%1: destination not exists, or not a folder, or not writable:").arg(QLatin1String(name))
-        << folder;
-    c.copyMoveParts()->warnBox(
+    qDebug().noquote() << QStringLiteral("%1: destination not exists, or not a folder, or not writable:")
+                              .arg(QLatin1String(name))
+                       << folder;
+    copyMoveParts()->warnBox(
         move ? QStringLiteral("Cannot move files to folder") : QStringLiteral("Cannot copy files to folder"),
-        QStringLiteral("Destination folder %1 is not exists or not writable").arg(QDir::toNativeSeparators(folder)),
+        QStringLiteral("Destination folder %1 is not exists or not writable")
+            .arg(QDir::toNativeSeparators(folder)),
         true);
   }
   if (model) model->selectionLocked = false;
 }
 
-}  // namespace
-
-void KMO_FileOpsController::copyFileSubFolder() { subfolderSingle(*this, w_, false); }
-
-void KMO_FileOpsController::moveFileSubFolder() {
-  if (!movesForbidden(images_)) subfolderSingle(*this, w_, true);
+void KMO_CopyMoveCommands::copyFileSubFolder() {
+  subfolderSingle(false);
 }
 
-void KMO_FileOpsController::copyFilesBatchSubFolder() { copyFilesBatchSubFolder(kmo_filelist_t(), QString()); }
+void KMO_CopyMoveCommands::moveFileSubFolder() {
+  if (!movesForbidden(images_)) subfolderSingle(true);
+}
 
-void KMO_FileOpsController::moveFilesBatchSubFolder() {
+void KMO_CopyMoveCommands::copyFilesBatchSubFolder() {
+  copyFilesBatchSubFolder(kmo_filelist_t(), QString());
+}
+
+void KMO_CopyMoveCommands::moveFilesBatchSubFolder() {
   if (!movesForbidden(images_)) moveFilesBatchSubFolder(kmo_filelist_t(), QString());
 }
 
-void KMO_FileOpsController::copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  subfolderBatch(*this, w_, false, files, singleFile);
+void KMO_CopyMoveCommands::copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  subfolderBatch(false, files, singleFile);
 }
 
-void KMO_FileOpsController::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(images_)) subfolderBatch(*this, w_, true, files, singleFile);
+void KMO_CopyMoveCommands::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  if (!movesForbidden(images_)) subfolderBatch(true, files, singleFile);
 }
 
 // ---- the engine and the undo ----
 
-void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination,
-                                       const QString& singleFile, unsigned mode) {
+void KMO_CopyMoveCommands::copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination,
+                                             const QString& singleFile, unsigned mode) {
   runCopyOrMove(*copyMoveParts(), files, destination, singleFile, mode);
 }
 
-void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
+void KMO_CopyMoveCommands::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
   const file_op_summary_t summary =
       fileOpSummaryTexts(record, prefInt(w_.prefs, pref_key::SummaryFileOperations), progressShown);
   if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 
-bool KMO_FileOpsController::undoCopy(const KMO_Undo_record& record) { return runUndoCopy(*copyMoveParts(), record); }
+bool KMO_CopyMoveCommands::undoCopy(const KMO_Undo_record& record) {
+  return runUndoCopy(*copyMoveParts(), record);
+}
 
-bool KMO_FileOpsController::undoMove(const KMO_Undo_record& record, bool rejected) {
+bool KMO_CopyMoveCommands::undoMove(const KMO_Undo_record& record, bool rejected) {
   return runUndoMove(*copyMoveParts(), record, rejected);
 }
+
+// The meta-object code calls the slots, which use the window: it is
+// compiled here, with them, and not with the folder's other meta-object code
+// that programs without the window link.
+#include "moc_copy_move_commands.cpp"

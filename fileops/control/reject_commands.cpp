@@ -27,7 +27,9 @@
 #include "fileops/base/reject_folders.h"
 #include "fileops/base/rejected_census.h"
 #include "fileops/clear_rejected_warn.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/copy_move_commands.h"
+#include "fileops/control/fileops_targets.h"
+#include "fileops/control/reject_commands.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
@@ -46,10 +48,11 @@ namespace {
 
 // Finds or makes the folder of the kind; shows the box when it cannot be
 // used.
-QString makeFixedFolderOf(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, kmo_fixed_folder kind) {
+QString makeFixedFolderOf(KMO_RejectCommands& c, KMO_FileOpsTargets& targets, const kmo_fileops_parts_t& w,
+                          kmo_fixed_folder kind) {
   kmo_fixed_folder_request_t request;
   request.kind = kind;
-  request.workingFolder = c.fileOpsWorkingFolder();
+  request.workingFolder = targets.workingFolder();
   request.name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
   request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs);
   const kmo_fixed_folder_result_t result = makeFixedFolder(request);
@@ -57,16 +60,12 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, const kmo_fileops_parts_t& w
     qDebug().noquote() << "makeFixedFolder:" << result.box.title << result.box.text;
     c.rejectParts()->showBox(result.box);
   }
-  if (result.created) c.refreshTreeToFolder(result.path);
+  if (result.created) targets.refreshTreeToFolder(result.path);
   return result.path;
 }
 
-bool rejectActsAsBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
-  return (w.late.featureSet() & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
-}
-
 // The name check of a command, shown before anything else.
-bool nameSet(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, kmo_fixed_folder kind) {
+bool nameSet(KMO_RejectCommands& c, const kmo_fileops_parts_t& w, kmo_fixed_folder kind) {
   const QString name =
       kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
   if (!name.isEmpty()) return true;
@@ -76,89 +75,100 @@ bool nameSet(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, kmo_fixed_f
 
 }  // namespace
 
-QString KMO_FileOpsController::makeTrashAndReturn() {
-  return makeFixedFolderOf(*this, w_, kmo_fixed_folder::Reject);
+KMO_RejectCommands::KMO_RejectCommands(const kmo_fileops_parts_t& parts, kmo_folders_service& folders,
+                                       KMO_FileOpsTargets& targets, KMO_CopyMoveCommands& copyMove)
+    : QObject(nullptr), w_(parts), folders_(folders), targets_(targets), copyMove_(copyMove) {}
+
+KMO_RejectCommands::~KMO_RejectCommands() = default;
+
+KMO_WindowReject* KMO_RejectCommands::rejectParts() {
+  if (!parts_) parts_.reset(new KMO_WindowReject(w_));
+  return parts_.get();
 }
 
-QString KMO_FileOpsController::makeSelectedAndReturn() {
+QString KMO_RejectCommands::makeTrashAndReturn() {
+  return makeFixedFolderOf(*this, targets_, w_, kmo_fixed_folder::Reject);
+}
+
+QString KMO_RejectCommands::makeSelectedAndReturn() {
   if (::selectedSubfolderName(w_.prefs).isEmpty()) return QString();
-  return makeFixedFolderOf(*this, w_, kmo_fixed_folder::Selected);
+  return makeFixedFolderOf(*this, targets_, w_, kmo_fixed_folder::Selected);
 }
 
 // ---- reject ----
 
-void KMO_FileOpsController::deleteCurrentFile() {
-  const QString target = fileOpsSingleTarget();
-  if (rejectActsAsBatch(*this, w_)) return batchDeleteFiles(selectedFileSetAndList(), QString());
+void KMO_RejectCommands::deleteCurrentFile() {
+  const QString target = targets_.singleTarget();
+  if (targets_.actsAsBatch()) return batchDeleteFiles(targets_.selectedFileSetAndList(), QString());
   if (!nameSet(*this, w_, kmo_fixed_folder::Reject) || target.isEmpty()) return;
   qDebug() << "deleteCurrentFile called for" << target;
   const QString folder = makeTrashAndReturn();
   qDebug() << "deleteCurrentFile make trashdir" << folder;
-  if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_reject);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_reject);
 }
 
-void KMO_FileOpsController::batchDeleteFiles() {
+void KMO_RejectCommands::batchDeleteFiles() {
   batchDeleteFiles(kmo_filelist_t(), QString());
 }
 
-void KMO_FileOpsController::batchDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
+void KMO_RejectCommands::batchDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
   if (!nameSet(*this, w_, kmo_fixed_folder::Reject)) return;
   const QString folder = makeTrashAndReturn();
-  if (!folder.isEmpty()) copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_reject);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_reject);
 }
 
 // ---- move to the selected folder ----
 
-void KMO_FileOpsController::moveCurrentToSelected() {
-  const QString target = fileOpsSingleTarget();
-  if (rejectActsAsBatch(*this, w_)) return batchMoveCurrentToSelected(selectedFileSetAndList(), QString());
+void KMO_RejectCommands::moveCurrentToSelected() {
+  const QString target = targets_.singleTarget();
+  if (targets_.actsAsBatch()) return batchMoveCurrentToSelected(targets_.selectedFileSetAndList(), QString());
   if (!nameSet(*this, w_, kmo_fixed_folder::Selected) || target.isEmpty()) return;
   qDebug() << "moveCurrentToSelected called for" << target;
   const QString folder = makeSelectedAndReturn();
   qDebug() << "moveCurrentToSelected make ddir" << folder;
-  if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
 }
 
-void KMO_FileOpsController::batchMoveCurrentToSelected() {
+void KMO_RejectCommands::batchMoveCurrentToSelected() {
   batchMoveCurrentToSelected(kmo_filelist_t(), QString());
 }
 
-void KMO_FileOpsController::batchMoveCurrentToSelected(const kmo_filelist_t& files, const QString& singleFile) {
+void KMO_RejectCommands::batchMoveCurrentToSelected(const kmo_filelist_t& files, const QString& singleFile) {
   if (!nameSet(*this, w_, kmo_fixed_folder::Selected)) return;
   const QString folder = makeSelectedAndReturn();
-  if (!folder.isEmpty()) copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_move);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_move);
 }
 
 // ---- undelete ----
 
-bool KMO_FileOpsController::undeleteEnabled() {
-  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
+bool KMO_RejectCommands::undeleteEnabled() {
+  return ::undeleteEnabled(targets_.workingFolder(), ::useGlobalTrashFolder(w_.prefs),
                            prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
-QString KMO_FileOpsController::undeleteFolderName() {
-  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
+QString KMO_RejectCommands::undeleteFolderName() {
+  return ::undeleteFolderName(targets_.workingFolder(), ::useGlobalTrashFolder(w_.prefs),
                               prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
-void KMO_FileOpsController::unDeleteCurrentFile() {
-  const QString target = fileOpsSingleTarget();
-  if (rejectActsAsBatch(*this, w_)) return batchUnDeleteFiles(selectedFileSetAndList(), QString());
+void KMO_RejectCommands::unDeleteCurrentFile() {
+  const QString target = targets_.singleTarget();
+  if (targets_.actsAsBatch()) return batchUnDeleteFiles(targets_.selectedFileSetAndList(), QString());
   if (target.isEmpty()) return;
   qDebug() << "unDeleteCurrentFile called for" << target;
   const QString folder = undeleteFolderName();
   qDebug() << "unDeleteCurrentFile: destDir" << folder;
-  if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
 }
 
-void KMO_FileOpsController::batchUnDeleteFiles() {
+void KMO_RejectCommands::batchUnDeleteFiles() {
   batchUnDeleteFiles(kmo_filelist_t(), QString());
 }
 
-void KMO_FileOpsController::batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
+void KMO_RejectCommands::batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
   const QString folder = undeleteFolderName();
   qDebug() << "batchUnDelete: destDir" << folder;
-  if (!folder.isEmpty()) copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_move);
+  if (!folder.isEmpty()) copyMove_.copyOrMoveFilesTo(files, folder, singleFile, kmo_cm_move);
 }
 
 // ---- clearing the reject folder ----
@@ -167,7 +177,8 @@ namespace {
 
 class WindowClearHost : public KMO_ClearRejectedHost {
  public:
-  WindowClearHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
+  WindowClearHost(KMO_RejectCommands& c, KMO_FileOpsTargets& targets, const kmo_fileops_parts_t& w)
+      : c(c), targets(targets), w(w) {}
   ~WindowClearHost() override { delete progress.data(); }
 
   int pref(const pref_key_t& key) override { return prefInt(w.prefs, key); }
@@ -176,7 +187,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   void processEvents(bool all) override {
     QCoreApplication::processEvents(all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   }
-  QString workingFolder() override { return c.fileOpsWorkingFolder(); }
+  QString workingFolder() override { return targets.workingFolder(); }
   QString trashFolderName() override { return ::trashFolderName(w.prefs); }
   QMap<QString, int> census(const QStringList& names) override {
     return classifyRejectedFiles(names, buildFileExtData(w.prefs));
@@ -216,15 +227,16 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   }
 
  private:
-  KMO_FileOpsController& c;
+  KMO_RejectCommands& c;
+  KMO_FileOpsTargets& targets;
   const kmo_fileops_parts_t& w;
   QPointer<QProgressDialog> progress;
 };
 
 }  // namespace
 
-void KMO_FileOpsController::clearRejected() {
-  WindowClearHost host(*this, w_);
+void KMO_RejectCommands::clearRejected() {
+  WindowClearHost host(*this, targets_, w_);
   runClearRejected(host);
 }
 
@@ -237,7 +249,9 @@ constexpr int kRecentFolders = 10;
 
 class WindowDropHost : public KMO_DropHost {
  public:
-  WindowDropHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
+  WindowDropHost(KMO_RejectCommands& c, KMO_CopyMoveCommands& copyMove, kmo_folders_service& folders,
+                 const kmo_fileops_parts_t& w)
+      : c(c), copyMove(copyMove), folders(folders), w(w) {}
 
   int pref(const pref_key_t& key) override { return prefInt(w.prefs, key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
@@ -258,34 +272,45 @@ class WindowDropHost : public KMO_DropHost {
     while (list.size() > kRecentFolders) list.removeLast();
     w.actions.updateRecentFolderActions();
   }
-  void updateRecentCopyToFolders(const QString& folder) override { c.folders().updateRecentCopyToFolders(folder); }
-  void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }
+  void updateRecentCopyToFolders(const QString& folder) override {
+    folders.updateRecentCopyToFolders(folder);
+  }
+  void updateRecentMoveToFolders(const QString& folder) override {
+    folders.updateRecentMoveToFolders(folder);
+  }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
     KMO_ThumbModel* model = w.context.listModel();
     if (!model) return files;
     QList<int> rows;
     for (const QString& path : paths) {
-      const int row = c.copyMoveParts()->rowOfPath(path);
+      const int row = copyMove.copyMoveParts()->rowOfPath(path);
       if (row >= 0 && !rows.contains(row)) rows << row;
     }
     std::sort(rows.begin(), rows.end());
-    for (int row : rows) files.add(c.copyMoveParts()->rowPath(row));
+    for (int row : rows) files.add(copyMove.copyMoveParts()->rowPath(row));
     return files;
   }
   void copyOrMove(const kmo_filelist_t& files, const QString& destination, const QString& singleFile,
                   unsigned mode) override {
-    c.copyOrMoveFilesTo(files, destination, singleFile, mode);
+    copyMove.copyOrMoveFilesTo(files, destination, singleFile, mode);
   }
 
  private:
-  KMO_FileOpsController& c;
+  KMO_RejectCommands& c;
+  KMO_CopyMoveCommands& copyMove;
+  kmo_folders_service& folders;
   const kmo_fileops_parts_t& w;
 };
 
 }  // namespace
 
-void KMO_FileOpsController::filesDroppedToFolder(const QString& folder, const QList<QUrl>& urls) {
-  WindowDropHost host(*this, w_);
+void KMO_RejectCommands::filesDroppedToFolder(const QString& folder, const QList<QUrl>& urls) {
+  WindowDropHost host(*this, copyMove_, folders_, w_);
   runFilesDropped(host, folder, urls);
 }
+
+// The meta-object code calls the slots, which use the window: it is
+// compiled here, with them, and not with the folder's other meta-object code
+// that programs without the window link.
+#include "moc_reject_commands.cpp"

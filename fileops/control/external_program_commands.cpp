@@ -12,7 +12,8 @@
 #include "context/kmo_context.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/external_program_commands.h"
+#include "fileops/control/fileops_targets.h"
 #include "fileops/control/window_external_programs.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_launcher.h"
@@ -60,7 +61,7 @@ void editExternalPrograms(const kmo_fileops_parts_t& w) {
   preferences->showPreferencesSection(-1);
 }
 
-kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_FileOpsController& c) {
+kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_ExternalProgramCommands& c) {
   kmo_ext_flow_host_t host;
   host.prefs = &w.prefs;
   host.shortcuts = &w.keyact.shortcuts;
@@ -78,23 +79,38 @@ kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_FileOpsController
 
 }  // namespace
 
-void KMO_FileOpsController::runExternalProgram() {
-  if ((w_.late.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
-    runExternalProgramGeneric(selectedFileSetAndList(), false, true);
+KMO_ExternalProgramCommands::KMO_ExternalProgramCommands(const kmo_fileops_parts_t& parts,
+                                                         KMO_FileOpsTargets& targets)
+    : QObject(nullptr), w_(parts), targets_(targets) {}
+
+KMO_ExternalProgramCommands::~KMO_ExternalProgramCommands() = default;
+
+KMO_WindowExternalPrograms* KMO_ExternalProgramCommands::externalProgramParts() {
+  if (!parts_) parts_.reset(new KMO_WindowExternalPrograms(w_));
+  return parts_.get();
+}
+
+std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_ExternalProgramCommands::externalProgramsDialogRun() {
+  return externalProgramParts()->runDialog;
+}
+
+void KMO_ExternalProgramCommands::runExternalProgram() {
+  auto* action = qobject_cast<QAction*>(sender());
+  if ((w_.late.featureSet() & FEATURE_KEYS_AS_BATCH) && targets_.multipleFileAction())
+    runExternalProgramGeneric(targets_.selectedFileSetAndList(), false, true, action, QString());
   else
-    runExternalProgramGeneric(kmo_filelist_t(), false, false);
+    runExternalProgramGeneric(kmo_filelist_t(), false, false, action, QString());
 }
 
-void KMO_FileOpsController::runBatchExternalProgram() { runExternalProgramGeneric(kmo_filelist_t(), true, true); }
-
-void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles) {
-  runExternalProgramGeneric(fileList, batchActions, multipleFiles, qobject_cast<QAction*>(sender()), QString());
+void KMO_ExternalProgramCommands::runBatchExternalProgram() {
+  runExternalProgramGeneric(kmo_filelist_t(), true, true, qobject_cast<QAction*>(sender()), QString());
 }
 
-void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
-                                               QAction* senderAction, const QString& fileName) {
+void KMO_ExternalProgramCommands::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
+                                                            bool multipleFiles, QAction* senderAction,
+                                                            const QString& fileName) {
   if (!senderAction) return;
-  const QString single = fileName.isEmpty() ? fileOpsSingleTarget() : fileName;
+  const QString single = fileName.isEmpty() ? targets_.singleTarget() : fileName;
   if (!multipleFiles && single.isEmpty()) return;
   const int slot = programSlotOf(w_, senderAction, batchActions);
   if (slot == 0) return;
@@ -122,38 +138,49 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
   if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).reread)
     QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this,
-                       &KMO_FileOpsController::forceRefreshCurrentFolder);
+                       &KMO_ExternalProgramCommands::forceRefreshCurrentFolder);
 }
 
-void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
-                                                      bool multipleFiles, const QString& actionId,
-                                                      const QString& fileName) {
+void KMO_ExternalProgramCommands::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
+                                                            bool multipleFiles, const QString& actionId,
+                                                            const QString& fileName) {
   runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact.action_map.value(actionId),
                             fileName);
 }
 
-void KMO_FileOpsController::forceRefreshCurrentFolder() { w_.late.softRefresh(); }
+void KMO_ExternalProgramCommands::forceRefreshCurrentFolder() {
+  w_.late.softRefresh();
+}
 
-void KMO_FileOpsController::openFileInFileManager(const QString& path) {
+void KMO_ExternalProgramCommands::openFileInFileManager(const QString& path) {
   if (!KMO_Launcher::instance().reveal(path)) externalProgramParts()->warnNotRevealed(path);
 }
 
-void KMO_FileOpsController::openInFileManager() { openFileInFileManager(fileOpsSingleTarget()); }
+void KMO_ExternalProgramCommands::openInFileManager() {
+  openFileInFileManager(targets_.singleTarget());
+}
 
-void KMO_FileOpsController::openScriptsFolder() {
+void KMO_ExternalProgramCommands::openScriptsFolder() {
   const auto* action = qobject_cast<QAction*>(sender());
   if (!action) return;
   const QString folder = action->data().toString();
   if (!folder.isEmpty()) openFileInFileManager(folder);
 }
 
-void KMO_FileOpsController::checkForExternalPrograms() {
+void KMO_ExternalProgramCommands::checkForExternalPrograms() {
   if (!w_.gui.viewGrid || !w_.gui.viewGrid->scene(-1)) return;
   runFoundProgramsFlow(flowHost(w_, *this));
 }
 
-void KMO_FileOpsController::checkExternalProgramsPresence() { checkExternalProgramsPresenceEx(false); }
+void KMO_ExternalProgramCommands::checkExternalProgramsPresence() {
+  checkExternalProgramsPresenceEx(false);
+}
 
-void KMO_FileOpsController::checkExternalProgramsPresenceEx(bool fromPreferences) {
+void KMO_ExternalProgramCommands::checkExternalProgramsPresenceEx(bool fromPreferences) {
   runMissingProgramsFlow(flowHost(w_, *this), fromPreferences);
 }
+
+// The meta-object code calls the slots, which use the window: it is
+// compiled here, with them, and not with the folder's other meta-object code
+// that programs without the window link.
+#include "moc_external_program_commands.cpp"
