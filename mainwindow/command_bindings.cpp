@@ -28,6 +28,11 @@ using O = KMO_OpeningController;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using C = KMO_CullingController;
+using CR = KMO_RatingCommands;
+using CO = KMO_OrientationCommands;
+using CI = KMO_IPTCCommands;
+using CB = KMO_BottomBarRatings;
+using CS = KMO_SelectionCommands;
 using X = KMO_FileOpsController;
 using XM = KMO_CopyMoveCommands;
 using XJ = KMO_RejectCommands;
@@ -130,6 +135,36 @@ QMetaObject::Connection bindPartAction(QAction* action, QObject* controller) {
 template <auto Get, slotOf<Get> Slot>
 constexpr action_command_t partAction(const char* id) {
   return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartAction<Get, Slot>};
+}
+
+template <auto Get>
+using valuedSlotOf = void (partOf<decltype(Get)>::part::*)(int);
+
+// A valued command answered by one part of a controller.
+template <auto Get, valuedSlotOf<Get> Slot, int Value>
+QMetaObject::Connection bindPartValued(QAction* action, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  auto* target = &(owner->*Get)();
+  return QObject::connect(action, &QAction::triggered, target, [target] { (target->*Slot)(Value); });
+}
+
+template <auto Get, valuedSlotOf<Get> Slot, int Value>
+constexpr action_command_t partValued(const char* id) {
+  return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartValued<Get, Slot, Value>};
+}
+
+// A bottom-bar button answered by one part of a controller.
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartClick(QAbstractButton* button, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  return QObject::connect(button, &QAbstractButton::clicked, &(owner->*Get)(), Slot);
+}
+
+template <auto Get, slotOf<Get> Slot>
+bottom_bar_command_t partClick(QAbstractButton* button) {
+  return {button, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartClick<Get, Slot>};
 }
 
 }  // namespace
@@ -241,11 +276,11 @@ const action_command_t actionCommands[] = {
     action<D, &D::linearMode>("LinearModeDisplay"),
     action<D, &D::turnOE>("OverExposure"),
     action<D, &D::turnUE>("UnderExposure"),
-    action<C, &C::rotateLeft>("Rotate_90_CCW"),
-    action<C, &C::rotateRight>("Rotate_90_CW"),
-    action<C, &C::rotate180>("Rotate_180"),
-    action<C, &C::flipH>("FlipHorizontal"),
-    action<C, &C::flipV>("FlipVertical"),
+    partAction<&C::orientation, &CO::rotateLeft>("Rotate_90_CCW"),
+    partAction<&C::orientation, &CO::rotateRight>("Rotate_90_CW"),
+    partAction<&C::orientation, &CO::rotate180>("Rotate_180"),
+    partAction<&C::orientation, &CO::flipH>("FlipHorizontal"),
+    partAction<&C::orientation, &CO::flipV>("FlipVertical"),
     action<D, &D::turnWB>("WhiteBalance"),
     action<D, &D::runManualWB>("WBDialog"),
     action<D, &D::contrastUp>("IncreaseContrast"),
@@ -263,31 +298,31 @@ const action_command_t actionCommands[] = {
     action<F, &F::selectAllFiles>("SelectAll"),
     action<F, &F::deselectAllFiles>("DeSelectAll"),
     action<F, &F::invertSelection>("InvertSelect"),
-    action<C, &C::selectByRatingLabel>("SelectByRatingLabel"),
+    partAction<&C::selection, &CS::selectByRatingLabel>("SelectByRatingLabel"),
     action<F, &F::saveSelectionToFile>("SaveSelectionToFile"),
     action<F, &F::loadSelectionFromFile>("LoadSelectionFromFile"),
     action<F, &F::appendSelectionFromFile>("AppendSelectionFromFile"),
-    action<C, &C::batchRotateLeft>("BatchRotate_90_CCW"),
-    action<C, &C::batchRotateRight>("BatchRotate_90_CW"),
-    action<C, &C::batchRotate180>("BatchRotate_180"),
-    action<C, &C::batchFlipH>("BatchFlipHorizontal"),
-    action<C, &C::batchFlipV>("BatchFlipVertical"),
-    action<C, &C::batchRatingReject>("Batch_XMPRReject"),
-    action<C, &C::batchRatingClear>("Batch_XMPNoRating"),
-    action<C, &C::batchRating1>("Batch_XmpRating1"),
-    action<C, &C::batchRating2>("Batch_XmpRating2"),
-    action<C, &C::batchRating3>("Batch_XmpRating3"),
-    action<C, &C::batchRating4>("Batch_XmpRating4"),
-    action<C, &C::batchRating5>("Batch_XmpRating5"),
-    action<C, &C::batchRatingMinus>("Batch_XmpRatingMinus"),
-    action<C, &C::batchRatingPlus>("Batch_XmpRatingPlus"),
-    action<C, &C::batchLabelClear>("Batch_XMPNoLabel"),
-    action<C, &C::batchLabel1>("Batch_XMPLabelSelect"),
-    action<C, &C::batchLabel2>("Batch_XMPLabelSecond"),
-    action<C, &C::batchLabel3>("Batch_XMPLabelApproved"),
-    action<C, &C::batchLabel4>("Batch_XMPLabelReview"),
-    action<C, &C::batchLabel5>("Batch_XMPLabelToDo"),
-    action<C, &C::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
+    partAction<&C::orientation, &CO::batchRotateLeft>("BatchRotate_90_CCW"),
+    partAction<&C::orientation, &CO::batchRotateRight>("BatchRotate_90_CW"),
+    partAction<&C::orientation, &CO::batchRotate180>("BatchRotate_180"),
+    partAction<&C::orientation, &CO::batchFlipH>("BatchFlipHorizontal"),
+    partAction<&C::orientation, &CO::batchFlipV>("BatchFlipVertical"),
+    partAction<&C::ratings, &CR::batchRatingReject>("Batch_XMPRReject"),
+    partAction<&C::ratings, &CR::batchRatingClear>("Batch_XMPNoRating"),
+    partAction<&C::ratings, &CR::batchRating1>("Batch_XmpRating1"),
+    partAction<&C::ratings, &CR::batchRating2>("Batch_XmpRating2"),
+    partAction<&C::ratings, &CR::batchRating3>("Batch_XmpRating3"),
+    partAction<&C::ratings, &CR::batchRating4>("Batch_XmpRating4"),
+    partAction<&C::ratings, &CR::batchRating5>("Batch_XmpRating5"),
+    partAction<&C::ratings, &CR::batchRatingMinus>("Batch_XmpRatingMinus"),
+    partAction<&C::ratings, &CR::batchRatingPlus>("Batch_XmpRatingPlus"),
+    partAction<&C::ratings, &CR::batchLabelClear>("Batch_XMPNoLabel"),
+    partAction<&C::ratings, &CR::batchLabel1>("Batch_XMPLabelSelect"),
+    partAction<&C::ratings, &CR::batchLabel2>("Batch_XMPLabelSecond"),
+    partAction<&C::ratings, &CR::batchLabel3>("Batch_XMPLabelApproved"),
+    partAction<&C::ratings, &CR::batchLabel4>("Batch_XMPLabelReview"),
+    partAction<&C::ratings, &CR::batchLabel5>("Batch_XMPLabelToDo"),
+    partAction<&C::iptc, &CI::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
     partAction<&X::copyMove, &XM::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
     partAction<&X::copyMove, &XM::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
     partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
@@ -355,22 +390,22 @@ const action_command_t actionCommands[] = {
     action<L, &L::setFocusToGrid>("WindowFocusToGrid"),
     action<L, &L::setFocusToFilmstrip>("WindowFocusToFilmstrip"),
     action<L, &L::resetDockPositions>("WindowReset"),
-    valued<C, &C::ratingChanged, -1>("XMPRReject"),
-    valued<C, &C::ratingChanged, 0>("XMPNoRating"),
-    valued<C, &C::ratingChanged, 1>("XmpRating1"),
-    valued<C, &C::ratingChanged, 2>("XmpRating2"),
-    valued<C, &C::ratingChanged, 3>("XmpRating3"),
-    valued<C, &C::ratingChanged, 4>("XmpRating4"),
-    valued<C, &C::ratingChanged, 5>("XmpRating5"),
-    action<C, &C::ratingMinus>("XmpRatingMinus"),
-    action<C, &C::ratingPlus>("XmpRatingPlus"),
-    valued<C, &C::labelChanged, 0>("XMPNoLabel"),
-    valued<C, &C::labelChanged, 1>("XMPLabelSelect"),
-    valued<C, &C::labelChanged, 2>("XMPLabelSecond"),
-    valued<C, &C::labelChanged, 3>("XMPLabelApproved"),
-    valued<C, &C::labelChanged, 4>("XMPLabelReview"),
-    valued<C, &C::labelChanged, 5>("XMPLabelToDo"),
-    action<C, &C::editIPTCKey>("XMPIPTCEdit"),
+    partValued<&C::ratings, &CR::ratingChanged, -1>("XMPRReject"),
+    partValued<&C::ratings, &CR::ratingChanged, 0>("XMPNoRating"),
+    partValued<&C::ratings, &CR::ratingChanged, 1>("XmpRating1"),
+    partValued<&C::ratings, &CR::ratingChanged, 2>("XmpRating2"),
+    partValued<&C::ratings, &CR::ratingChanged, 3>("XmpRating3"),
+    partValued<&C::ratings, &CR::ratingChanged, 4>("XmpRating4"),
+    partValued<&C::ratings, &CR::ratingChanged, 5>("XmpRating5"),
+    partAction<&C::ratings, &CR::ratingMinus>("XmpRatingMinus"),
+    partAction<&C::ratings, &CR::ratingPlus>("XmpRatingPlus"),
+    partValued<&C::ratings, &CR::labelChanged, 0>("XMPNoLabel"),
+    partValued<&C::ratings, &CR::labelChanged, 1>("XMPLabelSelect"),
+    partValued<&C::ratings, &CR::labelChanged, 2>("XMPLabelSecond"),
+    partValued<&C::ratings, &CR::labelChanged, 3>("XMPLabelApproved"),
+    partValued<&C::ratings, &CR::labelChanged, 4>("XMPLabelReview"),
+    partValued<&C::ratings, &CR::labelChanged, 5>("XMPLabelToDo"),
+    partAction<&C::iptc, &CI::editIPTCKey>("XMPIPTCEdit"),
     action<H, &H::showAbout>("About"),
     action<H, &H::showWhatsNew>("WhatsNew"),
     action<H, &H::showCameraList>("SupportedCameras"),
@@ -416,12 +451,14 @@ QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
       click<D, &D::turnExposureCorrectionButton>(bb.exposureValue),
       click<D, &D::turnOEButton>(bb.overExposure),
       click<D, &D::turnUEButton>(bb.underExposure),
-      click<C, &C::rotateLeft>(bb.rotateLeft),
-      click<C, &C::rotateRight>(bb.rotateRight),
+      partClick<&C::orientation, &CO::rotateLeft>(bb.rotateLeft),
+      partClick<&C::orientation, &CO::rotateRight>(bb.rotateRight),
   };
   if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
   for (QAbstractButton* button : bb.channelButtons) list.append(click<D, &D::switchRGBButtons>(button));
-  for (QAbstractButton* button : bb.ratingButtons) list.append(click<C, &C::bottomBarRatingAction>(button));
-  for (QAbstractButton* button : bb.labelButtons) list.append(click<C, &C::bottomBarLabelAction>(button));
+  for (QAbstractButton* button : bb.ratingButtons)
+    list.append(partClick<&C::bottomBar, &CB::bottomBarRatingAction>(button));
+  for (QAbstractButton* button : bb.labelButtons)
+    list.append(partClick<&C::bottomBar, &CB::bottomBarLabelAction>(button));
   return list;
 }

@@ -13,6 +13,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/base/kmo_undo_stack.h"
@@ -209,9 +210,11 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   };
   list.undoLastOp = [d = d] { d->controllers.fileOpsController->undo().undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
-  displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
+  displayCtl.xmpWrites = [d = d] {
+    return d->controllers.cullingController->cullingParts().culling.xmpWritable();
+  };
   displayCtl.ratingLabelOn = [d = d] {
-    d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);
+    d->controllers.cullingController->bottomBar().bottomBarRatingLabelEnable(true, false);
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;

@@ -117,13 +117,14 @@ TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
   const QString shown = touch("a.dng"), listed = touch("b.dng");
   deliver({shown, listed});
   window.openingRoad()->state().currentFile = shown;
-  ASSERT_TRUE(window.cullingController()->xmpWritable());
+  ASSERT_TRUE(window.cullingController()->cullingParts().culling.xmpWritable());
 
   // Every editor that opens is counted and cancelled.
   int opened = 0;
   auto edit = [&](const QString& path) {
-    opened += answerModals<KMO_IPTCEdit>([](KMO_IPTCEdit* editor) { editor->reject(); },
-                                         [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), path); });
+    opened += answerModals<KMO_IPTCEdit>(
+        [](KMO_IPTCEdit* editor) { editor->reject(); },
+        [&] { window.cullingController()->iptc().batchEditIPTCDispatcher(kmo_filelist_t(), path); });
   };
 
   edit(QDir(folder).filePath("gone.dng"));
@@ -200,7 +201,7 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
           else
             dialog->reject();
         },
-        [&] { window.cullingController()->selectByRatingLabel(); });
+        [&] { window.cullingController()->selection().selectByRatingLabel(); });
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(heading, QStringLiteral("Set rating/label for selection"));
     EXPECT_EQ(rejectShown, t.rejectButton != 0);
@@ -300,7 +301,7 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
 // command of that rating or label alone, none for no rating, no label or a
 // value out of range; the rating steps only where there is room for them.
 TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
-  KMO_CullingController& culling = *window.cullingController();
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   const auto action = [&](const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); };
   const char* const ratingIds[] = {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2",
                                    "XmpRating3", "XmpRating4",  "XmpRating5"};
@@ -328,7 +329,7 @@ TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
   }
 
   // A value the window shows marks its command as well as the panel's button.
-  KMO_WindowCulling& parts = culling.cullingParts();
+  KMO_WindowCulling& parts = culling;
   parts.showRating(3, true);
   parts.showLabel(2, true);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(action(ratingIds[i])->isChecked(), i == 4) << ratingIds[i];
@@ -360,7 +361,7 @@ TEST_F(CullingControllerWindow, ARunningBatchPausesTheFolderMonitorAndMarksTheFi
 // is skipped unless forced or the remembered value was forgotten; the
 // buttons are enabled and cleared together.
 TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsTheSameValue) {
-  KMO_CullingController& culling = *window.cullingController();
+  KMO_BottomBarRatings& culling = window.cullingController()->bottomBar();
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
   for (KMO_BB_Button* b : bar.ratingButtons) ASSERT_NE(b, nullptr);
   for (KMO_BB_Button* b : bar.labelButtons) ASSERT_NE(b, nullptr);
@@ -493,14 +494,14 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
   panel->descriptionText = QStringLiteral("At dawn");
   const struct {
     const char* what;
-    void (KMO_CullingController::*request)();
+    void (KMO_IPTCCommands::*request)();
     bool panelOn;
     int field;  // 0: no editor, 1: title, 2: description
   } cases[] = {
-      {"title", &KMO_CullingController::editIPTCTitle, true, 1},
-      {"description", &KMO_CullingController::editIPTCDesc, true, 2},
-      {"title, panel off", &KMO_CullingController::editIPTCTitle, false, 0},
-      {"description, panel off", &KMO_CullingController::editIPTCDesc, false, 0},
+      {"title", &KMO_IPTCCommands::editIPTCTitle, true, 1},
+      {"description", &KMO_IPTCCommands::editIPTCDesc, true, 2},
+      {"title, panel off", &KMO_IPTCCommands::editIPTCTitle, false, 0},
+      {"description, panel off", &KMO_IPTCCommands::editIPTCDesc, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -518,7 +519,7 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
           expectedTop = window.geometry().top() + window.geometry().height() - int(1.5 * editor->height());
           editor->reject();
         },
-        [&] { (window.cullingController()->*c.request)(); });
+        [&] { (window.cullingController()->iptc().*c.request)(); });
     EXPECT_EQ(opened, c.field > 0 ? 1 : 0);
     EXPECT_EQ(field, c.field);
     if (c.field > 0) {
@@ -551,10 +552,10 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   const struct {
     const char* what;
-    void (KMO_CullingController::*request)();
-  } requests[] = {{"title", &KMO_CullingController::editIPTCTitle},
-                  {"description", &KMO_CullingController::editIPTCDesc},
-                  {"key", &KMO_CullingController::editIPTCKey}};
+    void (KMO_IPTCCommands::*request)();
+  } requests[] = {{"title", &KMO_IPTCCommands::editIPTCTitle},
+                  {"description", &KMO_IPTCCommands::editIPTCDesc},
+                  {"key", &KMO_IPTCCommands::editIPTCKey}};
   for (const bool batchKeys : {true, false}) {
     window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
     for (const auto& r : requests) {
@@ -567,7 +568,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
             if (editor->heading) heading = editor->heading->text();
             editor->reject();
           },
-          [&] { (window.cullingController()->*r.request)(); });
+          [&] { (window.cullingController()->iptc().*r.request)(); });
       EXPECT_EQ(opened, 1);
       EXPECT_EQ(batchForm, batchKeys);
       if (batchKeys) EXPECT_EQ(heading, QStringLiteral("Set Title/Description for 2 files"));
@@ -604,7 +605,7 @@ TEST_F(CullingControllerWindow, TheEditorOfAnotherListedFileStartsFromItsListedT
         editor->titleEdit->setText(QStringLiteral("Pier at noon"));
         editor->accept();
       },
-      [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), other); });
+      [&] { window.cullingController()->iptc().batchEditIPTCDispatcher(kmo_filelist_t(), other); });
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(title, QStringLiteral("Pier"));
   EXPECT_EQ(description, QStringLiteral("Low tide"));
@@ -653,7 +654,7 @@ TEST_F(CullingControllerWindow, TheShownFilesEditorAcceptedPutsItsTextsInThePane
           else
             editor->reject();
         },
-        [&] { window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), shown); });
+        [&] { window.cullingController()->iptc().batchEditIPTCDispatcher(kmo_filelist_t(), shown); });
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(title, QStringLiteral("Harbour"));
     EXPECT_EQ(description, QStringLiteral("At dawn"));
@@ -902,7 +903,8 @@ TEST_F(CullingControllerWindow, OldExposuresMissingFilesAndTheBatchProgressDialo
   EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
   EXPECT_EQ(boxes.size(), 2) << "no warning once declined";
 
-  std::unique_ptr<QProgressDialog> progress(controller.makeBatchProgressDialog2("Writing", 7, &window));
+  std::unique_ptr<QProgressDialog> progress(
+      controller.cullingParts().makeBatchProgressDialog2("Writing", 7, &window));
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->labelText(), QStringLiteral("Writing"));
   EXPECT_EQ(progress->maximum(), 7);
@@ -956,7 +958,7 @@ TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindAC
           dialog->ratingBoxes[Three]->setChecked(true);
           dialog->accept();
         },
-        [&] { window.cullingController()->selectByRatingLabel(); });
+        [&] { window.cullingController()->selection().selectByRatingLabel(); });
     watch.stop();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(label, QStringLiteral("Fetching metadata for 3 files"));

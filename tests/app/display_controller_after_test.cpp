@@ -55,7 +55,7 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
     window.stateForTest().prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
     window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
-    EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
+    EXPECT_EQ(display.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
   }
 
   // The shown file goes to the top of the recent files.

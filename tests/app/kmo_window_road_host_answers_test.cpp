@@ -132,7 +132,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
 
   KMO_BB_Button* star = window.gui().bottomBar.ratingButtons[3];
   ASSERT_TRUE(star);
-  window.cullingController()->bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
   window.displayController()->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());

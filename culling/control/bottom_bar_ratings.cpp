@@ -3,21 +3,22 @@
 // the XMP controls' enabling, and turn clicks into rating and label
 // commands. Each show is skipped when the value on the buttons is the same,
 // remembered on the buttons themselves (value + 20; 0 = nothing shown).
-// The culling controller owns them.
-#include "culling/control/culling_controller.h"
+#include "culling/control/bottom_bar_ratings.h"
 
 #include <QPushButton>
 #include <QVariant>
 #include <iterator>
 
+#include "app/base/kmo_fontinfo.h"
+#include "culling/control/rating_commands.h"
+#include "culling/control/window_culling.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "vocab/pref_keys.h"
-#include "vocab/pref_values.h"
-#include "app/base/kmo_fontinfo.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
 #include "xmp/kmo_xmpw_config.h"
 
@@ -36,7 +37,11 @@ QString labelName(const QStringList& names, int label) {
 
 }  // namespace
 
-void KMO_CullingController::setBottomBarRatingButtons(int rating, bool force) {
+KMO_BottomBarRatings::KMO_BottomBarRatings(const kmo_culling_parts_t& parts, KMO_WindowCulling& host,
+                                           KMO_RatingCommands& ratings)
+    : QObject(nullptr), w_(parts), host_(host), ratings_(ratings) {}
+
+void KMO_BottomBarRatings::setBottomBarRatingButtons(int rating, bool force) {
   KMO_BB_Button* noRating = w_.gui.bottomBar.ratingButtons[kNoRatingButton];
   if (!noRating || (!force && noRating->property("prevrating").toInt() == rating + kShownOffset)) return;
   if (KMO_BB_Button* reject = w_.gui.bottomBar.ratingButtons[kBarRejectButton])
@@ -47,12 +52,12 @@ void KMO_CullingController::setBottomBarRatingButtons(int rating, bool force) {
   noRating->setProperty("prevrating", rating + kShownOffset);
 }
 
-void KMO_CullingController::setBottomBarRejectButton() {
+void KMO_BottomBarRatings::setBottomBarRejectButton() {
   if (KMO_BB_Button* reject = w_.gui.bottomBar.ratingButtons[kBarRejectButton])
     reject->setVisible(prefInt(w_.prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
-void KMO_CullingController::bottomBarRatingLabelEnable(bool enable, bool uncheck) {
+void KMO_BottomBarRatings::bottomBarRatingLabelEnable(bool enable, bool uncheck) {
   for (int i = 0; i < int(std::size(w_.gui.bottomBar.ratingButtons)); ++i)
     if (KMO_BB_Button* b = w_.gui.bottomBar.ratingButtons[i]) {
       b->setEnabled(enable);
@@ -69,7 +74,7 @@ void KMO_CullingController::bottomBarRatingLabelEnable(bool enable, bool uncheck
   if (uncheck) clearBottomBarShownValues();
 }
 
-void KMO_CullingController::setBottomBarLabel(int label, bool force) {
+void KMO_BottomBarRatings::setBottomBarLabel(int label, bool force) {
   KMO_BB_Button* indicator = w_.gui.bottomBar.labelIndicator;
   if (!indicator) return;
   const int version = int(w_.xmpConfig.generation) + kShownOffset;
@@ -90,7 +95,7 @@ void KMO_CullingController::setBottomBarLabel(int label, bool force) {
   indicator->setProperty("prevlabel", label + kShownOffset);
 }
 
-void KMO_CullingController::setBottomLabelEditorColorAndTooltip() {
+void KMO_BottomBarRatings::setBottomLabelEditorColorAndTooltip() {
   const QStringList names = w_.xmpConfig.xmpLabels();
   const QString third = w_.style.styleTable.value(QStringLiteral("statusbar_color"));
   for (int i = 0; i <= 5 && i <= names.size(); ++i) {
@@ -105,13 +110,13 @@ void KMO_CullingController::setBottomLabelEditorColorAndTooltip() {
     w_.gui.bottomBar.labelIndicator->setToolTip(tr("XMP Label: %1").arg(labelName(names, shown)));
 }
 
-void KMO_CullingController::clearBottomBarShownValues() {
+void KMO_BottomBarRatings::clearBottomBarShownValues() {
   if (KMO_BB_Button* indicator = w_.gui.bottomBar.labelIndicator) indicator->setProperty("prevlabel", 0);
   if (KMO_BB_Button* noRating = w_.gui.bottomBar.ratingButtons[kNoRatingButton])
     noRating->setProperty("prevrating", 0);
 }
 
-void KMO_CullingController::clearXMPButtonsCache() {
+void KMO_BottomBarRatings::clearXMPButtonsCache() {
   clearBottomBarShownValues();
   if (w_.gui.xmpWindow) {
     w_.gui.xmpWindow->shownRating = -10;
@@ -119,22 +124,27 @@ void KMO_CullingController::clearXMPButtonsCache() {
   }
 }
 
-void KMO_CullingController::bottomBarRatingAction() {
+void KMO_BottomBarRatings::bottomBarRatingAction() {
   const auto* button = qobject_cast<const QPushButton*>(sender());
-  if (!button || !xmpWritable()) return;
+  if (!button || !host_.culling.xmpWritable()) return;
   const int rating = button->property("rating").toInt();
   if (rating < -1) return;
   if (w_.gui.xmpWindow) w_.gui.xmpWindow->setRating(rating, true);
   setBottomBarRatingButtons(rating, true);
-  ratingChanged(rating);
+  ratings_.ratingChanged(rating);
 }
 
-void KMO_CullingController::bottomBarLabelAction() {
+void KMO_BottomBarRatings::bottomBarLabelAction() {
   const auto* button = qobject_cast<const QPushButton*>(sender());
-  if (!button || !xmpWritable()) return;
+  if (!button || !host_.culling.xmpWritable()) return;
   const int label = button->property("label").toInt();
   if (label < 0) return;
   if (w_.gui.xmpWindow) w_.gui.xmpWindow->setLabel(label, true);
   setBottomBarLabel(label, true);
-  labelChanged(label);
+  ratings_.labelChanged(label);
 }
+
+// The meta-object code calls the slots, which use the window: it is
+// compiled here, with them, and not with the library's other meta-object
+// code that programs without the window link.
+#include "moc_bottom_bar_ratings.cpp"

@@ -1,6 +1,6 @@
-// The culling controller's selection of the listed files by rating, label
-// and name pattern, picked in the file filter setup dialog.
-#include "culling/control/culling_controller.h"
+// The selection of the listed files by rating, label and name pattern,
+// picked in the file filter setup dialog.
+#include "culling/control/selection_commands.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,33 +10,34 @@
 
 #include <algorithm>
 
+#include "app/base/kmo_fontinfo.h"
 #include "browse/filelist/base/event_pass_timing.h"
 #include "context/kmo_context.h"
+#include "culling/base/select_by_rating.h"
+#include "culling/control/window_culling.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_folders_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_filter_setup_dialog.h"
-#include "app/base/kmo_fontinfo.h"
-#include "prefs/base/kmo_interface_style.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "vocab/kmo_prefs.h"
 #include "widgets/kmo_gui.h"
-#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_filter_host.h"
-#include "culling/base/select_by_rating.h"
+#include "xmp/kmo_xmpw_config.h"
 
 namespace {
 
 class WindowSelection : public KMO_SelectByRatingPort {
  public:
-  WindowSelection(const kmo_culling_parts_t& w, KMO_CullingController& controller, KMO_ThumbModel& model,
+  WindowSelection(const kmo_culling_parts_t& w, KMO_WindowCulling& host, KMO_ThumbModel& model,
                   kmo_folders_service& folders, kmo_file_list_service& fileList)
-      : w_(w), controller_(controller), model_(model), folders_(folders), fileList_(fileList) {}
+      : w_(w), host_(host), model_(model), folders_(folders), fileList_(fileList) {}
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
@@ -74,7 +75,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
     pending = first.data(SMR_UNREAD_COUNT).toInt();
   }
   void progressOpen(const QString& label, int maximum) override {
-    progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_.window);
+    progress_ = host_.makeBatchProgressDialog2(label, maximum, &w_.window);
   }
   void progressValue(int value) override {
     if (progress_) progress_->setValue(value);
@@ -91,7 +92,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
  private:
   const kmo_culling_parts_t& w_;
-  KMO_CullingController& controller_;
+  KMO_WindowCulling& host_;
   KMO_ThumbModel& model_;
   kmo_folders_service& folders_;
   kmo_file_list_service& fileList_;
@@ -102,8 +103,17 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
 }  // namespace
 
-void KMO_CullingController::selectByRatingLabel() {
+KMO_SelectionCommands::KMO_SelectionCommands(const kmo_culling_parts_t& parts, KMO_WindowCulling& host,
+                                             kmo_folders_service& folders, kmo_file_list_service& fileList)
+    : QObject(nullptr), w_(parts), host_(host), folders_(folders), fileList_(fileList) {}
+
+void KMO_SelectionCommands::selectByRatingLabel() {
   if (!w_.context.listModel()) return;
-  WindowSelection port(w_, *this, *w_.context.listModel(), folders_, fileList_);
+  WindowSelection port(w_, host_, *w_.context.listModel(), folders_, fileList_);
   ::selectByRatingLabel(port);
 }
+
+// The meta-object code calls the slots, which use the window: it is
+// compiled here, with them, and not with the library's other meta-object
+// code that programs without the window link.
+#include "moc_selection_commands.cpp"
