@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include <QAbstractButton>
+#include <QAction>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "views/base/picture_zoom_info.h"
-#include "panels/kmo_bb_container.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -22,19 +25,17 @@
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "culling/control/culling_controller.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "views/base/picture_zoom_info.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/windows_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "window/window_actions.h"
-#include "processing/raw_processor.h"
-#include "processing/tone_curves.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include <QAbstractButton>
-#include <QAction>
 
 namespace display_controller_after_test {
 namespace {

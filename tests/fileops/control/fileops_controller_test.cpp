@@ -8,20 +8,24 @@
 #include <sys/time.h>
 
 #include <QAction>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSet>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 
+#include <QStackedWidget>
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
@@ -35,29 +39,25 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/selection_states.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/thumbnails/thumb_records.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/external_program_keys.h"
-#include "fileops/base/file_op_action_rules.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_window_state.h"
-#include "window/window_actions.h"
-#include <QStackedWidget>
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "tests/support/window_lists.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "tests/support/thumbnails/thumb_records.h"
+#include "window/selection_states.h"
 #include "window/shown_file.h"
+#include "window/window_actions.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -92,7 +92,8 @@ TEST(FileOpsControllerWindow, ANewShownFileRenamesTheEntriesAndANewSelectionItsC
   ASSERT_EQ(paths.size(), 2);
   deliverNewList(window, dir.path(), paths);
   window.shownFile().setCurrentFile(paths[0], 0);
-  ASSERT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[0]; }, 30000));
+  ASSERT_TRUE(
+      kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[0]; }, 30000));
   kmo::test::settle(30);
   ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
   fileSet(paths[1], QStringLiteral("Rename b.dng"), QStringLiteral("Reload b.dng"));
@@ -128,11 +129,8 @@ TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode
     bool named;
     bool cleared;
   } cases[] = {
-      {BrowseFolder, true, true},
-      {BrowseSubfolders, true, false},
-      {BrowseFixedList, true, false},
-      {BrowseHotfolder, true, true},
-      {BrowseFolder, false, false},
+      {BrowseFolder, true, true},    {BrowseSubfolders, true, false}, {BrowseFixedList, true, false},
+      {BrowseHotfolder, true, true}, {BrowseFolder, false, false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -273,7 +271,8 @@ TEST_F(FileOpsListedWindow, AnUndoneOperationRestoresItsChecksAndOpensItsFirstFi
     i.bits = bits;
     return i;
   };
-  const QList<KMO_Undo_item> items = {item(paths[2], FUF_CHECKED), item(paths[1], 0), item(paths[0], FUF_CHECKED)};
+  const QList<KMO_Undo_item> items = {item(paths[2], FUF_CHECKED), item(paths[1], 0),
+                                      item(paths[0], FUF_CHECKED)};
   const int both = KMO_UNDO_RESTORE_CHECKS | KMO_UNDO_RESTORE_CURRENT;
   const struct {
     const char* name;
@@ -362,7 +361,8 @@ TEST_F(FileOpsListedWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTake
     window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.singleFileBatchMode;
     window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
     count->setText(QStringLiteral("stale"));
-    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(),
+                                           QSet<QString>());
     EXPECT_EQ(count->text(), c.shown);
   }
 }
@@ -380,7 +380,8 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
   QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
   QAction* ratingRefused = window.keyact().action_map.value(QStringLiteral("XMPRatingDisabledActionsHeader"));
-  QAction* rotationRefused = window.keyact().action_map.value(QStringLiteral("XMPRotateDisabledActionsHeader"));
+  QAction* rotationRefused =
+      window.keyact().action_map.value(QStringLiteral("XMPRotateDisabledActionsHeader"));
   QAction* marked = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
   ASSERT_TRUE(program && rating && rotation && ratingRefused && rotationRefused && marked);
   ASSERT_NE(window.gui().bottomBar.selectedCount, nullptr);
@@ -404,7 +405,8 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     rotation->setVisible(false);
     for (QAction* refusal : {ratingRefused, rotationRefused}) refusal->setVisible(true);
     marked->setChecked(true);
-    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(),
+                                           QSet<QString>());
     EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
     EXPECT_TRUE(rating->isVisible());
@@ -528,9 +530,9 @@ TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
     const char* destination;
     bool inside;
   } browses[] = {
-      {BrowseFolder, "/shots/day", false},     {BrowseSubfolders, "/shots/day", true},
-      {BrowseSubfolders, "/Shots/DAY", true},  {BrowseSubfolders, "/shots/night", false},
-      {BrowseFixedList, "/shots/day", true},   {BrowseHotfolder, "/shots/day", false},
+      {BrowseFolder, "/shots/day", false},    {BrowseSubfolders, "/shots/day", true},
+      {BrowseSubfolders, "/Shots/DAY", true}, {BrowseSubfolders, "/shots/night", false},
+      {BrowseFixedList, "/shots/day", true},  {BrowseHotfolder, "/shots/day", false},
   };
   for (const auto& b : browses) {
     SCOPED_TRACE(testing::Message() << int(b.mode) << " " << b.destination);
@@ -582,7 +584,8 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   const struct {
     browsingMode_t mode;
     bool special;
-  } modes[] = {{BrowseFolder, false}, {BrowseSubfolders, true}, {BrowseFixedList, true}, {BrowseHotfolder, false}};
+  } modes[] = {
+      {BrowseFolder, false}, {BrowseSubfolders, true}, {BrowseFixedList, true}, {BrowseHotfolder, false}};
   for (const auto& m : modes) {
     browsing.browsingMode = m.mode;
     EXPECT_EQ(parts.specialBrowseMode(), m.special) << int(m.mode);
@@ -619,7 +622,8 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   central->setCurrentIndex(1);
   for (const int active : {2, -1}) {
     SCOPED_TRACE(active);
-    window.thumbnailData()->setFileActivationState(active >= 0 ? paths[active] : QString(), active >= 0 ? 2 : 0, false);
+    window.thumbnailData()->setFileActivationState(active >= 0 ? paths[active] : QString(),
+                                                   active >= 0 ? 2 : 0, false);
     EXPECT_EQ(parts.currentRow(), active);
     EXPECT_EQ(parts.currentPath(), active >= 0 ? paths[active] : QString());
   }

@@ -17,15 +17,15 @@
 
 #include <functional>
 
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/window_paging.h"
 #include "fileops/clear_rejected_warn.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_external_programs.h"
+#include "fileops/control/window_folder_ops.h"
 #include "fileops/control/window_reject.h"
 #include "fileops/control/window_rename.h"
-#include "fileops/control/window_folder_ops.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/control/window_paging.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "tests/support/layout_snapshot.h"
@@ -41,11 +41,15 @@ namespace {
 const QString kStyle = QStringLiteral("QWidget { color: #123456; }");
 
 QString roleName(QMessageBox::ButtonRole role) {
-  static const QMap<int, QString> names = {
-      {QMessageBox::AcceptRole, "accept"}, {QMessageBox::RejectRole, "reject"},
-      {QMessageBox::DestructiveRole, "destructive"}, {QMessageBox::ActionRole, "action"},
-      {QMessageBox::YesRole, "yes"}, {QMessageBox::NoRole, "no"}, {QMessageBox::ApplyRole, "apply"},
-      {QMessageBox::ResetRole, "reset"}, {QMessageBox::HelpRole, "help"}};
+  static const QMap<int, QString> names = {{QMessageBox::AcceptRole, "accept"},
+                                           {QMessageBox::RejectRole, "reject"},
+                                           {QMessageBox::DestructiveRole, "destructive"},
+                                           {QMessageBox::ActionRole, "action"},
+                                           {QMessageBox::YesRole, "yes"},
+                                           {QMessageBox::NoRole, "no"},
+                                           {QMessageBox::ApplyRole, "apply"},
+                                           {QMessageBox::ResetRole, "reset"},
+                                           {QMessageBox::HelpRole, "help"}};
   return names.value(int(role), QString::number(int(role)));
 }
 
@@ -59,7 +63,9 @@ QString digest(QMessageBox* box, QWidget* window) {
                .arg(box->windowTitle())
                .arg(box->parentWidget() == window ? "window" : "other")
                .arg(int(box->windowModality()))
-               .arg(box->styleSheet() == kStyle ? "yes" : box->styleSheet().isEmpty() ? "no" : "other");
+               .arg(box->styleSheet() == kStyle   ? "yes"
+                    : box->styleSheet().isEmpty() ? "no"
+                                                  : "other");
   lines << QStringLiteral("  text (format %1): ").arg(int(box->textFormat())) + box->text();
   if (!box->informativeText().isEmpty()) lines << QStringLiteral("  informative: ") + box->informativeText();
   if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -69,7 +75,8 @@ QString digest(QMessageBox* box, QWidget* window) {
   }
   QStringList buttons;
   for (QAbstractButton* b : box->buttons()) {
-    QString line = QStringLiteral("  button \"%1\" %2").arg(b->text().remove(QLatin1Char('&')), roleName(box->buttonRole(b)));
+    QString line = QStringLiteral("  button \"%1\" %2")
+                       .arg(b->text().remove(QLatin1Char('&')), roleName(box->buttonRole(b)));
     if (b == box->defaultButton()) line += QStringLiteral(" default");
     if (b == box->escapeButton()) line += QStringLiteral(" escape");
     if (!b->isEnabled()) line += QStringLiteral(" disabled");
@@ -113,18 +120,24 @@ QString runBox(QWidget* window, const QString& press, const std::function<QStrin
 
 QString failureAnswer(kmo_undo_failure_answer a) {
   switch (a) {
-    case kmo_undo_failure_answer::IgnoreAll: return QStringLiteral("ignore all");
-    case kmo_undo_failure_answer::Ignore: return QStringLiteral("ignore");
-    case kmo_undo_failure_answer::Stop: return QStringLiteral("stop");
+    case kmo_undo_failure_answer::IgnoreAll:
+      return QStringLiteral("ignore all");
+    case kmo_undo_failure_answer::Ignore:
+      return QStringLiteral("ignore");
+    case kmo_undo_failure_answer::Stop:
+      return QStringLiteral("stop");
   }
   return QString();
 }
 
 QString dropAnswer(kmo_drop_choice c) {
   switch (c) {
-    case kmo_drop_choice::Copy: return QStringLiteral("copy");
-    case kmo_drop_choice::Move: return QStringLiteral("move");
-    case kmo_drop_choice::Cancel: return QStringLiteral("cancel");
+    case kmo_drop_choice::Copy:
+      return QStringLiteral("copy");
+    case kmo_drop_choice::Move:
+      return QStringLiteral("move");
+    case kmo_drop_choice::Cancel:
+      return QStringLiteral("cancel");
   }
   return QString();
 }
@@ -154,31 +167,88 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
       {"copy-move overwrite",
        [&] { return QString::number(copyMove.askOverwriteBox("IMG_1.CR2", "/dest", 2, 0x20), 16); }},
       {"copy-move failure",
-       [&] { return failureAnswer(copyMove.askFailureBox("Undo failed", "IMG_1.CR2 is gone", "Stop undo")); }},
-      {"copy-move warning styled", [&] { copyMove.warnBox("Cannot copy", "No space left", true); return none; }},
-      {"copy-move warning plain", [&] { copyMove.warnBox("Cannot move", "Read-only folder", false); return none; }},
-      {"copy-move summary", [&] { copyMove.showSummary("Copied", "3 files copied", 37); return none; }},
-      {"reject box", [&] { reject.showBox({false, "Reject folder not set", "Set it first"}); return none; }},
-      {"reject box critical", [&] { reject.showBox({true, "Cannot make folder", "Permission denied"}); return none; }},
+       [&] {
+         return failureAnswer(copyMove.askFailureBox("Undo failed", "IMG_1.CR2 is gone", "Stop undo"));
+       }},
+      {"copy-move warning styled",
+       [&] {
+         copyMove.warnBox("Cannot copy", "No space left", true);
+         return none;
+       }},
+      {"copy-move warning plain",
+       [&] {
+         copyMove.warnBox("Cannot move", "Read-only folder", false);
+         return none;
+       }},
+      {"copy-move summary",
+       [&] {
+         copyMove.showSummary("Copied", "3 files copied", 37);
+         return none;
+       }},
+      {"reject box",
+       [&] {
+         reject.showBox({false, "Reject folder not set", "Set it first"});
+         return none;
+       }},
+      {"reject box critical",
+       [&] {
+         reject.showBox({true, "Cannot make folder", "Permission denied"});
+         return none;
+       }},
       {"drop question",
-       [&] { return dropAnswer(reject.askDrop({"Drop files", "Copy or move 2 files?", "Copy here", "Move here", 41})); }},
+       [&] {
+         return dropAnswer(
+             reject.askDrop({"Drop files", "Copy or move 2 files?", "Copy here", "Move here", 41}));
+       }},
       {"clearing confirmation",
        [&] {
          ClearRejectedWarn box("/shots/_Rejected", "Clear _Rejected folder", {{"RAW file", 2}}, 2, &window);
          return QString::number(reject.runConfirmation(box), 16);
        }},
-      {"missing program", [&] { return QString::fromLatin1(programs.askEditMissingProgram(3) ? "edit" : "no"); }},
-      {"not all files passed", [&] { programs.warnNotAllFilesPassed(); return none; }},
-      {"not revealed", [&] { programs.warnNotRevealed("/shots/a<b>.jpg"); return none; }},
-      {"rename declined", [&] { rename.declinedBox("Rename", "Nothing to rename"); return none; }},
-      {"rename report warning", [&] { rename.reportBox(false, "Rename", "1 file not renamed", 33); return none; }},
-      {"rename report critical", [&] { rename.reportBox(true, "Rename failed", "Disk error", 29); return none; }},
+      {"missing program",
+       [&] { return QString::fromLatin1(programs.askEditMissingProgram(3) ? "edit" : "no"); }},
+      {"not all files passed",
+       [&] {
+         programs.warnNotAllFilesPassed();
+         return none;
+       }},
+      {"not revealed",
+       [&] {
+         programs.warnNotRevealed("/shots/a<b>.jpg");
+         return none;
+       }},
+      {"rename declined",
+       [&] {
+         rename.declinedBox("Rename", "Nothing to rename");
+         return none;
+       }},
+      {"rename report warning",
+       [&] {
+         rename.reportBox(false, "Rename", "1 file not renamed", 33);
+         return none;
+       }},
+      {"rename report critical",
+       [&] {
+         rename.reportBox(true, "Rename failed", "Disk error", 29);
+         return none;
+       }},
       {"rename failure",
        [&] { return failureAnswer(rename.askFailure("Undo rename failed", "b.dng exists", "Stop")); }},
-      {"folder warning", [&] { folderOps.showBox(KMO_WindowFolderOps::Warning, "Rename folder", "Name taken"); return none; }},
+      {"folder warning",
+       [&] {
+         folderOps.showBox(KMO_WindowFolderOps::Warning, "Rename folder", "Name taken");
+         return none;
+       }},
       {"folder critical",
-       [&] { folderOps.showBox(KMO_WindowFolderOps::Critical, "Remove folder", "Folder busy"); return none; }},
-      {"benchmark summary", [&] { paging->summaryBox("Benchmark", "<b>12</b> files in 3 s"); return none; }},
+       [&] {
+         folderOps.showBox(KMO_WindowFolderOps::Critical, "Remove folder", "Folder busy");
+         return none;
+       }},
+      {"benchmark summary",
+       [&] {
+         paging->summaryBox("Benchmark", "<b>12</b> files in 3 s");
+         return none;
+       }},
   };
   QStringList report;
   for (const auto& b : boxes) {

@@ -6,24 +6,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_iptc_edit.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_iptc_edit.h"
 #include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
-#include "window/shown_file.h"
 #include "widgets/kmo_gui.h"
+#include "window/shown_file.h"
 #include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -67,11 +67,11 @@ TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
     const char* action;
     int rating, label;  // what the checked files hold afterwards (-9: not asked)
   } cases[] = {
-      {"Batch_XmpRating1", 1, -9},       {"Batch_XmpRating2", 2, -9},      {"Batch_XmpRating3", 3, -9},
-      {"Batch_XmpRating4", 4, -9},       {"Batch_XmpRating5", 5, -9},      {"Batch_XmpRatingMinus", 4, -9},
-      {"Batch_XmpRatingPlus", 5, -9},    {"Batch_XMPNoRating", 0, -9},     {"Batch_XMPRReject", -1, -9},
-      {"Batch_XMPLabelSelect", -9, 1},   {"Batch_XMPLabelSecond", -9, 2},  {"Batch_XMPLabelApproved", -9, 3},
-      {"Batch_XMPLabelReview", -9, 4},   {"Batch_XMPLabelToDo", -9, 5},    {"Batch_XMPNoLabel", -9, 0},
+      {"Batch_XmpRating1", 1, -9},     {"Batch_XmpRating2", 2, -9},     {"Batch_XmpRating3", 3, -9},
+      {"Batch_XmpRating4", 4, -9},     {"Batch_XmpRating5", 5, -9},     {"Batch_XmpRatingMinus", 4, -9},
+      {"Batch_XmpRatingPlus", 5, -9},  {"Batch_XMPNoRating", 0, -9},    {"Batch_XMPRReject", -1, -9},
+      {"Batch_XMPLabelSelect", -9, 1}, {"Batch_XMPLabelSecond", -9, 2}, {"Batch_XMPLabelApproved", -9, 3},
+      {"Batch_XMPLabelReview", -9, 4}, {"Batch_XMPLabelToDo", -9, 5},   {"Batch_XMPNoLabel", -9, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -101,7 +101,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
     int rating, label;  // what the checked files hold afterwards (-9: not asked)
   } cases[] = {
       {"XmpRating3", 3, -9},    {"XmpRatingPlus", 4, -9}, {"XmpRatingPlus", 5, -9}, {"XmpRatingMinus", 4, -9},
-      {"XMPLabelReview", 4, 4}, {"XMPLabelSelect", 4, 1}, {"XMPRReject", -1, 1}, {"XMPNoLabel", -1, 0},
+      {"XMPLabelReview", 4, 4}, {"XMPLabelSelect", 4, 1}, {"XMPRReject", -1, 1},    {"XMPNoLabel", -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -132,18 +132,20 @@ TEST_F(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOn
     const char* action;
     int orientation;  // what the checked files hold afterwards
   } cases[] = {
-      {"BatchRotate_90_CW", 6}, {"BatchRotate_90_CCW", 8}, {"BatchRotate_180", 3},
+      {"BatchRotate_90_CW", 6},   {"BatchRotate_90_CCW", 8}, {"BatchRotate_180", 3},
       {"BatchFlipHorizontal", 2}, {"BatchFlipVertical", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     trigger(c.action);
     for (int i : {0, 2})
-      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation) << qPrintable(paths[i]);
+      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation)
+          << qPrintable(paths[i]);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
     undo->setEnabled(true);
     undo->trigger();
-    for (int i : {0, 2}) EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
+    for (int i : {0, 2})
+      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
   }
 }
 
@@ -155,8 +157,8 @@ TEST_F(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
     const char* action;
     int orientation;
   } cases[] = {
-      {"Rotate_90_CW", 6}, {"Rotate_90_CW", 3}, {"Rotate_90_CCW", 6}, {"Rotate_180", 8},
-      {"FlipHorizontal", 7}, {"FlipVertical", 6},
+      {"Rotate_90_CW", 6}, {"Rotate_90_CW", 3},   {"Rotate_90_CCW", 6},
+      {"Rotate_180", 8},   {"FlipHorizontal", 7}, {"FlipVertical", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);

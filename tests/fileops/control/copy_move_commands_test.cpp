@@ -8,38 +8,38 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
-#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 
+#include <QUrl>
+#include "app/base/action_features.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_reject.h"
-#include "window/window_actions.h"
-#include <QUrl>
 #include "mainwindow/kmo_mainwindow.h"
-#include "widgets/kmo_gui.h"
-#include "app/base/action_features.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
-#include "context/kmo_context.h"
+#include "window/window_actions.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -47,7 +47,9 @@ namespace app_copy_move_commands_test {
 
 namespace {
 
-QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 class CopyMoveCommands : public ::testing::Test {
  protected:
@@ -145,50 +147,158 @@ class CopyMoveCommands : public ::testing::Test {
 TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
   struct Case {
     const char* action;
-    const char* data;      // the action's folder: "D", "missing" or none
-    QStringList checked;   // the checked files
-    const char* answer;    // the folder dialog's answer ("D") or the subfolder's name
-    QStringList asked;     // the questions, in order
-    const char* into;      // where the files go: "D" or the subfolder "A/Picks"
-    QStringList arrived;   // the files found there afterwards
-    QStringList leftInA;   // the files A keeps
-    const char* recentKey; // the recent target list that names the destination
+    const char* data;       // the action's folder: "D", "missing" or none
+    QStringList checked;    // the checked files
+    const char* answer;     // the folder dialog's answer ("D") or the subfolder's name
+    QStringList asked;      // the questions, in order
+    const char* into;       // where the files go: "D" or the subfolder "A/Picks"
+    QStringList arrived;    // the files found there afterwards
+    QStringList leftInA;    // the files A keeps
+    const char* recentKey;  // the recent target list that names the destination
   } cases[] = {
       {"CopyToSameFolder", "D", {}, "", {}, "D", {"a.dng"}, {"a.dng", "b.dng", "c.dng"}, nullptr},
-      {"MoveToSameFolder", "D", {}, "", {"Moving to another folder"}, "D", {"a.dng"}, {"b.dng", "c.dng"}, nullptr},
-      {"CopyToSameFolder", "", {}, "D", {"Select folder to copy a.dng to"}, "D", {"a.dng"},
-       {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
-      {"MoveToSameFolder", "", {}, "D", {"Select folder to move a.dng to"}, "D", {"a.dng"}, {"b.dng", "c.dng"},
-       "recentMoveFolders"},
-      {"CopyToFolder", "", {}, "D", {"Select folder to copy a.dng to"}, "D", {"a.dng"}, {"a.dng", "b.dng", "c.dng"},
-       "recentCopyFolders"},
-      {"MoveToFolder", "", {}, "D", {"Select folder to move a.dng to"}, "D", {"a.dng"}, {"b.dng", "c.dng"},
-       "recentMoveFolders"},
-      {"CopyToSubFolder", "", {}, "Picks", {"Copy 1 a.dng"}, "A/Picks", {"a.dng"}, {"a.dng", "b.dng", "c.dng"},
+      {"MoveToSameFolder",
+       "D",
+       {},
+       "",
+       {"Moving to another folder"},
+       "D",
+       {"a.dng"},
+       {"b.dng", "c.dng"},
        nullptr},
-      {"MoveToSubFolder", "", {}, "Picks", {"Move 1 a.dng"}, "A/Picks", {"a.dng"}, {"b.dng", "c.dng"}, nullptr},
-      {"BatchCopyToSameFolder", "D", {"a.dng", "c.dng"}, "", {}, "D", {"a.dng", "c.dng"},
-       {"a.dng", "b.dng", "c.dng"}, nullptr},
-      {"BatchMoveToSameFolder", "D", {"a.dng", "c.dng"}, "", {"Moving to another folder"}, "D",
-       {"a.dng", "c.dng"}, {"b.dng"}, nullptr},
-      {"BatchCopyToSameFolder", "missing", {"b.dng"}, "D", {"Select folder to copy files to"}, "D", {"b.dng"},
-       {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
-      {"BatchMoveToSameFolder", "missing", {"b.dng"}, "D",
-       {"Select folder to move files to", "Moving to another folder"}, "D", {"b.dng"},
-       {"a.dng", "c.dng"}, "recentMoveFolders"},
-      {"BatchCopyToFolder", "", {"a.dng", "c.dng"}, "D", {"Select folder to copy files to"}, "D",
-       {"a.dng", "c.dng"}, {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
-      {"BatchMoveToFolder", "", {"a.dng", "c.dng"}, "D",
-       {"Select folder to move files to", "Moving to another folder"}, "D",
-       {"a.dng", "c.dng"}, {"b.dng"}, "recentMoveFolders"},
-      {"BatchCopyToSubFolder", "", {"a.dng", "c.dng"}, "Picks", {"Copy 2 "}, "A/Picks", {"a.dng", "c.dng"},
-       {"a.dng", "b.dng", "c.dng"}, nullptr},
-      {"BatchMoveToSubFolder", "", {"a.dng", "c.dng"}, "Picks", {"Move 2 "}, "A/Picks", {"a.dng", "c.dng"},
-       {"b.dng"}, nullptr},
+      {"CopyToSameFolder",
+       "",
+       {},
+       "D",
+       {"Select folder to copy a.dng to"},
+       "D",
+       {"a.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       "recentCopyFolders"},
+      {"MoveToSameFolder",
+       "",
+       {},
+       "D",
+       {"Select folder to move a.dng to"},
+       "D",
+       {"a.dng"},
+       {"b.dng", "c.dng"},
+       "recentMoveFolders"},
+      {"CopyToFolder",
+       "",
+       {},
+       "D",
+       {"Select folder to copy a.dng to"},
+       "D",
+       {"a.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       "recentCopyFolders"},
+      {"MoveToFolder",
+       "",
+       {},
+       "D",
+       {"Select folder to move a.dng to"},
+       "D",
+       {"a.dng"},
+       {"b.dng", "c.dng"},
+       "recentMoveFolders"},
+      {"CopyToSubFolder",
+       "",
+       {},
+       "Picks",
+       {"Copy 1 a.dng"},
+       "A/Picks",
+       {"a.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       nullptr},
+      {"MoveToSubFolder",
+       "",
+       {},
+       "Picks",
+       {"Move 1 a.dng"},
+       "A/Picks",
+       {"a.dng"},
+       {"b.dng", "c.dng"},
+       nullptr},
+      {"BatchCopyToSameFolder",
+       "D",
+       {"a.dng", "c.dng"},
+       "",
+       {},
+       "D",
+       {"a.dng", "c.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       nullptr},
+      {"BatchMoveToSameFolder",
+       "D",
+       {"a.dng", "c.dng"},
+       "",
+       {"Moving to another folder"},
+       "D",
+       {"a.dng", "c.dng"},
+       {"b.dng"},
+       nullptr},
+      {"BatchCopyToSameFolder",
+       "missing",
+       {"b.dng"},
+       "D",
+       {"Select folder to copy files to"},
+       "D",
+       {"b.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       "recentCopyFolders"},
+      {"BatchMoveToSameFolder",
+       "missing",
+       {"b.dng"},
+       "D",
+       {"Select folder to move files to", "Moving to another folder"},
+       "D",
+       {"b.dng"},
+       {"a.dng", "c.dng"},
+       "recentMoveFolders"},
+      {"BatchCopyToFolder",
+       "",
+       {"a.dng", "c.dng"},
+       "D",
+       {"Select folder to copy files to"},
+       "D",
+       {"a.dng", "c.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       "recentCopyFolders"},
+      {"BatchMoveToFolder",
+       "",
+       {"a.dng", "c.dng"},
+       "D",
+       {"Select folder to move files to", "Moving to another folder"},
+       "D",
+       {"a.dng", "c.dng"},
+       {"b.dng"},
+       "recentMoveFolders"},
+      {"BatchCopyToSubFolder",
+       "",
+       {"a.dng", "c.dng"},
+       "Picks",
+       {"Copy 2 "},
+       "A/Picks",
+       {"a.dng", "c.dng"},
+       {"a.dng", "b.dng", "c.dng"},
+       nullptr},
+      {"BatchMoveToSubFolder",
+       "",
+       {"a.dng", "c.dng"},
+       "Picks",
+       {"Move 2 "},
+       "A/Picks",
+       {"a.dng", "c.dng"},
+       {"b.dng"},
+       nullptr},
   };
   const QString folderPicks = QDir(folderA).filePath("Picks");
   auto folderOf = [&](const QString& name) {
-    return name == "D" ? folderD : name == "missing" ? QDir(root.path()).filePath("missing") : name.isEmpty() ? QString() : folderPicks;
+    return name == "D"         ? folderD
+           : name == "missing" ? QDir(root.path()).filePath("missing")
+           : name.isEmpty()    ? QString()
+                               : folderPicks;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action + QStringLiteral(" ").toStdString() + c.data);
@@ -253,8 +363,10 @@ TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles)
     const char* answer;  // the subfolder's name
     bool move;
   } cases[] = {
-      {"CopyToFolder", true, "", false},       {"MoveToFolder", true, "", true},
-      {"CopyToSubFolder", false, "Picks", false}, {"MoveToSubFolder", false, "Picks", true},
+      {"CopyToFolder", true, "", false},
+      {"MoveToFolder", true, "", true},
+      {"CopyToSubFolder", false, "Picks", false},
+      {"MoveToSubFolder", false, "Picks", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -285,7 +397,8 @@ TEST_F(CopyMoveCommands, InTheGridWithoutRawReadingTheSingleFileCopyTakesTheActi
   QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
   ASSERT_NE(rawRead, nullptr);
   central->setCurrentIndex(1);
-  window.thumbnailData()->moveToFileByIndex(true, window.thumbnailData()->model->indexOfPath(paths[2]), false, false);
+  window.thumbnailData()->moveToFileByIndex(true, window.thumbnailData()->model->indexOfPath(paths[2]), false,
+                                            false);
   ASSERT_EQ(window.thumbnailData()->selectedFileName(false), paths[2]);
   const bool rawReadBefore = rawRead->isChecked();
   for (const bool reading : {false, true}) {

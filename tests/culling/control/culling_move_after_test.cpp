@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "browse/opening/base/kmo_opening_state.h"
@@ -19,16 +19,16 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "window/kmo_window_filter_host.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_window_filter_host.h"
 #include "window/shown_file.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -60,14 +60,14 @@ class CullingMoveAfter : public ::testing::Test {
   // The window on screen with the first file shown, then the grid with
   // that file selected.
   void showGridAtTheFirstFile() {
-  window.resize(1200, 800);
-  window.show();
-  window.shownFile().setCurrentFile(paths[0], 0);
-  ASSERT_TRUE(settled());
-  window.thumbnailsController()->switchGrid(true, true);
-  ASSERT_TRUE(settled());
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
-  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+    window.resize(1200, 800);
+    window.show();
+    window.shownFile().setCurrentFile(paths[0], 0);
+    ASSERT_TRUE(settled());
+    window.thumbnailsController()->switchGrid(true, true);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
   }
 
   KMO_MainWindow window;
@@ -79,7 +79,6 @@ class CullingMoveAfter : public ::testing::Test {
 };
 
 TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
-
   struct Case {
     int entry;  // 0 never, 1 after a rating, 2 after a label, 3 after either
     const char* action;
@@ -87,10 +86,10 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
     int value;
     bool movesOn;
   } cases[] = {
-      {0, "XmpRating3", true, 3, false},    {0, "XMPLabelReview", false, 4, false},
-      {1, "XmpRating4", true, 4, true},     {1, "XMPLabelSecond", false, 2, false},
-      {2, "XmpRating2", true, 2, false},    {2, "XMPLabelApproved", false, 3, true},
-      {3, "XmpRating5", true, 5, true},     {3, "XMPLabelToDo", false, 5, true},
+      {0, "XmpRating3", true, 3, false}, {0, "XMPLabelReview", false, 4, false},
+      {1, "XmpRating4", true, 4, true},  {1, "XMPLabelSecond", false, 2, false},
+      {2, "XmpRating2", true, 2, false}, {2, "XMPLabelApproved", false, 3, true},
+      {3, "XmpRating5", true, 5, true},  {3, "XMPLabelToDo", false, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action + std::string(" entry ") + std::to_string(c.entry));
@@ -106,7 +105,8 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
     const XMPData written = sidecarValues(paths[0], window.xmpConfig());
     EXPECT_EQ(c.rating ? written.rating : written.label, c.value);
     if (c.movesOn)
-      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
+      EXPECT_TRUE(
+          kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
           << qPrintable(window.openingRoad()->state().currentFile);
     else
       EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
@@ -120,7 +120,8 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
 // the value.
 TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
   ASSERT_NO_FATAL_FAILURE(showGridAtTheFirstFile());
-  for (const auto& c : {std::pair<int, const char*>{2, "XmpRating2"}, std::pair<int, const char*>{1, "XmpRating4"}}) {
+  for (const auto& c :
+       {std::pair<int, const char*>{2, "XmpRating2"}, std::pair<int, const char*>{1, "XmpRating4"}}) {
     SCOPED_TRACE(c.second);
     panel->moveAfterActions[c.first]->setChecked(true);
     QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.second));
@@ -130,7 +131,8 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
     ASSERT_TRUE(settled());
     const bool movesOn = c.first == 1;
     if (movesOn)
-      EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
+      EXPECT_TRUE(kmo::test::waitFor(
+          [&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
           << qPrintable(window.thumbnailData()->selectedFileName(true));
     else
       EXPECT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
@@ -159,7 +161,8 @@ TEST_F(CullingMoveAfter, PlusAndMinusStepFromTheListedRatingOfTheShownFile) {
     int panelShows;
     const char* action;
     int rating;  // the shown file's rating afterwards
-  } cases[] = {{5, "XmpRatingPlus", 4}, {0, "XmpRatingMinus", 3}, {-1, "XmpRatingMinus", 2}, {1, "XmpRatingPlus", 3}};
+  } cases[] = {
+      {5, "XmpRatingPlus", 4}, {0, "XmpRatingMinus", 3}, {-1, "XmpRatingMinus", 2}, {1, "XmpRatingPlus", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     panel->setRating(c.panelShows, true);
@@ -188,7 +191,8 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
     ASSERT_TRUE(settled());
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
     if (refused)
-      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
+      EXPECT_TRUE(
+          kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
           << qPrintable(window.openingRoad()->state().currentFile);
     else
       EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
@@ -212,11 +216,13 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   action->trigger();
   ASSERT_TRUE(settled());
   EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
+  EXPECT_TRUE(
+      kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
       << qPrintable(window.thumbnailData()->selectedFileName(true));
   ASSERT_FALSE(positions.isEmpty());
   KMO_ThumbModel* model = window.thumbnailData()->model;
-  EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row()) << "the neighbour is the active thumbnail";
+  EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row())
+      << "the neighbour is the active thumbnail";
   EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
   EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);

@@ -9,15 +9,15 @@
 
 #include <atomic>
 
+#include "culling/base/kmo_culling.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "tests/metadata/metadata_decoder_test_peer.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/culling/fake_culling_host.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/kmo_undo_record.h"
-#include "culling/base/kmo_culling.h"
 #include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are

@@ -17,24 +17,25 @@
 
 #include <functional>
 
+#include <QUrl>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
-#include "folders/base/kmo_filewatcher.h"
-#include "folders/control/folders_controller.h"
 #include "fileops/control/window_folder_ops.h"
 #include "fileops/kmo_launcher.h"
-#include "tests/support/recording_launcher.h"
-#include <QUrl>
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
@@ -47,7 +48,6 @@
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
-#include "folders/kmo_dirview.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -146,7 +146,8 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
     if (cleanup) {
       // The menus' copy and move target rows show the rewritten lists.
       for (const auto& [id, target] : {std::pair<const char*, QString>{"CopyToSameFolder", listed + "/sub"},
-                                       {"CopyToSameFolder2", other}, {"MoveToSameFolder", other},
+                                       {"CopyToSameFolder2", other},
+                                       {"MoveToSameFolder", other},
                                        {"BatchCopyToSameFolder", listed + "/sub"}}) {
         QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
         ASSERT_TRUE(action) << id;
@@ -186,8 +187,9 @@ TEST_F(FolderOpsWindow, AFailedRenameSaysWhetherTheProgramOrTheFolderStoodInTheW
   window.fileOpsController()->folderTree().folderRenameError(folderA, true);
   window.fileOpsController()->folderTree().folderRenameError(folderA, false);
   ASSERT_EQ(boxes.size(), 2);
-  EXPECT_TRUE(boxes[0].startsWith("critical Folder rename error: The folder " + folderA +
-                                  " cannot be renamed because Kelmora is unable to stop internal RAW processing"))
+  EXPECT_TRUE(
+      boxes[0].startsWith("critical Folder rename error: The folder " + folderA +
+                          " cannot be renamed because Kelmora is unable to stop internal RAW processing"))
       << qPrintable(boxes[0]);
   EXPECT_TRUE(boxes[1].startsWith("warning Folder rename error: The folder " + folderA +
                                   " cannot be renamed because you do not have sufficient permissions"))
@@ -219,7 +221,8 @@ class FolderTreeOpsWindow : public testing::Test {
   }
   QModelIndex shownInTree(const QString& folder) {
     window.openingController()->currentFolderChanged(folder);
-    EXPECT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000)) << qPrintable(folder);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000))
+        << qPrintable(folder);
     return folders->indexOf(folder);
   }
   // Answers the texts of the boxes shown while `run` runs, each closed.
@@ -240,7 +243,8 @@ class FolderTreeOpsWindow : public testing::Test {
   QStringList listedPaths() {
     QStringList paths;
     KMO_ThumbModel* model = window.context().listModel();
-    for (int r = 0; model && r < model->rowCount(); ++r) paths << model->data(model->index(r, 0), TMR_PATH).toString();
+    for (int r = 0; model && r < model->rowCount(); ++r)
+      paths << model->data(model->index(r, 0), TMR_PATH).toString();
     return paths;
   }
 
@@ -310,7 +314,8 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   const QStringList kept =
       boxesDuring([&] { window.fileOpsController()->folderTree().wantRemoveFolder(fullIndex); });
   ASSERT_EQ(kept.size(), 1);
-  EXPECT_EQ(kept.first(), "Folder remove error: The folder " + full + " cannot be removed because it is not empty");
+  EXPECT_EQ(kept.first(),
+            "Folder remove error: The folder " + full + " cannot be removed because it is not empty");
   EXPECT_TRUE(QFileInfo::exists(full + "/a.dng"));
 
   const QModelIndex emptyIndex = shownInTree(empty);

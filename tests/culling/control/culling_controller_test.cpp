@@ -3,60 +3,60 @@
 // shown file's title is not edited and written in its place.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <memory>
-#include "xmp/xmp_data.h"
 #include <QMessageBox>
-#include <QAbstractButton>
+#include <QProgressDialog>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QStackedWidget>
-#include <QAction>
+#include <memory>
+#include "xmp/xmp_data.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include "app/base/action_features.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "context/kmo_context.h"
-#include "culling/control/culling_controller.h"
-#include "app/base/action_features.h"
-#include "panels/kmo_iptc_edit.h"
-#include "processing/raw_processor.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "tests/support/wait_events.h"
-#include "thumbnails/control/thumbnails_controller.h"
-#include "xmp/kmo_xmpw_config.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "panels/kmo_bb_button.h"
-#include "panels/kmo_bottom_bar.h"
-#include "widgets/kmo_gui.h"
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include "panels/xmp_warning.h"
-#include "culling/control/window_culling.h"
 #include "culling/base/culling_host.h"
-#include "tests/support/thumbnails/thumb_records.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "widgets/kmo_filter_setup_dialog.h"
-#include "vocab/kmo_prefs.h"
-#include "tests/support/window_lists.h"
-#include "thumbnails/thumbnail_data.h"
-#include "vocab/pref_keys.h"
-#include "prefs/base/kmo_interface_style.h"
-#include "window/kmo_window_state.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "window/kmo_window_filter_host.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "panels/xmp_warning.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "processing/raw_processor.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_filter_setup_dialog.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_state.h"
+#include "xmp/kmo_xmpw_config.h"
 
 namespace culling_controller_test {
 
@@ -64,7 +64,8 @@ namespace culling_controller_test {
 QStringList checkedPaths(const KMO_ThumbModel& model) {
   QStringList paths;
   for (int r = 0; r < model.rowCount(); ++r)
-    if (model.data(model.index(r, 0), TMR_CHECKED).toBool()) paths << model.data(model.index(r, 0), TMR_PATH).toString();
+    if (model.data(model.index(r, 0), TMR_CHECKED).toBool())
+      paths << model.data(model.index(r, 0), TMR_PATH).toString();
   return paths;
 }
 
@@ -104,9 +105,7 @@ class CullingControllerWindow : public testing::Test {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     return path;
   }
-  void deliver(const QStringList& paths) {
-    deliverNewList(window, folder, paths);
-  }
+  void deliver(const QStringList& paths) { deliverNewList(window, folder, paths); }
 
   QTemporaryDir root;
   QString folder;
@@ -164,7 +163,8 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
   const QString a = folder + "/a.dng", b = folder + "/b.dng", c = folder + "/c.dng", d = folder + "/d.dng";
   KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
-  kmo::test::loadRecords(*model, {ratedRecord(a, 3), ratedRecord(b, 0), ratedRecord(c, 3), ratedRecord(d, 5)});
+  kmo::test::loadRecords(*model,
+                         {ratedRecord(a, 3), ratedRecord(b, 0), ratedRecord(c, 3), ratedRecord(d, 5)});
   const auto checked = [model] { return checkedPaths(*model); };
   enum { Any = 0, Five = 7, Three = 5, Reject = 2 };
   const struct {
@@ -232,18 +232,54 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
     QStringList buttons;
     const char* defaultButton;
   } cases[] = {
-      {"overwrite agreed", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Ok, false, true, QMessageBox::Warning,
-       {"Overwrite", "Cancel"}, "Cancel"},
-      {"overwrite refused", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Cancel, false, false,
-       QMessageBox::Warning, {"Overwrite", "Cancel"}, "Cancel"},
-      {"sidecar write failed", kmo_culling_box::SidecarWriteFailed, QMessageBox::Ok, false, false,
-       QMessageBox::Critical, {"OK"}, ""},
-      {"JPEG write failed", kmo_culling_box::JpegWriteFailed, QMessageBox::Ok, false, false, QMessageBox::Critical,
-       {"OK"}, ""},
-      {"warning, warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, false, false, QMessageBox::Critical, {},
+      {"overwrite agreed",
+       kmo_culling_box::OverwriteOtherSidecar,
+       QMessageBox::Ok,
+       false,
+       true,
+       QMessageBox::Warning,
+       {"Overwrite", "Cancel"},
+       "Cancel"},
+      {"overwrite refused",
+       kmo_culling_box::OverwriteOtherSidecar,
+       QMessageBox::Cancel,
+       false,
+       false,
+       QMessageBox::Warning,
+       {"Overwrite", "Cancel"},
+       "Cancel"},
+      {"sidecar write failed",
+       kmo_culling_box::SidecarWriteFailed,
+       QMessageBox::Ok,
+       false,
+       false,
+       QMessageBox::Critical,
+       {"OK"},
        ""},
-      {"warning, do not warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, true, true, QMessageBox::Critical,
-       {}, ""},
+      {"JPEG write failed",
+       kmo_culling_box::JpegWriteFailed,
+       QMessageBox::Ok,
+       false,
+       false,
+       QMessageBox::Critical,
+       {"OK"},
+       ""},
+      {"warning, warn again",
+       kmo_culling_box::XMPWarning,
+       QMessageBox::Ok,
+       false,
+       false,
+       QMessageBox::Critical,
+       {},
+       ""},
+      {"warning, do not warn again",
+       kmo_culling_box::XMPWarning,
+       QMessageBox::Ok,
+       true,
+       true,
+       QMessageBox::Critical,
+       {},
+       ""},
   };
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   // Every box takes the dialog style while the dialogs have a font of their
@@ -273,7 +309,9 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
             else
               box->done(c.press);
           },
-          [&] { answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text")); });
+          [&] {
+            answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text"));
+          });
       EXPECT_EQ(seen.boxes, 1);
       EXPECT_EQ(answer, c.answer);
       EXPECT_EQ(seen.icon, c.icon);
@@ -290,7 +328,8 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
       if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
         EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
         EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
-        EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+        EXPECT_EQ(seen.labelWidth,
+                  45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
       }
     }
   }
@@ -302,7 +341,9 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
 // value out of range; the rating steps only where there is room for them.
 TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
-  const auto action = [&](const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); };
+  const auto action = [&](const char* id) {
+    return window.keyact().action_map.value(QString::fromLatin1(id));
+  };
   const char* const ratingIds[] = {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2",
                                    "XmpRating3", "XmpRating4",  "XmpRating5"};
   const char* const labelIds[] = {"XMPLabelSelect", "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview",
@@ -370,7 +411,8 @@ TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsThe
   for (KMO_BB_Button* b : bar.labelButtons) b->setCheckable(true);
   const auto stars = [&] {
     QString shown;
-    for (int i = 0; i < 7; ++i) shown += bar.ratingButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+    for (int i = 0; i < 7; ++i)
+      shown += bar.ratingButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
     return shown;
   };
   const struct {
@@ -409,7 +451,8 @@ TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsThe
     QString shown;
     for (int i = 1; i < 6; ++i) {
       shown += bar.labelButtons[i]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
-      EXPECT_EQ(bar.labelButtons[i]->property("buttonchecked").toInt(), bar.labelButtons[i]->isChecked() ? 1 : 0);
+      EXPECT_EQ(bar.labelButtons[i]->property("buttonchecked").toInt(),
+                bar.labelButtons[i]->isChecked() ? 1 : 0);
     }
     return shown;
   };
@@ -421,8 +464,9 @@ TEST_F(CullingControllerWindow, TheBottomBarShowsTheRatingAndTheLabelAndSkipsThe
     SCOPED_TRACE(l.label);
     culling.setBottomBarLabel(l.label, true);
     EXPECT_EQ(labels(), QString::fromLatin1(l.shown));
-    EXPECT_EQ(bar.labelIndicator->toolTip(),
-              QStringLiteral("XMP Label: ") + (l.label > 0 ? names[l.label - 1] : QStringLiteral("No Label")));
+    EXPECT_EQ(
+        bar.labelIndicator->toolTip(),
+        QStringLiteral("XMP Label: ") + (l.label > 0 ? names[l.label - 1] : QStringLiteral("No Label")));
     EXPECT_EQ(bar.labelIndicator->property("prevlabel").toInt(), l.label + 20);
     EXPECT_EQ(bar.labelIndicator->property("xmpversion").toInt(),
               int(window.stateForTest().xmpConfig.generation) + 20);
@@ -514,7 +558,8 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
           field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
           title = editor->titleEdit->text();
           description = editor->descriptionEdit->toPlainText();
-          selected = field == 1 ? editor->titleEdit->selectedText() : editor->descriptionEdit->textCursor().selectedText();
+          selected = field == 1 ? editor->titleEdit->selectedText()
+                                : editor->descriptionEdit->textCursor().selectedText();
           top = editor->y();
           expectedTop = window.geometry().top() + window.geometry().height() - int(1.5 * editor->height());
           editor->reject();
@@ -680,9 +725,9 @@ TEST_F(CullingControllerWindow, AnUndoneValueRefiltersOnlyAListThatDependsOnValu
     unsigned sort;
     bool wakes;
   } cases[] = {
-      {"criteria", true, false, 0, true},      {"pattern", false, true, 0, true},
+      {"criteria", true, false, 0, true},         {"pattern", false, true, 0, true},
       {"sort by value", false, false, 0x8, true}, {"sort by value, high bit", false, false, 0x200, true},
-      {"name sort", false, false, 0x7, false}, {"sort past the value bits", false, false, 0x400, false},
+      {"name sort", false, false, 0x7, false},    {"sort past the value bits", false, false, 0x400, false},
       {"nothing", false, false, 0, false},
   };
   for (const auto& c : cases) {
@@ -735,14 +780,18 @@ TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions)
   const auto writeSidecar = [](const QString& image) {
     QFile f(QString(image).replace(QStringLiteral(".dng"), QStringLiteral(".xmp")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-            "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" tiff:Orientation=\"6\"/>"
-            "</rdf:RDF></x:xmpmeta>");
+    f.write(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+        "tiff:Orientation=\"6\"/>"
+        "</rdf:RDF></x:xmpmeta>");
   };
   writeSidecar(outside);
   writeSidecar(paths[0]);
   EXPECT_EQ(culling.storedOrientation(outside), 6);
-  const int listed = window.context().listModel()->data(window.context().listModel()->index(0, 0), TMR_ORIENTATION).toInt();
+  const int listed =
+      window.context().listModel()->data(window.context().listModel()->index(0, 0), TMR_ORIENTATION).toInt();
   EXPECT_NE(listed, 6);
   EXPECT_EQ(culling.storedOrientation(paths[0]), listed);
   EXPECT_LE(culling.storedOrientation(QDir(folder).filePath("nowhere.dng")), 1);
@@ -757,11 +806,12 @@ TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions)
     int active;
     bool grid, rawRead;
     bool targets;
-  } grids[] = {{1, true, false, true}, {-1, true, false, false}, {1, true, true, false}, {1, false, false, false}};
+  } grids[] = {
+      {1, true, false, true}, {-1, true, false, false}, {1, true, true, false}, {1, false, false, false}};
   for (const auto& g : grids) {
     SCOPED_TRACE(testing::Message() << g.active << " " << g.grid << " " << g.rawRead);
-    window.thumbnailData()->setFileActivationState(g.active >= 0 ? paths[g.active] : QString(), g.active >= 0 ? 2 : 0,
-                                                   false);
+    window.thumbnailData()->setFileActivationState(g.active >= 0 ? paths[g.active] : QString(),
+                                                   g.active >= 0 ? 2 : 0, false);
     central->setCurrentIndex(g.grid ? 1 : 0);
     rawRead->setChecked(g.rawRead);
     EXPECT_EQ(culling.gridTargetFile(), g.targets ? paths[1] : QString());
@@ -967,7 +1017,8 @@ TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindAC
     EXPECT_GT(window.thumbnailData()->decoder->pendingMetadataJobs(), queuedBefore);
     EXPECT_EQ(checked(), cancel ? QStringList() : (QStringList{a, c}));
     for (QWidget* top : QApplication::topLevelWidgets())
-      EXPECT_FALSE(qobject_cast<QProgressDialog*>(top) && top->isVisible()) << "the progress dialog is closed";
+      EXPECT_FALSE(qobject_cast<QProgressDialog*>(top) && top->isVisible())
+          << "the progress dialog is closed";
   }
 }
 

@@ -10,35 +10,35 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "app/base/action_features.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "context/kmo_context.h"
+#include "fileops/base/external_program_catalogue.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_external_programs.h"
 #include "fileops/kmo_ext_existing_prog_data_model.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_clock_port.h"
-#include "app/base/action_features.h"
-#include "fileops/base/external_program_catalogue.h"
-#include "prefs/kmo_prefs_dialog.h"
-#include "vocab/kmo_settings.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QListWidget>
-#include <QStackedWidget>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QTimer>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -65,8 +65,8 @@ class MainWindowExternalPrograms : public ::testing::Test {
     KMO_ThumbModel* model = window.thumbnailData()->model;
     QList<DualFileInfo> sortMissing, filterMissing;
     const dateRangeFilter ranges;
-    model->setDataList(kmo::test::dualFiles(files), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
-                       ranges, false, false);
+    model->setDataList(kmo::test::dualFiles(files), true, nullptr, 1, sortMissing, filterSettings(),
+                       filterMissing, ranges, false, false);
     model->setSelectionByPaths(files, true, false);
   }
 
@@ -337,7 +337,9 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
     MainWindowExternalPrograms::SetUp();
     ASSERT_TRUE(catalogue.isValid());
     previousCatalogue = setProgramCatalogueEnv(
-        {catalogue.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }, {},
+        {catalogue.path(),
+         [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); },
+         {},
          {}});
     // The preferences closing do not check the programs again here.
     window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QStackedWidget>
+#include "app/base/action_features.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -35,13 +37,13 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
-#include "app/base/action_features.h"
-#include <QStackedWidget>
 #include "window/shown_file.h"
 
 namespace app_rename_commands_test {
 
-QStringList namesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList namesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 class RenameCommands : public ::testing::Test {
  protected:
@@ -130,7 +132,13 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     int storedSequence;  // the sequence kept for the next run, -1 none
   } cases[] = {
       {"RenameFile", {}, "/Filename/_x", -1, {"a_x.dng", "b.dng", "c.dng"}, {}, -1},
-      {"BatchRenameFiles", {"a.dng", "c.dng"}, "day_/3 digit/", 5, {"b.dng", "day_005.dng", "day_006.dng"}, {}, 7},
+      {"BatchRenameFiles",
+       {"a.dng", "c.dng"},
+       "day_/3 digit/",
+       5,
+       {"b.dng", "day_005.dng", "day_006.dng"},
+       {},
+       7},
       // The next run offers the kept sequence.
       {"BatchRenameFiles", {"b.dng"}, "day_/3 digit/", -1, {"a.dng", "c.dng", "day_007.dng"}, {}, 8},
       // Many files need a token that tells their names apart.

@@ -3,8 +3,8 @@
 // leaves every list as it was.
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -13,8 +13,8 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
-#include "fileops/control/fileops_controller.h"
 #include "fileops/clear_rejected_warn.h"
+#include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -142,8 +142,8 @@ TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
     bool accept, readOnlyToo, removeFolder;
     bool plainLeft, lockedLeft, folderLeft;
   } cases[] = {
-      {false, true, true, true, true, true},    {true, false, false, false, true, true},
-      {true, true, false, false, false, true},  {true, true, true, false, false, false},
+      {false, true, true, true, true, true},   {true, false, false, false, true, true},
+      {true, true, false, false, false, true}, {true, true, true, false, false, false},
       {true, false, true, false, true, true},
   };
   for (const auto& c : cases) {
@@ -174,7 +174,7 @@ TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
     EXPECT_EQ(QFileInfo::exists(locked), c.lockedLeft);
     EXPECT_EQ(QFileInfo::exists(rejected), c.folderLeft);
     EXPECT_EQ(boxes, c.accept && c.removeFolder && c.lockedLeft ? QStringList{"_Rejected folder not empty"}
-                                                                 : QStringList());
+                                                                : QStringList());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
 }
