@@ -67,7 +67,7 @@ kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_ExternalProgramCo
   host.shortcuts = &w.keyact.shortcuts;
   host.parent = &w.window;
   host.styleSheet = programDialogStyle(w.style.styleTable);
-  host.runDialog = c.externalProgramParts()->runDialog;
+  host.runDialog = [&c](KMO_ExternalProgsDialog& dialog) { return c.boxes().runDialog(dialog); };
   host.editPreferences = [&w] { editExternalPrograms(w); };
   host.saveAndRelabel = [&w] {
     w.prefs.savePrefs();
@@ -90,8 +90,17 @@ KMO_WindowExternalPrograms* KMO_ExternalProgramCommands::externalProgramParts() 
   return parts_.get();
 }
 
+KMO_ExternalProgramBoxes& KMO_ExternalProgramCommands::boxes() {
+  if (boxes_) return *boxes_;
+  return *externalProgramParts();
+}
+
+void KMO_ExternalProgramCommands::setBoxes(KMO_ExternalProgramBoxes* boxes) {
+  boxes_ = boxes;
+}
+
 std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_ExternalProgramCommands::externalProgramsDialogRun() {
-  return externalProgramParts()->runDialog;
+  return [this](KMO_ExternalProgsDialog& dialog) { return boxes().runDialog(dialog); };
 }
 
 void KMO_ExternalProgramCommands::runExternalProgram() {
@@ -129,13 +138,13 @@ void KMO_ExternalProgramCommands::runExternalProgramGeneric(const kmo_filelist_t
   }
   const kmo_program_run_t run = planProgramRun(value, files, exePathExpander);
   if (run.missing) {
-    if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
+    if (boxes().askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
   if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).postpone)
     w_.caches.supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
-  if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
+  if (run.budgetReached) boxes().warnNotAllFilesPassed();
   if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).reread)
     QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this,
                        &KMO_ExternalProgramCommands::forceRefreshCurrentFolder);
@@ -153,7 +162,7 @@ void KMO_ExternalProgramCommands::forceRefreshCurrentFolder() {
 }
 
 void KMO_ExternalProgramCommands::openFileInFileManager(const QString& path) {
-  if (!KMO_Launcher::instance().reveal(path)) externalProgramParts()->warnNotRevealed(path);
+  if (!KMO_Launcher::instance().reveal(path)) boxes().warnNotRevealed(path);
 }
 
 void KMO_ExternalProgramCommands::openInFileManager() {

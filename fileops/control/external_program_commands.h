@@ -12,6 +12,7 @@
 #include "fileops/control/fileops_parts.h"
 #include "vocab/kmo_filelist.h"
 
+class KMO_ExternalProgramBoxes;
 class KMO_ExternalProgsDialog;
 class KMO_FileOpsTargets;
 class KMO_WindowExternalPrograms;
@@ -37,9 +38,13 @@ class KMO_ExternalProgramCommands : public QObject {
   void checkExternalProgramsPresenceEx(bool fromPreferences);
   // Shows a folder, or a file in its folder, in the desktop's file manager.
   void openFileInFileManager(const QString& path);
-  // The boxes and the table dialog's run of these commands.
+  // The window's boxes and table dialog's run of these commands.
   KMO_WindowExternalPrograms* externalProgramParts();
-  // The table dialog's run of the rescan, as the boxes hold it now.
+  // The boxes the commands show: the window's, or those a test put in
+  // their place (null puts the window's back).
+  KMO_ExternalProgramBoxes& boxes();
+  void setBoxes(KMO_ExternalProgramBoxes* boxes);
+  // The table dialog's run of the rescan, through the boxes in place.
   std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun();
 
  public slots:
@@ -60,4 +65,5 @@ class KMO_ExternalProgramCommands : public QObject {
   const kmo_fileops_parts_t w_;
   KMO_FileOpsTargets& targets_;
   std::unique_ptr<KMO_WindowExternalPrograms> parts_;
+  KMO_ExternalProgramBoxes* boxes_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "tests/support/fileops/scripted_program_boxes.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "tests/support/window_lists.h"
@@ -49,13 +50,12 @@ class MainWindowExternalPrograms : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->model);
-    window.fileOpsController()->programs().externalProgramParts()->askEditMissingProgram = [this](int slot) {
+    boxes = std::make_unique<kmo::test::ScriptedProgramBoxes>(window.fileOpsController()->programs());
+    boxes->editMissing = [this](int slot) {
       missingBoxes << slot;
       return false;
     };
-    window.fileOpsController()->programs().externalProgramParts()->warnNotAllFilesPassed = [this] {
-      ++tooMany;
-    };
+    boxes->notAllPassed = [this] { ++tooMany; };
     window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
@@ -72,6 +72,7 @@ class MainWindowExternalPrograms : public ::testing::Test {
 
   QTemporaryDir dir;
   KMO_MainWindow window;
+  std::unique_ptr<kmo::test::ScriptedProgramBoxes> boxes;
   RecordingLauncher launcher;
   KMO_Launcher* previous = nullptr;
   QList<int> missingBoxes;
@@ -87,12 +88,11 @@ TEST_F(MainWindowExternalPrograms, TheMissingProgramsDialogShowsTheSlotsKey) {
   window.stateForTest().keyact.shortcuts.items[QStringLiteral("ExternalProg1")].events = {key};
   int runs = 0;
   QString shown;
-  window.fileOpsController()->programs().externalProgramParts()->runDialog =
-      [&](KMO_ExternalProgsDialog& dialog) {
-        ++runs;
-        shown = dialog.model->rows.value(0).shortcut;
-        return 0;  // cancelled: nothing changes
-      };
+  boxes->dialog = [&](KMO_ExternalProgsDialog& dialog) {
+    ++runs;
+    shown = dialog.model->rows.value(0).shortcut;
+    return 0;  // cancelled: nothing changes
+  };
   window.fileOpsController()->programs().checkExternalProgramsPresenceEx(true);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(shown, key.toString(QKeySequence::NativeText));
@@ -261,9 +261,7 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
 TEST_F(MainWindowExternalPrograms, TheFileManagerShowsTheScriptsFolderAndTheCurrentFileOrSaysItCannot) {
   record();
   QStringList notRevealed;
-  window.fileOpsController()->programs().externalProgramParts()->warnNotRevealed = [&](const QString& path) {
-    notRevealed << path;
-  };
+  boxes->notRevealed = [&](const QString& path) { notRevealed << path; };
   KMO_ExternalProgramCommands* ops = &window.fileOpsController()->programs();
   // A reveal goes to the file manager, or to the fallback program.
   const auto reveals = [&] {
@@ -373,12 +371,11 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
     return sections;
   }
   void answerProgramsDialog(QDialogButtonBox::StandardButton button) {
-    window.fileOpsController()->programs().externalProgramParts()->runDialog =
-        [this, button](KMO_ExternalProgsDialog& d) {
-          ++programDialogs;
-          QMetaObject::invokeMethod(d.buttons->button(button), "click", Qt::QueuedConnection);
-          return d.exec();
-        };
+    boxes->dialog = [this, button](KMO_ExternalProgsDialog& d) {
+      ++programDialogs;
+      QMetaObject::invokeMethod(d.buttons->button(button), "click", Qt::QueuedConnection);
+      return d.exec();
+    };
   }
 
   QTemporaryDir catalogue;
@@ -394,9 +391,7 @@ TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTh
   ASSERT_NE(single, nullptr);
   for (const bool edit : {false, true}) {
     SCOPED_TRACE(edit ? "edit" : "no edit");
-    window.fileOpsController()->programs().externalProgramParts()->askEditMissingProgram = [&](int) {
-      return edit;
-    };
+    boxes->editMissing = [&](int) { return edit; };
     const QList<int> sections = preferencesSections([&] {
       window.fileOpsController()->programs().runExternalProgramGeneric(kmo_filelist_t(), false, false, single,
                                                                        "/shots/A.NEF");
