@@ -58,7 +58,7 @@ QString makeFixedFolderOf(KMO_RejectCommands& c, KMO_FileOpsTargets& targets, co
   const kmo_fixed_folder_result_t result = makeFixedFolder(request);
   if (!result.box.isEmpty()) {
     qDebug().noquote() << "makeFixedFolder:" << result.box.title << result.box.text;
-    c.rejectParts()->showBox(result.box);
+    c.boxes().showBox(result.box);
   }
   if (result.created) targets.refreshTreeToFolder(result.path);
   return result.path;
@@ -69,7 +69,7 @@ bool nameSet(KMO_RejectCommands& c, const kmo_fileops_parts_t& w, kmo_fixed_fold
   const QString name =
       kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
   if (!name.isEmpty()) return true;
-  c.rejectParts()->showBox(fixedFolderNotSetBox(kind));
+  c.boxes().showBox(fixedFolderNotSetBox(kind));
   return false;
 }
 
@@ -84,6 +84,15 @@ KMO_RejectCommands::~KMO_RejectCommands() = default;
 KMO_WindowReject* KMO_RejectCommands::rejectParts() {
   if (!parts_) parts_.reset(new KMO_WindowReject(w_));
   return parts_.get();
+}
+
+KMO_RejectBoxes& KMO_RejectCommands::boxes() {
+  if (boxes_) return *boxes_;
+  return *rejectParts();
+}
+
+void KMO_RejectCommands::setBoxes(KMO_RejectBoxes* boxes) {
+  boxes_ = boxes;
 }
 
 QString KMO_RejectCommands::makeTrashAndReturn() {
@@ -196,13 +205,13 @@ class WindowClearHost : public KMO_ClearRejectedHost {
                              int total) override {
     ClearRejectedWarn box(folder, title, census, total, &w.window);
     kmo_clear_answer_t answer;
-    answer.accepted = c.rejectParts()->runConfirmation(box) == QMessageBox::Ok;
+    answer.accepted = c.boxes().runConfirmation(box) == QMessageBox::Ok;
     answer.readOnlyToo = box.readOnlyBox && box.readOnlyBox->isChecked();
     answer.removeFolder = box.removeFolderBox && box.removeFolderBox->isChecked();
     return answer;
   }
   void box(bool critical, const QString& title, const QString& text) override {
-    c.rejectParts()->showBox(kmo_folder_box_t{critical, title, text});
+    c.boxes().showBox(kmo_folder_box_t{critical, title, text});
   }
   void progressOpen(const QString& label, int maximum) override {
     progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &w.window,
@@ -260,11 +269,9 @@ class WindowDropHost : public KMO_DropHost {
     return info.exists() && info.isDir() && info.isWritable();
   }
   void box(const QString& title, const QString& text) override {
-    c.rejectParts()->showBox(kmo_folder_box_t{true, title, text});
+    c.boxes().showBox(kmo_folder_box_t{true, title, text});
   }
-  kmo_drop_choice ask(const kmo_drop_question_t& question) override {
-    return c.rejectParts()->askDrop(question);
-  }
+  kmo_drop_choice ask(const kmo_drop_question_t& question) override { return c.boxes().askDrop(question); }
   void rememberFolder(const QString& folder, int position) override {
     QStringList& list = w.actions.recentFolders();
     list.removeAll(folder);

@@ -15,6 +15,7 @@
 
 class KMO_CopyMoveCommands;
 class KMO_FileOpsTargets;
+class KMO_RejectBoxes;
 class KMO_WindowReject;
 class kmo_folders_service;
 
@@ -41,9 +42,12 @@ class KMO_RejectCommands : public QObject {
   // undelete moves its files back into (empty when it cannot).
   bool undeleteEnabled();
   QString undeleteFolderName();
-  // The boxes and questions of these commands, over function objects tests
-  // replace.
+  // The window's boxes and questions of these commands.
   KMO_WindowReject* rejectParts();
+  // The boxes the commands show: the window's, or those a test put in
+  // their place (null puts the window's back).
+  KMO_RejectBoxes& boxes();
+  void setBoxes(KMO_RejectBoxes* boxes);
 
  public slots:
   // Commands of the action table.
@@ -63,4 +67,5 @@ class KMO_RejectCommands : public QObject {
   KMO_FileOpsTargets& targets_;
   KMO_CopyMoveCommands& copyMove_;
   std::unique_ptr<KMO_WindowReject> parts_;
+  KMO_RejectBoxes* boxes_ = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "fileops/control/window_reject.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/fileops/scripted_reject_boxes.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
@@ -566,7 +567,8 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
   window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
   kmo_drop_choice answer = kmo_drop_choice::Cancel;
   QStringList dropQuestions;
-  window.fileOpsController()->reject().rejectParts()->askDrop = [&](const kmo_drop_question_t& q) {
+  kmo::test::ScriptedRejectBoxes script(window.fileOpsController()->reject());
+  script.drop = [&](const kmo_drop_question_t& q) {
     dropQuestions << q.title;
     return answer;
   };
@@ -619,9 +621,8 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
 TEST_F(CopyMoveCommands, ADropNeedsAFolderAndTakesEachListedFileOnce) {
   window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 0;
   QStringList boxes;
-  window.fileOpsController()->reject().rejectParts()->showBox = [&](const kmo_folder_box_t& box) {
-    boxes << box.title;
-  };
+  kmo::test::ScriptedRejectBoxes script(window.fileOpsController()->reject());
+  script.box = [&](const kmo_folder_box_t& box) { boxes << box.title; };
   const QString plainFile = QDir(root.path()).filePath("plain.txt");
   {
     QFile f(plainFile);

@@ -22,6 +22,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/fileops/scripted_reject_boxes.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 
@@ -30,10 +31,9 @@ namespace {
 class MainWindowReject : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.fileOpsController()->reject().rejectParts()->showBox = [this](const kmo_folder_box_t& box) {
-      boxes << box.title;
-    };
-    window.fileOpsController()->reject().rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
+    script = std::make_unique<kmo::test::ScriptedRejectBoxes>(window.fileOpsController()->reject());
+    script->box = [this](const kmo_folder_box_t& box) { boxes << box.title; };
+    script->drop = [this](const kmo_drop_question_t& q) {
       questions << q.title;
       return choice;
     };
@@ -44,6 +44,7 @@ class MainWindowReject : public ::testing::Test {
   }
 
   KMO_MainWindow window;
+  std::unique_ptr<kmo::test::ScriptedRejectBoxes> script;
   QStringList boxes;
   QStringList questions;
   kmo_drop_choice choice = kmo_drop_choice::Cancel;
@@ -160,7 +161,7 @@ TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     setWorkingFolder(dir.path());
     QStringList asked;
-    window.fileOpsController()->reject().rejectParts()->runConfirmation = [&](ClearRejectedWarn& box) {
+    script->confirmation = [&](ClearRejectedWarn& box) {
       asked << box.windowTitle();
       box.sureBox->setChecked(true);
       box.readOnlyBox->setChecked(c.readOnlyToo);
