@@ -172,7 +172,7 @@ QString KMO_CopyMoveCommands::selectFolderForCopyMove(const QString& title, cons
   in.canonicalParent = [](const QString& p) {
     return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath();
   };
-  return copyMoveParts()->askFolder(title, selectorStartFolder(in));
+  return copyMoveParts()->boxes().askFolder(title, selectorStartFolder(in));
 }
 
 // The single-file select-folder commands, copy and move alike.
@@ -220,16 +220,16 @@ void KMO_CopyMoveCommands::selectFolderBatch(bool move, const kmo_filelist_t& fi
       copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
       targets_.refreshTreeToFolder(folder);
     } else if (move) {
-      copyMoveParts()->warnBox(
+      copyMoveParts()->boxes().warnBox(
           QStringLiteral("Cannot move files"),
           QStringLiteral("Cannot move files: destination folder %1 is not exists or not writable")
               .arg(QDir::toNativeSeparators(folder)),
           true);
     } else {
-      copyMoveParts()->warnBox(QStringLiteral("Cannot copy files to folder"),
-                               QStringLiteral("Destination folder %1 is not exists or not writable")
-                                   .arg(QDir::toNativeSeparators(folder)),
-                               true);
+      copyMoveParts()->boxes().warnBox(QStringLiteral("Cannot copy files to folder"),
+                                       QStringLiteral("Destination folder %1 is not exists or not writable")
+                                           .arg(QDir::toNativeSeparators(folder)),
+                                       true);
     }
   }
   if (model) model->selectionLocked = false;
@@ -269,7 +269,7 @@ void KMO_CopyMoveCommands::moveFilesBatchSelectFolder(const kmo_filelist_t& file
 QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int count,
                                                        const QString& shownFile, const QString& folderHint) {
   qDebug() << "makeSubfolderForCopyMove" << verb << count << shownFile;
-  const QString name = copyMoveParts()->askSubfolderName(
+  const QString name = copyMoveParts()->boxes().askSubfolderName(
       verb, count, shownFile.isEmpty() ? QString() : QFileInfo(shownFile).fileName());
   if (name.isEmpty()) return QString();
   QString folder = currentFolderOf(images_);
@@ -279,7 +279,7 @@ QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int 
   const QString target = subfolderTarget(folder, name);
   if (target.isEmpty()) {
     qDebug() << "makeSubfolder: refused name" << name << "in" << folder;
-    copyMoveParts()->warnBox(
+    copyMoveParts()->boxes().warnBox(
         QStringLiteral("Unable to create subfolder"),
         QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
             .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
@@ -293,17 +293,17 @@ QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int 
       return target;
     }
     if (!info.isDir()) {
-      copyMoveParts()->warnBox(QStringLiteral("Not a folder"),
-                               QStringLiteral("<b>%1</b> already exists, but it is not a folder")
-                                   .arg(QDir::toNativeSeparators(target)),
-                               false);
+      copyMoveParts()->boxes().warnBox(QStringLiteral("Not a folder"),
+                                       QStringLiteral("<b>%1</b> already exists, but it is not a folder")
+                                           .arg(QDir::toNativeSeparators(target)),
+                                       false);
       qDebug() << "makeSubfolder:" << target << "already exists, but not a folder";
       return QString();
     }
-    copyMoveParts()->warnBox(QStringLiteral("Folder not writable"),
-                             QStringLiteral("<b>%1</b> already exists, but it is not writable")
-                                 .arg(QDir::toNativeSeparators(target)),
-                             true);
+    copyMoveParts()->boxes().warnBox(QStringLiteral("Folder not writable"),
+                                     QStringLiteral("<b>%1</b> already exists, but it is not writable")
+                                         .arg(QDir::toNativeSeparators(target)),
+                                     true);
     qDebug() << "makeSubfolder:" << target << "already exists, but not writable";
     return QString();
   }
@@ -312,10 +312,11 @@ QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int 
     return target;
   }
   qDebug() << "makeSubfolder: unable to create" << name << "in" << folder;
-  copyMoveParts()->warnBox(QStringLiteral("Unable to create subfolder"),
-                           QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
-                               .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
-                           true);
+  copyMoveParts()->boxes().warnBox(
+      QStringLiteral("Unable to create subfolder"),
+      QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
+          .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
+      true);
   return QString();
 }
 
@@ -383,7 +384,7 @@ void KMO_CopyMoveCommands::subfolderBatch(bool move, const kmo_filelist_t& files
     qDebug().noquote() << QStringLiteral("%1: destination not exists, or not a folder, or not writable:")
                               .arg(QLatin1String(name))
                        << folder;
-    copyMoveParts()->warnBox(
+    copyMoveParts()->boxes().warnBox(
         move ? QStringLiteral("Cannot move files to folder") : QStringLiteral("Cannot copy files to folder"),
         QStringLiteral("Destination folder %1 is not exists or not writable")
             .arg(QDir::toNativeSeparators(folder)),
@@ -426,7 +427,8 @@ void KMO_CopyMoveCommands::copyOrMoveFilesTo(const kmo_filelist_t& files, const 
 void KMO_CopyMoveCommands::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
   const file_op_summary_t summary =
       fileOpSummaryTexts(record, prefInt(w_.prefs, pref_key::SummaryFileOperations), progressShown);
-  if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
+  if (summary.shown)
+    copyMoveParts()->boxes().showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 
 bool KMO_CopyMoveCommands::undoCopy(const KMO_Undo_record& record) {

@@ -29,6 +29,7 @@
 #include "fileops/control/window_reject.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/fileops/scripted_copy_move_boxes.h"
 #include "tests/support/fileops/scripted_reject_boxes.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
@@ -67,28 +68,29 @@ class CopyMoveCommands : public ::testing::Test {
     window.shownFile().setCurrentFile(paths[0], 0);
     ASSERT_EQ(window.openingRoad()->state().currentFolder, folderA);
 
-    KMO_WindowCopyMove* parts = window.fileOpsController()->copyMove().copyMoveParts();
-    parts->askBox = [this](kmo_cm_box, const QString& title, const QString&) {
+    script = std::make_unique<kmo::test::ScriptedCopyMoveBoxes>(
+        *window.fileOpsController()->copyMove().copyMoveParts());
+    script->box = [this](kmo_cm_box, const QString& title, const QString&) {
       asked << title;
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return true;
     };
     // A warning is noted by its title, marked when it is shown as critical.
-    parts->warnBox = [this](const QString& title, const QString&, bool critical) {
+    script->warning = [this](const QString& title, const QString&, bool critical) {
       warned << (critical ? QStringLiteral("critical: ") : QString()) + title;
     };
-    parts->askFolder = [this](const QString& title, const QString& start) {
+    script->folder = [this](const QString& title, const QString& start) {
       asked << title;
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       starts << start;
       return folderAnswer;
     };
-    parts->askSubfolderName = [this](const QString& verb, int count, const QString& name) {
+    script->subfolderName = [this](const QString& verb, int count, const QString& name) {
       asked << QStringLiteral("%1 %2 %3").arg(verb).arg(count).arg(name);
       lockedWhenAsked << window.thumbnailData()->model->selectionLocked;
       return subfolderAnswer;
     };
-    parts->showSummary = [this](const QString& title, const QString&, int) { summaries << title; };
+    script->summary = [this](const QString& title, const QString&, int) { summaries << title; };
     // A dialog none of the stand-ins answers is named and closed; the
     // display's report that the window has no OpenGL here is only closed.
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
@@ -136,6 +138,7 @@ class CopyMoveCommands : public ::testing::Test {
   QString workingFolder, folderA, folderD;
   QStringList paths;
   KMO_MainWindow window;
+  std::unique_ptr<kmo::test::ScriptedCopyMoveBoxes> script;
   QStringList asked, warned, starts, summaries;
   QList<bool> lockedWhenAsked;  // the list's selection lock at each question
   QString folderAnswer, subfolderAnswer;
