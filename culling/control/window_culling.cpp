@@ -84,10 +84,14 @@ bool moveCovers(const KMO_GI_XMPWindow* panel, bool label) {
 
 KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, kmo_image_service& images,
                                      const kmo_culling_services_t& services)
-    : culling(*this), w_(parts), images_(images), services_(services) {
-  showBox = [this](kmo_culling_box kind, const QString& title, const QString& text) {
-    return defaultBox(kind, title, text);
-  };
+    : culling(*this), w_(parts), images_(images), services_(services) {}
+
+KMO_CullingBoxes& KMO_WindowCulling::boxes() {
+  return boxes_ ? *boxes_ : *this;
+}
+
+void KMO_WindowCulling::setBoxes(KMO_CullingBoxes* boxes) {
+  boxes_ = boxes;
 }
 
 KMO_WindowCulling::~KMO_WindowCulling() { delete progress_.data(); }
@@ -121,7 +125,7 @@ QProgressDialog* KMO_WindowCulling::makeBatchProgressDialog2(const QString& labe
   return dialog;
 }
 
-bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, const QString& text) {
+bool KMO_WindowCulling::showBox(kmo_culling_box kind, const QString& title, const QString& text) {
   // What the user is told of a write that did not happen goes to the log too.
   if (kind != kmo_culling_box::OverwriteOtherSidecar) qWarning().noquote() << QStringLiteral("%1: %2").arg(title, text);
   switch (kind) {
@@ -307,7 +311,7 @@ bool KMO_WindowCulling::progressCancelled() { return progress_ && progress_->was
 void KMO_WindowCulling::progressClose() { delete progress_.data(); }
 
 bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QString& text) {
-  return showBox(kind, title, text);
+  return boxes().showBox(kind, title, text);
 }
 
 void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) {

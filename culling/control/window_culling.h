@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 #include "culling/base/culling_host.h"
 #include "culling/base/kmo_culling.h"
 
@@ -19,7 +17,15 @@ class QProgressDialog;
 class QWidget;
 class kmo_image_service;
 
-class KMO_WindowCulling : public KMO_CullingHost {
+// The message boxes of the culling commands.
+class KMO_CullingBoxes {
+ public:
+  virtual ~KMO_CullingBoxes() = default;
+  // True for Overwrite, or for a ticked "Do not warn again".
+  virtual bool showBox(kmo_culling_box kind, const QString& title, const QString& text) = 0;
+};
+
+class KMO_WindowCulling : public KMO_CullingHost, public KMO_CullingBoxes {
  public:
   // `images` pages on after a change; `services` holds the file
   // operations (the batch targets, the undo stack) and the display.
@@ -37,9 +43,12 @@ class KMO_WindowCulling : public KMO_CullingHost {
   QProgressDialog* makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent);
 
   KMO_Culling culling;
-  // A message box of the culling commands; true for Overwrite, or for a
-  // ticked "Do not warn again".
-  std::function<bool(kmo_culling_box kind, const QString& title, const QString& text)> showBox;
+  // The boxes the commands show: the window's own, or those a test put in
+  // their place (null puts the window's back).
+  KMO_CullingBoxes& boxes();
+  void setBoxes(KMO_CullingBoxes* boxes);
+  // The window's own box, over the window and styled as the preferences ask.
+  bool showBox(kmo_culling_box kind, const QString& title, const QString& text) override;
 
   int pref(const pref_key_t& key) override;
   KMO_XMPWConfig& xmpConfig() override;
@@ -98,9 +107,9 @@ class KMO_WindowCulling : public KMO_CullingHost {
  private:
   // Shows the confirmation overlay with its current text for 500 ms.
   void runOverlay();
-  bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
   const kmo_culling_parts_t w_;
   kmo_image_service& images_;
   const kmo_culling_services_t& services_;
+  KMO_CullingBoxes* boxes_ = nullptr;
   QPointer<QProgressDialog> progress_;
 };

@@ -42,6 +42,7 @@
 #include "prefs/base/kmo_interface_style.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/culling/scripted_culling_boxes.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
@@ -933,7 +934,8 @@ TEST_F(CullingControllerWindow, OldExposuresMissingFilesAndTheBatchProgressDialo
 
   QStringList boxes;
   bool doNotWarn = false;
-  controller.cullingParts().showBox = [&](kmo_culling_box kind, const QString&, const QString& text) {
+  kmo::test::ScriptedCullingBoxes script(controller.cullingParts());
+  script.box = [&](kmo_culling_box kind, const QString&, const QString& text) {
     boxes << QStringLiteral("%1 %2").arg(int(kind)).arg(text);
     return doNotWarn;
   };
