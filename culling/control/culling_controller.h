@@ -32,8 +32,8 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   // Works through its parts; owned by `parts.window`. `images` pages on
   // after a rating or label; `folders` checks every listed file and
   // `fileList` holds the list's filter and statistics.
-  KMO_CullingController(const kmo_culling_parts_t& parts, kmo_image_service& images, kmo_folders_service& folders,
-                        kmo_file_list_service& fileList);
+  KMO_CullingController(const kmo_culling_parts_t& parts, kmo_image_service& images,
+                        kmo_folders_service& folders, kmo_file_list_service& fileList);
   ~KMO_CullingController() override;
 
   // Connects the rating and label panel's signals to the commands; made

@@ -61,7 +61,7 @@
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
-namespace app_fileops_controller_window_test {
+namespace fileops_controller_test {
 namespace {
 
 // The entries name the file the window sets as shown; while no image is
@@ -658,4 +658,4 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
 }
 
 }  // namespace
-}  // namespace app_fileops_controller_window_test
+}  // namespace fileops_controller_test
