@@ -70,7 +70,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   queries.memory = [&w] { return kmo_memoryReport(w); };
   queries.context = &w.context();
   queries.culling = &c.cullingController->cullingParts().culling;
-  queries.undo = &c.fileOpsController->undoStack();
+  queries.undo = &c.fileOpsController->undo().stack();
   KMO_TestQueries::installIfAsked(std::move(queries), &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
@@ -118,7 +118,7 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
+  help.reveal = [&c](const QString& path) { c.fileOpsController->programs().openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
   return true;

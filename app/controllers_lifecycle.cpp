@@ -98,14 +98,14 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
   life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
   life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
   life.checkExternalPrograms = [&c](bool search) {
-    KMO_FileOpsController* fileOps = c.fileOpsController;
+    KMO_ExternalProgramCommands* programs = &c.fileOpsController->programs();
     QMetaObject::invokeMethod(
-        fileOps,
-        [fileOps, search] {
+        programs,
+        [programs, search] {
           if (search)
-            fileOps->checkForExternalPrograms();
+            programs->checkForExternalPrograms();
           else
-            fileOps->checkExternalProgramsPresence();
+            programs->checkExternalProgramsPresence();
         },
         Qt::QueuedConnection);
   };

@@ -43,7 +43,7 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   s.enableMultiWindowControls = [&c](bool on) { c.windowsController->enableMultiWindowControls(on); };
   s.leaveMultiWindowMode = [&c] { c.windowsController->setMultiwindowMode(0, false); };
   s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
-  s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
+  s.clearXMPButtonsCache = [&c] { c.cullingController->bottomBar().clearXMPButtonsCache(); };
   s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
   s.openGridFile = [&c](const QString& path) { c.openingController->openGridFile(path); };
   s.openRowFile = [&c](const QString& path) { c.openingController->openRowFile(path, 0); };

@@ -49,8 +49,8 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   };
   s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
   s.showNoLabel = [&w] {
-    w.cullingController()->setBottomBarLabel(0, true);
-    w.cullingController()->setBottomLabelEditorColorAndTooltip();
+    w.cullingController()->bottomBar().setBottomBarLabel(0, true);
+    w.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
   };
   s.rawProcessor = [&w] { return w.rawProcessor(); };
   s.shownImageIndex = [&w] {

@@ -13,6 +13,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/base/kmo_undo_stack.h"
@@ -191,7 +192,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  displayCtl, &c,
                                  nullptr,    &d->context.listState()};
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
+    d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
@@ -204,16 +205,18 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     c.rewriteRenamedSelection(checkedBefore, rename);
   };
   list.restoreUndoSelection = [d = d] {
-    d->controllers.fileOpsController->restoreUndoSelectionActive(
-        d->controllers.fileOpsController->undoStack().undoneRecord);
+    KMO_UndoCommands& undo = d->controllers.fileOpsController->undo();
+    undo.restoreUndoSelectionActive(undo.stack().undoneRecord);
   };
-  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
+  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undo().undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) {
     folders.recent().rememberCurrentFile(path, false);
   };
-  displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
+  displayCtl.xmpWrites = [d = d] {
+    return d->controllers.cullingController->cullingParts().culling.xmpWritable();
+  };
   displayCtl.ratingLabelOn = [d = d] {
-    d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);
+    d->controllers.cullingController->bottomBar().bottomBarRatingLabelEnable(true, false);
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;

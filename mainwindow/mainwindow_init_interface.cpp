@@ -197,7 +197,7 @@ bool KMO_WindowConstruction::initStatusBar() {
 bool KMO_WindowConstruction::initWBControlsStep() {
   d->controllers.displayController->contrastChange(0);
   d->controllers.displayController->enableContrast(false);
-  d->controllers.cullingController->setBottomBarRejectButton();
+  d->controllers.cullingController->bottomBar().setBottomBarRejectButton();
   initWBControls();
   q->startupLog("STARTUP: WB controls inited");
   return true;

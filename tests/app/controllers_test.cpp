@@ -137,8 +137,9 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   }
 }
 
-// Every bottom-bar button reaches the controller its row names; the
-// exposure-minus button on press, the others on click.
+// Every bottom-bar button reaches the controller its row names, or one of
+// its command objects; the exposure-minus button on press, the others on
+// click.
 TEST(Controllers, EveryBottomBarButtonReachesItsController) {
   KMO_MainWindow window;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
@@ -148,8 +149,14 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
     SCOPED_TRACE(qPrintable(row.button->objectName() + " " + controllerName(row.controller)));
     ASSERT_NE(row.button, nullptr);
     const bool onPress = row.button == static_cast<QAbstractButton*>(bb.exposureMinus);
-    EXPECT_TRUE(QObject::disconnect(row.button, onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool)),
-                                    window.commandTarget(row.controller), nullptr));
+    const char* signal = onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool));
+    // The row's slot is the controller's own or one of the command objects
+    // it holds as its children.
+    QObject* target = window.commandTarget(row.controller);
+    bool connected = QObject::disconnect(row.button, signal, target, nullptr);
+    for (QObject* part : target->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+      connected = QObject::disconnect(row.button, signal, part, nullptr) || connected;
+    EXPECT_TRUE(connected);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
@@ -56,7 +57,7 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
     window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
     window.stateForTest().prefs.ints[pref_key::XMPReadonly] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
-    EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
+    EXPECT_EQ(display.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
   }
 
   // The shown file goes to the top of the recent files.

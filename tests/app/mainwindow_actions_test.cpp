@@ -80,7 +80,12 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
     ASSERT_NE(a, nullptr);
     QObject* target = window.commandTarget(row.controller);
     ASSERT_NE(target, nullptr) << controllerName(row.controller);
-    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
+    // The row's slot is the controller's own or one of the command objects
+    // it holds as its children.
+    bool connected = QObject::disconnect(a, SIGNAL(triggered()), target, nullptr);
+    for (QObject* part : target->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+      connected = QObject::disconnect(a, SIGNAL(triggered()), part, nullptr) || connected;
+    EXPECT_TRUE(connected);
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.actions().recentFileActions().size(), 10);

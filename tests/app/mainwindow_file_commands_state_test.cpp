@@ -83,14 +83,14 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
   window.setFeatureSet(0x1E);  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0001.CR2 to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0001.CR2"));
   EXPECT_TRUE(window.keyact().submenus[104]->isEnabled());
 
   window.openingRoad()->state().currentFile.clear();
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
 }
@@ -221,7 +221,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
   window.gui().centralStack->setCurrentIndex(1);
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
   ASSERT_TRUE(bar.rotationAngle && bar.ratingButtons[0] && bar.labelButtons[0] && window.gui().gridHeaderLabel2);
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   const QString single = bar.rotationAngle->text();
   ASSERT_NE(single, QStringLiteral("---"));
 
@@ -277,7 +277,7 @@ TEST_F(MainWindowFileCommands, BatchKeysModeKeepsTheSelectionEntriesWithTheCheck
   for (const QList<DualFileInfo>& list : {QList<DualFileInfo>(), files}) {
     model()->setDataList(list, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
                          false, true);
-    window.fileOpsController()->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, 0, 0);
+    window.fileOpsController()->entries().fileMenuSetupOps(MMO_SelectionChanged, QString(), false, 0, 0);
     EXPECT_EQ(action("SelectAll")->isEnabled(), !list.isEmpty());
     for (const char* id : {"DeSelectAll", "SaveSelectionToFile"}) EXPECT_FALSE(action(id)->isEnabled()) << id;
   }

@@ -82,7 +82,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
 TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  const KMO_FileOpsController& fileOps = *window.fileOpsController();
+  const KMO_CopyMoveCommands& fileOps = window.fileOpsController()->copyMove();
   EXPECT_EQ(fileOps.copyMoveExtensions().value(QStringLiteral("orf")), QStringList{QStringLiteral("ORI")});
 
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {

@@ -740,9 +740,9 @@ TEST_F(PrefsWindowPorts, FileTypeTablesAndCopyMoveExtensionsReachTheirHolders) {
 
   ASSERT_NE(window.fileOpsController(), nullptr);
   port().fileTypesPort().setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
-  EXPECT_FALSE(window.fileOpsController()->copyMoveExtensions().isEmpty());
+  EXPECT_FALSE(window.fileOpsController()->copyMove().copyMoveExtensions().isEmpty());
   port().fileTypesPort().setCopyMoveExtensions(QString());
-  EXPECT_TRUE(window.fileOpsController()->copyMoveExtensions().isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->copyMove().copyMoveExtensions().isEmpty());
 }
 
 // The folder refresh period reaches the file name cache's poll timeline:

@@ -34,6 +34,7 @@
 #include "panels/kmo_stats_window.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/fileops/scripted_program_boxes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
@@ -338,7 +339,8 @@ TEST(MainWindowStartupStateGL, TheStartSearchesForProgramsOnceThenChecksTheConfi
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
     QStringList titles;
-    window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
+    kmo::test::ScriptedProgramBoxes boxes(window.fileOpsController()->programs());
+    boxes.dialog = [&](KMO_ExternalProgsDialog& dialog) {
       titles << dialog.windowTitle();
       return int(QDialog::Rejected);
     };
