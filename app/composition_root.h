@@ -26,6 +26,9 @@ bool makeFileOpsController(KMO_MainWindow& w, const kmo_window_state_t& state, k
 bool makeDisplayController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+// What starting and closing ask of the layout, which is made after the
+// lifecycle controller.
+void connectLifecycleToLayout(kmo_controllers_t& c);
 
 // The window-wide objects (app/window_engines.cpp); each fills its members
 // of `made`.

@@ -18,22 +18,23 @@
 #include <functional>
 
 #include "browse/opening/control/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "context/kmo_context.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "tests/support/wait_events.h"
-#include "panels/kmo_stats_window.h"
-#include "panels/kmo_histogram_window.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "lifecycle/startup_prompts.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
-#include "widgets/kmo_tips.h"
-#include "vocab/kmo_prefs.h"
 #include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
 
 namespace lifecycle_restore_test {
@@ -255,7 +256,7 @@ TEST(LifecycleRestore, AStartAfterAnOlderVersionShowsWhatIsNewInsteadOfTheTips) 
 // pressed, and the shader errors shown with their title, message and text
 // (with save and copy buttons) until OK.
 TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPressed) {
-  const KMO_LifecycleController::startup_prompts_t prompts = KMO_LifecycleController::defaultStartupPrompts();
+  KMO_StartupMessageBoxes prompts;
   QTimer poll;
   std::function<void(QWidget*)> answer;
   QObject::connect(&poll, &QTimer::timeout, [&answer] {

@@ -25,12 +25,13 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/support/wait_events.h"
-#include "views/kmo_view_grid.h"
-#include "widgets/kmo_gui.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
   window.stateForTest().prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
-  window.lifecycleController()->checkGlobalFolders();
+  window.services().lifecycle->checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
@@ -163,7 +164,7 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
   window.stateForTest().prefs.setInt(pref_key::DialogsFont, 1);
   window.stateForTest().style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
-  window.lifecycleController()->checkGlobalFolders();
+  window.services().lifecycle->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
   EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
   EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
@@ -193,7 +194,7 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     window.stateForTest().prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
     window.stateForTest().prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
-    window.lifecycleController()->checkGlobalFolders();
+    window.services().lifecycle->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
     EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
