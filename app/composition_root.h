@@ -20,6 +20,9 @@ bool makeOpeningController(KMO_MainWindow& w, const kmo_window_state_t& state, k
 bool makeHelpController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeBrowseModesController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeThumbnailsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+// What the thumbnails ask of the display, the side-by-side windows, the
+// culling, the folders and the file operations, made after them.
+void connectThumbnails(kmo_controllers_t& c);
 bool makeFoldersController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeCullingController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 bool makeFileOpsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);

@@ -49,7 +49,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
       [&c] { return static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible(); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
-  c.thumbnailsController->connectServices(*c.displayController);
+  connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,

@@ -194,20 +194,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
-  KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
-  list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
-  list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
-  list.singleWindowMode = [d = d] { d->controllers.windowsController->setMultiwindowMode(0, false); };
-  list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
-  list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
-  list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
-    c.rewriteRenamedSelection(checkedBefore, rename);
-  };
-  list.restoreUndoSelection = [d = d] {
-    d->controllers.fileOpsController->restoreUndoSelectionActive(
-        d->controllers.fileOpsController->undoStack().undoneRecord);
-  };
-  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {

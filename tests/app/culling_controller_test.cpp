@@ -19,44 +19,45 @@
 #include <QStackedWidget>
 #include <QAction>
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include "app/base/action_features.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "context/kmo_context.h"
-#include "culling/control/culling_controller.h"
-#include "app/base/action_features.h"
-#include "panels/kmo_iptc_edit.h"
-#include "processing/raw_processor.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "tests/support/wait_events.h"
-#include "thumbnails/control/thumbnails_controller.h"
-#include "xmp/kmo_xmpw_config.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "panels/kmo_bb_button.h"
-#include "panels/kmo_bottom_bar.h"
-#include "widgets/kmo_gui.h"
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include "panels/xmp_warning.h"
-#include "culling/control/window_culling.h"
 #include "culling/base/culling_host.h"
-#include "tests/support/thumbnails/thumb_records.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "widgets/kmo_filter_setup_dialog.h"
-#include "vocab/kmo_prefs.h"
-#include "tests/support/window_lists.h"
-#include "thumbnails/thumbnail_data.h"
-#include "vocab/pref_keys.h"
-#include "prefs/base/kmo_interface_style.h"
-#include "window/kmo_window_state.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "window/kmo_window_filter_host.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "panels/xmp_warning.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "processing/raw_processor.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_filter_setup_dialog.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_state.h"
+#include "xmp/kmo_xmpw_config.h"
 
 namespace culling_controller_test {
 
@@ -818,7 +819,7 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
   ASSERT_NE(overlay, nullptr);
-  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  ASSERT_FALSE(window.services().fileList->gridShown());
   const QString label2 = window.xmpConfig().valueToLabel(2);
   const struct {
     int mode;

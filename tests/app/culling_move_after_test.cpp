@@ -19,16 +19,17 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "window/kmo_window_filter_host.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
+#include "window/kmo_window_filter_host.h"
 #include "window/shown_file.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -64,9 +65,9 @@ class CullingMoveAfter : public ::testing::Test {
   window.show();
   window.shownFile().setCurrentFile(paths[0], 0);
   ASSERT_TRUE(settled());
-  window.thumbnailsController()->switchGrid(true, true);
+  window.services().fileList->switchGrid(true, true);
   ASSERT_TRUE(settled());
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_TRUE(window.services().fileList->gridShown());
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
   }
 
@@ -134,7 +135,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
           << qPrintable(window.thumbnailData()->selectedFileName(true));
     else
       EXPECT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
-    EXPECT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_TRUE(window.services().fileList->gridShown());
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   }
@@ -218,7 +219,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   KMO_ThumbModel* model = window.thumbnailData()->model;
   EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row()) << "the neighbour is the active thumbnail";
   EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
   EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   window.filterHost()->pass.currentFilter.criteria.clear();
 }

@@ -47,12 +47,9 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                                                   services_t services)
-    : QObject(&parts.window),
-      kmo_thumbnails_parts_t(parts),
-      images_(images),
-      services_(std::move(services)) {
+KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts,
+                                                   kmo_image_service& images)
+    : QObject(&parts.window), kmo_thumbnails_parts_t(parts), images_(images) {
   setObjectName(QStringLiteral("ThumbnailsController"));
   // The statistics follow the list and its check marks first: the file
   // commands, which answer the same announcements after them, read the

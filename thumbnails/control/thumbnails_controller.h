@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 #include "browse/opening/base/file_list_metadata_port.h"
@@ -37,6 +36,7 @@ class kmo_image_service;
 class QTimeLine;
 class QWidget;
 class kmo_display_service;
+class kmo_windows_service;
 class folders_data_t;
 class thumbnail_data_t;
 struct kmo_grid_switch_t;
@@ -92,37 +92,18 @@ class KMO_ThumbnailsController : public QObject,
   Q_OBJECT
 
  public:
-  // The work of other features that switching the grid starts, handed over
-  // by the composition root. An unset entry does nothing.
-  struct services_t {
-    // The side-by-side windows: their controls on or off, back to one
-    // window, and the copy-settings buttons following the shown image.
-    std::function<void(bool enabled)> enableMultiWindowControls;
-    std::function<void()> leaveMultiWindowMode;
-    std::function<void()> enableCopySettingsButtons;
-    // The XMP buttons' remembered states are forgotten.
-    std::function<void()> clearXMPButtonsCache;
-    // Opening: the thumbnail views changed, the grid's file opened leaving
-    // the grid, the grid's active file opened behind it with the processing
-    // lock held, and the open-file dialog.
-    std::function<void(bool doPrefetch)> filmstripViewChanged;
-    std::function<void(const QString& path)> openGridFile;
-    std::function<void(const QString& path)> openRowFile;
-    std::function<void()> openFile;
-    // The display: the current file's sidecar written, and a display
-    // action's check mark set.
-    std::function<void(unsigned flags)> writeFullXMP;
-    std::function<void(const QString& id, bool checked)> setActionCheckedIfChanged;
-  };
-
   // A child of `parts.window`, working through `parts`; `images` answers
   // the filmstrip's prefetch and holds the road.
-  KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                           services_t services = {});
+  KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images);
   ~KMO_ThumbnailsController() override;
-  // The display, made after this controller: repaints the shown image when
-  // the thumbnail sizes change.
-  void connectServices(kmo_display_service& display) { display_ = &display; }
+  // The display and the side-by-side windows, made after this controller:
+  // the display repaints the shown image when the thumbnail sizes change
+  // and writes the sidecar and the fit check marks on leaving the grid; the
+  // windows follow the grid switch and the delivered lists.
+  void connectServices(kmo_display_service& display, kmo_windows_service& windows) {
+    display_ = &display;
+    windows_ = &windows;
+  }
 
   // The window's side of the filtering and sorting pass and of the
   // statistics recounts: handed over once the thumbnail views, the panels
@@ -135,19 +116,85 @@ class KMO_ThumbnailsController : public QObject,
   KMO_WindowFilterHost* filterHost() const { return filterHost_.get(); }
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
 
-  // Grid mode: the thumbnail grid fills the central area.
-  bool gridShown() const override;
-  // Switches the central area to the grid or to the single image; the
-  // commands, the bottom bar, the panels and the focus follow. Leaving the
-  // grid without `keepFile` shows the grid's active file.
-  void switchGrid(bool grid, bool keepFile) override;
-
   // The thumbnail model's check marks, the thumbnail parameters and the
   // sort and filter panel reach this controller; made once they exist.
   void connectSignals();
   // The frames of the window's periodic timeline that drive the metadata
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
+
+ signals:
+  // The thumbnails grew past what the thumbnail database stores, after the
+  // user changed their size.
+  void thumbsDBOutgrown();
+  // What the grid switch asks of other features: the side-by-side
+  // windows' controls on or off, the XMP buttons' remembered states
+  // forgotten, the grid's file opened leaving the grid, the grid's active
+  // file opened behind it with the processing lock held, and the open-file
+  // dialog.
+  void wantMultiWindowControls(bool enabled);
+  void wantXMPButtonsCacheCleared();
+  void wantGridFileOpened(const QString& path);
+  void wantRowFileOpened(const QString& path);
+  void wantFileDialog();
+  // The follow-ups of a delivered list that other features answer: the
+  // recent folders, the renames, and the undo that waited for the list.
+  void wantRememberFolder(const QString& folder);
+  void wantRenameFollowed(const rename_result_t& rename);
+  void wantRenamedSelectionFollowed(const QStringList& checkedBefore, const rename_result_t& rename);
+  void wantUndoSelectionRestored();
+  void wantUndoLastOp();
+
+ public slots:
+  // The actions "FolderFilterToggle", "FolderFilterRemember",
+  // "FolderFilterRecall" and "BuildThumbs".
+  void toggleFileFiltering();
+  void rememberCurrentFiltering();
+  void recallCurrentFiltering();
+  void fetchAllThumbnails();
+
+  // Frames of the periodic timeline.
+  void displayMDFetcherProgress(int frame);
+  void recalculateGridSizeTimed(int frame);
+  // The grid view asks to be laid out again on the next periodic frame.
+  void gridWantResize();
+  // The grid's size at the last fitting pass, and whether one is due.
+  QSize lastGridSize() const { return lastGridSize_; }
+  bool gridResizeWanted() const { return gridResizeWanted_; }
+
+  // The sort and filter panel's requests and the check marks' changes.
+  void editDateRange(unsigned code, const QPoint& globalPosition);
+  void filterByNameSet(const QString& text, bool invert);
+  void filterByNameCleared();
+  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
+  void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                            QSet<QString> removed);
+
+  // The thumbnail sizes the metadata decoder makes for the grid and the
+  // filmstrip follow their parameters; the manual form may offer to empty
+  // the thumbnail database.
+  void thumbnailSizeChanged();
+  void thumbnailSizeChangedManual();
+  void filmstripSizeChanged();
+
+  // The actions "ToggleFSGrid", "ToggleGridView", "ToggleSingleView" (and
+  // the bottom bar's grid button), "GridRawRead" (and the histogram's
+  // statistics button) and "FolderFilterFilterByName".
+  void turnGrid();
+  void switchGridRawRead();
+  void turnFilenameFilter();
+  // A thumbnail activated in the grid shows its image; a double click on
+  // the empty image view asks for a file, on an image may return to the grid.
+  void thumbActivated(const QString& path);
+  void doubleClickOnView();
+
+ private:
+  // Grid mode: the thumbnail grid fills the central area.
+  bool gridShown() const override;
+  // Switches the central area to the grid or to the single image; the
+  // commands, the bottom bar, the panels and the focus follow. Leaving the
+  // grid without `keepFile` shows the grid's active file.
+  void switchGrid(bool grid, bool keepFile) override;
 
   // The metadata decoder's side of a delivered list: the entries of vanished
   // files dropped, the listed folders kept when the cache trims, the
@@ -183,75 +230,15 @@ class KMO_ThumbnailsController : public QObject,
   void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
   void restoreUndoSelection(const QStringList& files) override;
   void undoLastOp() override;
-  // The follow-ups of a delivered list that other features answer (recent
-  // folders, the side-by-side windows, the list position, renames, undo);
-  // set by the composition root.
-  struct list_hooks_t {
-    std::function<void(const QString&)> rememberFolder;
-    std::function<void()> checkMultiwindowFiles;
-    std::function<void()> singleWindowMode;
-    std::function<void(int, int)> positionChanged;
-    std::function<void(const rename_result_t&)> rewriteForRename;
-    std::function<void(const QStringList&, const rename_result_t&)> rewriteRenamedSelection;
-    std::function<void()> restoreUndoSelection;
-    std::function<void()> undoLastOp;
-  } listHooks;
 
   // The list shown, over the thumbnail model.
   QStringList listedPaths() const override;
   int rowOfPath(const QString& path) const override;
-
- signals:
-  // The thumbnails grew past what the thumbnail database stores, after the
-  // user changed their size.
-  void thumbsDBOutgrown();
-
- public slots:
-  // The actions "FolderFilterToggle", "FolderFilterRemember",
-  // "FolderFilterRecall" and "BuildThumbs".
-  void toggleFileFiltering();
-  void rememberCurrentFiltering();
-  void recallCurrentFiltering();
-  void fetchAllThumbnails();
-
-  // Frames of the periodic timeline.
-  void displayMDFetcherProgress(int frame);
+  // Frames of the periodic timeline: the statistics recount and the
+  // filtering pass.
   void recalculateStats(int frame) override;
   void doFilesFilter(int frame) override;
-  void recalculateGridSizeTimed(int frame);
-  // The grid view asks to be laid out again on the next periodic frame.
-  void gridWantResize();
-  // The grid's size at the last fitting pass, and whether one is due.
-  QSize lastGridSize() const { return lastGridSize_; }
-  bool gridResizeWanted() const { return gridResizeWanted_; }
 
-  // The sort and filter panel's requests and the check marks' changes.
-  void editDateRange(unsigned code, const QPoint& globalPosition);
-  void filterByNameSet(const QString& text, bool invert);
-  void filterByNameCleared();
-  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
-  void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                            QSet<QString> removed);
-
-  // The thumbnail sizes the metadata decoder makes for the grid and the
-  // filmstrip follow their parameters; the manual form may offer to empty
-  // the thumbnail database.
-  void thumbnailSizeChanged();
-  void thumbnailSizeChangedManual();
-  void filmstripSizeChanged();
-
-  // The actions "ToggleFSGrid", "ToggleGridView", "ToggleSingleView" (and
-  // the bottom bar's grid button), "GridRawRead" (and the histogram's
-  // statistics button) and "FolderFilterFilterByName".
-  void turnGrid();
-  void switchGridRawRead();
-  void turnFilenameFilter();
-  // A thumbnail activated in the grid shows its image; a double click on
-  // the empty image view asks for a file, on an image may return to the grid.
-  void thumbActivated(const QString& path);
-  void doubleClickOnView();
-
- private:
   // Whether the filmstrip panel leaves the window in grid mode, from
   // "GridHideFilmstripPanel" and where the panel is docked.
   bool gridHidesFilmstrip() const;
@@ -278,7 +265,7 @@ class KMO_ThumbnailsController : public QObject,
 
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
-  services_t services_;
+  kmo_windows_service* windows_ = nullptr;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;

@@ -11,18 +11,21 @@
 #include <QStackedWidget>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
-#include "thumbnails/base/grid_mode_rules.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
+#include "services/layout_ports.h"
+#include "thumbnails/base/grid_mode_rules.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -31,7 +34,6 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "services/layout_ports.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_caches.h"
 #include "xmp/kmo_xmpw_config.h"
@@ -64,11 +66,6 @@ void setButtonIcon(KMO_BB_SVGIconButton* button, const char* file) {
   if (!button) return;
   button->iconFile = QLatin1String(file);
   button->setIcon(QIcon(button->iconFile));
-}
-
-template <typename F, typename... A>
-void call(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
 }
 
 }  // namespace
@@ -141,10 +138,10 @@ void KMO_ThumbnailsController::setModeControls(bool grid) {
   kmo_bottom_bar_t& bar = gui.bottomBar;
   if (gui.histogramWindow && gui.histogramWindow->statsButton)
     gui.histogramWindow->statsButton->setVisible(grid);
-  call(services_.enableMultiWindowControls, !grid);
+  emit wantMultiWindowControls(!grid);
   if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
   if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
-  call(services_.clearXMPButtonsCache);
+  emit wantXMPButtonsCacheCleared();
 }
 
 QString KMO_ThumbnailsController::menuFilePath(const kmo_grid_switch_t& s) const {
@@ -157,7 +154,7 @@ QString KMO_ThumbnailsController::menuFilePath(const kmo_grid_switch_t& s) const
 QWidget* KMO_ThumbnailsController::enterGrid(const kmo_grid_switch_t& s) {
   if (prefInt(s.prefs, pref_key::MultiWindowOnGridMode) > 0 && s.gui.viewGrid &&
       s.gui.viewGrid->shownCount != 0)
-    call(services_.leaveMultiWindowMode);
+    if (windows_) windows_->setMultiwindowMode(0, false);
   setActionText(s.keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
   enableAction(s.keyact, "GridRawRead", true);
   if (gridShown()) return nullptr;
@@ -168,7 +165,7 @@ QWidget* KMO_ThumbnailsController::enterGrid(const kmo_grid_switch_t& s) {
     s.gui.centralStack->setCurrentIndex(
         s.gui.gridMessageLabel && s.gui.centralStack->count() > 0 ? kGridPage : kImagePage);
   QWidget* focusTarget = s.focusBefore && s.focusBefore == s.imageView ? s.gridView : nullptr;
-  call(services_.filmstripViewChanged, true);
+  images_.filmstripViewChanged(true);
   setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/single-file.svg");
   late.returnSteps().gridEntered();
   showGridFileControls(s);
@@ -253,20 +250,20 @@ bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bo
     const bool writeXMP = s.roadHost && s.roadHost->xmpWritable() &&
                           prefInt(s.prefs, pref_key::ForceXMPCreate) > 0 && s.rawProcessor->images[0].flags;
     if (prefInt(s.prefs, pref_key::GridRawHandling) > 0) {
-      if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
+      if (writeXMP && display_) display_->writeFullXMP(kFullXMPFlags);
       return false;
     }
     s.rawProcessor->reprocessFile();
-    if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
+    if (writeXMP && display_) display_->writeFullXMP(kFullXMPFlags);
     if (s.openingRoad) s.openingRoad->display().displayImage(false);
-    call(services_.enableCopySettingsButtons);
+    if (windows_) windows_->enableCopySettingsButtons();
     alignZoomAfterGrid();
     return true;
   }
   if (rawRead && imageHeld && selected.size() < 2) {
     if (s.roadHost) s.roadHost->noFile(s.rows, true);
   } else if (selected.size() >= 2) {
-    call(services_.openGridFile, selected);
+    emit wantGridFileOpened(selected);
   }
   return false;
 }
@@ -278,7 +275,7 @@ void KMO_ThumbnailsController::alignZoomAfterGrid() {
   const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
   const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
   if (!fitScreen && !fitWidth) return;
-  call(services_.setActionCheckedIfChanged, QStringLiteral("FitToScreen"), fitScreen);
+  if (display_) display_->setActionCheckedIfChanged(QStringLiteral("FitToScreen"), fitScreen);
   if (QAction* a = action(keyact, "FitToWidth")) a->setChecked(fitWidth);
   for (const char* id : {"ActualPixels", "ToggleZoom"})
     if (QAction* a = action(keyact, id)) a->setChecked(false);
@@ -307,7 +304,7 @@ void KMO_ThumbnailsController::thumbActivated(const QString& path) {
 void KMO_ThumbnailsController::doubleClickOnView() {
   const QString current = context.currentFile();
   if (current.isEmpty()) {
-    call(services_.openFile);
+    emit wantFileDialog();
     return;
   }
   if (prefInt(prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
@@ -334,7 +331,7 @@ void KMO_ThumbnailsController::switchGridRawRead() {
       return;
     }
     thumbnailData->setFileActivationState(file, 2, false);
-    call(services_.openRowFile, file);
+    emit wantRowFileOpened(file);
   } else {
     if (late.roadHost()) late.roadHost()->noFile(rows, true);
     if (rawProcessor) rawProcessor->clearData();

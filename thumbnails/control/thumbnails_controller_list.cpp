@@ -83,7 +83,7 @@ bool KMO_ThumbnailsController::gridWithoutRawRead() const {
 }
 
 void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
-  if (listHooks.rememberFolder) listHooks.rememberFolder(folder);
+  emit wantRememberFolder(folder);
 }
 
 void KMO_ThumbnailsController::expandFolder(const QString& folder) {
@@ -91,11 +91,11 @@ void KMO_ThumbnailsController::expandFolder(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::checkMultiwindowFiles() {
-  if (listHooks.checkMultiwindowFiles) listHooks.checkMultiwindowFiles();
+  if (windows_) windows_->checkMultiwindowFiles();
 }
 
 void KMO_ThumbnailsController::singleWindowMode() {
-  if (listHooks.singleWindowMode) listHooks.singleWindowMode();
+  if (windows_) windows_->setMultiwindowMode(0, false);
 }
 
 void KMO_ThumbnailsController::rememberFilmstripPosition() {
@@ -129,7 +129,7 @@ void KMO_ThumbnailsController::selectListedFile(const QString& path) {
 }
 
 void KMO_ThumbnailsController::positionChanged(int pos, int total) {
-  if (listHooks.positionChanged) listHooks.positionChanged(pos, total);
+  images_.positionChanged(pos, total);
 }
 
 void KMO_ThumbnailsController::offerFilterRestore(const QString& text) {
@@ -143,22 +143,22 @@ void KMO_ThumbnailsController::clearFilteringPanel() {
 
 // The file-list receiver's calls on a rename delivery.
 void KMO_ThumbnailsController::rewriteForRename(const rename_result_t& rename) {
-  if (listHooks.rewriteForRename) listHooks.rewriteForRename(rename);
+  emit wantRenameFollowed(rename);
 }
 
 void KMO_ThumbnailsController::rewriteRenamedSelection(const QStringList& checkedBefore,
                                                        const rename_result_t& rename) {
-  if (listHooks.rewriteRenamedSelection) listHooks.rewriteRenamedSelection(checkedBefore, rename);
+  emit wantRenamedSelectionFollowed(checkedBefore, rename);
 }
 
 // The list that follows an undone move has arrived: the check marks and the
 // current file of the undone record come back.
 void KMO_ThumbnailsController::restoreUndoSelection(const QStringList&) {
-  if (listHooks.restoreUndoSelection) listHooks.restoreUndoSelection();
+  emit wantUndoSelectionRestored();
 }
 
 // The list of the undone record's folder has arrived: the undo that waited
 // for it runs now.
 void KMO_ThumbnailsController::undoLastOp() {
-  if (listHooks.undoLastOp) listHooks.undoLastOp();
+  emit wantUndoLastOp();
 }
