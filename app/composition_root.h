@@ -13,6 +13,9 @@ kmo_composition_t calls();
 
 // The preferences controller, made with the preferences dialog.
 bool composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+// What applying the preferences asks of the display, the layout and the
+// thumbnails, once they exist.
+void connectPrefs(kmo_controllers_t& c);
 // The other controllers, once the window-wide objects exist.
 bool composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 

@@ -62,6 +62,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
   connectLifecycleToLayout(c);
+  connectPrefs(c);
   kmo_test_query_sources_t queries;
   queries.busy = [&c] {
     KMO_OpeningRoad* road = c.openingController->road();

@@ -492,7 +492,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
     window.prefsController()->dialog()->prefs.setInt(pref_key::UseXMP, 0);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  window.prefsService()->showPreferencesSection(-1);
   ASSERT_EQ(prefInt(window.prefs(), pref_key::UseXMP), 0);
   EXPECT_EQ(window.featureSet() & 5u, 1u);
   EXPECT_FALSE(rating->isEnabled());
