@@ -1,8 +1,10 @@
 // The main window's start-up choices: the display state brought back from
 // the last run, the start-up path chosen from the preferences, and the
 // check of the global folders with its three answers.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -10,8 +12,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -167,10 +167,11 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   window.services().lifecycle->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
   EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
-  EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
-  EXPECT_TRUE(question->asked[0].text.startsWith(
-      QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
-                     "<b>/no/such/folder</b></ul>")));
+  EXPECT_EQ(question->asked[0].title,
+            QStringLiteral("Configured global folders are missing from your system"));
+  EXPECT_TRUE(question->asked[0].text.startsWith(QStringLiteral(
+      "Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
+      "<b>/no/such/folder</b></ul>")));
   EXPECT_EQ(window.prefs().ints.value(pref_key::GlobalFoldersCheckStart), 0);
   EXPECT_EQ(KMO_Settings("Prefs").value(pref_key::GlobalFoldersCheckStart).toInt(), 0);
 }
@@ -256,8 +257,8 @@ TEST(GlobalFoldersMessageBox, EditIgnoreDisableWithEditAsDefault) {
 TEST(GlobalFoldersMessageBox, TextAndStyleOfTheBox) {
   for (const QString& style : {QString(), QStringLiteral("QMessageBox { background: #202020; }")}) {
     SCOPED_TRACE(style.toStdString());
-    const KMO_GlobalFoldersBox box{QStringLiteral("Missing"), QStringLiteral("Folder <b>/gone</b> is missing"), 30,
-                                   style};
+    const KMO_GlobalFoldersBox box{QStringLiteral("Missing"),
+                                   QStringLiteral("Folder <b>/gone</b> is missing"), 30, style};
     std::unique_ptr<QMessageBox> mb(KMO_GlobalFoldersMessageBox::build(box, nullptr));
     EXPECT_EQ(mb->text(), box.text);
     EXPECT_EQ(mb->textFormat(), Qt::RichText);

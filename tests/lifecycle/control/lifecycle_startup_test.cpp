@@ -1,8 +1,8 @@
 // The deferred start-up inside the test process: a close that arrives while
 // it processes events ends it there.
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"

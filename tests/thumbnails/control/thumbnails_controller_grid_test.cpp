@@ -2,21 +2,21 @@
 // image, going full screen and back through the return command, following
 // its own resizes and the screens' pixel ratios, passing navigation keys to
 // the filmstrip, and keeping the thumbnail sizes of the two views.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <QPushButton>
-#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -278,8 +278,8 @@ TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
     const char* command;
     bool gridAfter;
   } cases[] = {
-      {true, "ToggleGridView", true},    {false, "ToggleGridView", true},  {true, "ToggleSingleView", false},
-      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},  {false, "ToggleFSGrid", true},
+      {true, "ToggleGridView", true},     {false, "ToggleGridView", true}, {true, "ToggleSingleView", false},
+      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},   {false, "ToggleFSGrid", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.fromGrid ? " from the grid" : " from the image"));
@@ -304,8 +304,8 @@ TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
     unsigned shown;
     const char* checked;
   } cases[] = {
-      {"Window_Layout2", 1, "Window_Layout2"},   {"Window_Layout1", 0, "Window_Layout1"},
-      {"Window_Layout4", 3, "Window_Layout4"},   {"Window_Layout2Copy", 1, "Window_Layout2"},
+      {"Window_Layout2", 1, "Window_Layout2"},     {"Window_Layout1", 0, "Window_Layout1"},
+      {"Window_Layout4", 3, "Window_Layout4"},     {"Window_Layout2Copy", 1, "Window_Layout2"},
       {"Window_Layout4Copy", 3, "Window_Layout4"}, {"Window_Layout1", 0, "Window_Layout1"},
   };
   const char* entries[] = {"Window_Layout1", "Window_Layout2", "Window_Layout4", "Window_Layout2Copy",
@@ -324,8 +324,8 @@ TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
   const struct {
     QAbstractButton* button;
     unsigned shown;
-  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0}, {bar.fourWindows, 3}, {bar.twoWindows, 1},
-                 {bar.fourWindows, 3}, {bar.fourWindows, 0}};
+  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0},  {bar.fourWindows, 3},
+                 {bar.twoWindows, 1}, {bar.fourWindows, 3}, {bar.fourWindows, 0}};
   int step = 0;
   for (const auto& p : presses) {
     SCOPED_TRACE(step++);
@@ -392,7 +392,9 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     int gridWidth;
     int stripWidth;
     bool asked;
-  } cases[] = {{startWidth + 40, 120, true}, {startWidth + 40, 120, false}, {startWidth, 110, false},
+  } cases[] = {{startWidth + 40, 120, true},
+               {startWidth + 40, 120, false},
+               {startWidth, 110, false},
                {startWidth, 180, false}};
   int layouts = 0;
   for (const auto& c : cases) {
@@ -602,10 +604,13 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     // The margin taken is the fitted one: fitting the grid as it now is
     // changes nothing.
     const int cellWidth =
-        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2))).width();
+        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2)))
+            .width();
     const int available =
-        grid->width() - kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
-    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth), params.hMargin)
+        grid->width() -
+        kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
+    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth),
+              params.hMargin)
         << "cell " << cellWidth << " available " << available;
     fitted << params.hMargin;
   }
@@ -643,11 +648,8 @@ TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
     int clean;
     bool fileKept, imageShown;
   } cases[] = {
-      {false, 0, 0, false, false},
-      {false, 1, 1, false, false},
-      {true, 0, 0, true, false},
-      {true, 1, 0, true, true},
-      {true, 1, 1, true, true},
+      {false, 0, 0, false, false}, {false, 1, 1, false, false}, {true, 0, 0, true, false},
+      {true, 1, 0, true, true},    {true, 1, 1, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rawRead << " " << c.rawHandling << " " << c.clean);
@@ -805,7 +807,8 @@ TEST_F(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
 
   window.thumbnailsController()->thumbActivated(paths[2]);
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
+  EXPECT_TRUE(
+      kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
       << qPrintable(window.openingRoad()->state().currentFile);
   EXPECT_FALSE(window.services().fileList->gridShown());
   ASSERT_TRUE(kmo::test::roadSettled(window));
