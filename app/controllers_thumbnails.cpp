@@ -64,8 +64,10 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   QObject::connect(thumbnails, &T::wantRowFileOpened, opening,
                    [opening](const QString& path) { opening->openRowFile(path, 0); });
   QObject::connect(thumbnails, &T::wantFileDialog, opening, &O::openFile);
-  QObject::connect(thumbnails, &T::wantRenameFollowed, opening, &O::rewriteForRename);
-  QObject::connect(thumbnails, &T::wantRenamedSelectionFollowed, opening, &O::rewriteRenamedSelection);
+  using R = KMO_ThumbnailsListReceiver;
+  KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
+  QObject::connect(list, &R::wantRenameFollowed, opening, &O::rewriteForRename);
+  QObject::connect(list, &R::wantRenamedSelectionFollowed, opening, &O::rewriteRenamedSelection);
   return true;
 }
 
@@ -77,11 +79,13 @@ void composition::connectThumbnails(kmo_controllers_t& c) {
                    &KMO_WindowsController::enableMultiWindowControls);
   QObject::connect(thumbnails, &T::wantXMPButtonsCacheCleared, c.cullingController,
                    &KMO_CullingController::clearXMPButtonsCache);
+  using R = KMO_ThumbnailsListReceiver;
+  KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
   QObject::connect(
-      thumbnails, &T::wantRememberFolder, c.foldersController,
+      list, &R::wantRememberFolder, c.foldersController,
       [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
   KMO_FileOpsController* fileOps = c.fileOpsController;
-  QObject::connect(thumbnails, &T::wantUndoSelectionRestored, fileOps,
+  QObject::connect(list, &R::wantUndoSelectionRestored, fileOps,
                    [fileOps] { fileOps->restoreUndoSelectionActive(fileOps->undoStack().undoneRecord); });
-  QObject::connect(thumbnails, &T::wantUndoLastOp, fileOps, &KMO_FileOpsController::undoLastOp);
+  QObject::connect(list, &R::wantUndoLastOp, fileOps, &KMO_FileOpsController::undoLastOp);
 }

@@ -179,7 +179,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
-  KMO_ThumbnailsController& thumbnails = *d->controllers.thumbnailsController;
+  KMO_ThumbnailsListReceiver& thumbnails = d->controllers.thumbnailsController->listReceiver();
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
   const KMO_OpeningRoadHost host{settings,   services.prompts,
                                  settings,   browse,

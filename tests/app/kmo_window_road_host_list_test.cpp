@@ -185,7 +185,7 @@ TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
-  KMO_FileListWindowPort& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   window.actions().recentFiles() =
       QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
@@ -200,7 +200,7 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
 // deselecting and saving the selection also wait for a checked file. A
 // filter put aside is offered back under the text given.
 TEST_F(RoadHostList, TheSelectionCommandsFollowTheListAndItsCheckMarks) {
-  KMO_FileListWindowPort& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   const struct {
     bool on;
@@ -234,7 +234,7 @@ TEST_F(RoadHostList, TheSelectionCommandsFollowTheListAndItsCheckMarks) {
 }
 
 TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
-  KMO_FileListWindowPort& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   window.resize(1200, 800);
   window.show();
   QCoreApplication::processEvents();
@@ -254,7 +254,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
-  KMO_FileListMetadataPort& thumbnails = *window.thumbnailsController();
+  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listReceiver();
   thumbnails.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
   EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
             (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));

@@ -79,7 +79,7 @@ TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
 
 TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
   thumbs->setFileActivationState(pathOfRow(3), 3, true);
-  KMO_FileListWindowPort& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   host.rememberFilmstripPosition();
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();

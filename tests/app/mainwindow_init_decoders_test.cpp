@@ -366,7 +366,7 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.setStartupState(1);
-  KMO_FileListWindowPort& list = *window.thumbnailsController();
+  KMO_FileListWindowPort& list = window.thumbnailsController()->listReceiver();
   list.rememberFolder(QStringLiteral("/photos/shoot"));
   EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
   ASSERT_TRUE(window.displayController()->recentFile);

@@ -49,7 +49,10 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts,
                                                    kmo_image_service& images)
-    : QObject(&parts.window), kmo_thumbnails_parts_t(parts), images_(images) {
+    : QObject(&parts.window),
+      kmo_thumbnails_parts_t(parts),
+      images_(images),
+      list_(new KMO_ThumbnailsListReceiver(parts, images, *this, this)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
   // The statistics follow the list and its check marks first: the file
   // commands, which answer the same announcements after them, read the
@@ -62,6 +65,17 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t&
                  const QSet<QString>& removed) {
             if (statsHost_) statsHost_->selectionChanged(int(flags), added, removed);
           });
+}
+
+void KMO_ThumbnailsController::connectServices(kmo_display_service& display, kmo_windows_service& windows) {
+  display_ = &display;
+  windows_ = &windows;
+  list_->setWindows(windows);
+}
+
+void KMO_ThumbnailsController::setFilmstripParts(KMO_WindowFilmstrip* parts) {
+  filmstrip_ = parts;
+  list_->setFilmstrip(parts);
 }
 
 KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;

@@ -14,80 +14,22 @@
 
 #include <memory>
 
-#include "browse/opening/base/file_list_metadata_port.h"
-#include "browse/opening/base/file_list_window_port.h"
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
+#include "thumbnails/control/thumbnails_parts.h"
 
-class KMO_Context;
-class KMO_ImageControls;
-class KMO_Prefs;
-class KMO_RawProcessor;
-class KMO_ReturnStepsPort;
-class KMO_ShownFile;
-class KMO_WindowActions;
-class KMO_WindowCaches;
 class KMO_WindowFilmstrip;
 class KMO_WindowFilterHost;
-class KMO_WindowRoadHost;
 class KMO_WindowStatsHost;
-class QDockWidget;
-class kmo_image_service;
 class QTimeLine;
-class QWidget;
 class kmo_display_service;
+class kmo_image_service;
 class kmo_windows_service;
-class folders_data_t;
-class thumbnail_data_t;
 struct kmo_grid_switch_t;
-struct kmo_gui_t;
-struct kmo_keyact_t;
-
-// What the switch between the grid and the image asks of the window: the
-// opening road's window side, made after the controller (null until made),
-// the return command's steps, the feature set, the forced repaint of the
-// image, and where a dock widget is docked.
-class KMO_ThumbnailsWindowPort {
- public:
-  virtual ~KMO_ThumbnailsWindowPort() = default;
-  virtual KMO_WindowRoadHost* roadHost() const = 0;
-  virtual KMO_ReturnStepsPort& returnSteps() const = 0;
-  virtual quint32 featureSet() const = 0;
-  // Repaints the image: at once in full screen or maximised, else by
-  // resizing the window by a pixel and back.
-  virtual void forceImageRefresh(bool force) = 0;
-  virtual Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const = 0;
-};
-
-// What the controller works through; each is made before it and outlives
-// its work.
-struct kmo_thumbnails_parts_t {
-  // The dialogs' parent and the controller's.
-  QWidget& window;
-  KMO_Prefs& prefs;
-  kmo_keyact_t& keyact;
-  kmo_gui_t& gui;
-  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
-  const int& initialised;
-  // The displayed list, its check marks and their announcements.
-  KMO_Context& context;
-  // The image caches and thumbnail workers; the shown file's state, the
-  // controls that follow it and the action registry.
-  KMO_WindowCaches& caches;
-  KMO_ShownFile& shownFile;
-  KMO_ImageControls& imageControls;
-  KMO_WindowActions& actions;
-  // The main view's processor, the thumbnail list and the folder panel's data.
-  KMO_RawProcessor* rawProcessor;
-  thumbnail_data_t* thumbnailData;
-  folders_data_t* foldersData;
-  KMO_ThumbnailsWindowPort& late;
-};
 
 class KMO_ThumbnailsController : public QObject,
                                  public kmo_file_list_service,
-                                 public KMO_FileListMetadataPort,
-                                 public KMO_FileListWindowPort,
                                  private kmo_thumbnails_parts_t {
   Q_OBJECT
 
@@ -100,10 +42,10 @@ class KMO_ThumbnailsController : public QObject,
   // the display repaints the shown image when the thumbnail sizes change
   // and writes the sidecar and the fit check marks on leaving the grid; the
   // windows follow the grid switch and the delivered lists.
-  void connectServices(kmo_display_service& display, kmo_windows_service& windows) {
-    display_ = &display;
-    windows_ = &windows;
-  }
+  void connectServices(kmo_display_service& display, kmo_windows_service& windows);
+  // What the opening road's list deliveries reach: the window's and the
+  // metadata decoder's side of a delivered list.
+  KMO_ThumbnailsListReceiver& listReceiver() { return *list_; }
 
   // The window's side of the filtering and sorting pass and of the
   // statistics recounts: handed over once the thumbnail views, the panels
@@ -112,7 +54,7 @@ class KMO_ThumbnailsController : public QObject,
   void releaseHosts();
   // The filmstrip's and grid's requests and place memory, made with the
   // opening road; none before.
-  void setFilmstripParts(KMO_WindowFilmstrip* parts) { filmstrip_ = parts; }
+  void setFilmstripParts(KMO_WindowFilmstrip* parts);
   KMO_WindowFilterHost* filterHost() const { return filterHost_.get(); }
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
 
@@ -137,13 +79,6 @@ class KMO_ThumbnailsController : public QObject,
   void wantGridFileOpened(const QString& path);
   void wantRowFileOpened(const QString& path);
   void wantFileDialog();
-  // The follow-ups of a delivered list that other features answer: the
-  // recent folders, the renames, and the undo that waited for the list.
-  void wantRememberFolder(const QString& folder);
-  void wantRenameFollowed(const rename_result_t& rename);
-  void wantRenamedSelectionFollowed(const QStringList& checkedBefore, const rename_result_t& rename);
-  void wantUndoSelectionRestored();
-  void wantUndoLastOp();
 
  public slots:
   // The actions "FolderFilterToggle", "FolderFilterRemember",
@@ -196,44 +131,13 @@ class KMO_ThumbnailsController : public QObject,
   // grid without `keepFile` shows the grid's active file.
   void switchGrid(bool grid, bool keepFile) override;
 
-  // The metadata decoder's side of a delivered list: the entries of vanished
-  // files dropped, the listed folders kept when the cache trims, the
-  // listed files queued for their metadata, the queue emptied.
-  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
-  void setListFolders(const QSet<QString>& folders) override;
-  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
-  void clearListQueue() override;
-  void rereadChangedFiles(const DualFileInfoList& list) override;
-
-  // The window's side of a delivered list: the folder caption, the message
-  // over the grid, the selection commands, the place in the list kept across
-  // the update and the filter put aside by a folder change.
-  void setFolderCaption(const QString& text) override;
-  void setMessageText(const QString& html) override;
-  void disableMessage() override;
-  void enableFilesSelectionActions(bool on) override;
-  void noFile(int count, bool keepActivation) override;
-  bool gridWithoutRawRead() const override;
-  void rememberFolder(const QString& folder) override;
-  void expandFolder(const QString& folder) override;
-  void checkMultiwindowFiles() override;
-  void singleWindowMode() override;
-  void rememberFilmstripPosition() override;
-  void restoreFilmstripPosition() override;
-  void forgetFilmstripPosition() override;
-  QString lastShownFileIn(const QString& folder) override;
-  void selectListedFile(const QString& path) override;
-  void positionChanged(int pos, int total) override;
-  void offerFilterRestore(const QString& text) override;
-  void clearFilteringPanel() override;
-  void rewriteForRename(const rename_result_t& rename) override;
-  void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
-  void restoreUndoSelection(const QStringList& files) override;
-  void undoLastOp() override;
-
   // The list shown, over the thumbnail model.
   QStringList listedPaths() const override;
   int rowOfPath(const QString& path) const override;
+  // The grid's caption and the selection commands, as the list receiver
+  // sets them for a delivered list.
+  void setFolderCaption(const QString& text) override { list_->setFolderCaption(text); }
+  void enableFilesSelectionActions(bool on) override { list_->enableFilesSelectionActions(on); }
   // Frames of the periodic timeline: the statistics recount and the
   // filtering pass.
   void recalculateStats(int frame) override;
@@ -266,6 +170,7 @@ class KMO_ThumbnailsController : public QObject,
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
+  KMO_ThumbnailsListReceiver* list_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;

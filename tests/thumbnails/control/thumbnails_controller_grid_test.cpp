@@ -757,9 +757,9 @@ TEST_F(ShownWindow, TheThumbnailsMessageIsSetAndClearedOverTheFilmstrip) {
   ASSERT_NE(strip->messageLabel, nullptr);
   for (const QString& text : {QStringLiteral("No files in this folder"), QStringLiteral("<b>Loading</b>")}) {
     SCOPED_TRACE(qPrintable(text));
-    static_cast<KMO_FileListWindowPort*>(controller)->setMessageText(text);
+    controller->listReceiver().setMessageText(text);
     EXPECT_EQ(strip->messageLabel->text(), text);
-    static_cast<KMO_FileListWindowPort*>(controller)->disableMessage();
+    controller->listReceiver().disableMessage();
     EXPECT_TRUE(strip->messageLabel->text().isEmpty());
     EXPECT_EQ(strip->stack->currentIndex(), 0);
   }
