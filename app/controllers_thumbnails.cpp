@@ -60,7 +60,8 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   using T = KMO_ThumbnailsController;
   using O = KMO_OpeningController;
   KMO_OpeningController* opening = c.openingController;
-  QObject::connect(thumbnails, &T::wantGridFileOpened, opening, &O::openGridFile);
+  QObject::connect(&thumbnails->gridSwitch(), &KMO_ThumbnailsGridSwitch::wantGridFileOpened, opening,
+                   &O::openGridFile);
   QObject::connect(thumbnails, &T::wantRowFileOpened, opening,
                    [opening](const QString& path) { opening->openRowFile(path, 0); });
   QObject::connect(thumbnails, &T::wantFileDialog, opening, &O::openFile);
@@ -72,12 +73,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
 }
 
 void composition::connectThumbnails(kmo_controllers_t& c) {
-  using T = KMO_ThumbnailsController;
   KMO_ThumbnailsController* thumbnails = c.thumbnailsController;
   thumbnails->connectServices(*c.displayController, *c.windowsController);
-  QObject::connect(thumbnails, &T::wantMultiWindowControls, c.windowsController,
+  using G = KMO_ThumbnailsGridSwitch;
+  KMO_ThumbnailsGridSwitch* grid = &thumbnails->gridSwitch();
+  QObject::connect(grid, &G::wantMultiWindowControls, c.windowsController,
                    &KMO_WindowsController::enableMultiWindowControls);
-  QObject::connect(thumbnails, &T::wantXMPButtonsCacheCleared, c.cullingController,
+  QObject::connect(grid, &G::wantXMPButtonsCacheCleared, c.cullingController,
                    &KMO_CullingController::clearXMPButtonsCache);
   using R = KMO_ThumbnailsListReceiver;
   KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();

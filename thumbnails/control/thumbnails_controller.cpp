@@ -52,7 +52,8 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t&
     : QObject(&parts.window),
       kmo_thumbnails_parts_t(parts),
       images_(images),
-      list_(new KMO_ThumbnailsListReceiver(parts, images, *this, this)) {
+      list_(new KMO_ThumbnailsListReceiver(parts, images, *this, this)),
+      grid_(new KMO_ThumbnailsGridSwitch(parts, images, this)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
   // The statistics follow the list and its check marks first: the file
   // commands, which answer the same announcements after them, read the
@@ -69,8 +70,8 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t&
 
 void KMO_ThumbnailsController::connectServices(kmo_display_service& display, kmo_windows_service& windows) {
   display_ = &display;
-  windows_ = &windows;
   list_->setWindows(windows);
+  grid_->setServices(display, windows);
 }
 
 void KMO_ThumbnailsController::setFilmstripParts(KMO_WindowFilmstrip* parts) {

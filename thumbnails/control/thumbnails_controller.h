@@ -16,6 +16,7 @@
 
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/control/thumbnails_parts.h"
 
@@ -26,7 +27,6 @@ class QTimeLine;
 class kmo_display_service;
 class kmo_image_service;
 class kmo_windows_service;
-struct kmo_grid_switch_t;
 
 class KMO_ThumbnailsController : public QObject,
                                  public kmo_file_list_service,
@@ -46,6 +46,8 @@ class KMO_ThumbnailsController : public QObject,
   // What the opening road's list deliveries reach: the window's and the
   // metadata decoder's side of a delivered list.
   KMO_ThumbnailsListReceiver& listReceiver() { return *list_; }
+  // The switch between the grid and the single image the grid commands run.
+  KMO_ThumbnailsGridSwitch& gridSwitch() { return *grid_; }
 
   // The window's side of the filtering and sorting pass and of the
   // statistics recounts: handed over once the thumbnail views, the panels
@@ -69,14 +71,9 @@ class KMO_ThumbnailsController : public QObject,
   // The thumbnails grew past what the thumbnail database stores, after the
   // user changed their size.
   void thumbsDBOutgrown();
-  // What the grid switch asks of other features: the side-by-side
-  // windows' controls on or off, the XMP buttons' remembered states
-  // forgotten, the grid's file opened leaving the grid, the grid's active
-  // file opened behind it with the processing lock held, and the open-file
+  // What the grid commands ask of the opening: the grid's active file
+  // opened behind it with the processing lock held, and the open-file
   // dialog.
-  void wantMultiWindowControls(bool enabled);
-  void wantXMPButtonsCacheCleared();
-  void wantGridFileOpened(const QString& path);
   void wantRowFileOpened(const QString& path);
   void wantFileDialog();
 
@@ -124,11 +121,8 @@ class KMO_ThumbnailsController : public QObject,
   void doubleClickOnView();
 
  private:
-  // Grid mode: the thumbnail grid fills the central area.
+  // The grid switch's mode and switch.
   bool gridShown() const override;
-  // Switches the central area to the grid or to the single image; the
-  // commands, the bottom bar, the panels and the focus follow. Leaving the
-  // grid without `keepFile` shows the grid's active file.
   void switchGrid(bool grid, bool keepFile) override;
 
   // The list shown, over the thumbnail model.
@@ -143,34 +137,10 @@ class KMO_ThumbnailsController : public QObject,
   void recalculateStats(int frame) override;
   void doFilesFilter(int frame) override;
 
-  // Whether the filmstrip panel leaves the window in grid mode, from
-  // "GridHideFilmstripPanel" and where the panel is docked.
-  bool gridHidesFilmstrip() const;
-  // `switchGrid`, with the path of the thumbnail whose activation leaves
-  // the grid (empty for any other switch): that file is the one opened.
-  void switchGridFor(bool grid, bool keepFile, const QString& activated);
-  // The steps of `switchGrid`. The commands and buttons that only work in
-  // one of the two modes; the switch into the grid and out of it, each
-  // answering the widget that takes the focus (none when the mode was
-  // already shown); what the image view shows on leaving the grid,
-  // answering whether the window needs a forced repaint.
-  void setModeControls(bool grid);
-  QWidget* enterGrid(const kmo_grid_switch_t& s);
-  void cleanImageBeforeGrid(const kmo_grid_switch_t& s);
-  void showGridFileControls(const kmo_grid_switch_t& s);
-  QWidget* leaveGrid(const kmo_grid_switch_t& s, bool keepFile);
-  bool showImageAfterGrid(const kmo_grid_switch_t& s, bool imageHeld);
-  // The file the file menu works on: the shown one, else the grid's active
-  // file while the grid reads no raw data.
-  QString menuFilePath(const kmo_grid_switch_t& s) const;
-  // Brings the fit actions and the view's fit mode in line after leaving
-  // the grid onto the image that stayed open.
-  void alignZoomAfterGrid();
-
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
-  kmo_windows_service* windows_ = nullptr;
   KMO_ThumbnailsListReceiver* list_;
+  KMO_ThumbnailsGridSwitch* grid_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;
