@@ -127,7 +127,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   Q_OBJECT
 
  public:
-  KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, QObject* parent = nullptr);
+  explicit KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, QObject* parent = nullptr);
   ~KMO_LifecycleController() override;
 
   // The questions and message windows of the start-up; tests replace them.
