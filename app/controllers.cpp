@@ -44,11 +44,12 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   if (!makeDisplayController(w, state, c)) return false;
   if (!makeWindowsController(w, state, c)) return false;
   c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
-                                             [&c] { return c.lifecycleController->GPURenderingPossible(); });
+  c.displayController->setGPURenderingSwitch(
+      [&c](bool on) { c.openingController->setGPURendering(on); },
+      [&c] { return static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible(); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
-  c.thumbnailsController->connectServices(*c.displayController);
+  connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
@@ -61,6 +62,8 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                    &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
+  connectLifecycleToLayout(c);
+  connectPrefs(c);
   kmo_test_query_sources_t queries;
   queries.busy = [&c] {
     KMO_OpeningRoad* road = c.openingController->road();

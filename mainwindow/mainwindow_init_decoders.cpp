@@ -180,7 +180,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
-  KMO_ThumbnailsController& thumbnails = *d->controllers.thumbnailsController;
+  KMO_ThumbnailsListReceiver& thumbnails = d->controllers.thumbnailsController->listReceiver();
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
   const KMO_OpeningRoadHost host{settings,   services.prompts,
                                  settings,   browse,
@@ -195,20 +195,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
-  KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
-  list.rememberFolder = [&folders](const QString& folder) { folders.recent().rememberFolder(folder, 0); };
-  list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
-  list.singleWindowMode = [d = d] { d->controllers.windowsController->setMultiwindowMode(0, false); };
-  list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
-  list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
-  list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
-    c.rewriteRenamedSelection(checkedBefore, rename);
-  };
-  list.restoreUndoSelection = [d = d] {
-    KMO_UndoCommands& undo = d->controllers.fileOpsController->undo();
-    undo.restoreUndoSelectionActive(undo.stack().undoneRecord);
-  };
-  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undo().undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) {
     folders.recent().rememberCurrentFile(path, false);
   };

@@ -393,7 +393,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  kmo_file_list_service* thumbs = window.thumbnailsController();
   KMO_OpeningController* opening = window.openingController();
   KMO_BrowseModesController* modes = window.browseModesController();
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);

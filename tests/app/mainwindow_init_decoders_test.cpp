@@ -367,8 +367,7 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.setStartupState(1);
-  KMO_ThumbnailsController::list_hooks_t& list = window.thumbnailsController()->listHooks;
-  ASSERT_TRUE(list.rememberFolder);
+  KMO_FileListWindowPort& list = window.thumbnailsController()->listReceiver();
   list.rememberFolder(QStringLiteral("/photos/shoot"));
   EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
   ASSERT_TRUE(window.displayController()->recentFile);

@@ -59,7 +59,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     edited.setInt(pref_key::IgnoreDashesOnFileSort, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  window.prefsService()->showPreferencesSection(-1);
 
   KMO_View* view = window.gui().viewGrid->view(-1);
   EXPECT_EQ(view->wheel.interval, 150);
@@ -90,7 +90,7 @@ TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
         QStringLiteral("NEF+XMP NEF+.dop");
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  window.prefsService()->showPreferencesSection(-1);
 
   const QMap<QString, QStringList> expected{{QStringLiteral("nef"), {QStringLiteral("XMP"), QStringLiteral(".dop")}}};
   EXPECT_EQ(fileOps.copyMoveExtensions(), expected);
@@ -119,7 +119,7 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
     window.prefsController()->dialog()->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  window.prefsService()->showPreferencesSection(-1);
   // The cache grows or shrinks to 24 slots, whatever it held before.
   int resized = 0;
   for (const QString& line : LogCapture::lines())

@@ -55,6 +55,7 @@
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_state.h"
 #include "xmp/kmo_xmpw_config.h"
@@ -870,7 +871,7 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
   ASSERT_NE(overlay, nullptr);
-  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  ASSERT_FALSE(window.services().fileList->gridShown());
   const QString label2 = window.xmpConfig().valueToLabel(2);
   const struct {
     int mode;

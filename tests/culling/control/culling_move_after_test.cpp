@@ -28,6 +28,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/shown_file.h"
 
@@ -64,9 +65,9 @@ class CullingMoveAfter : public ::testing::Test {
     window.show();
     window.shownFile().setCurrentFile(paths[0], 0);
     ASSERT_TRUE(settled());
-    window.thumbnailsController()->switchGrid(true, true);
+    window.services().fileList->switchGrid(true, true);
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    ASSERT_TRUE(window.services().fileList->gridShown());
     ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
   }
 
@@ -136,7 +137,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
           << qPrintable(window.thumbnailData()->selectedFileName(true));
     else
       EXPECT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
-    EXPECT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_TRUE(window.services().fileList->gridShown());
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   }
@@ -224,7 +225,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   EXPECT_EQ(positions.last().at(0).toInt(), model->indexOfPath(paths[1]).row())
       << "the neighbour is the active thumbnail";
   EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
   EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   window.filterHost()->pass.currentFilter.criteria.clear();
 }

@@ -3,81 +3,81 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeLine>
 
+#include "app/base/thumbnail_settings.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
 #include "context/kmo_context.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "exif/exif_window_settings.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
+#include "folders/kmo_favorite_folder_model.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_file_icons.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
+#include "metadata/kmo_thread_controller.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_view.h"
+#include "panels/kmo_stats_window.h"
 #include "prefs/base/apply_menu_port.h"
+#include "prefs/base/apply_metadata_thread_port.h"
 #include "prefs/base/apply_style_port.h"
 #include "prefs/base/apply_view_port.h"
-#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/browse_actions_apply_port.h"
 #include "prefs/base/cache_apply_port.h"
 #include "prefs/base/colour_apply_port.h"
-#include "prefs/base/xmp_apply_port.h"
-#include "prefs/base/style_factory.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "panels/kmo_bb_svg_icon_button.h"
-#include "panels/kmo_bb_button.h"
-#include "panels/kmo_bottom_bar.h"
-#include "window/kmo_window_state.h"
-#include "panels/kmo_dock_widget.h"
-#include "panels/kmo_exif_window.h"
-#include "panels/kmo_histogram_window.h"
-#include "panels/kmo_stats_view.h"
-#include "panels/kmo_stats_window.h"
-#include "folders/kmo_favorite_folder_model.h"
-#include "folders/kmo_file_icons.h"
-#include "folders/kmo_favorite_panel.h"
-#include "folders/kmo_folders.h"
-#include "metadata/kmo_thread_controller.h"
-#include "prefs/base/apply_metadata_thread_port.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
+#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/kmo_prefs_apply_files_ports.h"
-#include "processing/raw_processor.h"
-#include "processing/base/lab2rgb_data.h"
-#include "metadata/kmo_runtime_config.h"
-#include "render/kmo_scene.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/main_display_adapter.h"
-#include "window/window_caches.h"
+#include "prefs/base/style_factory.h"
+#include "prefs/base/xmp_apply_port.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_performance.h"
-#include "panels/kmo_set_manual_wb.h"
+#include "processing/base/lab2rgb_data.h"
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
+#include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
-#include "exif/exif_window_settings.h"
-#include "xmp/kmo_xmpw_config.h"
-#include "app/base/thumbnail_settings.h"
-#include "processing/tone_curves.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
-#include "browse/opening/base/filmstrip_position_memory.h"
-#include "tests/support/window_lists.h"
 #include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_state.h"
+#include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 
 namespace prefs_window_ports_test {
 
@@ -142,7 +142,8 @@ TEST_F(PrefsWindowPorts, ViewSettingsReachTheMainView) {
     port().viewPort().setWheelInterval(ms);
     EXPECT_EQ(mainView()->wheel.interval, ms);
   }
-  for (const auto& [policy, width] : {std::pair<int, int>{Qt::ScrollBarAlwaysOff, 9}, {Qt::ScrollBarAsNeeded, 14}}) {
+  for (const auto& [policy, width] :
+       {std::pair<int, int>{Qt::ScrollBarAlwaysOff, 9}, {Qt::ScrollBarAsNeeded, 14}}) {
     port().viewPort().setScrollbarsPolicy(policy, width);
     EXPECT_EQ(int(mainView()->scrollBarPolicy), policy);
     EXPECT_EQ(mainView()->scrollBarWidth, width);
@@ -190,19 +191,20 @@ TEST_F(PrefsWindowPorts, ListIconColoursGivenAreTheColoursRead) {
   EXPECT_EQ(font, QStringLiteral("#405060"));
 
   window.stateForTest().style.styleTable[QStringLiteral("filmstripIconColor")] = QStringLiteral("#aa0000");
-  window.stateForTest().style.styleTable[QStringLiteral("filmstripIconFontColor")] = QStringLiteral("#00bb00");
+  window.stateForTest().style.styleTable[QStringLiteral("filmstripIconFontColor")] =
+      QStringLiteral("#00bb00");
   port().stylePort().styleIconColours(&icon, &font);
   EXPECT_EQ(icon, QStringLiteral("#aa0000"));
   EXPECT_EQ(font, QStringLiteral("#00bb00"));
 }
-
 
 // The raw processors' settings go to both processors: the window's and the
 // view grid's.
 TEST_F(PrefsWindowPorts, RawProcessorSettingsReachBothProcessors) {
   ASSERT_NE(window.rawProcessor(), nullptr);
   ASSERT_TRUE(window.gui().viewGrid->rawProcessor);
-  const std::vector<KMO_RawProcessor*> processors{window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+  const std::vector<KMO_RawProcessor*> processors{window.rawProcessor(),
+                                                  window.gui().viewGrid->rawProcessor.get()};
   KMO_RawProcessorsApplyPort& raw = port().rawProcessorsPort();
   for (int turn = 0; turn < 2; ++turn) {
     SCOPED_TRACE(turn);
@@ -317,7 +319,6 @@ TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {
   }
 }
 
-
 TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
   QAction* action = window.keyact().action_map.value(QStringLiteral("ClearThumbsDB"));
@@ -339,8 +340,9 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   actions.setActionText(QStringLiteral("NoSuchAction"), QStringLiteral("x"));
 
   const kmo_gui_t& g = window.gui();
-  const std::vector<KMO_DockWidget*> panels{g.xmpWindow,   g.sortFilterWindow, g.exifWindow,   g.histogramWindow,
-                                            g.statsWindow, g.filmstripWindow,  g.foldersWindow};
+  const std::vector<KMO_DockWidget*> panels{g.xmpWindow,       g.sortFilterWindow, g.exifWindow,
+                                            g.histogramWindow, g.statsWindow,      g.filmstripWindow,
+                                            g.foldersWindow};
   for (bool translucent : {false, true}) {
     actions.setPanelsTranslucentOutside(translucent);
     for (const KMO_DockWidget* panel : panels) {
@@ -378,7 +380,6 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   xmp.showXMPPanel();
   EXPECT_TRUE(g.xmpWindow->manualVisible);
 }
-
 
 // The XMP port: the panel's reject button and label tips, and the EXIF and
 // XMP settings published for the metadata readers; with no file shown there
@@ -461,12 +462,13 @@ TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
     std::vector<std::pair<int, qint64>> saved;
     Restore() {
       for (int key : {GP_THUMB_OPTIONS, GP_METADATA_OPTIONS, GP_THUMB_DB, GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT,
-                      GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, GP_TIFF_SUPPORT_MODE, GP_HEIC_PREVIEW_LIMIT, GP_HEIC_LIMIT,
-                      GP_TIFF_RAW_CHECK_SIZE})
+                      GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT, GP_TIFF_SUPPORT_MODE, GP_HEIC_PREVIEW_LIMIT,
+                      GP_HEIC_LIMIT, GP_TIFF_RAW_CHECK_SIZE})
         saved.emplace_back(key, runtimeInt64(key));
     }
     ~Restore() {
-      for (const auto& [key, value] : saved) KMO_RuntimeConfig::instance().set(key, KMO_GlobalParamsItem(value));
+      for (const auto& [key, value] : saved)
+        KMO_RuntimeConfig::instance().set(key, KMO_GlobalParamsItem(value));
     }
   } restore;
   KMO_ThumbnailApplyPort& thumbnails = port().thumbnailPort();
@@ -512,10 +514,11 @@ TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
   limits.tiffRawCheckMpix = 17;
   port().rawProcessorsPort().publishImageSizeLimits(limits);
   const qint64 mpix = 1048576;
-  const std::pair<int, qint64> keys[] = {{GP_PNG_PREVIEW_LIMIT, 11 * mpix},  {GP_PNG_LIMIT, 12 * mpix},
-                                         {GP_TIFF_PREVIEW_LIMIT, 13 * mpix}, {GP_TIFF_LIMIT, 14 * mpix},
-                                         {GP_TIFF_SUPPORT_MODE, 2},          {GP_HEIC_PREVIEW_LIMIT, 15 * mpix},
-                                         {GP_HEIC_LIMIT, 16 * mpix},         {GP_TIFF_RAW_CHECK_SIZE, 17 * mpix}};
+  const std::pair<int, qint64> keys[] = {
+      {GP_PNG_PREVIEW_LIMIT, 11 * mpix},  {GP_PNG_LIMIT, 12 * mpix},
+      {GP_TIFF_PREVIEW_LIMIT, 13 * mpix}, {GP_TIFF_LIMIT, 14 * mpix},
+      {GP_TIFF_SUPPORT_MODE, 2},          {GP_HEIC_PREVIEW_LIMIT, 15 * mpix},
+      {GP_HEIC_LIMIT, 16 * mpix},         {GP_TIFF_RAW_CHECK_SIZE, 17 * mpix}};
   for (const auto& [key, value] : keys) EXPECT_EQ(runtimeInt64(key), value) << key;
   EXPECT_EQ(port().rawProcessorsPort().toneCurveCount(), tonecurve_count);
 }
@@ -565,7 +568,6 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   EXPECT_EQ(window.gui().statsWindow->statsView->sheetState, 1);
 }
 
-
 // The colour conversion of images reaches both raw processors.
 TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
   KMO_ColourApplyPort& colour = port().colourPort();
@@ -588,7 +590,6 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
   colour.publishThumbnailConversion(LAB2RGB_data_t::getLabAndFloatConversionData(1, true, true));
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_CONVERSION), generation + 1);
 }
-
 
 TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndThePanelsForTheGrid) {
   KMO_SetManualWB* wb = window.gui().manualWBDialog;
@@ -624,7 +625,6 @@ TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndThePanelsForTheGrid) {
   }
 }
 
-
 // The contrast steps follow the tone curve setting and the switch given.
 TEST_F(PrefsWindowPorts, TheContrastStepsFollowTheToneCurveAndTheSwitch) {
   QAction* increase = window.keyact().action_map.value(QStringLiteral("IncreaseContrast"));
@@ -644,7 +644,6 @@ TEST_F(PrefsWindowPorts, TheContrastStepsFollowTheToneCurveAndTheSwitch) {
   EXPECT_FALSE(port().rawProcessorsPort().rawShown());
   EXPECT_FALSE(port().rawProcessorsPort().gridVisible());
 }
-
 
 // The overlay grid menu made again from the preferences shows the grid the
 // view shows; a grid no longer offered is turned off, and stays off when it
@@ -671,7 +670,6 @@ TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
   }
 }
 
-
 // The pairing word of the file name cache is swapped: the old word is
 // handed back, the new one stands.
 TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
@@ -694,7 +692,9 @@ TEST_F(PrefsWindowPorts, FileTypeTablesAndCopyMoveExtensionsReachTheirHolders) {
   const QSet<QString> rgb = file_type_detector::allRGBExt();
   const QSet<QString> tiffExts = file_type_detector::addTiffExt();
   const QSet<QString> heicExts = file_type_detector::heicExt();
-  const auto joined = [](const QSet<QString>& set) { return QStringList(set.values()).join(QLatin1Char(' ')); };
+  const auto joined = [](const QSet<QString>& set) {
+    return QStringList(set.values()).join(QLatin1Char(' '));
+  };
 
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -758,8 +758,8 @@ TEST_F(PrefsWindowPorts, TheFolderRefreshPeriodReachesTheFileNameCache) {
     bool running;
     int endFrame;
   };
-  for (const Case& c : {Case{2.0f, true, 6}, Case{0.05f, false, 11}, Case{0.5f, true, 21}, Case{0.0f, false, 11},
-                        Case{0.06f, true, 167}}) {
+  for (const Case& c : {Case{2.0f, true, 6}, Case{0.05f, false, 11}, Case{0.5f, true, 21},
+                        Case{0.0f, false, 11}, Case{0.06f, true, 167}}) {
     port().fileTypesPort().setDirRefresh(c.period);
     EXPECT_EQ(timeline->state() == QTimeLine::Running, c.running) << c.period;
     EXPECT_EQ(timeline->endFrame(), c.endFrame) << c.period;
@@ -790,7 +790,8 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
     port().menuPort().changeMainScreenRetina();
     for (int view = -1; view < 3; ++view)
-      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f)
+          << logical << view;
   }
 
   ASSERT_NE(window.caches().threadController(), nullptr);
@@ -823,8 +824,8 @@ TEST_F(PrefsWindowPorts, TheDialogsStyleFollowsTheChosenFont) {
     window.stateForTest().prefs.ints[pref_key::DialogsFont] = step;
     window.stateForTest().style.dialogStyle = QStringLiteral("stale");
     port().stylePort().applyDialogsFont(step);
-    const QString wanted = makeDialogStyles(window.stateForTest().prefs.dialogsFont(-1), dialog->defaultMetrics,
-                                            dialog->defaultPointSize);
+    const QString wanted = makeDialogStyles(window.stateForTest().prefs.dialogsFont(-1),
+                                            dialog->defaultMetrics, dialog->defaultPointSize);
     EXPECT_EQ(window.stateForTest().style.dialogStyle, wanted) << step;
     styles << wanted;
   }
@@ -895,7 +896,9 @@ TEST_F(PrefsWindowPorts, RefreshedXMPTextsTakeTheNamesAndStepsNowSet) {
   for (int value = 1; value <= 5; ++value)
     state.xmpConfig.labelSets[qBound(0, state.xmpConfig.labelStyle, 3)][value] = names[value - 1];
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
-  const auto text = [this](const char* id) { return window.keyact().action_map.value(QLatin1String(id))->text(); };
+  const auto text = [this](const char* id) {
+    return window.keyact().action_map.value(QLatin1String(id))->text();
+  };
   for (const int reject : {1, 0}) {
     SCOPED_TRACE(reject);
     state.prefs.ints[pref_key::ShowXMPRejectButton] = reject;
@@ -907,8 +910,10 @@ TEST_F(PrefsWindowPorts, RefreshedXMPTextsTakeTheNamesAndStepsNowSet) {
     EXPECT_EQ(bar.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
     for (int i = 1; i <= 5; ++i)
       EXPECT_EQ(bar.labelButtons[i]->toolTip(), QStringLiteral("Set XMP Label to: ") + names[i - 1]) << i;
-    EXPECT_TRUE(text("XMPLabelSelect").contains(QStringLiteral("Keep"))) << qPrintable(text("XMPLabelSelect"));
-    EXPECT_TRUE(text("Batch_XMPLabelToDo").contains(QStringLiteral("Later"))) << qPrintable(text("Batch_XMPLabelToDo"));
+    EXPECT_TRUE(text("XMPLabelSelect").contains(QStringLiteral("Keep")))
+        << qPrintable(text("XMPLabelSelect"));
+    EXPECT_TRUE(text("Batch_XMPLabelToDo").contains(QStringLiteral("Later")))
+        << qPrintable(text("Batch_XMPLabelToDo"));
     EXPECT_EQ(text("ExposurePlus"), reject ? QStringLiteral("Increase exposure by 1/4 EV")
                                            : QStringLiteral("Increase exposure by 1 EV"));
     EXPECT_EQ(text("ExposureMinusBig"), QStringLiteral("Decrease exposure by 2 EV"));

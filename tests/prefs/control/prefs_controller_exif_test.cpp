@@ -5,6 +5,11 @@
 
 #include <QCheckBox>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/base/kmo_fontinfo.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/widgets/kmo_exif_editor.h"
@@ -13,16 +18,30 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_exif_window.h"
+#include "prefs/control/exif_editor_run.h"
+#include "prefs/control/prefs_controller.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_exif_window.h"
-#include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "app/base/kmo_fontinfo.h"
 
 namespace {
+
+// The editor answered in place: `answer` sees it and gives its result.
+class AnsweredEditor : public KMO_ExifEditorRun {
+ public:
+  explicit AnsweredEditor(std::function<int(KMO_EXIF_Editor&)> answer) : answer_(std::move(answer)) {}
+  int run(KMO_EXIF_Editor& editor) override { return answer_(editor); }
+
+ private:
+  std::function<int(KMO_EXIF_Editor&)> answer_;
+};
+
+void answerEditor(KMO_MainWindow& window, std::function<int(KMO_EXIF_Editor&)> answer) {
+  window.prefsController()->exifEditorRun = std::make_shared<AnsweredEditor>(std::move(answer));
+}
 
 class MainWindowExifPrefs : public ::testing::Test {
  protected:
@@ -33,12 +52,12 @@ class MainWindowExifPrefs : public ::testing::Test {
   }
   // The editor answers `result` after setting its two boxes.
   void script(bool skipEmpty, bool rowLabels, int result) {
-    window.prefsController()->exifEditorExec = [=](KMO_EXIF_Editor& editor) {
+    answerEditor(window, [=](KMO_EXIF_Editor& editor) {
       opened = true;
       editor.skipEmptyBox->setChecked(skipEmpty);
       editor.rowLabelsBox->setChecked(rowLabels);
       return result;
-    };
+    });
   }
 
   KMO_MainWindow window;
@@ -83,13 +102,13 @@ TEST_F(MainWindowExifPrefs, TheEditorStartsFromAndStoresBothBoxes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.skipEmpty << " " << c.rowLabels);
     bool seenSkip = !startSkip, seenLabels = !startLabels;
-    window.prefsController()->exifEditorExec = [&](KMO_EXIF_Editor& editor) {
+    answerEditor(window, [&](KMO_EXIF_Editor& editor) {
       seenSkip = editor.skipEmptyBox->isChecked();
       seenLabels = editor.rowLabelsBox->isChecked();
       editor.skipEmptyBox->setChecked(c.skipEmpty);
       editor.rowLabelsBox->setChecked(c.rowLabels);
       return 1;
-    };
+    });
     window.prefsController()->editExifPrefs();
     EXPECT_EQ(seenSkip, startSkip);
     EXPECT_EQ(seenLabels, startLabels);
@@ -117,12 +136,12 @@ TEST_F(MainWindowExifPrefs, TheEditorTakesTheDialogStyleAndFont) {
     QString seenStyle;
     QSize seenMinimum;
     int seenMaximumHeight = 0;
-    window.prefsController()->exifEditorExec = [&](KMO_EXIF_Editor& editor) {
+    answerEditor(window, [&](KMO_EXIF_Editor& editor) {
       seenStyle = editor.styleSheet();
       seenMinimum = editor.minimumSize();
       seenMaximumHeight = editor.maximumHeight();
       return 0;
-    };
+    });
     window.prefsController()->editExifPrefs();
     EXPECT_EQ(seenStyle, style);
     EXPECT_EQ(seenMinimum, QSize(25 * fm.horizontalAdvance(QLatin1Char('M')), 20 * fm.height()));
@@ -164,7 +183,7 @@ TEST_F(ListedExifPrefs, OkShowsTheExifOfTheShownFileElseTheGridsActiveOne) {
   }
   KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
   ASSERT_NE(summary, nullptr);
-  window.prefsController()->exifEditorExec = [](KMO_EXIF_Editor&) { return 1; };
+  answerEditor(window, [](KMO_EXIF_Editor&) { return 1; });
   KMO_OpeningState& state = window.openingRoad()->state();
   // The grid counts only while it is on screen.
   window.show();

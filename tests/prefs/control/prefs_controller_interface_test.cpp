@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -30,19 +30,22 @@ namespace prefs_controller_interface_test {
 namespace {
 
 // A sheet that names its entry, so that one part given another's sheet shows.
-QString sheetOf(const char* entry) { return QStringLiteral("QWidget { margin: 0px; } /* %1 */").arg(QLatin1String(entry)); }
+QString sheetOf(const char* entry) {
+  return QStringLiteral("QWidget { margin: 0px; } /* %1 */").arg(QLatin1String(entry));
+}
 
 TEST(PrefsControllerInterface, EveryPartOfTheGridAreaWearsItsOwnSheet) {
   KMO_MainWindow window;
   const kmo_gui_t& gui = window.gui();
   ASSERT_TRUE(gui.gridContainer && gui.gridMessageLabel && gui.gridHeader && gui.gridParamsButton);
   ASSERT_TRUE(gui.gridHeaderLabel1 && gui.gridHeaderLabel2);
-  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView && window.thumbnailData()->filmstripView);
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView &&
+              window.thumbnailData()->filmstripView);
   ASSERT_NE(gui.statsWindow, nullptr);
   QHash<QString, QString>& table = window.stateForTest().style.styleTable;
-  for (const char* entry : {"gridContainerStyle", "gridMessageStyle", "gridTitleStyle", "gridButtonStyle",
-                            "filmgridStyle", "gridTitileWidgetStyle", "gridFolderStyle", "mainWindowStyle",
-                            "secondaryViewStyle"})
+  for (const char* entry :
+       {"gridContainerStyle", "gridMessageStyle", "gridTitleStyle", "gridButtonStyle", "filmgridStyle",
+        "gridTitileWidgetStyle", "gridFolderStyle", "mainWindowStyle", "secondaryViewStyle"})
     table[QLatin1String(entry)] = sheetOf(entry);
   window.thumbnailData()->gridView->checkIndicatorSize = QSize(-1, -1);
   window.thumbnailData()->filmstripView->checkIndicatorSize = QSize(-1, -1);
@@ -61,7 +64,8 @@ TEST(PrefsControllerInterface, EveryPartOfTheGridAreaWearsItsOwnSheet) {
   EXPECT_EQ(gui.gridHeaderLabel2->styleSheet(), sheetOf("gridFolderStyle"));
   EXPECT_EQ(window.thumbnailData()->gridView->styleSheet(), sheetOf("filmgridStyle"));
   // Both thumbnail views size their check-mark hot spot by the style's box.
-  for (const KMO_ThumbView* view : {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView}) {
+  for (const KMO_ThumbView* view :
+       {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView}) {
     EXPECT_GT(view->checkIndicatorSize.width(), 0);
     EXPECT_GT(view->checkIndicatorSize.height(), 0);
   }
@@ -88,9 +92,12 @@ TEST(PrefsControllerInterface, EveryDockPanelWearsThePanelEntries) {
 
   window.prefsController()->applyInterface(false);
 
-  const std::pair<const char*, KMO_DockWidget*> panels[] = {
-      {"histogram", gui.histogramWindow}, {"stats", gui.statsWindow},         {"xmp", gui.xmpWindow},
-      {"exif", gui.exifWindow},           {"sort filter", gui.sortFilterWindow}, {"folders", gui.foldersWindow}};
+  const std::pair<const char*, KMO_DockWidget*> panels[] = {{"histogram", gui.histogramWindow},
+                                                            {"stats", gui.statsWindow},
+                                                            {"xmp", gui.xmpWindow},
+                                                            {"exif", gui.exifWindow},
+                                                            {"sort filter", gui.sortFilterWindow},
+                                                            {"folders", gui.foldersWindow}};
   for (const auto& [name, panel] : panels) {
     SCOPED_TRACE(name);
     ASSERT_NE(panel, nullptr);
@@ -141,7 +148,6 @@ TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted)
   EXPECT_FLOAT_EQ(block.exposureMarkOpacity, 1.0f);
   window.setStartupState(0);
 }
-
 
 // A preference apply redisplays the image from rebuilt textures and brings
 // the information panels up to date: with no image held the histogram is

@@ -1,8 +1,10 @@
 // The main window's start-up choices: the display state brought back from
 // the last run, the start-up path chosen from the preferences, and the
 // check of the global folders with its three answers.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -10,8 +12,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -25,12 +25,13 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/support/wait_events.h"
-#include "views/kmo_view_grid.h"
-#include "widgets/kmo_gui.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
   window.stateForTest().prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
-  window.lifecycleController()->checkGlobalFolders();
+  window.services().lifecycle->checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
@@ -163,13 +164,14 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
   window.stateForTest().prefs.setInt(pref_key::DialogsFont, 1);
   window.stateForTest().style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
-  window.lifecycleController()->checkGlobalFolders();
+  window.services().lifecycle->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
   EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
-  EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
-  EXPECT_TRUE(question->asked[0].text.startsWith(
-      QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
-                     "<b>/no/such/folder</b></ul>")));
+  EXPECT_EQ(question->asked[0].title,
+            QStringLiteral("Configured global folders are missing from your system"));
+  EXPECT_TRUE(question->asked[0].text.startsWith(QStringLiteral(
+      "Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
+      "<b>/no/such/folder</b></ul>")));
   EXPECT_EQ(window.prefs().ints.value(pref_key::GlobalFoldersCheckStart), 0);
   EXPECT_EQ(KMO_Settings("Prefs").value(pref_key::GlobalFoldersCheckStart).toInt(), 0);
 }
@@ -193,7 +195,7 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     window.stateForTest().prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
     window.stateForTest().prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
-    window.lifecycleController()->checkGlobalFolders();
+    window.services().lifecycle->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
     EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
@@ -255,8 +257,8 @@ TEST(GlobalFoldersMessageBox, EditIgnoreDisableWithEditAsDefault) {
 TEST(GlobalFoldersMessageBox, TextAndStyleOfTheBox) {
   for (const QString& style : {QString(), QStringLiteral("QMessageBox { background: #202020; }")}) {
     SCOPED_TRACE(style.toStdString());
-    const KMO_GlobalFoldersBox box{QStringLiteral("Missing"), QStringLiteral("Folder <b>/gone</b> is missing"), 30,
-                                   style};
+    const KMO_GlobalFoldersBox box{QStringLiteral("Missing"),
+                                   QStringLiteral("Folder <b>/gone</b> is missing"), 30, style};
     std::unique_ptr<QMessageBox> mb(KMO_GlobalFoldersMessageBox::build(box, nullptr));
     EXPECT_EQ(mb->text(), box.text);
     EXPECT_EQ(mb->textFormat(), Qt::RichText);

@@ -1,11 +1,12 @@
 // The deferred start-up inside the test process: a close that arrives while
 // it processes events ends it there.
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/lifecycle/quiet_startup_prompts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "vocab/pref_keys.h"
@@ -14,7 +15,8 @@ TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   KMO_MainWindow window;
   window.stateForTest().prefs.ints[pref_key::StartupLogging] = 1;
   window.stateForTest().prefs.ints[pref_key::DebugLogUseFile] = 0;
-  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+  auto prompts = std::make_shared<QuietStartupPrompts>();
+  window.lifecycleController()->startupPrompts = prompts;
   window.show();
   LogCapture log;
   // Delivered by the first pass over pending events inside the start-up.
@@ -42,12 +44,8 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 1;
   window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;
   window.stateForTest().prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
-  QString shown, title;
-  window.lifecycleController()->startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {
-    shown = errors;
-    title = caption;
-  };
+  auto prompts = std::make_shared<QuietStartupPrompts>();
+  window.lifecycleController()->startupPrompts = prompts;
   window.resize(800, 600);
   window.show();
   LogCapture log;
@@ -55,8 +53,8 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   kmo::test::settle(300);
   EXPECT_NE(window.initialised(), 1);
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context validity: false")));
-  EXPECT_EQ(shown, QStringLiteral("No OpenGL context could be made for the image view"));
-  EXPECT_EQ(title, QStringLiteral("Kelmora: OpenGL compile error"));
+  EXPECT_EQ(prompts->shownErrors, QStringLiteral("No OpenGL context could be made for the image view"));
+  EXPECT_EQ(prompts->shownTitle, QStringLiteral("Kelmora: OpenGL compile error"));
   EXPECT_FALSE(log.contains(QStringLiteral("OpenGL init finished")));
   EXPECT_FALSE(log.contains(QStringLiteral("STARTUP COMPLETED in")));
 }

@@ -1,55 +1,55 @@
 // The interface state saved by the main window and its closing sequence.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimeLine>
-#include <QDir>
-#include <gtest/gtest.h>
 
+#include <QStackedWidget>
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/log_capture.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/window_actions.h"
-#include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
-#include "widgets/kmo_gui.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "help/help_controller.h"
-#include "panels/kmo_bottom_bar.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_dock_widget.h"
-#include "render/kmo_scene.h"
-#include "tests/support/log_capture.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_logger.h"
-#include "window/run_statistics.h"
-#include "window/window_caches.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include <QStackedWidget>
+#include "widgets/kmo_gui.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
+#include "window/kmo_logger.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/run_statistics.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
   settle();
   window.lifecycleController()->closeDockWindows();
   const kmo_gui_t& gui = window.gui();
-  for (const void* panel : {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
-                            static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
-                            static_cast<const void*>(gui.histogramWindow),
-                            static_cast<const void*>(gui.filmstripWindow)})
+  for (const void* panel :
+       {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
+        static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
+        static_cast<const void*>(gui.histogramWindow), static_cast<const void*>(gui.filmstripWindow)})
     EXPECT_EQ(panel, nullptr);
   EXPECT_NE(gui.foldersWindow, nullptr);
 }
@@ -273,7 +273,9 @@ TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) 
   KMO_Settings lastUsed("LastUsed");
   for (const auto& [prefix, base] : {std::pair<const char*, int>{"Grid", 100}, {"Filmstrip", 200}}) {
     SCOPED_TRACE(prefix);
-    const auto value = [&](const char* name) { return lastUsed.value(QLatin1String(prefix) + QLatin1String(name)); };
+    const auto value = [&](const char* name) {
+      return lastUsed.value(QLatin1String(prefix) + QLatin1String(name));
+    };
     EXPECT_EQ(value("ThumbnailWidth").toInt(), base + 1);
     EXPECT_TRUE(value("ThumbnailSquare").toBool());
     EXPECT_EQ(value("Filenames").toInt(), base + 2);
@@ -353,14 +355,14 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   KMO_RenameDialog* rename = window.renameDialog();
   KMO_subfolderDialog* subfolder = window.subfolderDialog();
   ASSERT_TRUE(rename && subfolder);
-  for (QCheckBox* box : {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
+  for (QCheckBox* box :
+       {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
     box->setChecked(true);
   subfolder->setCompleterEnabled(true);
   window.lifecycleController()->saveProgramState();
   {
     KMO_Settings stored("LastUsed");
-    EXPECT_EQ(stored.value(QStringLiteral("SortPanelOptions")).toUInt(),
-              unsigned(STATS_SHOW_ZERO));
+    EXPECT_EQ(stored.value(QStringLiteral("SortPanelOptions")).toUInt(), unsigned(STATS_SHOW_ZERO));
     QStringList open = stored.value(QStringLiteral("SortPanelExpanded")).toStringList();
     open.sort();
     EXPECT_EQ(open, QStringList({QStringLiteral("2"), QStringLiteral("4")}));
@@ -375,8 +377,8 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   window.lifecycleController()->saveProgramState();
   {
     KMO_Settings stored("LastUsed");
-    for (const char* key : {"RenameUseLastUsed", "RenameUseLastUsedSinge", "RenameExtendedEnabled",
-                            "FastCopyCompleterEnabled"})
+    for (const char* key :
+         {"RenameUseLastUsed", "RenameUseLastUsedSinge", "RenameExtendedEnabled", "FastCopyCompleterEnabled"})
       EXPECT_FALSE(stored.value(QLatin1String(key)).toBool()) << key;
     EXPECT_TRUE(stored.value(QStringLiteral("RenameCompleterEnabled")).toBool());
   }

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QPushButton>
-#include <QDialogButtonBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -22,9 +22,10 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_exif_window.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -34,20 +35,19 @@
 #include "prefs/pages/page_other.h"
 #include "prefs/pages/page_performance.h"
 #include "render/kmo_scene.h"
-#include "metadata/kmo_metadata_decoder.h"
+#include "shortcuts/kmo_shortcuts_editor.h"
 #include "thumbnails/base/thumbnail_size_pair.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/window_actions.h"
 #include "widgets/kmo_gui.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view.h"
-#include "shortcuts/kmo_shortcuts_editor.h"
+#include "window/window_actions.h"
 
 namespace {
 
@@ -221,9 +221,10 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
       QList<QAction*>& actions;
       const char* key;
       const QStringList& was;
-    } lists[] = {{window.actions().recentFiles(), window.actions().recentFileActions(), "recentFileList", files},
-                 {window.actions().recentFolders(), window.actions().recentFolderActions(), "recentFolderList",
-                  folders}};
+    } lists[] = {
+        {window.actions().recentFiles(), window.actions().recentFileActions(), "recentFileList", files},
+        {window.actions().recentFolders(), window.actions().recentFolderActions(), "recentFolderList",
+         folders}};
     for (const auto& l : lists) {
       ASSERT_FALSE(l.actions.isEmpty());
       ASSERT_TRUE(l.actions.first()->isVisible());
@@ -239,13 +240,13 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
         for (const QAction* action : lists[i].actions) EXPECT_FALSE(action->isVisible());
       else
         EXPECT_TRUE(lists[i].actions.first()->isVisible());
-      EXPECT_EQ(stored.value(QLatin1String(lists[i].key)).toStringList(), cleaned ? QStringList() : lists[i].was);
+      EXPECT_EQ(stored.value(QLatin1String(lists[i].key)).toStringList(),
+                cleaned ? QStringList() : lists[i].was);
     }
     stored.remove(QStringLiteral("recentFileList"));
     stored.remove(QStringLiteral("recentFolderList"));
   }
 }
-
 
 // The start value of "Simple folders handling" the dialog compares the
 // user's choice with: taken again from the preferences, also once the
@@ -263,7 +264,6 @@ TEST(PrefsController, TheSimpleFoldersStartValueFollowsThePreferences) {
   }
 }
 
-
 // The keyboard editor run from the window and closed with OK: the views
 // learn again whether a right click opens the file menu, and the editor's
 // place is stored for the next time; Cancel changes nothing.
@@ -276,8 +276,10 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
   KMO_View* view = grid->view(-1);
   ASSERT_NE(view, nullptr);
   const bool menu = view->rightClickContextMenu;
-  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView && window.thumbnailData()->filmstripView);
-  const QList<KMO_ThumbView*> thumbViews = {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView};
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView &&
+              window.thumbnailData()->filmstripView);
+  const QList<KMO_ThumbView*> thumbViews = {window.thumbnailData()->gridView,
+                                            window.thumbnailData()->filmstripView};
   for (const auto button : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
     SCOPED_TRACE(button == QDialogButtonBox::Ok ? "OK" : "Cancel");
     view->rightClickContextMenu = !menu;
@@ -309,7 +311,6 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
               button == QDialogButtonBox::Ok);
   }
 }
-
 
 // The keyboard editor offers the reject commands as the reject button is
 // shown: any positive "ShowXMPRejectButton".
@@ -351,7 +352,6 @@ TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
   EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
   KMO_Settings().remove(QStringLiteral("recentFileList"));
 }
-
 
 // Applying the interface gives the thumbnail reader the sizes both views now
 // ask for and the filmstrip its cell size.
@@ -492,7 +492,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
     window.prefsController()->dialog()->prefs.setInt(pref_key::UseXMP, 0);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  window.prefsService()->showPreferencesSection(-1);
   ASSERT_EQ(prefInt(window.prefs(), pref_key::UseXMP), 0);
   EXPECT_EQ(window.featureSet() & 5u, 1u);
   EXPECT_FALSE(rating->isEnabled());

@@ -2,32 +2,30 @@
 // image, going full screen and back through the return command, following
 // its own resizes and the screens' pixel ratios, passing navigation keys to
 // the filmstrip, and keeping the thumbnail sizes of the two views.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <QPushButton>
-#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "folders/kmo_folders.h"
-#include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_histogram_window.h"
-#include "thumbnails/base/grid_fit.h"
-#include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -35,11 +33,17 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_folder_filter.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "tests/app/shown_main_window.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/window_lists.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/base/grid_fit.h"
+#include "thumbnails/base/return_stack.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -47,11 +51,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "processing/raw_processor.h"
-#include "render/kmo_scene.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/base/kmo_opening_state.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_controllers.h"
 #include "window/shown_file.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -97,17 +98,17 @@ class ShownWindow : public testing::Test {
 };
 
 TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
-  window.thumbnailsController()->switchGrid(true, false);
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  window.services().fileList->switchGrid(true, false);
+  ASSERT_TRUE(window.services().fileList->gridShown());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
@@ -117,21 +118,21 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
 }
 
 TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
-  window.thumbnailsController()->switchGrid(true, false);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(true, false);
+  window.services().fileList->switchGrid(false, true);
   window.layoutController()->fullScreen();
   EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
   EXPECT_TRUE(back()->isEnabled());
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
   EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
 }
 
 TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft) {
@@ -141,8 +142,8 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_FALSE(back()->isEnabled());
   EXPECT_FALSE(action("Fullscreen")->isChecked());
 
-  window.thumbnailsController()->switchGrid(true, false);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(true, false);
+  window.services().fileList->switchGrid(false, true);
   window.layoutController()->fullScreen();
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
@@ -151,18 +152,18 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
-  window.thumbnailsController()->switchGrid(true, false);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(true, false);
+  window.services().fileList->switchGrid(false, true);
   window.gui().manualWBDialog->show();
   settle();
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
   EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to single image"));
   EXPECT_TRUE(action("GridRawRead")->isEnabled());
   EXPECT_EQ(window.gui().centralStack->currentIndex(), 1);
@@ -172,12 +173,12 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
     EXPECT_FALSE(log.contains(QStringLiteral("switchGrid:")));
   }
   action("ToggleFSGrid")->trigger();
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
   EXPECT_EQ(window.gui().centralStack->currentIndex(), 0);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to image grid"));
   EXPECT_FALSE(action("GridRawRead")->isEnabled());
   action("ToggleFSGrid")->trigger();
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
 }
 
 // Each way in and out of the grid sets the controls of the mode it enters:
@@ -191,7 +192,7 @@ TEST_F(ShownWindow, EachSwitchSetsTheModeControlsAndHandsTheFocusOn) {
   QWidget* image = window.gui().viewGrid->view(-1);
   QWidget* grid = window.thumbnailData()->gridView;
   ASSERT_TRUE(image && grid);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   settle();
   for (const bool toGrid : {true, false, true, false}) {
     SCOPED_TRACE(toGrid ? "into the grid" : "out of the grid");
@@ -199,9 +200,9 @@ TEST_F(ShownWindow, EachSwitchSetsTheModeControlsAndHandsTheFocusOn) {
     from->setFocus(Qt::OtherFocusReason);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), from);
-    window.thumbnailsController()->switchGrid(toGrid, true);
+    window.services().fileList->switchGrid(toGrid, true);
     settle();
-    ASSERT_EQ(window.thumbnailsController()->gridShown(), toGrid);
+    ASSERT_EQ(window.services().fileList->gridShown(), toGrid);
     EXPECT_EQ(bar.twoWindows->isEnabled(), !toGrid);
     EXPECT_EQ(bar.fourWindows->isEnabled(), !toGrid);
     if (bar.gridButton)
@@ -222,14 +223,14 @@ TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
   } cases[] = {{1, false, true}, {0, false, false}, {1, true, true}, {0, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "preference " << c.preference << (c.fromGrid ? " in the grid" : ""));
-    window.thumbnailsController()->switchGrid(c.fromGrid, true);
+    window.services().fileList->switchGrid(c.fromGrid, true);
     settle();
     window.stateForTest().prefs.ints[pref_key::ReturnToGridViaDoubleClick] = c.preference;
     window.openingRoad()->state().currentFile = folder.filePath(QStringLiteral("IMG_0.DNG"));
     LogCapture log;
     window.thumbnailsController()->doubleClickOnView();
     settle();
-    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(window.services().fileList->gridShown(), c.gridAfter);
     EXPECT_EQ(log.contains(QStringLiteral("switchGrid:")), c.gridAfter && !c.fromGrid);
   }
 }
@@ -238,22 +239,22 @@ TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
 // commands name the grid's active file instead.
 TEST_F(ShownWindow, TheFileCommandsOfAGridWithoutRawReadingNameItsActiveFile) {
   listFiles(2);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   settle();
   action("GridRawRead")->setChecked(false);
   window.openingRoad()->state().currentFile.clear();
   window.thumbnailData()->setFileActivationState(folder.filePath(QStringLiteral("IMG_1.DNG")), 2, false);
   action("RenameFile")->setText(QStringLiteral("stale"));
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   settle();
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_TRUE(window.services().fileList->gridShown());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_1.DNG"));
 }
 
 // A double click on the image view with no file shown asks for a file to
 // open.
 TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   settle();
   QStringList asked;
   QTimer closer;
@@ -266,7 +267,7 @@ TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
   closer.start(10);
   window.thumbnailsController()->doubleClickOnView();
   EXPECT_EQ(asked, QStringList{QStringLiteral("QFileDialog")});
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
 }
 
 // The grid and image commands from either view: the plain toggle swaps,
@@ -277,17 +278,17 @@ TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
     const char* command;
     bool gridAfter;
   } cases[] = {
-      {true, "ToggleGridView", true},    {false, "ToggleGridView", true},  {true, "ToggleSingleView", false},
-      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},  {false, "ToggleFSGrid", true},
+      {true, "ToggleGridView", true},     {false, "ToggleGridView", true}, {true, "ToggleSingleView", false},
+      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},   {false, "ToggleFSGrid", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.fromGrid ? " from the grid" : " from the image"));
-    window.thumbnailsController()->switchGrid(c.fromGrid, !c.fromGrid);
+    window.services().fileList->switchGrid(c.fromGrid, !c.fromGrid);
     settle();
-    ASSERT_EQ(window.thumbnailsController()->gridShown(), c.fromGrid);
+    ASSERT_EQ(window.services().fileList->gridShown(), c.fromGrid);
     action(c.command)->trigger();
     settle();
-    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(window.services().fileList->gridShown(), c.gridAfter);
     EXPECT_EQ(window.gui().centralStack->currentIndex(), c.gridAfter ? 1 : 0);
   }
 }
@@ -296,15 +297,15 @@ TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
 // checks its own layout entry alone; the bar's two- and four-window
 // buttons switch their layout on and back off.
 TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   settle();
   const struct {
     const char* command;
     unsigned shown;
     const char* checked;
   } cases[] = {
-      {"Window_Layout2", 1, "Window_Layout2"},   {"Window_Layout1", 0, "Window_Layout1"},
-      {"Window_Layout4", 3, "Window_Layout4"},   {"Window_Layout2Copy", 1, "Window_Layout2"},
+      {"Window_Layout2", 1, "Window_Layout2"},     {"Window_Layout1", 0, "Window_Layout1"},
+      {"Window_Layout4", 3, "Window_Layout4"},     {"Window_Layout2Copy", 1, "Window_Layout2"},
       {"Window_Layout4Copy", 3, "Window_Layout4"}, {"Window_Layout1", 0, "Window_Layout1"},
   };
   const char* entries[] = {"Window_Layout1", "Window_Layout2", "Window_Layout4", "Window_Layout2Copy",
@@ -323,8 +324,8 @@ TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
   const struct {
     QAbstractButton* button;
     unsigned shown;
-  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0}, {bar.fourWindows, 3}, {bar.twoWindows, 1},
-                 {bar.fourWindows, 3}, {bar.fourWindows, 0}};
+  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0},  {bar.fourWindows, 3},
+                 {bar.twoWindows, 1}, {bar.fourWindows, 3}, {bar.fourWindows, 0}};
   int step = 0;
   for (const auto& p : presses) {
     SCOPED_TRACE(step++);
@@ -339,21 +340,21 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
   ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
   ASSERT_TRUE(strip->isVisible());
   window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 1;
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_TRUE(strip->isVisible());
 
   window.addDockWidget(Qt::LeftDockWidgetArea, strip);
   settle();
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_TRUE(strip->isVisible());
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
 
   window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 2;
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_TRUE(strip->isVisible());
 }
 
@@ -391,7 +392,9 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     int gridWidth;
     int stripWidth;
     bool asked;
-  } cases[] = {{startWidth + 40, 120, true}, {startWidth + 40, 120, false}, {startWidth, 110, false},
+  } cases[] = {{startWidth + 40, 120, true},
+               {startWidth + 40, 120, false},
+               {startWidth, 110, false},
                {startWidth, 180, false}};
   int layouts = 0;
   for (const auto& c : cases) {
@@ -560,9 +563,9 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   window.navigationKeysProcessing(Qt::Key_A);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   window.navigationKeysProcessing(Qt::Key_Right);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.gui().filmstripWindow->setManualVisible(false);
   settle();
@@ -572,7 +575,7 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
 
 TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
   listFiles(12);
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   settle();
   thumb_params_t& params = window.thumbnailData()->gridParams;
   KMO_ThumbView* grid = window.thumbnailData()->gridView;
@@ -601,10 +604,13 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     // The margin taken is the fitted one: fitting the grid as it now is
     // changes nothing.
     const int cellWidth =
-        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2))).width();
+        grid->visualRect(grid->indexAt(QPoint(params.itemWidth() / 2, params.itemSize().height() / 2)))
+            .width();
     const int available =
-        grid->width() - kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
-    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth), params.hMargin)
+        grid->width() -
+        kmo_gridReservedWidth(window.stateForTest().prefs.ints.value(pref_key::ScrollBarsWidth));
+    EXPECT_EQ(kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth),
+              params.hMargin)
         << "cell " << cellWidth << " available " << available;
     fitted << params.hMargin;
   }
@@ -642,16 +648,13 @@ TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
     int clean;
     bool fileKept, imageShown;
   } cases[] = {
-      {false, 0, 0, false, false},
-      {false, 1, 1, false, false},
-      {true, 0, 0, true, false},
-      {true, 1, 0, true, true},
-      {true, 1, 1, true, true},
+      {false, 0, 0, false, false}, {false, 1, 1, false, false}, {true, 0, 0, true, false},
+      {true, 1, 0, true, true},    {true, 1, 1, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rawRead << " " << c.rawHandling << " " << c.clean);
-    window.thumbnailsController()->switchGrid(false, true);
-    ASSERT_FALSE(window.thumbnailsController()->gridShown());
+    window.services().fileList->switchGrid(false, true);
+    ASSERT_FALSE(window.services().fileList->gridShown());
     action("GridRawRead")->setChecked(c.rawRead);
     window.stateForTest().prefs.ints[pref_key::GridRawHandling] = c.rawHandling;
     window.stateForTest().prefs.ints[pref_key::GridCleanImageOnSwitch] = c.clean;
@@ -660,11 +663,11 @@ TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
     cleanedAtUpdate.clear();
     action("RenameFile")->setText(QStringLiteral("stale"));
     LogCapture log;
-    window.thumbnailsController()->switchGrid(true, false);
+    window.services().fileList->switchGrid(true, false);
     settle();
     // The file commands name the file left open behind the grid.
     if (c.fileKept) EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0.DNG"));
-    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    ASSERT_TRUE(window.services().fileList->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, c.fileKept ? shown : QString());
     EXPECT_EQ(scene->imageShown, c.imageShown);
     EXPECT_EQ(scene->cleaned, 0);
@@ -681,17 +684,17 @@ TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
   const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
   for (const bool imageHeld : {true, false}) {
     SCOPED_TRACE(imageHeld ? "an image held" : "no image held");
-    window.thumbnailsController()->switchGrid(false, true);
+    window.services().fileList->switchGrid(false, true);
     action("GridRawRead")->setChecked(true);
     window.stateForTest().prefs.ints[pref_key::GridRawHandling] = 1;
     window.openingRoad()->state().currentFile = shown;
-    window.thumbnailsController()->switchGrid(true, false);
+    window.services().fileList->switchGrid(true, false);
     settle();
     ASSERT_EQ(window.openingRoad()->state().currentFile, shown);
     window.rawProcessor()->images[0].flags = imageHeld ? 1 : 0;
-    window.thumbnailsController()->switchGrid(false, false);
+    window.services().fileList->switchGrid(false, false);
     settle();
-    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    EXPECT_FALSE(window.services().fileList->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
     window.rawProcessor()->images[0].flags = 0;
   }
@@ -705,7 +708,7 @@ TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isCheckable());
   QAction* rawRead = action("GridRawRead");
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   for (const bool on : {true, false, true}) {
     SCOPED_TRACE(on ? "on" : "off");
     rawRead->setChecked(!on);
@@ -725,9 +728,9 @@ TEST_F(ShownWindow, TheRawReadingCommandAndTheStatisticsButtonFollowEachOther) {
 TEST_F(ShownWindow, RawReadingOnOpensNothingWithoutAnotherSelectedFile) {
   const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
   listFiles(2);
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   settle();
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_TRUE(window.services().fileList->gridShown());
   QAction* rawRead = action("GridRawRead");
   for (const bool selectShown : {false, true}) {
     SCOPED_TRACE(selectShown ? "the shown file selected" : "nothing selected");
@@ -754,9 +757,9 @@ TEST_F(ShownWindow, TheThumbnailsMessageIsSetAndClearedOverTheFilmstrip) {
   ASSERT_NE(strip->messageLabel, nullptr);
   for (const QString& text : {QStringLiteral("No files in this folder"), QStringLiteral("<b>Loading</b>")}) {
     SCOPED_TRACE(qPrintable(text));
-    controller->setMessageText(text);
+    controller->listReceiver().setMessageText(text);
     EXPECT_EQ(strip->messageLabel->text(), text);
-    controller->disableMessage();
+    controller->listReceiver().disableMessage();
     EXPECT_TRUE(strip->messageLabel->text().isEmpty());
     EXPECT_EQ(strip->stack->currentIndex(), 0);
   }
@@ -798,15 +801,16 @@ TEST_F(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   window.show();
   window.shownFile().setCurrentFile(paths[0], 0);
   ASSERT_TRUE(kmo::test::roadSettled(window));
-  window.thumbnailsController()->switchGrid(true, true);
+  window.services().fileList->switchGrid(true, true);
   ASSERT_TRUE(kmo::test::roadSettled(window));
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_TRUE(window.services().fileList->gridShown());
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
 
   window.thumbnailsController()->thumbActivated(paths[2]);
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
+  EXPECT_TRUE(
+      kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
       << qPrintable(window.openingRoad()->state().currentFile);
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
   ASSERT_TRUE(kmo::test::roadSettled(window));
 }
 

@@ -6,34 +6,35 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <functional>
 
 #include "browse/opening/control/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "context/kmo_context.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "tests/support/wait_events.h"
-#include "panels/kmo_stats_window.h"
-#include "panels/kmo_histogram_window.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "lifecycle/startup_prompts.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
-#include "widgets/kmo_tips.h"
-#include "vocab/kmo_prefs.h"
 #include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
 
 namespace lifecycle_restore_test {
@@ -78,7 +79,8 @@ TEST(LifecycleRestore, PanelsComeBackInTheDockAreaAndFloatingWhereTheyWere) {
   const QRect stored(130, 140, 260, 190);
   {
     KMO_Settings lastUsed("LastUsed");
-    writeSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"), {{histogram->objectName(), stored}});
+    writeSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"),
+                         {{histogram->objectName(), stored}});
   }
   next.stateForTest().prefs.ints[pref_key::ForceRestoreFloatingPanels] = 0;
   next.lifecycleController()->restorePanelsSlot();
@@ -91,7 +93,6 @@ TEST(LifecycleRestore, PanelsComeBackInTheDockAreaAndFloatingWhereTheyWere) {
   EXPECT_EQ(histogram->geometry(), stored);
 }
 
-
 // The end of the start-up without a file or folder to open: the grid or the
 // single view as the settings and the last run say, and the folders panel
 // opened when it is wanted.
@@ -102,8 +103,8 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
     int disableFolders, openFolders;
     bool grid, foldersShown;
   } cases[] = {
-      {1, 0, false, 0, 1, true, true},  {0, 1, true, 0, 0, true, false},   {0, 1, false, 1, 1, false, false},
-      {0, 0, true, 0, 1, false, true},  {0, 0, false, 0, 0, false, false},
+      {1, 0, false, 0, 1, true, true}, {0, 1, true, 0, 0, true, false},   {0, 1, false, 1, 1, false, false},
+      {0, 0, true, 0, 1, false, true}, {0, 0, false, 0, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.startInGrid << c.rememberGrid << c.lastWasGrid << c.disableFolders
@@ -128,7 +129,6 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
     if (c.foldersShown) EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
   }
 }
-
 
 // A folder opened while the start was under way (a file handed over by the
 // desktop) stands: the end of the start-up neither switches the view to the
@@ -255,7 +255,7 @@ TEST(LifecycleRestore, AStartAfterAnOlderVersionShowsWhatIsNewInsteadOfTheTips) 
 // pressed, and the shader errors shown with their title, message and text
 // (with save and copy buttons) until OK.
 TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPressed) {
-  const KMO_LifecycleController::startup_prompts_t prompts = KMO_LifecycleController::defaultStartupPrompts();
+  KMO_StartupMessageBoxes prompts;
   QTimer poll;
   std::function<void(QWidget*)> answer;
   QObject::connect(&poll, &QTimer::timeout, [&answer] {
@@ -266,8 +266,8 @@ TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPresse
     run(modal);
   });
   poll.start(10);
-  for (const auto& [button, yes] : {std::pair<QMessageBox::StandardButton, bool>{QMessageBox::Yes, true},
-                                    {QMessageBox::No, false}}) {
+  for (const auto& [button, yes] :
+       {std::pair<QMessageBox::StandardButton, bool>{QMessageBox::Yes, true}, {QMessageBox::No, false}}) {
     QString title, text;
     answer = [&, button = button](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
@@ -276,7 +276,8 @@ TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPresse
       text = box->text();
       box->button(button)->click();
     };
-    EXPECT_EQ(prompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), QStringLiteral("Fix them?")), yes);
+    EXPECT_EQ(prompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), QStringLiteral("Fix them?")),
+              yes);
     EXPECT_EQ(title, QStringLiteral("Duplicate shortcut assignments"));
     EXPECT_EQ(text, QStringLiteral("Fix them?"));
   }
@@ -292,7 +293,8 @@ TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPresse
     copy = dialog->copyTextButton && !dialog->copyTextButton->isHidden();
     dialog->okButton->click();
   };
-  prompts.showShaderErrors(QStringLiteral("line 3: bad token"), QStringLiteral("Kelmora: OpenGL compile error"),
+  prompts.showShaderErrors(QStringLiteral("line 3: bad token"),
+                           QStringLiteral("Kelmora: OpenGL compile error"),
                            QStringLiteral("GPU shader compile error."));
   EXPECT_EQ(title, QStringLiteral("Kelmora: OpenGL compile error"));
   EXPECT_EQ(header, QStringLiteral("GPU shader compile error."));
@@ -300,7 +302,6 @@ TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPresse
   EXPECT_TRUE(save);
   EXPECT_TRUE(copy);
 }
-
 
 // The end of the start-up with a path: a folder opens (in the grid when
 // folders are browsed there); a path that is gone opens the folders panel
@@ -312,7 +313,8 @@ TEST(LifecycleRestore, TheStartWithAPathOpensItsFolderOrTheFoldersPanel) {
     QString path;
     int gridBrowse;
     bool grid, foldersShown;
-  } cases[] = {{folder.path(), 1, true, false}, {folder.path(), 0, false, false},
+  } cases[] = {{folder.path(), 1, true, false},
+               {folder.path(), 0, false, false},
                {folder.path() + QStringLiteral("/gone"), 0, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path.toStdString() << " " << c.gridBrowse);
@@ -331,8 +333,9 @@ TEST(LifecycleRestore, TheStartWithAPathOpensItsFolderOrTheFoldersPanel) {
     window.lifecycleController()->afterProgramInit(false, 0);
     EXPECT_TRUE(window.lifecycleController()->startupPath().isEmpty());
     if (!c.foldersShown)
-      EXPECT_TRUE(kmo::test::waitFor([&] { return window.context().currentFolder() == QDir(c.path).absolutePath(); }))
-          << window.context().currentFolder().toStdString();
+      EXPECT_TRUE(kmo::test::waitFor([&] {
+        return window.context().currentFolder() == QDir(c.path).absolutePath();
+      })) << window.context().currentFolder().toStdString();
     settle();
     EXPECT_EQ(window.gui().gridContainer->isVisible(), c.grid);
     // (An opened folder brings the folders panel by itself.)
