@@ -169,31 +169,40 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
   // answers the road's paging, the end of a display, the list follow-ups
-  // that open no file, the hand-on of a listed file and the processing
-  // lock's calls back, and the window's place and the caches around the
-  // road; the folders controller the folder opening; the thumbnails
-  // controller the window's and the metadata decoder's side of a delivered
-  // list; the display
-  // controller the end of a display.
+  // that open no file and the processing lock's calls back, and the
+  // window's place and the caches around the road; the folders controller
+  // the folder opening; the thumbnails controller the window's and the
+  // metadata decoder's side of a delivered list; the display controller the
+  // end of a display.
   kmo_window_services_t& services = q->windowServices();
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
   KMO_ThumbnailsController& thumbnails = *d->controllers.thumbnailsController;
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
-  const KMO_OpeningRoadHost host{settings,   services.prompts,
-                                 settings,   browse,
-                                 c,          folders,
-                                 c,          c,
-                                 c,          c,
-                                 c,          thumbnails,
-                                 thumbnails, c,
-                                 displayCtl, &c,
-                                 nullptr,    &d->context.listState()};
-  c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
-  };
-  c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
+  const KMO_OpeningRoadHost host{settings,
+                                 services.prompts,
+                                 settings,
+                                 browse,
+                                 c,
+                                 folders,
+                                 c,
+                                 c,
+                                 c,
+                                 c,
+                                 c,
+                                 thumbnails,
+                                 thumbnails,
+                                 c,
+                                 displayCtl,
+                                 nullptr,
+                                 &d->context.listState()};
+  QObject::connect(&c, &KMO_OpeningController::fileMenuFollows, &c,
+                   [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+                     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
+                   });
+  QObject::connect(&c, &KMO_OpeningController::displayControlsFollow, &displayCtl,
+                   &KMO_DisplayController::setWBSB);
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
   list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
   list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
@@ -222,7 +231,8 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->connectFileNameCache();
   d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
-  c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
+  QObject::connect(&c, &KMO_OpeningController::multiwindowMenusFollow, &c,
+                   [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); });
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
     return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
   };

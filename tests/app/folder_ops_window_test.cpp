@@ -17,24 +17,26 @@
 
 #include <functional>
 
+#include <QUrl>
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
-#include "folders/base/kmo_filewatcher.h"
-#include "folders/control/folders_controller.h"
 #include "fileops/control/window_folder_ops.h"
 #include "fileops/kmo_launcher.h"
-#include "tests/support/recording_launcher.h"
-#include <QUrl>
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
@@ -47,7 +49,6 @@
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
-#include "folders/kmo_dirview.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -217,7 +218,7 @@ class FolderTreeOpsWindow : public testing::Test {
     return path;
   }
   QModelIndex shownInTree(const QString& folder) {
-    window.openingController()->currentFolderChanged(folder);
+    static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(folder);
     EXPECT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000)) << qPrintable(folder);
     return folders->indexOf(folder);
   }

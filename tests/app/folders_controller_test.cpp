@@ -22,46 +22,47 @@
 #include <QStackedWidget>
 #include <QWindow>
 
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "widgets/kmo_gui.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "folders/control/folders_controller.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_volumeinfo.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "processing/raw_processor.h"
-#include "render/kmo_scene.h"
-#include "views/control/windows_controller.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/wait_events.h"
-#include "tests/support/window_lists.h"
 #include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
-#include <functional>
-#include <cerrno>
-#include <memory>
-#include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "prefs/base/kmo_interface_style.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_state.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
@@ -303,7 +304,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     road.state().cachesRunning = true;
     window.windowsController()->setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
-    window.openingController()->currentFolderChanged(folder);
+    static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(folder);
     ASSERT_TRUE(kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
     QDir::setCurrent(folder);
 
@@ -479,7 +480,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavour
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
   ASSERT_TRUE(QDir().mkpath(shot));
-  window.openingController()->currentFolderChanged(shot);
+  static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(shot);
   ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(shot).isValid(); }, 10000));
   folders->view->setCurrentIndex(folders->indexOf(shot));
   const auto trigger = [&](const char* id) {

@@ -9,6 +9,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
+#include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
@@ -40,8 +41,9 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(kmo_gui_t& gui, KMO_OpeningController& opening, kmo_windows_service& windows)
-      : gui_(gui), opening_(opening), windows_(windows) {}
+  WindowSecondaryPort(kmo_gui_t& gui, kmo_windows_service& windows) : gui_(gui), windows_(windows) {}
+  // The road whose listed files go on to their windows.
+  void handOnTo(KMO_SecondaryRoad& road) { road_ = &road; }
 
   int secondaryWindowCount() override { return int(gui_.viewGrid->shownCount); }
   QString windowFile(int window) override {
@@ -49,27 +51,36 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
   void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
+  // Queued, as a queued connection would take it: the caller's delivery
+  // ends first, and a hand-on still pending when the road goes is dropped.
   void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
                             unsigned flags) override {
-    opening_.internalFetchedFile2(file, pairedFile, window, flags);
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, file, pairedFile, window, flags] {
+          if (road_) road_->openFetchedFileSubWindow(file, pairedFile, window, flags);
+        },
+        queued);
   }
 
  private:
   kmo_gui_t& gui_;
-  KMO_OpeningController& opening_;
   kmo_windows_service& windows_;
+  KMO_SecondaryRoad* road_ = nullptr;
+  QObject context_;
 };
 
 }  // namespace
 
 struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(const kmo_opening_parts_t& parts, KMO_OpeningController& opening,
-                kmo_windows_service& windows, KMO_OpeningRoad& primary, const std::function<void()>& menus)
-      : port(parts.gui, opening, windows),
+                kmo_windows_service& windows, KMO_OpeningRoad& primary)
+      : port(parts.gui, windows),
         road({primary, *parts.caches.rawCache(), *parts.caches.jpegCache(), *parts.gui.viewGrid,
               *parts.rawProcessor, parts.late.windowServices().settings, parts.late.windowServices().prompts,
               opening, port}) {
-    road.display().multiwindowMenus = menus;
+    road.display().multiwindowMenus = [&opening] { emit opening.multiwindowMenusFollow(); };
+    port.handOnTo(road.requests());
   }
   WindowSecondaryPort port;
   KMO_SecondaryOpeningRoad road;
@@ -128,30 +139,12 @@ KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   if (!road_ || !windows_ || !parts_.gui.viewGrid || !parts_.gui.viewGrid->rawProcessor ||
       !parts_.rawProcessor)
     return nullptr;
-  if (!secondary_)
-    secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_, multiwindowMenus);
+  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_);
   return &secondary_->road;
 }
 
 void KMO_OpeningController::releaseSecondaryRoad() {
   secondary_.reset();
-}
-
-// Queued, as a queued connection would take it: the caller's delivery ends
-// first, and a hand-on still pending when the controller goes is dropped.
-void KMO_OpeningController::internalFetchedFile(const QString& file, const QString& paired, int direction,
-                                                unsigned flags) {
-  if (road_) road_->dispatch().decodeAhead(file, paired, flags);
-  QMetaObject::invokeMethod(
-      this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); },
-      queued);
-}
-
-void KMO_OpeningController::internalFetchedFile2(const QString& file, const QString& paired, int window,
-                                                 unsigned flags) {
-  QMetaObject::invokeMethod(
-      this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); },
-      queued);
 }
 
 // ---- the processing lock's calls back ----

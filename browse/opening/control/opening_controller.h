@@ -22,7 +22,6 @@
 
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_processing_lock_host.h"
@@ -118,7 +117,6 @@ class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
                               public KMO_RoadEndPort,
                               public KMO_FileListRoadPort,
-                              public KMO_OpeningRoadPort,
                               public kmo_image_service,
                               public KMO_ProcessingLockHost,
                               public KMO_OpeningWindowPort,
@@ -159,8 +157,6 @@ class KMO_OpeningController : public QObject,
   KMO_SecondaryOpeningRoad* secondaryRoad();
   // Ends the secondary road before the primary road it shares.
   void releaseSecondaryRoad();
-  // Sets up the side-by-side windows' menus after a secondary display.
-  std::function<void()> multiwindowMenus;
 
   // The paging queue; `op` and the results are paging operation codes
   // (PagingOps). True when the lock was taken for the operation, false
@@ -188,76 +184,10 @@ class KMO_OpeningController : public QObject,
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
 
-  // The road's ports. Opening the file of a row of the displayed list: the
-  // caller holds the image-processing lock, which is passed on or released.
+  // Opens the file of a row of the displayed list: the caller holds the
+  // image-processing lock, which is passed on or released.
   void goToFileByIndex(int row, int dir) override;
-  void runPrefetch(int direction, int maxParallel, int mode) override;
-  // The operation the end of a display replays (0 none), and its replay.
-  int computeNextOp() override;
-  void invokeNextOp(int op) override;
-  // True when the benchmark has started the next page-turn itself.
-  bool nextBenchmarkStep() override;
-  // A listed file goes on to the dispatch stage on the next event pass,
-  // with the image-processing lock the hand-over holds; the secondary
-  // road's listed file likewise to its window.
-  void internalFetchedFile(const QString& file, const QString& paired, int direction,
-                           unsigned flags) override;
-  void internalFetchedFile2(const QString& file, const QString& paired, int window, unsigned flags);
-
-  // The processing lock's calls back: the thumbnail queue it waits on and
-  // resumes, the busy cursor of a file open, and the filmstrip refresh that
-  // follows a resumed queue.
-  bool thumbQueueHasPaths() override;
-  void restoreCursor() override;
-  int startThumbQueue() override;
-  void restartFilmstripLater() override;
-
-  // The window around the road: its current folder, grid, full-screen
-  // mark, folder panel and the process's current folder.
-  void setCurrentFolder(const QString& folder) override;
-  bool gridShown() override;
-  void switchGrid(bool grid, bool keepFile) override;
-  bool fullscreenChecked() override;
-  void raiseWindow() override;
-  void showFolderPanel() override;
-  // Hot-folder mode needs a known folder and no list that spans folders;
-  // the folder tree is marked and follows the browsing mode.
-  void currentFolderChanged(const QString& folder) override;
-  void setProcessCurrentDir(const QString& folder) override;
-
-  // The image caches, the metadata decoder's threads and the thumbnail
-  // fetcher paused while a file opens.
-  void startAllCaches() override;
-  void setMDFetcherThreads(const QString& path) override;
-  void pauseThumbnailFetcher() override;
-
-  // The interface that follows an opened file: the views and panels, the
-  // EXIF and histogram panels, the status bar and the actions.
-  bool gridViewVisible() override;
-  bool isGridWithoutRawRead() override;
-  bool filmstripOnScreen() override;
-  void showFoldersPanel() override;
-  bool isRaw(const QString& path, int tiffMode) override;
-  bool fileSelected(const QString& path) const override;
-  void setCurrentFile(const QString& path, unsigned flags) override;
-  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
-  void setXMPFromGrid() override;
-  void noFile(int count, bool keepActivation) override;
-  void clearMainProcessorData() override;
-  void unsupportedImage(const QString& text, const QString& name) override;
-  void clearExifDisplay() override;
-  void updateExif(const QString& name, const QString& path) override;
-  void dimInformationPanels() override;
-  bool histogramDisabled() override;
-  void disableHistogram(bool hint) override;
-  void setWBSB(bool keep) override;
-  void updateStatusBar(float ms, int orientation) override;
-  void updateStatusBarSelectionStatus(bool selected) override;
-  void updateStatusBarFilename(bool clear, const QString& name) override;
-  void setStatusBarUpdatesEnabled(bool on) override;
-  void setActionEnabled(const QString& name, bool on) override;
-  // Refreshes the filmstrip view `ms` from now; dropped with the controller.
-  void scheduleFilmstripViewTimer(int ms) override;
+  // Looks at the filmstrip's visible rows again `ms` from now.
   void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
   void setPrefetchVolumeCap(int cap) override;
   // Decodes the raw file the program starts on ahead of its opening.
@@ -265,10 +195,14 @@ class KMO_OpeningController : public QObject,
   // Processes the start-up file ahead on a worker once it is decoded and
   // the display's settings are made.
   void prepareStartupFile(const QString& path);
-  // The file menu and the display controls, answered by their features;
-  // set by the composition root.
-  std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;
-  std::function<void(bool)> displayFollowsFile;
+
+ signals:
+  // The file menu and the display controls follow an opened file, and the
+  // side-by-side windows' menus a secondary display; answered by their
+  // features, connected by the composition root.
+  void fileMenuFollows(int opts, const QString& path, bool noFiles, int count, unsigned flags);
+  void displayControlsFollow(bool keep);
+  void multiwindowMenusFollow();
 
  public slots:
   // Commands: opening, paging (every paging slot reachable by name for the
@@ -341,8 +275,6 @@ class KMO_OpeningController : public QObject,
   void retryCorvid2(QString file, QString jpeg, int window);
   // An answer no side-by-side road takes: the main road's results release it.
   void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  void openFetchedFile(QString file, QString paired, int direction, uint flags);
-  void openFetchedFileSubWindow(QString file, QString paired, int window, uint flags);
   // A list handed to the road as if the file-name cache had delivered it.
   void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
                    rename_result_t rename, QStringList selected);
@@ -355,6 +287,70 @@ class KMO_OpeningController : public QObject,
   void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
  private:
+  // The road's ports, answered for the road only. The prefetch after a
+  // display:
+  void runPrefetch(int direction, int maxParallel, int mode) override;
+  // The operation the end of a display replays (0 none), and its replay.
+  int computeNextOp() override;
+  void invokeNextOp(int op) override;
+  // True when the benchmark has started the next page-turn itself.
+  bool nextBenchmarkStep() override;
+
+  // The processing lock's calls back: the thumbnail queue it waits on and
+  // resumes, the busy cursor of a file open, and the filmstrip refresh that
+  // follows a resumed queue.
+  bool thumbQueueHasPaths() override;
+  void restoreCursor() override;
+  int startThumbQueue() override;
+  void restartFilmstripLater() override;
+
+  // The window around the road: its current folder, grid, full-screen
+  // mark, folder panel and the process's current folder.
+  void setCurrentFolder(const QString& folder) override;
+  bool gridShown() override;
+  void switchGrid(bool grid, bool keepFile) override;
+  bool fullscreenChecked() override;
+  void raiseWindow() override;
+  void showFolderPanel() override;
+  // Hot-folder mode needs a known folder and no list that spans folders;
+  // the folder tree is marked and follows the browsing mode.
+  void currentFolderChanged(const QString& folder) override;
+  void setProcessCurrentDir(const QString& folder) override;
+
+  // The image caches, the metadata decoder's threads and the thumbnail
+  // fetcher paused while a file opens.
+  void startAllCaches() override;
+  void setMDFetcherThreads(const QString& path) override;
+  void pauseThumbnailFetcher() override;
+
+  // The interface that follows an opened file: the views and panels, the
+  // EXIF and histogram panels, the status bar and the actions.
+  bool gridViewVisible() override;
+  bool isGridWithoutRawRead() override;
+  bool filmstripOnScreen() override;
+  void showFoldersPanel() override;
+  bool isRaw(const QString& path, int tiffMode) override;
+  bool fileSelected(const QString& path) const override;
+  void setCurrentFile(const QString& path, unsigned flags) override;
+  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
+  void setXMPFromGrid() override;
+  void noFile(int count, bool keepActivation) override;
+  void clearMainProcessorData() override;
+  void unsupportedImage(const QString& text, const QString& name) override;
+  void clearExifDisplay() override;
+  void updateExif(const QString& name, const QString& path) override;
+  void dimInformationPanels() override;
+  bool histogramDisabled() override;
+  void disableHistogram(bool hint) override;
+  void setWBSB(bool keep) override;
+  void updateStatusBar(float ms, int orientation) override;
+  void updateStatusBarSelectionStatus(bool selected) override;
+  void updateStatusBarFilename(bool clear, const QString& name) override;
+  void setStatusBarUpdatesEnabled(bool on) override;
+  void setActionEnabled(const QString& name, bool on) override;
+  // Refreshes the filmstrip view `ms` from now; dropped with the controller.
+  void scheduleFilmstripViewTimer(int ms) override;
+
   // The opening by path, null without a road; marks something opened.
   KMO_OpenByPath* pathOpening();
   struct SecondaryRoad;

@@ -200,10 +200,6 @@ void KMO_OpeningController::cancelCorvidAndJpeg(QString file, CorvidData_wrapper
   if (road_) road_->results().cancelCorvidAndJpeg(file, decoder);
 }
 
-void KMO_OpeningController::openFetchedFile(QString file, QString paired, int direction, uint flags) {
-  if (road_) road_->dispatch().openFetchedFile(file, paired, direction, flags);
-}
-
 void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags,
                                         QString requested, rename_result_t rename, QStringList selected) {
   if (road_) road_->deliverFileList(list, folder, flags, requested, rename, selected);
@@ -221,11 +217,6 @@ void KMO_OpeningController::noRawFilesFound(const QString& folder, int mode) {
 
 // The secondary windows' requests and answers; answers that find no road
 // hand their entries back.
-void KMO_OpeningController::openFetchedFileSubWindow(QString file, QString paired, int window, uint flags) {
-  if (KMO_SecondaryOpeningRoad* road = secondaryRoad())
-    road->requests().openFetchedFileSubWindow(file, paired, window, flags);
-}
-
 void KMO_OpeningController::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window,
                                                 uint flags) {
   if (KMO_SecondaryOpeningRoad* road = secondaryRoad())

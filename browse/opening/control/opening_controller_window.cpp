@@ -124,7 +124,7 @@ void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) 
 
 void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                              unsigned flags) {
-  if (fileMenu) fileMenu(opts, path, noFiles, count, flags);
+  emit fileMenuFollows(opts, path, noFiles, count, flags);
 }
 
 void KMO_OpeningController::setXMPFromGrid() {
@@ -166,7 +166,7 @@ void KMO_OpeningController::disableHistogram(bool hint) {
 
 // The display controls follow the newly shown file.
 void KMO_OpeningController::setWBSB(bool keep) {
-  if (displayFollowsFile) displayFollowsFile(keep);
+  emit displayControlsFollow(keep);
 }
 
 void KMO_OpeningController::updateStatusBar(float ms, int orientation) {
