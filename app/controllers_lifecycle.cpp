@@ -10,7 +10,9 @@
 #include "app/base/view_settings.h"
 #include "app/composition_root.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
@@ -116,8 +118,12 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
   life.openFolder = [&c](const QString& path, int flags) {
     c.openingController->openDroppedFolder(path, flags);
   };
-  life.openStartupFile = [&c](const QString& path) { c.openingController->openStartupFile(path); };
-  life.reopenClearingQueue = [&c](const QString& path) { c.openingController->reopenClearingQueue(path); };
+  life.openStartupFile = [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openStartupFile(path);
+  };
+  life.reopenClearingQueue = [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().reopenClearingQueue(path);
+  };
   life.decodeStartupFile = [&c](const QString& path) { c.openingController->decodeStartupFile(path); };
   life.prepareStartupFile = [&c](const QString& path) { c.openingController->prepareStartupFile(path); };
   life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };

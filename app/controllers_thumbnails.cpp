@@ -5,9 +5,11 @@
 #include <QDockWidget>
 
 #include "app/composition_root.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "culling/control/culling_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
 // The thumbnails controller in the composition root, made over the window;
@@ -45,8 +47,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
   s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
   s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
-  s.openGridFile = [&c](const QString& path) { c.openingController->openGridFile(path); };
-  s.openRowFile = [&c](const QString& path) { c.openingController->openRowFile(path, 0); };
+  // The grid's files go to the road's opening, which the window makes later.
+  s.openGridFile = [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openGridFile(path);
+  };
+  s.openRowFile = [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
+  };
   s.openFile = [&c] { c.openingController->openFile(); };
   s.writeFullXMP = [&c](unsigned flags) { c.displayController->writeFullXMP(flags); };
   s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {

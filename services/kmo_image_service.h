@@ -1,6 +1,7 @@
 #pragma once
-// What the opening feature offers the other features: its road, opening a row of the
-// displayed list or a dropped file or folder, paging on, the filmstrip's
+// What the opening feature offers the other features: its road (whose
+// opening takes a file by its path), opening a row of the displayed list or
+// a dropped folder, paging on, the filmstrip's
 // prefetch, the empty list that unloads the shown folder, the drive type of
 // a path's volume, and the image caches' clearing and busy decodes. The
 // opening controller implements it.
@@ -18,14 +19,8 @@ class kmo_image_service {
   virtual void goToFileByIndex(int row, int dir) = 0;
   // The "NextFile" command.
   virtual void nextFile() = 0;
-  // A file opened by its path: from the recent-files list; as it is; the
-  // shown file again with the thumbnail requests dropped; a window's former
-  // file after a copy from it, with the requested image index and the
-  // pending preset or not. A folder opened as if dropped on the main view.
-  virtual void openRecent(const QString& path) = 0;
-  virtual void openPlain(const QString& path) = 0;
-  virtual void reopenClearingQueue(const QString& path) = 0;
-  virtual void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) = 0;
+  // A folder opened as if dropped on the main view. A file opened by its
+  // path goes to the road's opening (KMO_OpenByPath).
   virtual void openDroppedFolder(const QString& path, int flags) = 0;
   // The filmstrip's visible rows changed; `doPrefetch` starts the
   // neighbours' prefetch.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/control/folders_controller.h"
 #include "folders/recent_target_actions.h"
@@ -127,7 +128,7 @@ void KMO_FoldersController::showInformation(const QString& title, const QString&
 }
 
 void KMO_FoldersController::openRecentEntry(const QString& path) {
-  services_.images.openRecent(path);
+  if (KMO_OpeningRoad* road = services_.images.road()) road->opening().openRecent(path);
 }
 
 void KMO_FoldersController::openRecentFolderEntry(const QString& path) {

@@ -8,7 +8,9 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/base/home_folder.h"
@@ -19,7 +21,6 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "processing/raw_processor.h"
@@ -218,7 +219,7 @@ void KMO_FoldersController::showEjectError(const QString& volume, const QString&
 }
 
 void KMO_FoldersController::openFile(const QString& path) {
-  services_.images.openPlain(path);
+  if (KMO_OpeningRoad* road = services_.images.road()) road->opening().openPlain(path);
 }
 
 QString KMO_FoldersController::homeDir() {

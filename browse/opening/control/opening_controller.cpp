@@ -8,6 +8,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
@@ -189,10 +190,18 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
 }
 
 // The thumbnail views, the drop targets, the filmstrip panel, the
-// favourites and the folder tree's controller.
+// favourites and the folder tree's controller. A file dropped on the image
+// views (`fromInside` when the drag started in this program), on a
+// thumbnail view or on a message label goes to the road's opening.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
   const kmo_gui_t& gui = parts_.gui;
+  const auto droppedOnPanel = [this](const QString& path) {
+    if (road_) road_->opening().openDroppedOnPanel(path);
+  };
+  const auto droppedOnView = [this](const QString& path, bool fromInside) {
+    if (road_) road_->opening().openDroppedOnView(path, fromInside);
+  };
   if (gui.filmstripWindow)
     connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
   if (thumbnail_data_t* t = parts_.thumbnailData) {
@@ -204,18 +213,18 @@ void KMO_OpeningController::connectViewSignals() {
       connect(view, &KMO_ThumbView::nextFileFast, this, &C::nextFile);
       connect(view, &KMO_ThumbView::prevFileFast, this, &C::prevFile);
       connect(view, &KMO_ThumbView::panelScrolled, this, &C::filmstripViewChanged);
-      connect(view, &KMO_ThumbView::ev_fileDropped, this, &C::openDroppedOnPanel);
+      connect(view, &KMO_ThumbView::ev_fileDropped, this, droppedOnPanel);
       connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
     }
     if (t->gridView) connect(t->gridView, &KMO_ThumbView::panelResized, this, &C::filmGridResizeHandler);
   }
   if (KMO_ViewGrid* grid = gui.viewGrid) {
-    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, &C::openDroppedOnView);
+    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, droppedOnView);
     connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &C::openDroppedFile2);
     connect(grid, &KMO_ViewGrid::ev_folderDropped, this, &C::openDroppedFolder);
     for (KMO_DND_Label* label : {grid->messageLabel, gui.gridMessageLabel}) {
       if (!label) continue;
-      connect(label, &KMO_DND_Label::ev_fileDropped, this, &C::openDroppedOnPanel);
+      connect(label, &KMO_DND_Label::ev_fileDropped, this, droppedOnPanel);
       connect(label, &KMO_DND_Label::ev_folderDropped, this, &C::openDroppedFolder);
     }
   }

@@ -177,9 +177,10 @@ class KMO_OpeningController : public QObject,
   // bits: how the run ends), kept between runs and restored at start.
   quint32 benchmarkSettings() const { return benchmarkSettings_; }
   void restoreBenchmarkSettings(quint32 settings) { benchmarkSettings_ = settings; }
-  // Whether a folder or file was dropped on the window since start; the
-  // start-up then leaves the folder it would open alone.
-  bool folderOpenedSinceStart() const { return folderOpenedSinceStart_; }
+  // Whether a folder was dropped on the window or a file requested by its
+  // path since start; the start-up then leaves the folder it would open
+  // alone.
+  bool folderOpenedSinceStart() const;
   void markFolderOpened() { folderOpenedSinceStart_ = true; }
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
@@ -231,20 +232,7 @@ class KMO_OpeningController : public QObject,
 
   // Folders and files dropped on the views and panels.
   void openDroppedFolder(const QString& path, int flags) override;
-  // A file dropped on the image views (`fromInside` when the drag started
-  // in this program), or on a thumbnail view or a message label.
-  void openDroppedOnView(const QString& path, bool fromInside);
-  void openDroppedOnPanel(const QString& path);
-  // The named openings by path (KMO_OpenByPath); each counts as something
-  // opened since start.
-  void openRequested(const QString& path);
-  void openStartupFile(const QString& path);
-  void openRecent(const QString& path) override;
-  void openPlain(const QString& path) override;
-  void reopenClearingQueue(const QString& path) override;
-  void openGridFile(const QString& path);
-  void openRowFile(const QString& path, int direction);
-  void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override;
+  // A file dropped on a secondary window.
   void openDroppedFile2(const QString& path, int window);
 
   // The thumbnail views: a chosen file, the position display, the
@@ -351,8 +339,6 @@ class KMO_OpeningController : public QObject,
   // Refreshes the filmstrip view `ms` from now; dropped with the controller.
   void scheduleFilmstripViewTimer(int ms) override;
 
-  // The opening by path, null without a road; marks something opened.
-  KMO_OpenByPath* pathOpening();
   struct SecondaryRoad;
   void pageBy(int op);
   // Frees the neighbour the road processed ahead.

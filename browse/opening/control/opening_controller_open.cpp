@@ -55,49 +55,8 @@ void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
   if (road_) road_->folders().openDroppedFolder(path, flags);
 }
 
-KMO_OpenByPath* KMO_OpeningController::pathOpening() {
-  markFolderOpened();
-  return road_ ? &road_->opening() : nullptr;
-}
-
-void KMO_OpeningController::openDroppedOnView(const QString& path, bool fromInside) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnView(path, fromInside);
-}
-
-void KMO_OpeningController::openDroppedOnPanel(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnPanel(path);
-}
-
-void KMO_OpeningController::openRequested(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRequested(path);
-}
-
-void KMO_OpeningController::openStartupFile(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openStartupFile(path);
-}
-
-void KMO_OpeningController::openRecent(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRecent(path);
-}
-
-void KMO_OpeningController::openPlain(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openPlain(path);
-}
-
-void KMO_OpeningController::reopenClearingQueue(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->reopenClearingQueue(path);
-}
-
-void KMO_OpeningController::openGridFile(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openGridFile(path);
-}
-
-void KMO_OpeningController::openRowFile(const QString& path, int direction) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRowFile(path, direction);
-}
-
-void KMO_OpeningController::openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openCopiedFile(path, requestedIndex, pendingPreset);
+bool KMO_OpeningController::folderOpenedSinceStart() const {
+  return folderOpenedSinceStart_ || (road_ && road_->state().requestedSinceStart);
 }
 
 void KMO_OpeningController::openDroppedFile2(const QString& path, int window) {
