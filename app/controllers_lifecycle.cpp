@@ -115,9 +115,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
   life.folderOpenedSinceStart = [&c] { return c.openingController->folderOpenedSinceStart(); };
   life.benchmarkSettings = [&c] { return c.openingController->benchmarkSettings(); };
   life.restoreBenchmarkSettings = [&c](quint32 settings) { c.openingController->restoreBenchmarkSettings(settings); };
-  life.openFolder = [&c](const QString& path, int flags) {
-    c.openingController->openDroppedFolder(path, flags);
-  };
+  life.openStartupFolder = [&c](const QString& path) { c.openingController->openStartupFolder(path); };
   life.openStartupFile = [&w](const QString& path) {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openStartupFile(path);
   };

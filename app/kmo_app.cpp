@@ -177,7 +177,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping folder" << path;
-        window_.openingController()->openDroppedFolder(canonical, 21);
+        window_.openingController()->openRequestedFolder(canonical);
       }
     }
   } else {

@@ -139,9 +139,9 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(bool search)> checkExternalPrograms;
     // Whether GPU rendering is used for the openings.
     std::function<void(bool possible)> setGPURendering;
-    // Opens a folder as dropped on the window, the start-up file, and the
-    // shown file again with the thumbnail requests dropped.
-    std::function<void(const QString& path, int flags)> openFolder;
+    // Opens the start-up folder or file, and the shown file again with the
+    // thumbnail requests dropped.
+    std::function<void(const QString& path)> openStartupFolder;
     std::function<void(const QString& path)> openStartupFile;
     std::function<void(const QString& path)> reopenClearingQueue;
     // Whether a folder or file was opened by a drop since start.

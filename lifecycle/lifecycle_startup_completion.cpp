@@ -103,7 +103,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
     if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
-    services_.openFolder(path, 2);
+    services_.openStartupFolder(path);
   } else if (info.isFile() && info.isReadable()) {
     services_.openStartupFile(path);
     QAction* back = parts_.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));

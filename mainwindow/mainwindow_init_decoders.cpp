@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -188,7 +189,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  folders,
                                  c,
                                  c,
-                                 c,
+                                 c.openedFile(),
                                  c,
                                  c,
                                  thumbnails,
@@ -197,11 +198,12 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  displayCtl,
                                  nullptr,
                                  &d->context.listState()};
-  QObject::connect(&c, &KMO_OpeningController::fileMenuFollows, &c,
+  KMO_OpenedFileInterface& openedFile = c.openedFile();
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::fileMenuFollows, &c,
                    [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
                      d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
                    });
-  QObject::connect(&c, &KMO_OpeningController::displayControlsFollow, &displayCtl,
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::displayControlsFollow, &displayCtl,
                    &KMO_DisplayController::setWBSB);
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
   list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };

@@ -1,10 +1,9 @@
 #pragma once
 // What the opening feature offers the other features: its road (whose
 // opening takes a file by its path), opening a row of the displayed list or
-// a dropped folder, paging on, the filmstrip's
-// prefetch, the empty list that unloads the shown folder, the drive type of
-// a path's volume, and the image caches' clearing and busy decodes. The
-// opening controller implements it.
+// a recent folder, paging on, the filmstrip's prefetch, the empty list that
+// unloads the shown folder, the drive type of a path's volume, and the image
+// caches' clearing and busy decodes. The opening controller implements it.
 #include <QString>
 
 class KMO_OpeningRoad;
@@ -19,9 +18,9 @@ class kmo_image_service {
   virtual void goToFileByIndex(int row, int dir) = 0;
   // The "NextFile" command.
   virtual void nextFile() = 0;
-  // A folder opened as if dropped on the main view. A file opened by its
-  // path goes to the road's opening (KMO_OpenByPath).
-  virtual void openDroppedFolder(const QString& path, int flags) = 0;
+  // A folder of the recent-folders list. A file opened by its path goes to
+  // the road's opening (KMO_OpenByPath).
+  virtual void openRecentFolder(const QString& path) = 0;
   // The filmstrip's visible rows changed; `doPrefetch` starts the
   // neighbours' prefetch.
   virtual void filmstripViewChanged(bool doPrefetch) = 0;

@@ -132,5 +132,5 @@ void KMO_FoldersController::openRecentEntry(const QString& path) {
 }
 
 void KMO_FoldersController::openRecentFolderEntry(const QString& path) {
-  services_.images.openDroppedFolder(path, 0x11);
+  services_.images.openRecentFolder(path);
 }

@@ -27,6 +27,7 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -400,7 +401,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QCoreApplication::processEvents();
 
   KMO_OpeningWindowPort& place = *opening;
-  KMO_RoadInterfacePort& ui = *opening;
+  KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);
     place.switchGrid(grid, false);

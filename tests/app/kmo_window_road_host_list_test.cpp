@@ -19,7 +19,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_processing_lock_host.h"
-#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -252,7 +252,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().gridHeaderLabel1->text().isEmpty());
 
   window.gui().foldersWindow->setManualVisible(false);
-  static_cast<KMO_RoadInterfacePort&>(*window.openingController()).showFoldersPanel();
+  window.openingController()->openedFile().showFoldersPanel();
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.

@@ -12,6 +12,7 @@
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -79,7 +80,7 @@ struct KMO_OpeningController::SecondaryRoad {
       : port(parts.gui, windows),
         road({primary, *parts.caches.rawCache(), *parts.caches.jpegCache(), *parts.gui.viewGrid,
               *parts.rawProcessor, parts.late.windowServices().settings, parts.late.windowServices().prompts,
-              opening, port}) {
+              opening.openedFile(), port}) {
     road.display().multiwindowMenus = [&opening] { emit opening.multiwindowMenusFollow(); };
     port.handOnTo(road.requests());
   }
@@ -88,7 +89,10 @@ struct KMO_OpeningController::SecondaryRoad {
 };
 
 KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
-    : QObject(&parts.window), parts_(parts), queuedOpenTimer_(new QTimer(this)) {
+    : QObject(&parts.window),
+      parts_(parts),
+      queuedOpenTimer_(new QTimer(this)),
+      openedFile_(new KMO_OpenedFileInterface(parts, *this, this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -104,6 +108,7 @@ void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_w
   fileOps_ = &fileOps;
   windows_ = &windows;
   fileList_ = &fileList;
+  openedFile_->setFileList(fileList);
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
@@ -120,7 +125,7 @@ void KMO_OpeningController::releaseRoad() {
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
   if (!paging_ && road_ && fileOps_ && parts_.thumbnailData)
-    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *this, *fileOps_);
+    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *openedFile_, *fileOps_);
   return paging_.get();
 }
 

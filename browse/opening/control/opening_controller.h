@@ -10,8 +10,9 @@
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
 // road's paging, road-end and list follow-up ports, the processing lock's
-// calls back, the window's place, the caches' start and pause, and the
-// interface that follows an opened file itself. The paging,
+// calls back, the window's place and the caches' start and pause; its
+// KMO_OpenedFileInterface answers for the interface that follows an opened
+// file. The paging,
 // prefetch, reload and benchmark parts and the secondary road are its own,
 // made on first use once the road exists. GUI thread only.
 #include <QObject>
@@ -26,7 +27,6 @@
 #include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_road_end_port.h"
-#include "browse/opening/base/kmo_road_interface_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
@@ -39,6 +39,7 @@ class KMO_OpenByPath;
 class KMO_Context;
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
+class KMO_FolderOpening;
 class KMO_ImageControls;
 class KMO_InfoPanelsPort;
 class KMO_JpegCache;
@@ -58,6 +59,7 @@ struct kmo_gui_t;
 struct kmo_interface_style_t;
 struct kmo_keyact_t;
 struct kmo_window_services_t;
+class KMO_OpenedFileInterface;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
@@ -120,8 +122,7 @@ class KMO_OpeningController : public QObject,
                               public kmo_image_service,
                               public KMO_ProcessingLockHost,
                               public KMO_OpeningWindowPort,
-                              public KMO_CacheControlPort,
-                              public KMO_RoadInterfacePort {
+                              public KMO_CacheControlPort {
   Q_OBJECT
 
  public:
@@ -148,6 +149,8 @@ class KMO_OpeningController : public QObject,
   void connectRawCache(KMO_CorvidMultiCache& cache);
   void connectJpegCache(KMO_JpegCache& cache);
   void connectViewSignals();
+  // The window's interface that follows an opened file, for both roads.
+  KMO_OpenedFileInterface& openedFile() { return *openedFile_; }
 
   // The paging queue, open-by-row, prefetch, reload and benchmark parts;
   // made on first use once the road exists.
@@ -198,11 +201,8 @@ class KMO_OpeningController : public QObject,
   void prepareStartupFile(const QString& path);
 
  signals:
-  // The file menu and the display controls follow an opened file, and the
-  // side-by-side windows' menus a secondary display; answered by their
-  // features, connected by the composition root.
-  void fileMenuFollows(int opts, const QString& path, bool noFiles, int count, unsigned flags);
-  void displayControlsFollow(bool keep);
+  // The side-by-side windows' menus follow a secondary display; answered
+  // by their feature, connected by the composition root.
   void multiwindowMenusFollow();
 
  public slots:
@@ -230,8 +230,14 @@ class KMO_OpeningController : public QObject,
   // The views' GPU processing on or off.
   void setGPURendering(bool on) override;
 
-  // Folders and files dropped on the views and panels.
-  void openDroppedFolder(const QString& path, int flags) override;
+  // A folder dropped on the views and panels, with the option bits of its
+  // drop target; the folder the program was started with, one of the
+  // recent folders, one another program asks for. Each counts as a folder
+  // opened since start.
+  void openDroppedFolder(const QString& path, int flags);
+  void openStartupFolder(const QString& path);
+  void openRecentFolder(const QString& path) override;
+  void openRequestedFolder(const QString& path);
   // A file dropped on a secondary window.
   void openDroppedFile2(const QString& path, int window);
 
@@ -311,35 +317,10 @@ class KMO_OpeningController : public QObject,
   void setMDFetcherThreads(const QString& path) override;
   void pauseThumbnailFetcher() override;
 
-  // The interface that follows an opened file: the views and panels, the
-  // EXIF and histogram panels, the status bar and the actions.
-  bool gridViewVisible() override;
-  bool isGridWithoutRawRead() override;
-  bool filmstripOnScreen() override;
-  void showFoldersPanel() override;
-  bool isRaw(const QString& path, int tiffMode) override;
-  bool fileSelected(const QString& path) const override;
-  void setCurrentFile(const QString& path, unsigned flags) override;
-  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
-  void setXMPFromGrid() override;
-  void noFile(int count, bool keepActivation) override;
-  void clearMainProcessorData() override;
-  void unsupportedImage(const QString& text, const QString& name) override;
-  void clearExifDisplay() override;
-  void updateExif(const QString& name, const QString& path) override;
-  void dimInformationPanels() override;
-  bool histogramDisabled() override;
-  void disableHistogram(bool hint) override;
-  void setWBSB(bool keep) override;
-  void updateStatusBar(float ms, int orientation) override;
-  void updateStatusBarSelectionStatus(bool selected) override;
-  void updateStatusBarFilename(bool clear, const QString& name) override;
-  void setStatusBarUpdatesEnabled(bool on) override;
-  void setActionEnabled(const QString& name, bool on) override;
-  // Refreshes the filmstrip view `ms` from now; dropped with the controller.
-  void scheduleFilmstripViewTimer(int ms) override;
-
   struct SecondaryRoad;
+  // The road's folder opening, null without a road; marks a folder opened
+  // and frees the neighbour the road processed ahead.
+  KMO_FolderOpening* folderOpening();
   void pageBy(int op);
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
@@ -354,6 +335,7 @@ class KMO_OpeningController : public QObject,
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;
   QTimer* queuedOpenTimer_ = nullptr;
+  KMO_OpenedFileInterface* openedFile_ = nullptr;
   // The paging parts' benchmark runs on this word and updates it.
   friend class KMO_WindowPaging;
   quint32 benchmarkSettings_ = 0x2000A;

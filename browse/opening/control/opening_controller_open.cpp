@@ -49,10 +49,26 @@ void KMO_OpeningController::setGPURendering(bool on) {
 
 // ---- drops ----
 
-void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
+KMO_FolderOpening* KMO_OpeningController::folderOpening() {
   markFolderOpened();
   dropPreparedNeighbour();
-  if (road_) road_->folders().openDroppedFolder(path, flags);
+  return road_ ? &road_->folders() : nullptr;
+}
+
+void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openDroppedFolder(path, flags);
+}
+
+void KMO_OpeningController::openStartupFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openStartupFolder(path);
+}
+
+void KMO_OpeningController::openRecentFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openRecentFolder(path);
+}
+
+void KMO_OpeningController::openRequestedFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openRequestedFolder(path);
 }
 
 bool KMO_OpeningController::folderOpenedSinceStart() const {

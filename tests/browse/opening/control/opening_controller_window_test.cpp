@@ -21,6 +21,7 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
@@ -568,7 +569,7 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   KMO_OpeningController& o = *window.openingController();
   // The road's ports as the road holds them.
   KMO_OpeningWindowPort& place = o;
-  KMO_RoadInterfacePort& ui = o;
+  KMO_RoadInterfacePort& ui = o.openedFile();
   KMO_CacheControlPort& caches = o;
   KMO_OpeningState& state = window.openingRoad()->state();
   const kmo_gui_t& gui = window.gui();
@@ -577,6 +578,11 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   state.prefetchStreak = 4;
   place.setCurrentFolder(QStringLiteral("/shots/day 3"));
   EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(state.prefetchStreak, 0);
+  // The interface that follows an opened file sets it alike.
+  state.prefetchStreak = 4;
+  ui.setCurrentFolder(QStringLiteral("/shots/day 4"));
+  EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 4"));
   EXPECT_EQ(state.prefetchStreak, 0);
 
   // A file set by the road becomes the context's current file, and its
@@ -655,13 +661,13 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   // The window's features get what the road hands them.
   QStringList handed;
   const QMetaObject::Connection menu = QObject::connect(
-      &o, &KMO_OpeningController::fileMenuFollows,
+      &o.openedFile(), &KMO_OpenedFileInterface::fileMenuFollows,
       [&](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
         handed
             << QStringLiteral("menu %1 %2 %3 %4 %5").arg(opts).arg(path).arg(noFiles).arg(count).arg(flags);
       });
   const QMetaObject::Connection follows =
-      QObject::connect(&o, &KMO_OpeningController::displayControlsFollow,
+      QObject::connect(&o.openedFile(), &KMO_OpenedFileInterface::displayControlsFollow,
                        [&](bool keep) { handed << QStringLiteral("follows %1").arg(keep); });
   ui.fileMenuSetupOps(3, QStringLiteral("/photos/a.dng"), false, 7, 2u);
   ui.setWBSB(true);
