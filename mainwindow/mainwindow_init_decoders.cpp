@@ -11,6 +11,7 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -185,13 +186,13 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  services.prompts,
                                  settings,
                                  browse,
-                                 c,
+                                 c.windowSide(),
                                  folders,
-                                 c,
+                                 c.windowSide(),
                                  c,
                                  c.openedFile(),
                                  c,
-                                 c,
+                                 c.windowSide(),
                                  thumbnails,
                                  thumbnails,
                                  c,

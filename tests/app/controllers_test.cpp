@@ -29,6 +29,7 @@
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -400,7 +401,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   window.show();
   QCoreApplication::processEvents();
 
-  KMO_OpeningWindowPort& place = *opening;
+  KMO_OpeningWindowPort& place = opening->windowSide();
   KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);

@@ -304,7 +304,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     road.state().cachesRunning = true;
     window.windowsController()->setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
-    static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(folder);
+    window.openingController()->windowSide().currentFolderChanged(folder);
     ASSERT_TRUE(kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
     QDir::setCurrent(folder);
 
@@ -480,7 +480,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavour
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
   ASSERT_TRUE(QDir().mkpath(shot));
-  static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(shot);
+  window.openingController()->windowSide().currentFolderChanged(shot);
   ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(shot).isValid(); }, 10000));
   folders->view->setCurrentIndex(folders->indexOf(shot));
   const auto trigger = [&](const char* id) {

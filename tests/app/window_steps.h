@@ -31,8 +31,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/command_bindings.h"
@@ -184,8 +184,7 @@ inline void settleOpenings(KMO_MainWindow& window) {
     // And the list's filter and sort work a write asks of the periodic pass.
     const bool busy =
         (road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty())) ||
-        (window.openingController() &&
-         static_cast<KMO_ProcessingLockHost*>(window.openingController())->thumbQueueHasPaths()) ||
+        (window.openingController() && window.openingController()->windowSide().thumbQueueHasPaths()) ||
         window.context().listState().pendingWork.loadAcquire() != 0;
     quiet = busy || QAbstractEventDispatcher::instance()->hasPendingEvents() ? 0 : quiet + 1;
     if (busy) QThread::msleep(2);

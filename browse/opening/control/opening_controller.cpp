@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/control/opened_file_interface.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -92,7 +93,8 @@ KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
     : QObject(&parts.window),
       parts_(parts),
       queuedOpenTimer_(new QTimer(this)),
-      openedFile_(new KMO_OpenedFileInterface(parts, *this, this)) {
+      openedFile_(new KMO_OpenedFileInterface(parts, *this, this)),
+      windowSide_(std::make_unique<KMO_OpeningWindowSide>(parts, *this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -109,6 +111,7 @@ void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_w
   windows_ = &windows;
   fileList_ = &fileList;
   openedFile_->setFileList(fileList);
+  windowSide_->setFileList(fileList);
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
@@ -151,33 +154,6 @@ KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
 
 void KMO_OpeningController::releaseSecondaryRoad() {
   secondary_.reset();
-}
-
-// ---- the processing lock's calls back ----
-
-namespace {
-
-// The filmstrip refresh that follows a resumed thumbnail queue.
-constexpr int kFilmstripRestartMs = 100;
-
-}  // namespace
-
-bool KMO_OpeningController::thumbQueueHasPaths() {
-  return parts_.thumbnailData && !parts_.thumbnailData->thumbq.isEmpty();
-}
-
-void KMO_OpeningController::restoreCursor() {
-  if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);
-}
-
-int KMO_OpeningController::startThumbQueue() {
-  return parts_.thumbnailData && parts_.thumbnailData->startThumbQueue() ? 1 : 0;
-}
-
-// Bound to this controller, so a refresh still pending when the window
-// closes is dropped.
-void KMO_OpeningController::restartFilmstripLater() {
-  QTimer::singleShot(kFilmstripRestartMs, this, [this] { filmstripViewChanged(true); });
 }
 
 // ---- connections ----

@@ -9,10 +9,10 @@
 //
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
-// road's paging, road-end and list follow-up ports, the processing lock's
-// calls back, the window's place and the caches' start and pause; its
-// KMO_OpenedFileInterface answers for the interface that follows an opened
-// file. The paging,
+// road's paging, road-end and list follow-up ports; its
+// KMO_OpeningWindowSide answers for the window's place, the caches' start
+// and pause and the processing lock's calls back, its
+// KMO_OpenedFileInterface for the interface that follows an opened file. The paging,
 // prefetch, reload and benchmark parts and the secondary road are its own,
 // made on first use once the road exists. GUI thread only.
 #include <QObject>
@@ -22,10 +22,7 @@
 #include <memory>
 
 #include "browse/opening/base/file_list_road_port.h"
-#include "browse/opening/base/kmo_cache_control_port.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
@@ -61,6 +58,7 @@ struct kmo_keyact_t;
 struct kmo_window_services_t;
 class KMO_OpenedFileInterface;
 class KMO_OpeningRoad;
+class KMO_OpeningWindowSide;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
 class KMO_WindowPaging;
@@ -119,10 +117,7 @@ class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
                               public KMO_RoadEndPort,
                               public KMO_FileListRoadPort,
-                              public kmo_image_service,
-                              public KMO_ProcessingLockHost,
-                              public KMO_OpeningWindowPort,
-                              public KMO_CacheControlPort {
+                              public kmo_image_service {
   Q_OBJECT
 
  public:
@@ -149,8 +144,10 @@ class KMO_OpeningController : public QObject,
   void connectRawCache(KMO_CorvidMultiCache& cache);
   void connectJpegCache(KMO_JpegCache& cache);
   void connectViewSignals();
-  // The window's interface that follows an opened file, for both roads.
+  // The window's interface that follows an opened file, for both roads,
+  // and the window around the main road.
   KMO_OpenedFileInterface& openedFile() { return *openedFile_; }
+  KMO_OpeningWindowSide& windowSide() { return *windowSide_; }
 
   // The paging queue, open-by-row, prefetch, reload and benchmark parts;
   // made on first use once the road exists.
@@ -290,33 +287,6 @@ class KMO_OpeningController : public QObject,
   // True when the benchmark has started the next page-turn itself.
   bool nextBenchmarkStep() override;
 
-  // The processing lock's calls back: the thumbnail queue it waits on and
-  // resumes, the busy cursor of a file open, and the filmstrip refresh that
-  // follows a resumed queue.
-  bool thumbQueueHasPaths() override;
-  void restoreCursor() override;
-  int startThumbQueue() override;
-  void restartFilmstripLater() override;
-
-  // The window around the road: its current folder, grid, full-screen
-  // mark, folder panel and the process's current folder.
-  void setCurrentFolder(const QString& folder) override;
-  bool gridShown() override;
-  void switchGrid(bool grid, bool keepFile) override;
-  bool fullscreenChecked() override;
-  void raiseWindow() override;
-  void showFolderPanel() override;
-  // Hot-folder mode needs a known folder and no list that spans folders;
-  // the folder tree is marked and follows the browsing mode.
-  void currentFolderChanged(const QString& folder) override;
-  void setProcessCurrentDir(const QString& folder) override;
-
-  // The image caches, the metadata decoder's threads and the thumbnail
-  // fetcher paused while a file opens.
-  void startAllCaches() override;
-  void setMDFetcherThreads(const QString& path) override;
-  void pauseThumbnailFetcher() override;
-
   struct SecondaryRoad;
   // The road's folder opening, null without a road; marks a folder opened
   // and frees the neighbour the road processed ahead.
@@ -336,6 +306,7 @@ class KMO_OpeningController : public QObject,
   std::unique_ptr<SecondaryRoad> secondary_;
   QTimer* queuedOpenTimer_ = nullptr;
   KMO_OpenedFileInterface* openedFile_ = nullptr;
+  std::unique_ptr<KMO_OpeningWindowSide> windowSide_;
   // The paging parts' benchmark runs on this word and updates it.
   friend class KMO_WindowPaging;
   quint32 benchmarkSettings_ = 0x2000A;

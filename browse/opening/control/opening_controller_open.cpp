@@ -145,6 +145,12 @@ void KMO_OpeningController::filmstripViewChanged(bool doPrefetch) {
     parts_.late.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
 }
 
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
+  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
+}
+
 void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
   if (road_ && parts_.late.filmstripParts())
     parts_.late.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);

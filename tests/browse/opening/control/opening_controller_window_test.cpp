@@ -23,6 +23,7 @@
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
@@ -78,7 +79,7 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   const QString folder = QDir(root.path()).absolutePath();
   QAction* hotfolder = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_TRUE(hotfolder);
-  KMO_OpeningWindowPort& opening = *window.openingController();
+  KMO_OpeningWindowPort& opening = window.openingController()->windowSide();
   bool& nonFolderBrowsing = window.foldersData()->view->nonFolderBrowsing;
 
   // The tree's mode before the change; hot-folder mode leaves it as it was.
@@ -126,7 +127,7 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
   const QString folder = parent + QStringLiteral("/day 1");
   ASSERT_TRUE(QDir().mkpath(folder));
   // The tree reads its levels down to the folder.
-  static_cast<KMO_OpeningWindowPort&>(*window.openingController()).currentFolderChanged(folder);
+  window.openingController()->windowSide().currentFolderChanged(folder);
   ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000));
 
   // The deferred start-up lets the folder panel's signals through.
@@ -568,9 +569,9 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   ASSERT_TRUE(quietWindow(window));
   KMO_OpeningController& o = *window.openingController();
   // The road's ports as the road holds them.
-  KMO_OpeningWindowPort& place = o;
+  KMO_OpeningWindowPort& place = o.windowSide();
   KMO_RoadInterfacePort& ui = o.openedFile();
-  KMO_CacheControlPort& caches = o;
+  KMO_CacheControlPort& caches = o.windowSide();
   KMO_OpeningState& state = window.openingRoad()->state();
   const kmo_gui_t& gui = window.gui();
   ASSERT_TRUE(gui.bottomBar.exifData && gui.histogramWindow && gui.foldersWindow && window.statusBar());

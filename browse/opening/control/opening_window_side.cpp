@@ -1,15 +1,16 @@
-// The opening controller's answers about the window around the road: its
-// current folder, the grid, the full-screen mark, the folder panel and the
-// process's current folder; the caches started, sized for the listed
-// folder's drive, and the thumbnail fetcher paused while a file opens; and
-// the views, panels, status bar and actions that follow an opened file.
+// The window around the opening road: its current folder, the grid, the
+// full-screen mark, the folder panel and the process's current folder; the
+// caches started, sized for the listed folder's drive, and the thumbnail
+// fetcher paused while a file opens; and the processing lock's calls back.
+#include "browse/opening/control/opening_window_side.h"
+
 #include <QAction>
 #include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "browse/filelist/base/browsing_mode.h"
-#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
@@ -19,6 +20,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "services/layout_ports.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
@@ -37,31 +39,37 @@ void enableAction(const kmo_keyact_t& keyact, const QString& name, bool on) {
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
+// The filmstrip refresh that follows a resumed thumbnail queue.
+constexpr int kFilmstripRestartMs = 100;
+
 }  // namespace
 
-void KMO_OpeningController::setCurrentFolder(const QString& folder) {
+KMO_OpeningWindowSide::KMO_OpeningWindowSide(const kmo_opening_parts_t& parts, kmo_image_service& images)
+    : parts_(parts), images_(images) {}
+
+void KMO_OpeningWindowSide::setCurrentFolder(const QString& folder) {
   parts_.shownFile.setCurrentFolder(folder);
 }
 
-bool KMO_OpeningController::gridShown() {
+bool KMO_OpeningWindowSide::gridShown() {
   return fileList_ && fileList_->gridShown();
 }
 
-void KMO_OpeningController::switchGrid(bool grid, bool keepFile) {
+void KMO_OpeningWindowSide::switchGrid(bool grid, bool keepFile) {
   if (fileList_) fileList_->switchGrid(grid, keepFile);
 }
 
-bool KMO_OpeningController::fullscreenChecked() {
+bool KMO_OpeningWindowSide::fullscreenChecked() {
   QAction* action = parts_.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();
 }
 
-void KMO_OpeningController::raiseWindow() {
+void KMO_OpeningWindowSide::raiseWindow() {
   parts_.window.activateWindow();
   parts_.window.raise();
 }
 
-void KMO_OpeningController::showFolderPanel() {
+void KMO_OpeningWindowSide::showFolderPanel() {
   if (parts_.gui.foldersWindow) parts_.gui.foldersWindow->setManualVisible(true);
 }
 
@@ -70,8 +78,9 @@ void KMO_OpeningController::showFolderPanel() {
 // folder and no list that spans folders, the slideshow a current folder.
 // The folder menu hides unmounting and folder editing while more than one
 // folder is browsed; hot-folder mode leaves it as it was.
-void KMO_OpeningController::currentFolderChanged(const QString& folder) {
-  const browsingMode_t mode = road_ ? road_->browsing().browsingMode : BrowseFolder;
+void KMO_OpeningWindowSide::currentFolderChanged(const QString& folder) {
+  KMO_OpeningRoad* road = images_.road();
+  const browsingMode_t mode = road ? road->browsing().browsingMode : BrowseFolder;
   enableAction(parts_.keyact, QStringLiteral("HotfolderMode"),
                !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
   if (parts_.foldersData && mode != BrowseHotfolder)
@@ -79,23 +88,39 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
   parts_.context.announceOpenedFolder(folder);
 }
 
-void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
+void KMO_OpeningWindowSide::setProcessCurrentDir(const QString& folder) {
+  QDir::setCurrent(folder);
+}
 
-void KMO_OpeningController::startAllCaches() {
+void KMO_OpeningWindowSide::startAllCaches() {
   parts_.caches.startAllCaches();
 }
 
-void KMO_OpeningController::setMDFetcherThreads(const QString& path) {
+void KMO_OpeningWindowSide::setMDFetcherThreads(const QString& path) {
   parts_.caches.setMDFetcherThreads(path);
 }
 
 // The processing lock's release resumes it (startThumbQueue).
-void KMO_OpeningController::pauseThumbnailFetcher() {
+void KMO_OpeningWindowSide::pauseThumbnailFetcher() {
   if (parts_.thumbnailData && parts_.thumbnailData->decoder) parts_.thumbnailData->decoder->fetchPaused = 1;
 }
 
-// Bound to this controller, so a refresh still pending when the window
-// closes is dropped.
-void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
-  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
+// ---- the processing lock's calls back ----
+
+bool KMO_OpeningWindowSide::thumbQueueHasPaths() {
+  return parts_.thumbnailData && !parts_.thumbnailData->thumbq.isEmpty();
+}
+
+void KMO_OpeningWindowSide::restoreCursor() {
+  if (KMO_OpeningRoad* road = images_.road()) road->busyCursor().restoreCursor(false, Qt::ArrowCursor);
+}
+
+int KMO_OpeningWindowSide::startThumbQueue() {
+  return parts_.thumbnailData && parts_.thumbnailData->startThumbQueue() ? 1 : 0;
+}
+
+// The refresh is bound to the opening controller, so one still pending when
+// the window closes is dropped.
+void KMO_OpeningWindowSide::restartFilmstripLater() {
+  images_.refreshFilmstripViewLater(kFilmstripRestartMs, true);
 }
