@@ -10,12 +10,14 @@
 #include <QWidget>
 
 #include "app/base/shader_record.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -40,7 +42,7 @@ void KMO_LifecycleController::asleep() {
   parts_.shownFile.rememberViewPosition();
   parts_.gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, parts_.window.font().pointSize(), true);
   parts_.gui.viewGrid->clearAllFiles();
-  if (prefInt(parts_.prefs, pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
+  if (prefInt(parts_.prefs, pref_key::MultiWindowOnSleep) > 0) parts_.windows.setMultiwindowMode(0, false);
   parts_.gui.viewGrid->deinitAll();
   scene->deinitGL();
 }
@@ -53,15 +55,16 @@ void KMO_LifecycleController::awake() {
   if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
   qDebug() << "Received wake signal";
   restoreGLAfterSleep();
-  if (!parts_.images.road()) return;
-  KMO_OpeningState& state = parts_.images.road()->state();
+  KMO_OpeningRoad* road = parts_.images.road();
+  if (!road) return;
+  KMO_OpeningState& state = road->state();
   if (state.currentFile.isEmpty()) {
     scene->emptyScreen();
     return;
   }
   const QString file = state.currentFile;
   state.reopenPath = file.toLower();
-  services_.reopenClearingQueue(file);
+  road->opening().reopenClearingQueue(file);
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {
@@ -77,16 +80,16 @@ void KMO_LifecycleController::restoreGLAfterSleep() {
   if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0 ||
       prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(parts_.prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
+  if (prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0) parts_.display.setupPrimarySharpener();
   parts_.gui.viewGrid->setMultiWindowState(parts_.gui.viewGrid->shownCount, false, true, false);
   if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0) {
-    services_.display->makeDisplayProfiles(true, -1, nullptr);
+    parts_.display.makeDisplayProfiles(true, -1, nullptr);
     ++parts_.gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.
     parts_.gui.viewGrid->sharedBlock.gradingEnabled = true;
   }
-  services_.applyFocusPeaking();
+  emit wantFocusPeakingApplied();
 }
 
 void KMO_LifecycleController::aStateChanged(Qt::ApplicationState state) {

@@ -1,10 +1,13 @@
 #pragma once
 // What the opening feature offers the other features: its road (whose
-// opening takes a file by its path), opening a row of the displayed list or
-// a recent folder, paging on, the filmstrip's prefetch, the empty list that
-// unloads the shown folder, the drive type of a path's volume, and the image
-// caches' clearing and busy decodes. The opening controller implements it.
+// opening takes a file by its path), opening a row of the displayed list,
+// the start-up folder or a recent folder, paging on, the filmstrip's
+// prefetch, the empty list that unloads the shown folder, the drive type of
+// a path's volume, the image caches' clearing and busy decodes, and the
+// benchmark settings and drop record the start-up and closing use. The
+// opening controller implements it.
 #include <QString>
+#include <QtGlobal>
 
 class KMO_OpeningRoad;
 
@@ -18,8 +21,10 @@ class kmo_image_service {
   virtual void goToFileByIndex(int row, int dir) = 0;
   // The "NextFile" command.
   virtual void nextFile() = 0;
-  // A folder of the recent-folders list. A file opened by its path goes to
-  // the road's opening (KMO_OpenByPath).
+  // The folder the start-up opens, and a folder of the recent-folders
+  // list. A file opened by its path goes to the road's opening
+  // (KMO_OpenByPath).
+  virtual void openStartupFolder(const QString& path) = 0;
   virtual void openRecentFolder(const QString& path) = 0;
   // The filmstrip's visible rows changed; `doPrefetch` starts the
   // neighbours' prefetch.
@@ -47,6 +52,12 @@ class kmo_image_service {
   virtual void positionChanged(int row, int count) = 0;
   // How many files the prefetch may read at once from the shown folder's volume.
   virtual void setPrefetchVolumeCap(int cap) = 0;
+  // The benchmark run's settings word, stored at close and restored at start.
+  virtual quint32 benchmarkSettings() const = 0;
+  virtual void restoreBenchmarkSettings(quint32 settings) = 0;
+  // Whether a folder was dropped on the window or a file requested by its
+  // path since start.
+  virtual bool folderOpenedSinceStart() const = 0;
 
  protected:
   ~kmo_image_service() = default;

@@ -175,12 +175,12 @@ class KMO_OpeningController : public QObject,
   void benchmarkResults();
   // The benchmark run's settings word (low 16 bits: files per pass, high
   // bits: how the run ends), kept between runs and restored at start.
-  quint32 benchmarkSettings() const { return benchmarkSettings_; }
-  void restoreBenchmarkSettings(quint32 settings) { benchmarkSettings_ = settings; }
+  quint32 benchmarkSettings() const override { return benchmarkSettings_; }
+  void restoreBenchmarkSettings(quint32 settings) override { benchmarkSettings_ = settings; }
   // Whether a folder was dropped on the window or a file requested by its
   // path since start; the start-up then leaves the folder it would open
   // alone.
-  bool folderOpenedSinceStart() const;
+  bool folderOpenedSinceStart() const override;
   void markFolderOpened() { folderOpenedSinceStart_ = true; }
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
@@ -232,7 +232,7 @@ class KMO_OpeningController : public QObject,
   // recent folders, one another program asks for. Each counts as a folder
   // opened since start.
   void openDroppedFolder(const QString& path, int flags);
-  void openStartupFolder(const QString& path);
+  void openStartupFolder(const QString& path) override;
   void openRecentFolder(const QString& path) override;
   void openRequestedFolder(const QString& path);
   // A file dropped on a secondary window.

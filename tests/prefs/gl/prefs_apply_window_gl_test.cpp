@@ -17,54 +17,55 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/base/action_features.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_window_settings.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "render/kmo_scene_shared_block.h"
-#include "views/control/display_controller.h"
-#include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bb_fixed_text_button.h"
-#include "panels/kmo_bb_svg_icon_button.h"
-#include "panels/kmo_bottom_bar.h"
-#include "panels/kmo_dock_widget.h"
-#include "panels/kmo_dblc_label.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "panels/kmo_set_manual_wb.h"
-#include "exif/exif_window_settings.h"
-#include "xmp/kmo_xmpw_config.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dblc_label.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
-#include "prefs/pages/page_performance.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_performance.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/render/widget_frame.h"
-#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "app/base/action_features.h"
 #include "widgets/base/menu_text_rules.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -146,8 +147,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
     for (KMO_RawProcessor* proc : processors()) f(*proc);
   };
   const std::vector<Edit> edits = {
-      {"i", pref_key::ToneCurveType, "2", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
-      {"i", pref_key::ToneCurveType, "1", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
+      {"i", pref_key::ToneCurveType, "2",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
+      {"i", pref_key::ToneCurveType, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
       {"i", pref_key::LinearModeExposureReset, "1",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_TRUE(p.linearExposureReset); }); }},
       {"i", pref_key::LinearModeExposureReset, "0",
@@ -181,9 +184,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       // GPU rendering follows the edit: on where the window's context allows it, off at once.
       {"i", pref_key::GPUProcessing2, "2",
        [&](KMO_MainWindow& w) {
-         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.lifecycleController()->GPURenderingPossible());
+         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.services().lifecycle->GPURenderingPossible());
        }},
-      {"i", pref_key::GPUProcessing2, "0", [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
+      {"i", pref_key::GPUProcessing2, "0",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
@@ -194,8 +198,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask, 5); }); }},
       {"i", pref_key::ThumbnailCacheSize2, "333",
        [&](KMO_MainWindow&) { EXPECT_EQ(cache.budgetKB.load(), 333 * 1024); }},
-      {"i", pref_key::MetadataCacheSize, "7777", [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
-      {"i", pref_key::SyncUpload, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
+      {"i", pref_key::MetadataCacheSize, "7777",
+       [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
+      {"i", pref_key::SyncUpload, "1",
+       [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::SyncUpload, "0",
        [&](KMO_MainWindow&) { EXPECT_FALSE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::ThumbnailDragEnabled, "0",
@@ -210,11 +216,14 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        }},
       {"i", pref_key::ShiftClickRangeStart, "2",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.thumbnailData()->shiftClickRangeStart, 2u); }},
-      {"i", pref_key::ShiftClickExpand, "1", [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
+      {"i", pref_key::ShiftClickExpand, "1",
+       [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
       {"i", pref_key::ShiftClickExpand, "0",
        [&](KMO_MainWindow& w) { EXPECT_FALSE(w.thumbnailData()->shiftClickExpand); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "1", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "0", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "1",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "0",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
       {"i", pref_key::UseScrollbarsInSingleView2, "1",
        [&](KMO_MainWindow& w) {
          EXPECT_EQ(w.gui().viewGrid->view(-1)->scrollBarPolicy, Qt::ScrollBarAsNeeded);
@@ -280,9 +289,13 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1999mrD/-273"); }},
       // The redrawn image's four multipliers widen the samples.
       {"i", pref_key::WBShowMode, "2",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "3",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "0",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "9999K/-273"); }},
       {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},
