@@ -10,7 +10,9 @@
 #include "app/base/view_settings.h"
 #include "app/composition_root.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "fileops/control/external_program_commands.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
@@ -131,8 +133,11 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                    &KMO_OpeningController::decodeStartupFile);
   QObject::connect(life, &Y::wantStartupFilePrepared, c.openingController,
                    &KMO_OpeningController::prepareStartupFile);
-  QObject::connect(life, &Y::wantStartupFileOpened, c.openingController,
-                   &KMO_OpeningController::openStartupFile);
+  // The road is made after this controller; the start-up file goes to its
+  // opening.
+  QObject::connect(life, &Y::wantStartupFileOpened, c.openingController, [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openStartupFile(path);
+  });
   QObject::connect(life, &Y::foldersPanelOpened, c.foldersController, &KMO_FoldersController::foldersOpened);
   QObject::connect(life, &Y::wantWhatsNew, c.helpController, &KMO_HelpController::showWhatsNew);
   QObject::connect(life, &Y::wantTips, c.helpController, &KMO_HelpController::showTips);

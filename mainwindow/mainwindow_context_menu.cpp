@@ -9,15 +9,15 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_external_programs.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
-#include "widgets/base/context_menu_dispatch.h"
-#include "widgets/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "culling/control/culling_controller.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -26,6 +26,8 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "vocab/pref_keys.h"
+#include "widgets/base/context_menu_dispatch.h"
+#include "widgets/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
@@ -73,7 +75,9 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     w.cullingController()->iptc().batchEditIPTCDispatcher(l, f);
   }
   void editIPTC(int focus, const QString& f) override { w.cullingController()->iptc().editIPTC(focus, f); }
-  void openPlain(const QString& f) override { w.openingController()->openPlain(f); }
+  void openPlain(const QString& f) override {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openPlain(f);
+  }
   void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
     w.openingController()->reloadCurrentFilesBatch(l, f);

@@ -9,7 +9,9 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -170,31 +172,42 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
   // answers the road's paging, the end of a display, the list follow-ups
-  // that open no file, the hand-on of a listed file and the processing
-  // lock's calls back, and the window's place and the caches around the
-  // road; the folders controller the folder opening; the thumbnails
-  // controller the window's and the metadata decoder's side of a delivered
-  // list; the display
-  // controller the end of a display.
+  // that open no file and the processing lock's calls back, and the
+  // window's place and the caches around the road; the folders controller
+  // the folder opening; the thumbnails controller the window's and the
+  // metadata decoder's side of a delivered list; the display controller the
+  // end of a display.
   kmo_window_services_t& services = q->windowServices();
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
   KMO_ThumbnailsListReceiver& thumbnails = d->controllers.thumbnailsController->listReceiver();
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
-  const KMO_OpeningRoadHost host{settings,   services.prompts,
-                                 settings,   browse,
-                                 c,          folders.road(),
-                                 c,          c,
-                                 c,          c,
-                                 c,          thumbnails,
-                                 thumbnails, c,
-                                 displayCtl, &c,
-                                 nullptr,    &d->context.listState()};
-  c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
-  };
-  c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
+  const KMO_OpeningRoadHost host{settings,
+                                 services.prompts,
+                                 settings,
+                                 browse,
+                                 c.windowSide(),
+                                 folders.road(),
+                                 c.windowSide(),
+                                 c,
+                                 c.openedFile(),
+                                 c,
+                                 c.windowSide(),
+                                 thumbnails,
+                                 thumbnails,
+                                 c,
+                                 displayCtl,
+                                 nullptr,
+                                 &d->context.listState()};
+  KMO_OpenedFileInterface& openedFile = c.openedFile();
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::fileMenuFollows, &c,
+                   [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+                     d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count,
+                                                                                  flags);
+                   });
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::displayControlsFollow, &displayCtl,
+                   &KMO_DisplayController::setWBSB);
   displayCtl.recentFile = [&folders](const QString& path) {
     folders.recent().rememberCurrentFile(path, false);
   };
@@ -213,7 +226,8 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->connectFileNameCache();
   d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
-  c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
+  QObject::connect(&c, &KMO_OpeningController::multiwindowMenusFollow, &c,
+                   [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); });
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
     return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
   };

@@ -24,45 +24,49 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
-#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "tests/support/log_capture.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
+#include "culling/control/culling_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
-#include "processing/raw_processor.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/control/prefs_parts.h"
-#include "widgets/kmo_gui.h"
-#include "window/status_texts.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
-#include "context/kmo_context.h"
-#include "thumbnails/thumb_params.h"
-#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/status_texts.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -405,12 +409,14 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   window.show();
   QCoreApplication::processEvents();
 
+  KMO_OpeningWindowPort& place = opening->windowSide();
+  KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);
-    opening->switchGrid(grid, false);
+    place.switchGrid(grid, false);
     EXPECT_EQ(thumbs->gridShown(), grid);
-    EXPECT_EQ(opening->gridShown(), grid);
-    EXPECT_EQ(opening->gridViewVisible(), grid);
+    EXPECT_EQ(place.gridShown(), grid);
+    EXPECT_EQ(ui.gridViewVisible(), grid);
   }
 
   KMO_WindowHotfolderHost host(*modes);

@@ -17,7 +17,9 @@
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
@@ -250,7 +252,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().gridHeaderLabel1->text().isEmpty());
 
   window.gui().foldersWindow->setManualVisible(false);
-  window.openingController()->showFoldersPanel();
+  window.openingController()->openedFile().showFoldersPanel();
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
@@ -263,7 +265,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
 
   // The fetcher paused while a file opens resumes with the lock's release.
   thumbs->decoder->fetchPaused = 0;
-  window.openingController()->pauseThumbnailFetcher();
+  window.openingController()->windowSide().pauseThumbnailFetcher();
   EXPECT_EQ(thumbs->decoder->fetchPaused, 1u);
   ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 30, QString(), false, false));
   window.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
@@ -274,7 +276,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   viewport->setCursor(Qt::CrossCursor);
   window.openingRoad()->busyCursor().tempChangeCursor(Qt::WaitCursor);
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
-  window.openingController()->restoreCursor();
+  window.openingController()->windowSide().restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
   window.displayController()->restoreCursor(true, Qt::OpenHandCursor);
   EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -108,7 +109,7 @@ TEST(MainWindowRoadHost, BottomBarAnswersReachTheBar) {
   // The EXIF label's length, and the bar's repaints held back and let go.
   bar.exifData->setText(QStringLiteral("1/250 f/8 ISO100"));
   EXPECT_EQ(display.infoLabelLength(), 16);
-  window.openingController()->setStatusBarUpdatesEnabled(false);
+  window.openingController()->openedFile().setStatusBarUpdatesEnabled(false);
   EXPECT_FALSE(window.statusBar()->updatesEnabled());
   display.setStatusBarUpdates(true);
   EXPECT_TRUE(window.statusBar()->updatesEnabled());

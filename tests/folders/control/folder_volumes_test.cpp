@@ -64,7 +64,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     road.state().cachesRunning = true;
     window.windowsController()->setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
-    window.openingController()->currentFolderChanged(folder);
+    window.openingController()->windowSide().currentFolderChanged(folder);
     ASSERT_TRUE(
         kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
     QDir::setCurrent(folder);
