@@ -20,7 +20,11 @@
 #include "panels/kmo_histogram_window.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/channel_views.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
 #include "views/control/windows_controller.h"
 
 namespace {
@@ -30,22 +34,22 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
  public:
   WindowViewSettings(KMO_MainWindow& window, KMO_DisplayController& display) : w(window), display(display) {}
 
-  void setChannelMask(int mask) override { display.setChannelMask(mask, true); }
+  void setChannelMask(int mask) override { display.channels().setChannelMask(mask, true); }
   void setFocusPeakMode(int mode) override {
-    display.displayControls().setFocusPeaking(mode);
-    display.setFP();
+    display.controls().setFocusPeaking(mode);
+    display.marks().setFP();
   }
-  void setOverlayGridByIndex(int index) override { display.setOverlayGridByIndex(index); }
+  void setOverlayGridByIndex(int index) override { display.channels().setOverlayGridByIndex(index); }
   void setActionChecked(const QString& id, bool checked) override {
     if (QAction* action = w.keyact().action_map.value(id)) action->setChecked(checked);
   }
-  void boostShadows() override { display.boostShadows(); }
-  void boostHighlights() override { display.boostHighlights(); }
-  void linearMode() override { display.linearMode(); }
-  void turnUSMEX(int state) override { display.turnUSMEX(state); }
-  void turnExposureCorrection() override { display.turnExposureCorrection(); }
-  void turnOE() override { display.turnOE(); }
-  void turnUE() override { display.turnUE(); }
+  void boostShadows() override { display.exposure().boostShadows(); }
+  void boostHighlights() override { display.exposure().boostHighlights(); }
+  void linearMode() override { display.exposure().linearMode(); }
+  void turnUSMEX(int state) override { display.sharpening().turnUSMEX(state); }
+  void turnExposureCorrection() override { display.exposure().turnExposureCorrection(); }
+  void turnOE() override { display.marks().turnOE(); }
+  void turnUE() override { display.marks().turnUE(); }
   void setGridRawReadButton(bool checked) override {
     if (w.gui().histogramWindow && w.gui().histogramWindow->statsButton)
       w.gui().histogramWindow->statsButton->setChecked(checked);
@@ -94,9 +98,9 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
 bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                           kmo_controllers_t& c) {
   KMO_LifecycleController::services_t life;
-  life.singleWindow = [&c] { c.windowsController->setMultiwindowMode(0, false); };
-  life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
-  life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
+  life.singleWindow = [&c] { c.windowsController->service().setMultiwindowMode(0, false); };
+  life.focusPeaking = [&c] { return c.displayController->controls().focusPeaking(); };
+  life.applyFocusPeaking = [&c] { c.displayController->marks().setFP(); };
   life.checkExternalPrograms = [&c](bool search) {
     KMO_FileOpsController* fileOps = c.fileOpsController;
     QMetaObject::invokeMethod(
@@ -126,7 +130,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
   life.stopUpdateCheck = [&c] { c.helpController->stopUpdateCheck(); };
   life.endBrowseModes = [&c] { c.browseModesController->endBrowseModes(); };
   life.viewSettings = std::make_shared<WindowViewSettings>(w, *c.displayController);
-  life.display = c.displayController;
+  life.display = &c.displayController->service();
   life.fileList = c.thumbnailsController;
   // The layout controller is made after this one.
   life.clearStatusBar = [&c] { c.layoutController->clearStatusBar(); };

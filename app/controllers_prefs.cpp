@@ -15,6 +15,7 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/marks_commands.h"
 #include "views/control/windows_controller.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_actions.h"
@@ -62,10 +63,10 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
   KMO_PrefsController::services_t services;
   services.displayImage = [&c] { c.displayController->displayHost()->displayImage(false); };
   services.forceImageRefresh = [&c] { c.displayController->displayHost()->forceImageRefresh(false); };
-  services.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
+  services.enableCopySettingsButtons = [&c] { c.windowsController->service().enableCopySettingsButtons(); };
   services.turnExposureMarks = [&c] {
-    c.displayController->turnUE();
-    c.displayController->turnOE();
+    c.displayController->marks().turnUE();
+    c.displayController->marks().turnOE();
   };
   services.updateInformationPanels = [&w] {
     w.infoPanelsPort().updateHistogram();

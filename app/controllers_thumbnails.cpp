@@ -15,6 +15,7 @@
 // panel and the periodic timeline exist.
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/display_sidecars.h"
 #include "views/control/windows_controller.h"
 
 namespace {
@@ -41,16 +42,16 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
                                            kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;
   s.enableMultiWindowControls = [&c](bool on) { c.windowsController->enableMultiWindowControls(on); };
-  s.leaveMultiWindowMode = [&c] { c.windowsController->setMultiwindowMode(0, false); };
-  s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
+  s.leaveMultiWindowMode = [&c] { c.windowsController->service().setMultiwindowMode(0, false); };
+  s.enableCopySettingsButtons = [&c] { c.windowsController->service().enableCopySettingsButtons(); };
   s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
   s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
   s.openGridFile = [&c](const QString& path) { c.openingController->openGridFile(path); };
   s.openRowFile = [&c](const QString& path) { c.openingController->openRowFile(path, 0); };
   s.openFile = [&c] { c.openingController->openFile(); };
-  s.writeFullXMP = [&c](unsigned flags) { c.displayController->writeFullXMP(flags); };
+  s.writeFullXMP = [&c](unsigned flags) { c.displayController->sidecars().writeFullXMP(flags); };
   s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {
-    c.displayController->setActionCheckedIfChanged(id, checked);
+    c.displayController->controls().setActionCheckedIfChanged(id, checked);
   };
   auto* late = new ThumbnailsWindow(w);
   const kmo_thumbnails_parts_t parts{w,

@@ -6,12 +6,12 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
+#include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/layout_controller.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -19,8 +19,13 @@
 #include "panels/kmo_bottom_bar.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
-#include "views/control/display_controller.h"
+#include "views/control/channel_views.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
+#include "views/control/zoom_control.h"
 
 namespace {
 
@@ -29,7 +34,12 @@ using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using C = KMO_CullingController;
 using X = KMO_FileOpsController;
-using D = KMO_DisplayController;
+using Z = KMO_ZoomControl;
+using W = KMO_WhiteBalanceCommands;
+using E = KMO_ExposureCommands;
+using G = KMO_ChannelViews;
+using M = KMO_MarksCommands;
+using S = KMO_SharpeningCommands;
 using V = KMO_WindowsController;
 using B = KMO_BrowseModesController;
 using T = KMO_ThumbnailsController;
@@ -50,7 +60,29 @@ constexpr kmo_controller_t idOf<C>() { return kmo_controller_t::Culling; }
 template <>
 constexpr kmo_controller_t idOf<X>() { return kmo_controller_t::FileOps; }
 template <>
-constexpr kmo_controller_t idOf<D>() { return kmo_controller_t::Display; }
+constexpr kmo_controller_t idOf<Z>() {
+  return kmo_controller_t::Zoom;
+}
+template <>
+constexpr kmo_controller_t idOf<W>() {
+  return kmo_controller_t::WhiteBalance;
+}
+template <>
+constexpr kmo_controller_t idOf<E>() {
+  return kmo_controller_t::Exposure;
+}
+template <>
+constexpr kmo_controller_t idOf<G>() {
+  return kmo_controller_t::Channels;
+}
+template <>
+constexpr kmo_controller_t idOf<M>() {
+  return kmo_controller_t::Marks;
+}
+template <>
+constexpr kmo_controller_t idOf<S>() {
+  return kmo_controller_t::Sharpening;
+}
 template <>
 constexpr kmo_controller_t idOf<V>() { return kmo_controller_t::Windows; }
 template <>
@@ -178,56 +210,56 @@ const action_command_t actionCommands[] = {
     action<T, &T::turnGrid>("ToggleGridView"),
     action<T, &T::turnGrid>("ToggleSingleView"),
     action<T, &T::switchGridRawRead>("GridRawRead"),
-    action<D, &D::zoomPlus>("ZoomIn"),
-    action<D, &D::zoomMinus>("ZoomOut"),
-    action<D, &D::actualPixels>("ActualPixels"),
-    action<D, &D::fitScreenSize>("FitToScreen"),
-    action<D, &D::fitScreenWidth>("FitToWidth"),
-    action<D, &D::toggleZoom>("ToggleZoom"),
+    action<Z, &Z::zoomPlus>("ZoomIn"),
+    action<Z, &Z::zoomMinus>("ZoomOut"),
+    action<Z, &Z::actualPixels>("ActualPixels"),
+    action<Z, &Z::fitScreenSize>("FitToScreen"),
+    action<Z, &Z::fitScreenWidth>("FitToWidth"),
+    action<Z, &Z::toggleZoom>("ToggleZoom"),
     action<L, &L::fullScreen>("Fullscreen"),
     action<L, &L::returnFromSomething>("ReturnFromSingleFullscreen"),
     action<L, &L::minimize>("Minimize"),
-    action<D, &D::switchRGB>("Show_RGBFullcolor"),
-    action<D, &D::switchRGB>("Show_R_Channel"),
-    action<D, &D::switchRGB>("Show_G_Channel"),
-    action<D, &D::switchRGB>("Show_B_Channel"),
-    action<D, &D::switchRGB>("Show_BW"),
-    action<D, &D::switchBWRotate>("Show_BW_Rotate"),
-    action<D, &D::switchRGBRotate>("Show_RGB_Rotate"),
-    action<D, &D::switchOverlayGrid>("OverlayOff"),
-    action<D, &D::switchOverlayGrid>("Overlay0"),
-    action<D, &D::switchOverlayGrid>("Overlay1"),
-    action<D, &D::switchOverlayGrid>("Overlay2"),
-    action<D, &D::switchOverlayGrid>("Overlay3"),
-    action<D, &D::switchOverlayGrid>("Overlay4"),
-    action<D, &D::switchOverlayGrid>("Overlay5"),
-    action<D, &D::switchOverlayGrid>("TurnOverlay"),
-    action<D, &D::rotateJPEG>("TurnJPEG"),
-    action<D, &D::turnFP>("FocusPeak"),
-    action<D, &D::turnFP>("FocusPeakEdge"),
-    action<D, &D::turnFP>("FocusPeakDetails"),
-    action<D, &D::turnUSM>("ScreenSharpening"),
-    action<D, &D::boostShadows>("BoostShadows"),
-    action<D, &D::boostHighlights>("BoostHighlights"),
-    action<D, &D::linearMode>("LinearModeDisplay"),
-    action<D, &D::turnOE>("OverExposure"),
-    action<D, &D::turnUE>("UnderExposure"),
+    action<G, &G::switchRGB>("Show_RGBFullcolor"),
+    action<G, &G::switchRGB>("Show_R_Channel"),
+    action<G, &G::switchRGB>("Show_G_Channel"),
+    action<G, &G::switchRGB>("Show_B_Channel"),
+    action<G, &G::switchRGB>("Show_BW"),
+    action<G, &G::switchBWRotate>("Show_BW_Rotate"),
+    action<G, &G::switchRGBRotate>("Show_RGB_Rotate"),
+    action<G, &G::switchOverlayGrid>("OverlayOff"),
+    action<G, &G::switchOverlayGrid>("Overlay0"),
+    action<G, &G::switchOverlayGrid>("Overlay1"),
+    action<G, &G::switchOverlayGrid>("Overlay2"),
+    action<G, &G::switchOverlayGrid>("Overlay3"),
+    action<G, &G::switchOverlayGrid>("Overlay4"),
+    action<G, &G::switchOverlayGrid>("Overlay5"),
+    action<G, &G::switchOverlayGrid>("TurnOverlay"),
+    action<G, &G::rotateJPEG>("TurnJPEG"),
+    action<M, &M::turnFP>("FocusPeak"),
+    action<M, &M::turnFP>("FocusPeakEdge"),
+    action<M, &M::turnFP>("FocusPeakDetails"),
+    action<S, &S::turnUSM>("ScreenSharpening"),
+    action<E, &E::boostShadows>("BoostShadows"),
+    action<E, &E::boostHighlights>("BoostHighlights"),
+    action<E, &E::linearMode>("LinearModeDisplay"),
+    action<M, &M::turnOE>("OverExposure"),
+    action<M, &M::turnUE>("UnderExposure"),
     action<C, &C::rotateLeft>("Rotate_90_CCW"),
     action<C, &C::rotateRight>("Rotate_90_CW"),
     action<C, &C::rotate180>("Rotate_180"),
     action<C, &C::flipH>("FlipHorizontal"),
     action<C, &C::flipV>("FlipVertical"),
-    action<D, &D::turnWB>("WhiteBalance"),
-    action<D, &D::runManualWB>("WBDialog"),
-    action<D, &D::contrastUp>("IncreaseContrast"),
-    action<D, &D::contrastDown>("DecreaseContrast"),
-    action<D, &D::turnExposureCorrection>("ExposureCorrection"),
-    action<D, &D::turnExposureCorrectionAuto>("ExposureCorrectionAuto"),
-    action<D, &D::exposurePlus>("ExposurePlus"),
-    action<D, &D::exposurePlus>("ExposurePlusBig"),
-    action<D, &D::exposureMinus>("ExposureMinus"),
-    action<D, &D::exposureMinus>("ExposureMinusBig"),
-    action<D, &D::turnDefaultRendering>("defaultRendering"),
+    action<W, &W::turnWB>("WhiteBalance"),
+    action<W, &W::runManualWB>("WBDialog"),
+    action<E, &E::contrastUp>("IncreaseContrast"),
+    action<E, &E::contrastDown>("DecreaseContrast"),
+    action<E, &E::turnExposureCorrection>("ExposureCorrection"),
+    action<E, &E::turnExposureCorrectionAuto>("ExposureCorrectionAuto"),
+    action<E, &E::exposurePlus>("ExposurePlus"),
+    action<E, &E::exposurePlus>("ExposurePlusBig"),
+    action<E, &E::exposureMinus>("ExposureMinus"),
+    action<E, &E::exposureMinus>("ExposureMinusBig"),
+    action<E, &E::turnDefaultRendering>("defaultRendering"),
     action<F, &F::selectCurrentFile>("SelectCurrent"),
     action<F, &F::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
     action<F, &F::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
@@ -363,35 +395,35 @@ const int actionCommandCount = int(std::size(actionCommands));
 QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
   QVector<bottom_bar_command_t> list = {
       click<O, &O::openFile>(bb.openFile),
-      {bb.exposureMinus, idOf<D>(), &bindPress<D, &D::exposureMinus>},
-      click<D, &D::exposurePlus>(bb.exposurePlus),
+      {bb.exposureMinus, idOf<E>(), &bindPress<E, &E::exposureMinus>},
+      click<E, &E::exposurePlus>(bb.exposurePlus),
       click<O, &O::prevFile>(bb.prevFile),
       click<O, &O::nextFile>(bb.nextFile),
-      click<D, &D::runManualWB>(bb.wbTuneButton),
-      click<D, &D::contrastDown>(bb.contrastDown),
-      click<D, &D::contrastUp>(bb.contrastUp),
+      click<W, &W::runManualWB>(bb.wbTuneButton),
+      click<E, &E::contrastDown>(bb.contrastDown),
+      click<E, &E::contrastUp>(bb.contrastUp),
       click<V, &V::multiWindowModeButton2>(bb.twoWindows),
       click<V, &V::multiWindowModeButton4>(bb.fourWindows),
       click<L, &L::fullScreen>(bb.fullScreen),
       click<L, &L::hideAllWindows>(bb.hidePanels),
       click<L, &L::filmstripOnOff>(bb.filmstrip),
-      click<D, &D::rotateJPEG>(bb.viewRaw),
-      click<D, &D::rotateJPEG>(bb.viewInternalJpeg),
-      click<D, &D::rotateJPEG>(bb.viewExternalJpeg),
-      click<D, &D::zoomPlus>(bb.zoomIn),
-      click<D, &D::zoomMinus>(bb.zoomOut),
-      click<D, &D::fitScreenSize_toolbar>(bb.zoomRatio),
-      click<D, &D::turnUSM>(bb.usm),
-      click<D, &D::turnFP>(bb.focusPeakEdges),
-      click<D, &D::turnFP>(bb.focusPeakDetails),
-      click<D, &D::turnExposureCorrectionButton>(bb.exposureValue),
-      click<D, &D::turnOEButton>(bb.overExposure),
-      click<D, &D::turnUEButton>(bb.underExposure),
+      click<G, &G::rotateJPEG>(bb.viewRaw),
+      click<G, &G::rotateJPEG>(bb.viewInternalJpeg),
+      click<G, &G::rotateJPEG>(bb.viewExternalJpeg),
+      click<Z, &Z::zoomPlus>(bb.zoomIn),
+      click<Z, &Z::zoomMinus>(bb.zoomOut),
+      click<Z, &Z::fitScreenSize_toolbar>(bb.zoomRatio),
+      click<S, &S::turnUSM>(bb.usm),
+      click<M, &M::turnFP>(bb.focusPeakEdges),
+      click<M, &M::turnFP>(bb.focusPeakDetails),
+      click<E, &E::turnExposureCorrectionButton>(bb.exposureValue),
+      click<M, &M::turnOEButton>(bb.overExposure),
+      click<M, &M::turnUEButton>(bb.underExposure),
       click<C, &C::rotateLeft>(bb.rotateLeft),
       click<C, &C::rotateRight>(bb.rotateRight),
   };
   if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
-  for (QAbstractButton* button : bb.channelButtons) list.append(click<D, &D::switchRGBButtons>(button));
+  for (QAbstractButton* button : bb.channelButtons) list.append(click<G, &G::switchRGBButtons>(button));
   for (QAbstractButton* button : bb.ratingButtons) list.append(click<C, &C::bottomBarRatingAction>(button));
   for (QAbstractButton* button : bb.labelButtons) list.append(click<C, &C::bottomBarLabelAction>(button));
   return list;

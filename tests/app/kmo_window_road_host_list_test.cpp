@@ -16,12 +16,12 @@
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
 #include "folders/kmo_folders.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -30,7 +30,9 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "window/kmo_window_filter_host.h"
@@ -275,7 +277,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
   window.openingController()->restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
-  window.displayController()->restoreCursor(true, Qt::OpenHandCursor);
+  window.displayController()->zoom().statusPort().restoreCursor(true, Qt::OpenHandCursor);
   EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
 }
 
@@ -293,7 +295,7 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
 }
 
 TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, fc_flags::NewList);

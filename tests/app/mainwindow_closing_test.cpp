@@ -10,46 +10,47 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <QStackedWidget>
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/log_capture.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/window_actions.h"
-#include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
-#include "widgets/kmo_gui.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "help/help_controller.h"
-#include "panels/kmo_bottom_bar.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_dock_widget.h"
-#include "render/kmo_scene.h"
-#include "tests/support/log_capture.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
+#include "views/control/sharpening_commands.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_logger.h"
-#include "window/run_statistics.h"
-#include "window/window_caches.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include <QStackedWidget>
+#include "widgets/kmo_gui.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
+#include "window/kmo_logger.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/run_statistics.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   sharpener.lastSettingIndex = 1;
   for (int state : {0, 1, -1}) {
     SCOPED_TRACE(state);
-    window.displayController()->turnUSMEX(-2);
+    window.displayController()->sharpening().turnUSMEX(-2);
     EXPECT_EQ(sharpener.state, state);
     window.lifecycleController()->saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
@@ -310,7 +311,7 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   KMO_Scene* scene = gui.viewGrid->scene(-1);
   scene->channel = CHANNEL_GREEN;
   scene->overlayIndex = 3;
-  window.displayController()->displayControls().setFocusPeaking(4);
+  window.displayController()->controls().setFocusPeaking(4);
   window.openingRoad()->state().currentImageIndex = -1;
   window.openingRoad()->state().lastChosenImageIndex = 2;
   window.stateForTest().prefs.ints[pref_key::TipsShowAtStartup] = 7;

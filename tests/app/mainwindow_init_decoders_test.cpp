@@ -12,41 +12,42 @@
 #include <vector>
 
 #include "app/base/folder_names.h"
-#include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
-#include "shortcuts/base/kmo_user_event.h"
-#include "vocab/pref_values.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "vocab/file_type_detector.h"
 #include "app/composition_root.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "thumbnails/control/thumbnails_controller.h"
-#include "views/base/kmo_display_controls.h"
-#include "views/control/display_controller.h"
-#include "widgets/kmo_gui.h"
-#include "window/window_actions.h"
-#include "window/kmo_window_state.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "exif/exif_window_settings.h"
 #include "folders/base/kmo_collator.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "panels/kmo_xmp_feedback.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "shortcuts/base/kmo_user_event.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/control/after_display_answers.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_state.h"
+#include "window/window_actions.h"
 #include "window/window_caches.h"
 
 TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheCommandLine) {
@@ -370,17 +371,16 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   ASSERT_TRUE(list.rememberFolder);
   list.rememberFolder(QStringLiteral("/photos/shoot"));
   EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
-  ASSERT_TRUE(window.displayController()->recentFile);
-  window.displayController()->recentFile(QStringLiteral("/photos/shoot/a.cr2"));
+  KMO_AfterDisplayWindowPort& after = window.displayController()->afterDisplay().port();
+  after.rememberCurrentFile(QStringLiteral("/photos/shoot/a.cr2"));
   EXPECT_EQ(window.actions().recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
 
-  ASSERT_TRUE(window.displayController()->xmpWrites);
-  EXPECT_EQ(window.displayController()->xmpWrites(), window.cullingController()->xmpWritable());
+  EXPECT_EQ(after.xmpWritable(), window.cullingController()->xmpWritable());
 
   KMO_MainDisplayAdapter& display = window.openingRoad()->display();
   ASSERT_TRUE(display.focusPeaking);
   for (const int mode : {0, 2}) {
-    window.displayController()->displayControls().setFocusPeaking(mode);
+    window.displayController()->controls().setFocusPeaking(mode);
     EXPECT_EQ(display.focusPeaking(), mode);
   }
   QWidget* overlay = window.gui().xmpFeedback;

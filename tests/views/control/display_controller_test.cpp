@@ -9,12 +9,14 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include <QAbstractButton>
+#include <QAction>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "views/base/picture_zoom_info.h"
-#include "panels/kmo_bb_container.h"
+#include "culling/control/culling_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -22,27 +24,30 @@
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
-#include "render/kmo_scene.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "culling/control/culling_controller.h"
-#include "views/control/display_controller.h"
-#include "views/control/kmo_display_controls_host.h"
-#include "views/control/windows_controller.h"
-#include "window/window_actions.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include <QAbstractButton>
-#include <QAction>
+#include "views/base/picture_zoom_info.h"
+#include "views/control/after_display_answers.h"
+#include "views/control/channel_views.h"
+#include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/kmo_display_controls_host.h"
+#include "views/control/marks_commands.h"
+#include "views/control/white_balance_commands.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "window/window_actions.h"
 
-namespace display_controller_after_test {
+namespace views_control_display_controller_test {
 namespace {
 
 TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
 
   // Whether the shown file's XMP can be written is the culling feature's
   // answer, following the XMP settings.
@@ -70,7 +75,7 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
 TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  kmo_display_service& display = window.displayController()->service();
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_View* view = window.gui().viewGrid->view(-1);
   scene->slices.width = 3000;
@@ -94,7 +99,7 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
 TEST(DisplayControllerAfter, TheRatioButtonFollowsThePrimaryViewsZoom) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  kmo_display_service& display = window.displayController()->service();
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_View* view = window.gui().viewGrid->view(-1);
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
@@ -155,24 +160,24 @@ TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
     return index;
   };
   for (QAction* a : channels) a->setChecked(a == channels[0]);
-  display.switchRGBRotate();
+  display.channels().switchRGBRotate();
   EXPECT_EQ(shown(), 1) << "from full colour to red";
-  display.switchRGBRotate();
+  display.channels().switchRGBRotate();
   EXPECT_EQ(shown(), 2);
-  display.switchBWRotate();
+  display.channels().switchBWRotate();
   EXPECT_EQ(shown(), -1) << "to the monochrome channel";
-  display.switchBWRotate();
+  display.channels().switchBWRotate();
   EXPECT_EQ(shown(), 0) << "back to full colour";
 
-  display.setExposureShift(1.5f);
+  display.exposure().setExposureShift(1.5f);
   EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f);
-  display.setExposureShift(-13.0f);
+  display.exposure().setExposureShift(-13.0f);
   EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f) << "out of range";
 
   QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
-  EXPECT_FALSE(display.displayControls().previewPending());
-  display.rememberWBByCCTandTint(5200, 4, 1, multipliers);
-  EXPECT_TRUE(display.displayControls().previewPending());
+  EXPECT_FALSE(display.controls().previewPending());
+  display.whiteBalance().rememberWBByCCTandTint(5200, 4, 1, multipliers);
+  EXPECT_TRUE(display.controls().previewPending());
 }
 
 // The white-balance tuning panel opens just above its bar button, moved
@@ -193,7 +198,7 @@ TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
     SCOPED_TRACE(width);
     panel->setFixedWidth(width);
     panel->move(3, 4);
-    window.displayController()->setManualWBpos();
+    window.displayController()->whiteBalance().setManualWBpos();
     EXPECT_EQ(panel->y() + panel->height(), origin.y()) << "just above the button";
     if (origin.x() + width > right)
       EXPECT_EQ(panel->x() + width, right + 1) << "moved left to the window's edge";
@@ -202,7 +207,7 @@ TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
   }
   panel->hide();
   panel->move(3, 4);
-  window.displayController()->setManualWBpos();
+  window.displayController()->whiteBalance().setManualWBpos();
   EXPECT_EQ(panel->pos(), QPoint(3, 4)) << "a hidden panel stays where it is";
 }
 
@@ -486,7 +491,7 @@ TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
 TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const std::pair<const char*, bool> kinds[] = {{"/none/a.tif", true},  {"/none/a.TIFF", true}, {"/none/a.png", true},
                                                 {"/none/a.heic", true}, {"/none/a.dng", false}, {"/none/a.jpg", false},
                                                 {"/none/a.cr3", false}};
@@ -524,9 +529,9 @@ TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
   KMO_DisplayControlsHost& host = *display.displayHost();
   for (int shifts : {0, 1}) {
     window.stateForTest().prefs.ints[QStringLiteral("ExposureShiftsOE")] = shifts;
-    EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
+    EXPECT_EQ(display.marks().currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
   }
-  EXPECT_EQ(display.currentUELevels(), host.openedUELevels());
+  EXPECT_EQ(display.marks().currentUELevels(), host.openedUELevels());
 }
 
 // The host's exposure shift and channel reach the histogram panel, which
@@ -644,7 +649,7 @@ TEST(DisplayControllerAfter, TheHostsSecondaryMarksAndSharpeningReachTheirWindow
 TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
   QList<QAction*> rotate;
@@ -703,7 +708,7 @@ TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
   QAction* swap = window.keyact().action_map.value(QStringLiteral("Window_Swap0"));
   ASSERT_NE(copyFrom, nullptr);
   ASSERT_NE(swap, nullptr);
-  windows->setMultiwindowMode(2, false);
+  windows->service().setMultiwindowMode(2, false);
   copyFrom->setEnabled(true);
   swap->setEnabled(true);
   windows->copyToWindow(0, false);
@@ -711,4 +716,4 @@ TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
   EXPECT_FALSE(swap->isEnabled());
 }
 
-}  // namespace display_controller_after_test
+}  // namespace views_control_display_controller_test
