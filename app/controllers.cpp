@@ -111,7 +111,8 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   // What the window's own parts ask of the features.
   w.setFeatureServices({c.openingController, c.browseModesController, c.thumbnailsController,
                         c.foldersController, c.cullingController, c.fileOpsController,
-                        &c.displayController->service(), &c.windowsController->service(), c.lifecycleController});
+                        &c.displayController->service(), &c.windowsController->service(),
+                        c.lifecycleController});
   return true;
 }
 

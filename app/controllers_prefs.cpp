@@ -61,8 +61,10 @@ class PrefsWindow : public QObject,
 
 bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
   KMO_PrefsController::services_t services;
-  services.displayImage = [&c] { c.displayController->displayHost()->displayImage(false); };
-  services.forceImageRefresh = [&c] { c.displayController->displayHost()->forceImageRefresh(false); };
+  services.displayImage = [&c] { c.displayController->displayHost()->ports().window.displayImage(false); };
+  services.forceImageRefresh = [&c] {
+    c.displayController->displayHost()->ports().window.forceImageRefresh(false);
+  };
   services.enableCopySettingsButtons = [&c] { c.windowsController->service().enableCopySettingsButtons(); };
   services.turnExposureMarks = [&c] {
     c.displayController->marks().turnUE();

@@ -59,8 +59,8 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.shownImageIndex = [&w] {
     return w.openingRoad() ? std::clamp(w.openingRoad()->state().currentImageIndex, 0, 2) : 0;
   };
-  s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
-  s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
+  s.displayGridMode = [&w] { return w.displayController()->displayHost()->ports().window.gridMode(); };
+  s.channelMask = [&w] { return w.displayController()->displayHost()->ports().scenes.channel(-1); };
   s.effectiveExposure = [&w] { return w.displayController()->controls().effectiveExposure(); };
   auto* layout = new KMO_LayoutController(std::move(s), &w);
   // The preferences' "Edit bottom bar items" runs the bar's editor.

@@ -210,8 +210,12 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.whiteBalance().setWBSB(keep); };
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
   list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
-  list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->service().checkMultiwindowFiles(); };
-  list.singleWindowMode = [d = d] { d->controllers.windowsController->service().setMultiwindowMode(0, false); };
+  list.checkMultiwindowFiles = [d = d] {
+    d->controllers.windowsController->service().checkMultiwindowFiles();
+  };
+  list.singleWindowMode = [d = d] {
+    d->controllers.windowsController->service().setMultiwindowMode(0, false);
+  };
   list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
   list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
   list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {

@@ -47,8 +47,7 @@ KMO_DisplayControlsHost* KMO_DisplayController::displayHost() {
 
 KMO_DisplayControls& KMO_DisplayController::controls() {
   if (!controls_) {
-    KMO_DisplayControlsHost& h = *displayHost();
-    controls_ = std::make_unique<KMO_DisplayControls>(prefs, KMO_DisplayControls::Ports{h, h, h, h, h, h});
+    controls_ = std::make_unique<KMO_DisplayControls>(prefs, displayHost()->ports());
   }
   return *controls_;
 }

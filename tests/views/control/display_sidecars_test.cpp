@@ -99,7 +99,7 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
        [&] { window.displayController()->sidecars().writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
       {"leaving the grid", [&] { window.displayController()->sidecars().writeFullXMP(~6u); }},
       {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
-      {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
+      {"display controls", [&] { displayPorts.ports().window.writeFullXMP(0x438); }},
   };
   for (bool raw : {false, true}) {
     if (raw) holdRawData();
@@ -134,8 +134,8 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
   ASSERT_TRUE(scene && panel);
-  const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS | XMPF_WB |
-                              XMPF_CONTRAST | XMPF_CRS_TONE;
+  const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS |
+                              XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE;
   const auto stored = [&] {
     XMPData data = sidecarValues(image, window.xmpConfig(), everything);
     return data;
@@ -237,8 +237,8 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     bool crs;
     std::function<void(unsigned)> write;
   } writers[] = {
-      {"host", false, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
-      {"host, camera raw", true, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
+      {"host", false, [&](unsigned flags) { host.ports().window.setCFXMPData(record, flags); }},
+      {"host, camera raw", true, [&](unsigned flags) { host.ports().window.setCFXMPData(record, flags); }},
       {"controller, camera raw", true,
        [&](unsigned flags) { window.displayController()->sidecars().writeDisplayXMP(record, flags); }},
   };
@@ -246,8 +246,8 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     SCOPED_TRACE(w.name);
     QFile::remove(sidecar());
     w.write(fields | (w.crs ? KMO_XMPW_CRS : 0u));
-    const XMPData stored = sidecarValues(image, window.xmpConfig(), XMPF_PROCESSING | XMPF_CRS | XMPF_WB |
-                                                                       XMPF_CONTRAST | XMPF_CRS_TONE);
+    const XMPData stored = sidecarValues(
+        image, window.xmpConfig(), XMPF_PROCESSING | XMPF_CRS | XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE);
     EXPECT_NEAR(stored.exposure, 0.4f, 1e-4);
     // The camera-raw exposure is counted from the file's baseline exposure.
     if (w.crs)
@@ -262,8 +262,10 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     EXPECT_EQ(stored.temperature, w.crs ? 5200 : 0);
     EXPECT_EQ(stored.tint, w.crs ? 7 : 0);
     const QString text = QString::fromUtf8(sidecarText());
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Contrast2012[=\">\\s]+25")))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Blacks2012[=\">\\s]+-10")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Contrast2012[=\">\\s]+25"))))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Blacks2012[=\">\\s]+-10"))))
+        << qPrintable(text);
   }
 }
 
@@ -282,7 +284,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
   } callers[] = {
       {"opening", [&] { window.displayController()->sidecars().writeRPPS(0x28); }},
       {"preferences applied", [&] { prefsPorts.writeRPPS(0x28); }},
-      {"display controls", [&] { displayPorts.writeRPPS(0x28); }},
+      {"display controls", [&] { displayPorts.ports().window.writeRPPS(0x28); }},
   };
   for (const Caller& c : callers) {
     SCOPED_TRACE(c.name);
@@ -311,11 +313,12 @@ TEST_F(SidecarWindow, TheLabelReadIsWrittenBackInTheChosenStylesNames) {
   {
     QFile f(sidecar());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-            "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"Green\"/>\n"
-            " </rdf:RDF>\n"
-            "</x:xmpmeta>\n");
+    f.write(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"Green\"/>\n"
+        " </rdf:RDF>\n"
+        "</x:xmpmeta>\n");
   }
   int label = -5;
   ASSERT_TRUE(port.readCurrentLabel(&label));

@@ -2,9 +2,9 @@
 // bottom bar's buttons reach the zoom commands, which step as "ZoomStep"
 // says only for the actions; the fit marks and the zoom-ratio button
 // follow; the opening road's bottom-bar answers reach the bar.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QStatusBar>
-#include <gtest/gtest.h>
 
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"

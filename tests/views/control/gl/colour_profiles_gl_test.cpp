@@ -3,6 +3,7 @@
 // maps' build, and the primary window's sharpener set up from the settings.
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <lcms2.h>
 
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -147,7 +147,8 @@ TEST_F(DisplayControllerGL, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
     EXPECT_TRUE(messages.first().contains(QLatin1String(c.message))) << qPrintable(messages.first());
     EXPECT_EQ(colour->displayProfileData().size(), c.size);
     EXPECT_TRUE(window.gui().viewGrid->sharedBlock.gradingTextures.isEmpty() ||
-                window.gui().viewGrid->sharedBlock.gradingTextures.keys() == QStringList{QStringLiteral("zero")});
+                window.gui().viewGrid->sharedBlock.gradingTextures.keys() ==
+                    QStringList{QStringLiteral("zero")});
   }
   // A real profile builds the processing profiles' maps without a word.
   useDisplayProfile(srgbProfile());
@@ -167,7 +168,8 @@ TEST_F(DisplayControllerGL, TheMapOfSRGBThroughAnSRGBDisplayIsTheIdentity) {
   ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
   const QVector<int> row = mapRow(key, 128);
   ASSERT_EQ(row.size(), 128);
-  for (int i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i], 2 * i, 2) << i << ": " << testing::PrintToString(row);
+  for (int i = 0; i < row.size(); ++i)
+    EXPECT_NEAR(row[i], 2 * i, 2) << i << ": " << testing::PrintToString(row);
 }
 
 // An embedded profile of up to 8 MiB gets its map; one byte more is refused
@@ -200,7 +202,8 @@ TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteM
   const QVector<int> row = mapRow(QStringLiteral("embedded-grey"), 16);
   ASSERT_EQ(row.size(), 16);
   EXPECT_LT(row.first(), 8);
-  for (int i = 1; i < row.size(); ++i) EXPECT_GE(row[i], row[i - 1]) << i << ": " << testing::PrintToString(row);
+  for (int i = 1; i < row.size(); ++i)
+    EXPECT_GE(row[i], row[i - 1]) << i << ": " << testing::PrintToString(row);
   EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-grey-as-colour"), grey, false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-grey-as-colour")));
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
@@ -210,7 +213,6 @@ TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteM
   EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-d"), srgbProfile(), false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-d")));
 }
-
 
 // Each map built one by one advances the progress by a step after the first
 // one; a profile that builds nothing cancels and hides it. Colour
@@ -239,7 +241,6 @@ TEST_F(DisplayControllerGL, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt)
   EXPECT_TRUE(colour->displayProfileData().isEmpty());
   EXPECT_TRUE(messages.isEmpty());
 }
-
 
 // The primary window's sharpener takes both settings' radii and amounts
 // (percent), drops the second one when it is off and keeps its state within
@@ -277,7 +278,6 @@ TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateW
   display->sharpening().setupPrimarySharpener();
   EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
 }
-
 
 // The bar's sharpening button brings the sharpener's state within the
 // levels the settings offer: with sharpening always on ("OnScreenUSMMode")
@@ -344,7 +344,6 @@ TEST_F(DisplayControllerGL, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBui
   EXPECT_TRUE(messages.isEmpty());
 }
 
-
 // Built as a list, the maps of the processing profiles and of the raw
 // profile are installed with the primary window's context, which is left
 // current nowhere; a broken display profile builds none of them.
@@ -406,7 +405,6 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
   }
 }
 
-
 // With a shown picture, the driver's forced filtering also has the picture
 // processed again in the first output space and uploaded again, with the
 // exposure marks as their switches stand.
@@ -419,7 +417,8 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
   ASSERT_TRUE(scene->imageShown);
   const auto generations = [scene] {
     QList<quint32> all;
-    for (const QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
+    for (const QMap<int, KMO_Texture*>* map :
+         {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
       if (const KMO_Texture* shown = map->value(scene->currentSlot, nullptr))
         if (!shown->current.isEmpty()) all << shown->generation;
     return all;
@@ -429,8 +428,8 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
 
   // The marks' switches are on, their levels in the scene still off.
   KMO_DisplayControlsHost& host = *display->displayHost();
-  host.setChecked(QStringLiteral("OverExposure"), true);
-  host.setChecked(QStringLiteral("UnderExposure"), true);
+  host.ports().actions.setChecked(QStringLiteral("OverExposure"), true);
+  host.ports().actions.setChecked(QStringLiteral("UnderExposure"), true);
   scene->activeOELevels = {100000.0f, 100000.0f, 100000.0f, 100000.0f};
   scene->activeUELevels = {-1.0f, -1.0f, -1.0f, -1.0f};
 
@@ -448,8 +447,8 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
     EXPECT_LT(scene->activeOELevels[size_t(c)], 100000.0f) << "the over-exposure marks are on";
     EXPECT_GE(scene->activeUELevels[size_t(c)], 0.0f) << "the under-exposure marks are on";
   }
-  EXPECT_TRUE(host.checked(KMO_BarControl::OverExposure));
-  EXPECT_TRUE(host.checked(KMO_BarControl::UnderExposure));
+  EXPECT_TRUE(host.ports().bar.checked(KMO_BarControl::OverExposure));
+  EXPECT_TRUE(host.ports().bar.checked(KMO_BarControl::UnderExposure));
 }
 
 // A colour problem is told in a rich-text box over the window, in the
@@ -475,7 +474,8 @@ TEST_F(DisplayControllerGL, AColourProblemIsToldInARichTextBoxOverTheWindow) {
       box->accept();
     });
     poll.start(20);
-    boxMessage(QMessageBox::Warning, QStringLiteral("Color profile problem"), QStringLiteral("<b>broken</b>"));
+    boxMessage(QMessageBox::Warning, QStringLiteral("Color profile problem"),
+               QStringLiteral("<b>broken</b>"));
     poll.stop();
     EXPECT_EQ(title, QStringLiteral("Color profile problem"));
     EXPECT_EQ(text, QStringLiteral("<b>broken</b>"));
@@ -485,7 +485,6 @@ TEST_F(DisplayControllerGL, AColourProblemIsToldInARichTextBoxOverTheWindow) {
     EXPECT_EQ(sheet, dialogsFont > 0 ? QStringLiteral("QMessageBox { font-size: 17pt; }") : QString());
   }
 }
-
 
 // The display's refreshes of the primary window: a forced one, or one that
 // the refresh mode above 1 asks for, repaints; so does a panel change, in
@@ -505,7 +504,7 @@ TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays
     prefs.ints[pref_key::WindowRefreshMode] = c.mode;
     kmo::test::settle(50);
     const int before = paints.count;
-    host.forceImageRefresh(c.force);
+    host.ports().window.forceImageRefresh(c.force);
     kmo::test::settle(100);
     EXPECT_EQ(paints.count > before, c.repaints);
   }
@@ -514,7 +513,7 @@ TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays
     prefs.ints[pref_key::WindowRefreshMode] = mode;
     kmo::test::settle(50);
     const int before = paints.count;
-    host.refreshAfterPanelChange(mode);
+    host.ports().window.refreshAfterPanelChange(mode);
     EXPECT_TRUE(kmo::test::waitFor([&] { return paints.count > before; }, 10000));
   }
 }
