@@ -2,8 +2,10 @@
 // The display controller's parts behind the display controls' ports: the
 // action map, the bottom bar, the view grid's scenes, the main raw
 // processor, the manual white-balance panel and the window's redisplay,
-// panel, lock and XMP services; the display controller for the panel's
-// place, the zoom display and the sidecar writes.
+// panel, lock and XMP services; the display controller's white-balance
+// commands for the panel's place, its zoom control for the zoom display and
+// its sidecars for the writes. The display controls reach all of it through
+// the ports.
 #include <array>
 
 #include "views/base/display_control_ports.h"
