@@ -55,23 +55,27 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   // rendering follows what the lifecycle allows.
   QObject::connect(&c.displayController->colourProfiles(), &KMO_ColourProfiles::gpuProcessingSwitchedOff,
                    c.openingController, [&c] {
-                     c.openingController->setGPURendering(c.lifecycleController->GPURenderingPossible());
+                     c.openingController->setGPURendering(
+                         static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible());
                    });
   c.cullingController->connectServices(*c.fileOpsController, c.displayController->service());
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
-  c.thumbnailsController->connectServices(c.displayController->service());
+  connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, c.windowsController->service(),
                                        *c.thumbnailsController);
   c.foldersController->connectServices(*c.fileOpsController, c.windowsController->service());
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
-  QObject::connect(
-      c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
-      [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
-  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
-                   &KMO_FoldersController::clearThumbsDBSizeChanged);
+  QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder,
+                   c.foldersController, [folders = c.foldersController](const QString& folder) {
+                     folders->recent().rememberFolder(folder, 0);
+                   });
+  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown,
+                   &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
+  connectLifecycleToLayout(c);
+  connectPrefs(c);
   kmo_test_query_sources_t queries;
   queries.busy = [&c] {
     KMO_OpeningRoad* road = c.openingController->road();
@@ -81,7 +85,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   queries.memory = [&w] { return kmo_memoryReport(w); };
   queries.context = &w.context();
   queries.culling = &c.cullingController->cullingParts().culling;
-  queries.undo = &c.fileOpsController->undoStack();
+  queries.undo = &c.fileOpsController->undo().stack();
   KMO_TestQueries::installIfAsked(std::move(queries), &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
@@ -91,12 +95,6 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
       {kmo_controller_t::Culling, c.cullingController},
       {kmo_controller_t::FileOps, c.fileOpsController},
       {kmo_controller_t::Display, c.displayController},
-      {kmo_controller_t::Zoom, &c.displayController->zoom()},
-      {kmo_controller_t::WhiteBalance, &c.displayController->whiteBalance()},
-      {kmo_controller_t::Exposure, &c.displayController->exposure()},
-      {kmo_controller_t::Channels, &c.displayController->channels()},
-      {kmo_controller_t::Marks, &c.displayController->marks()},
-      {kmo_controller_t::Sharpening, &c.displayController->sharpening()},
       {kmo_controller_t::Windows, c.windowsController},
       {kmo_controller_t::BrowseModes, c.browseModesController},
       {kmo_controller_t::Thumbnails, c.thumbnailsController},
@@ -136,7 +134,7 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
+  help.reveal = [&c](const QString& path) { c.fileOpsController->programs().openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
   return true;

@@ -1,15 +1,16 @@
 // The composition root's preferences controller: made by the preferences
 // dialog's construction step, since the interface style that follows it is
 // measured on the dialog's font; made over the window's settings, style,
-// panels and topic objects, the window's answers for what is made later
-// and for what only the window does, and the features it starts, which are
-// reached at the time of the call.
+// panels and topic objects and the window's answers for what is made later
+// and for what only the window does. What applying the preferences asks of
+// the features made after it is connected once they exist.
 #include <QComboBox>
 
 #include "app/composition_root.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "services/layout_ports.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -60,36 +61,6 @@ class PrefsWindow : public QObject,
 }  // namespace
 
 bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
-  KMO_PrefsController::services_t services;
-  services.displayImage = [&c] { c.displayController->displayHost()->ports().window.displayImage(false); };
-  services.forceImageRefresh = [&c] {
-    c.displayController->displayHost()->ports().window.forceImageRefresh(false);
-  };
-  services.enableCopySettingsButtons = [&c] { c.windowsController->service().enableCopySettingsButtons(); };
-  services.turnExposureMarks = [&c] {
-    c.displayController->marks().turnUE();
-    c.displayController->marks().turnOE();
-  };
-  services.updateInformationPanels = [&w] {
-    w.infoPanelsPort().updateHistogram();
-    w.infoPanelsPort().updateStatsWindow();
-  };
-  services.thumbnailSizesChanged = [&c] {
-    if (!c.thumbnailsController) return;
-    c.thumbnailsController->filmstripSizeChanged();
-    c.thumbnailsController->thumbnailSizeChanged();
-  };
-  services.clearRecentFiles = [&w] {
-    w.actions().recentFiles().clear();
-    w.actions().updateRecentFileActions();
-  };
-  services.clearRecentFolders = [&w] {
-    w.actions().recentFolders().clear();
-    w.actions().updateRecentFolderActions();
-  };
-  services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
-  services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [&w] { w.clearRenameHistory(); };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,
                                 state.prefs,
@@ -116,7 +87,32 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 *window,
                                 *window,
                                 *window};
-  c.prefsController = new KMO_PrefsController(parts, std::move(services));
+  c.prefsController = new KMO_PrefsController(parts);
+  QObject::connect(c.prefsController, &KMO_PrefsController::wantRenameHistoryCleared, &w,
+                   &KMO_MainWindow::clearRenameHistory);
   window->setParent(c.prefsController);
   return w.made(c.prefsController, "preferences controller");
+}
+
+void composition::connectPrefs(kmo_controllers_t& c) {
+  using P = KMO_PrefsController;
+  KMO_PrefsController* prefs = c.prefsController;
+  KMO_DisplayController* display = c.displayController;
+  QObject::connect(prefs, &P::wantImageRedisplayed, display,
+                   [display] { display->displayHost()->ports().window.displayImage(false); });
+  QObject::connect(prefs, &P::wantImageRefreshed, display,
+                   [display] { display->displayHost()->ports().window.forceImageRefresh(false); });
+  QObject::connect(prefs, &P::wantExposureMarksFollowed, display, [display] {
+    display->marks().turnUE();
+    display->marks().turnOE();
+  });
+  KMO_InfoPanelsPort& panels = *c.layoutController;
+  QObject::connect(prefs, &P::wantInformationPanelsUpdated, c.layoutController, [&panels] {
+    panels.updateHistogram();
+    panels.updateStatsWindow();
+  });
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
+                   &KMO_ThumbnailsController::filmstripSizeChanged);
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
+                   &KMO_ThumbnailsController::thumbnailSizeChanged);
 }

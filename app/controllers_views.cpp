@@ -9,6 +9,7 @@
 #include "browse/opening/control/opening_controller.h"
 #include "culling/control/culling_controller.h"
 #include "folders/control/folders_controller.h"
+#include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/after_display_answers.h"
@@ -83,7 +84,7 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
   // A shown file goes into the folders feature's recent-files list.
   QObject::connect(&c.displayController->afterDisplay(), &KMO_AfterDisplayAnswers::wantRememberCurrentFile,
                    c.foldersController, [folders = c.foldersController](const QString& path) {
-                     folders->rememberCurrentFile(path, false);
+                     folders->recent().rememberCurrentFile(path, false);
                    });
   return true;
 }

@@ -75,7 +75,7 @@ QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (!force && prefInt(d->prefs, pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (d->controllers.thumbnailsController->gridShown()) {
+    if (d->services.fileList->gridShown()) {
       if (d->thumbnailData && d->thumbnailData->gridView) d->thumbnailData->gridView->repaint();
     } else if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()) && d->gui.viewGrid) {
       if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update();
@@ -108,7 +108,7 @@ void KMO_MainWindow::updateAll() {
 void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {
-  if (d->controllers.thumbnailsController->gridShown() || !kmo_isNavigationKey(key)) return;
+  if (d->services.fileList->gridShown() || !kmo_isNavigationKey(key)) return;
   // Home and End go to the first and the last file wherever the keyboard
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.

@@ -6,24 +6,18 @@
 
 enum class kmo_controller_t : int {
   Window,
-  Opening,       // opening files and folders, paging
-  Display,       // display controls, colour profiles, the end of a display
-  Zoom,          // zoom steps and fits
-  WhiteBalance,  // white-balance presets and the manual panel
-  Exposure,      // exposure correction, contrast, boosts, linear display
-  Channels,      // channel views, overlay grids, raw or JPEG view
-  Marks,         // focus peaking, exposure marks
-  Sharpening,    // on-screen sharpening
-  Windows,       // side-by-side windows
-  Culling,       // ratings, labels, rejects, captions (XMP)
-  FileOps,       // rename, copy, move, delete, undo, external programs
-  Folders,       // folders, volumes, recent lists
-  Thumbnails,    // thumbnails, sort and filter
-  BrowseModes,   // file lists, hot folder, slide show, sub-folders
-  Prefs,         // preferences and shortcuts
-  Help,          // help, tips, about, updates
-  Layout,        // panels and docks, their focus, full screen
-  Lifecycle,     // start-up and shut-down
+  Opening,      // opening files and folders, paging
+  Display,      // display controls and zoom
+  Windows,      // side-by-side windows
+  Culling,      // ratings, labels, rejects, captions (XMP)
+  FileOps,      // rename, copy, move, delete, undo, external programs
+  Folders,      // folders, volumes, recent lists
+  Thumbnails,   // thumbnails, sort and filter
+  BrowseModes,  // file lists, hot folder, slide show, sub-folders
+  Prefs,        // preferences and shortcuts
+  Help,         // help, tips, about, updates
+  Layout,       // panels and docks, their focus, full screen
+  Lifecycle,    // start-up and shut-down
 };
 
 constexpr std::size_t kControllerCount = std::size_t(kmo_controller_t::Lifecycle) + 1;

@@ -15,19 +15,20 @@
 #include "app/base/action_features.h"
 #include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_iptc_edit.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/recording_launcher.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/thumbnail_data.h"
-#include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 
@@ -197,7 +198,7 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   tool.close();
-  window.stateForTest().prefs.strings["ExternalProg3"] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(3)] = tool.fileName();
   QAction* single = action(QStringLiteral("ExternalProg3"));
   QAction* batch = action(QStringLiteral("Batch_ExternalProg3"));
   ASSERT_TRUE(single && batch);

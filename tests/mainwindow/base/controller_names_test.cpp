@@ -6,10 +6,9 @@
 namespace {
 
 TEST(ControllerNames, EveryControllerHasItsOwnName) {
-  const char* const expected[] = {
-      "window",       "opening",     "display", "zoom",    "white balance",   "exposure", "channels",
-      "marks",        "sharpening",  "windows", "culling", "file operations", "folders",  "thumbnails",
-      "browse modes", "preferences", "help",    "layout",  "lifecycle"};
+  const char* const expected[] = {"window",  "opening",    "display",      "windows",     "culling",
+                                  "file operations", "folders", "thumbnails", "browse modes", "preferences",
+                                  "help",    "layout",     "lifecycle"};
   ASSERT_EQ(kControllerCount, sizeof expected / sizeof expected[0]);
   for (std::size_t i = 0; i < kControllerCount; ++i)
     EXPECT_STREQ(controllerName(kmo_controller_t(int(i))), expected[i]) << i;

@@ -64,6 +64,7 @@
 #include "vocab/pref_values.h"
 #include "widgets/base/menu_text_rules.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/window_caches.h"
 #include "xmp/kmo_xmpw_config.h"
 
@@ -147,8 +148,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
     for (KMO_RawProcessor* proc : processors()) f(*proc);
   };
   const std::vector<Edit> edits = {
-      {"i", pref_key::ToneCurveType, "2", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
-      {"i", pref_key::ToneCurveType, "1", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
+      {"i", pref_key::ToneCurveType, "2",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
+      {"i", pref_key::ToneCurveType, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
       {"i", pref_key::LinearModeExposureReset, "1",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_TRUE(p.linearExposureReset); }); }},
       {"i", pref_key::LinearModeExposureReset, "0",
@@ -182,9 +185,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       // GPU rendering follows the edit: on where the window's context allows it, off at once.
       {"i", pref_key::GPUProcessing2, "2",
        [&](KMO_MainWindow& w) {
-         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.lifecycleController()->GPURenderingPossible());
+         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.services().lifecycle->GPURenderingPossible());
        }},
-      {"i", pref_key::GPUProcessing2, "0", [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
+      {"i", pref_key::GPUProcessing2, "0",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
@@ -195,8 +199,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask, 5); }); }},
       {"i", pref_key::ThumbnailCacheSize2, "333",
        [&](KMO_MainWindow&) { EXPECT_EQ(cache.budgetKB.load(), 333 * 1024); }},
-      {"i", pref_key::MetadataCacheSize, "7777", [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
-      {"i", pref_key::SyncUpload, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
+      {"i", pref_key::MetadataCacheSize, "7777",
+       [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
+      {"i", pref_key::SyncUpload, "1",
+       [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::SyncUpload, "0",
        [&](KMO_MainWindow&) { EXPECT_FALSE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::ThumbnailDragEnabled, "0",
@@ -211,11 +217,14 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        }},
       {"i", pref_key::ShiftClickRangeStart, "2",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.thumbnailData()->shiftClickRangeStart, 2u); }},
-      {"i", pref_key::ShiftClickExpand, "1", [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
+      {"i", pref_key::ShiftClickExpand, "1",
+       [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
       {"i", pref_key::ShiftClickExpand, "0",
        [&](KMO_MainWindow& w) { EXPECT_FALSE(w.thumbnailData()->shiftClickExpand); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "1", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "0", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "1",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "0",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
       {"i", pref_key::UseScrollbarsInSingleView2, "1",
        [&](KMO_MainWindow& w) {
          EXPECT_EQ(w.gui().viewGrid->view(-1)->scrollBarPolicy, Qt::ScrollBarAsNeeded);
@@ -281,9 +290,13 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1999mrD/-273"); }},
       // The redrawn image's four multipliers widen the samples.
       {"i", pref_key::WBShowMode, "2",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "3",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "0",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "9999K/-273"); }},
       {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},

@@ -14,6 +14,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
@@ -39,6 +40,7 @@
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 
 namespace views_control_display_controller_test {
@@ -57,10 +59,10 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.readOnly);
-    window.stateForTest().prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
-    window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
-    EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
+    EXPECT_EQ(display.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
   }
 
   // The shown file goes to the top of the recent files.
@@ -533,7 +535,7 @@ TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
   KMO_DisplayController& display = *window.displayController();
   KMO_DisplayControlsHost& host = *display.displayHost();
   for (int shifts : {0, 1}) {
-    window.stateForTest().prefs.ints[QStringLiteral("ExposureShiftsOE")] = shifts;
+    window.stateForTest().prefs.ints[pref_key::ExposureShiftsOE] = shifts;
     EXPECT_EQ(display.marks().currentOELevels(), host.ports().processor.openedOELevels(shifts > 0)) << shifts;
   }
   EXPECT_EQ(display.marks().currentUELevels(), host.ports().processor.openedUELevels());

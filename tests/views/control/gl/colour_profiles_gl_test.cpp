@@ -400,8 +400,9 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
     QObject::disconnect(counting);
     EXPECT_EQ(turns, 1);
     // GPU processing is off now, which the lifecycle's answer follows.
-    EXPECT_FALSE(window.lifecycleController()->GPURenderingPossible());
-    EXPECT_EQ(road.gpuRenderingPossible(), window.lifecycleController()->GPURenderingPossible());
+    kmo_lifecycle_service& lifecycle = *window.lifecycleController();
+    EXPECT_FALSE(lifecycle.GPURenderingPossible());
+    EXPECT_EQ(road.gpuRenderingPossible(), lifecycle.GPURenderingPossible());
   }
 }
 
