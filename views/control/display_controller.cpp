@@ -24,12 +24,15 @@ KMO_DisplayController::KMO_DisplayController(const kmo_display_parts_t& parts, k
                                              kmo_file_list_service& fileList, QObject* parent)
     : QObject(parent), kmo_display_parts_t(parts) {
   setObjectName(QStringLiteral("DisplayController"));
-  zoom_ = std::make_unique<KMO_ZoomControl>(parts, nullptr);
-  whiteBalance_ = std::make_unique<KMO_WhiteBalanceCommands>(*this, parts, nullptr);
-  exposure_ = std::make_unique<KMO_ExposureCommands>(*this, nullptr);
-  channels_ = std::make_unique<KMO_ChannelViews>(*this, nullptr);
-  marks_ = std::make_unique<KMO_MarksCommands>(*this, nullptr);
-  sharpening_ = std::make_unique<KMO_SharpeningCommands>(*this, parts, nullptr);
+  // The objects that answer rows of the command tables are children of the
+  // controller the rows name; each is deleted by its pointer, which takes it
+  // out of the children first.
+  zoom_ = std::make_unique<KMO_ZoomControl>(parts, this);
+  whiteBalance_ = std::make_unique<KMO_WhiteBalanceCommands>(*this, parts, this);
+  exposure_ = std::make_unique<KMO_ExposureCommands>(*this, this);
+  channels_ = std::make_unique<KMO_ChannelViews>(*this, this);
+  marks_ = std::make_unique<KMO_MarksCommands>(*this, this);
+  sharpening_ = std::make_unique<KMO_SharpeningCommands>(*this, parts, this);
   colour_ = std::make_unique<KMO_ColourProfiles>(parts, *marks_, nullptr);
   sidecars_ = std::make_unique<KMO_DisplaySidecars>(*this, parts, culling);
   afterDisplay_ = std::make_unique<KMO_AfterDisplayAnswers>(*this, parts, culling, fileList, nullptr);
