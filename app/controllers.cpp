@@ -8,25 +8,32 @@
 
 #include "app/base/documents_folder.h"
 #include "app/composition_root.h"
+#include "app/kmo_app.h"
 #include "app/memory_report.h"
 #include "app/test_queries.h"
-#include "app/kmo_app.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "culling/control/culling_controller.h"
-#include "culling/control/window_culling.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/channel_views.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
+#include "views/control/zoom_control.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
 
@@ -43,15 +50,20 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   if (!makeFileOpsController(w, state, c)) return false;
   if (!makeDisplayController(w, state, c)) return false;
   if (!makeWindowsController(w, state, c)) return false;
-  c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch(
-      [&c](bool on) { c.openingController->setGPURendering(on); },
-      [&c] { return static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible(); });
-  c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
+  c.displayController->setCopySettingsButtons(&c.windowsController->service());
+  // GPU raw processing switched off by the display: the opening road's GPU
+  // rendering follows what the lifecycle allows.
+  QObject::connect(&c.displayController->colourProfiles(), &KMO_ColourProfiles::gpuProcessingSwitchedOff,
+                   c.openingController, [&c] {
+                     c.openingController->setGPURendering(
+                         static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible());
+                   });
+  c.cullingController->connectServices(*c.fileOpsController, c.displayController->service());
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
   connectThumbnails(c);
-  c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
-  c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
+  c.openingController->connectServices(*c.fileOpsController, c.windowsController->service(),
+                                       *c.thumbnailsController);
+  c.foldersController->connectServices(*c.fileOpsController, c.windowsController->service());
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
   QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder,
@@ -96,8 +108,9 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   }
   // What the window's own parts ask of the features.
   w.setFeatureServices({c.openingController, c.browseModesController, c.thumbnailsController,
-                        c.foldersController, c.cullingController, c.fileOpsController, c.displayController,
-                        c.windowsController, c.lifecycleController});
+                        c.foldersController, c.cullingController, c.fileOpsController,
+                        &c.displayController->service(), &c.windowsController->service(),
+                        c.lifecycleController});
   return true;
 }
 

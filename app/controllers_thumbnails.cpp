@@ -83,7 +83,7 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
 
 void composition::connectThumbnails(kmo_controllers_t& c) {
   KMO_ThumbnailsController* thumbnails = c.thumbnailsController;
-  thumbnails->connectServices(*c.displayController, *c.windowsController);
+  thumbnails->connectServices(c.displayController->service(), c.windowsController->service());
   using G = KMO_ThumbnailsGridSwitch;
   KMO_ThumbnailsGridSwitch* grid = &thumbnails->gridSwitch();
   QObject::connect(grid, &G::wantMultiWindowControls, c.windowsController,

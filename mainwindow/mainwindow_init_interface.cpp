@@ -11,23 +11,24 @@
 #include "app/base/interface_state.h"
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
+#include "culling/control/culling_controller.h"
 #include "folders/base/file_watcher_pool.h"
 #include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/command_bindings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "mainwindow/command_bindings.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
-#include "culling/control/culling_controller.h"
-#include "folders/control/folders_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
@@ -150,7 +151,7 @@ bool KMO_WindowConstruction::initSubWindows() {
 
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
-  d->controllers.displayController->displayControls().reapplyOverlayGrid();
+  d->controllers.displayController->controls().reapplyOverlayGrid();
   q->actions().patchXMPLabels();
   q->actions().updateLabels();
   q->actions().patchExposureLabels();
@@ -195,8 +196,8 @@ bool KMO_WindowConstruction::initStatusBar() {
 }
 
 bool KMO_WindowConstruction::initWBControlsStep() {
-  d->controllers.displayController->contrastChange(0);
-  d->controllers.displayController->enableContrast(false);
+  d->controllers.displayController->exposure().contrastChange(0);
+  d->controllers.displayController->exposure().enableContrast(false);
   d->controllers.cullingController->bottomBar().setBottomBarRejectButton();
   initWBControls();
   q->startupLog("STARTUP: WB controls inited");

@@ -19,6 +19,7 @@
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -76,5 +77,5 @@ void KMO_MainWindow::changeMainScreenRetina() {
       if (KMO_View* view = d->gui.viewGrid->view(window))
         view->pixelRatio = float(kmo_viewRatioFactor(ratio));
   if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()))
-    d->controllers.displayController->updateSBzoomAndCursor();
+    d->controllers.displayController->zoom().updateSBzoomAndCursor();
 }

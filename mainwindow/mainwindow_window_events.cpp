@@ -24,6 +24,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -35,7 +36,7 @@ void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   for (KMO_DockWidget* panel : d->gui.persistencePanels())
     if (panel) panel->dockMayChanged();
-  d->controllers.displayController->setManualWBpos();
+  d->controllers.displayController->whiteBalance().setManualWBpos();
   changeMainScreenRetina();
 }
 
@@ -52,7 +53,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     d->lastHandledSize = size;
   }
   QMainWindow::resizeEvent(event);
-  d->controllers.displayController->setManualWBpos();
+  d->controllers.displayController->whiteBalance().setManualWBpos();
   if (d->initialised > 0) {
     const QScreen* on = screen();
     if (QAction* check = d->keyact.action_map.value(QStringLiteral("Fullscreen")))

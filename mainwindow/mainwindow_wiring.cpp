@@ -8,6 +8,7 @@
 
 #include "browse/opening/control/opening_controller.h"
 #include "context/kmo_context.h"
+#include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -16,12 +17,11 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -40,6 +40,8 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
 #include "window/kmo_window_p.h"
@@ -123,16 +125,19 @@ void KMO_WindowConstruction::connectBottomBarSignals() {
   q->connect(settingsEntry("Customize bottom bar"), &QAction::triggered, d->controllers.layoutController,
              &KMO_LayoutController::runStatusBarEdit);
   KMO_DisplayController* display = d->controllers.displayController;
-  q->connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
-  q->connect(bb.highlightBoost, &QAbstractButton::clicked, display,
-             &KMO_DisplayController::boostHighlightsButton);
-  q->connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
+  q->connect(bb.shadowBoost, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::boostShadowsButton);
+  q->connect(bb.highlightBoost, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::boostHighlightsButton);
+  q->connect(bb.linearMode, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::linearModeButton);
 
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display,
-             &KMO_DisplayController::rememberWBByCCTandTint);
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
-             &KMO_DisplayController::manualWBCancel);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::rememberWBByCCTandTint);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::manualWBOK);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::manualWBCancel);
 }
 
 void KMO_WindowConstruction::connectFolderPanelSignals() {

@@ -60,7 +60,9 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/display_sidecars.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -248,8 +250,8 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
                                   &T::thumbActivated));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
-  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
-                                  &KMO_DisplayController::warnAnisoFiltering));
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
+                                  &display->colourProfiles(), &KMO_ColourProfiles::warnAnisoFiltering));
 }
 
 // The thumbnails controller follows, once each, both views' size changes,
@@ -300,7 +302,9 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   KMO_DisplayController* display = window.displayController();
   ASSERT_NE(display, nullptr);
   QStringList titles;
-  display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
+  display->colourProfiles().colourMessage = [&titles](int, const QString& title, const QString&) {
+    titles << title;
+  };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
   for (const QString& key : keys) window.stateForTest().prefs.setInt(pref_key_t(key), 1);
   ASSERT_NE(window.rawProcessor(), nullptr);
@@ -325,9 +329,9 @@ TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
   KMO_DisplayController* display = window.displayController();
   ASSERT_TRUE(culling && display && window.fileOpsController() && window.windowsController());
   EXPECT_EQ(&culling->fileOps(), static_cast<kmo_file_ops_service*>(window.fileOpsController()));
-  EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
-  EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
-  EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
+  EXPECT_EQ(&culling->display(), &display->service());
+  EXPECT_EQ(&display->sidecars().culling(), static_cast<kmo_culling_service*>(culling));
+  EXPECT_EQ(display->copySettingsButtons(), &window.windowsController()->service());
 }
 
 // Applying the preferences reaches every feature it starts through the
@@ -340,7 +344,7 @@ TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
       {f.image, static_cast<kmo_image_service*>(window.openingController())},
       {f.fileOps, static_cast<kmo_file_ops_service*>(window.fileOpsController())},
       {f.folders, static_cast<kmo_folders_service*>(window.foldersController())},
-      {f.display, static_cast<kmo_display_service*>(window.displayController())},
+      {f.display, &window.displayController()->service()},
       {f.culling, static_cast<kmo_culling_service*>(window.cullingController())},
       {f.browseModes, static_cast<kmo_browse_modes_service*>(window.browseModesController())},
       {f.fileList, static_cast<kmo_file_list_service*>(window.thumbnailsController())},
@@ -511,6 +515,7 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
   auto* browse = windowPortOf<KMO_BrowseModesWindowPort>(window.browseModesController());
   ASSERT_TRUE(display && windows && thumbnails && prefsView && prefsFiles && prefsProcessing && culling &&
               lifecycle && fileOps && browse);
+  EXPECT_EQ(display->zoomCommands(), window.zoomCommands());
 
   for (const quint32 features : {0x1Bu, 0x1Eu}) {
     prefsView->setFeatureSet(features);

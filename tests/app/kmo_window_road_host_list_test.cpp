@@ -32,7 +32,9 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "window/kmo_controllers.h"
@@ -278,7 +280,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
   window.openingController()->windowSide().restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
-  window.displayController()->restoreCursor(true, Qt::OpenHandCursor);
+  window.displayController()->zoom().statusPort().restoreCursor(true, Qt::OpenHandCursor);
   EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
 }
 
@@ -296,7 +298,7 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
 }
 
 TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, fc_flags::NewList);

@@ -8,23 +8,24 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QStatusBar>
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "panels/kmo_dock_widget.h"
-#include "panels/kmo_set_manual_wb.h"
-#include "views/control/display_controller.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
-#include <QStatusBar>
+#include "tests/support/wait_events.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "widgets/kmo_gui.h"
-#include "tests/support/wait_events.h"
+#include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
-#include <QPushButton>
+#include "widgets/kmo_gui.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
   ASSERT_TRUE(wb && window.gui().bottomBar.bar && window.gui().xmpWindow);
   wb->show();
   kmo::test::settle(100);
-  window.displayController()->setManualWBpos();
+  window.displayController()->whiteBalance().setManualWBpos();
   const QPoint wbAt = wb->pos();
   KMO_DockWidget* panel = window.gui().xmpWindow;
   ASSERT_FALSE(panel->isFloating());

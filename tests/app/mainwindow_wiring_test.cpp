@@ -6,35 +6,37 @@
 #include <QAbstractButton>
 #include <functional>
 
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
+#include "fileops/control/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
-#include "context/kmo_context.h"
 #include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
-#include "panels/kmo_stats_window.h"
-#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_set_manual_wb.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
+#include "panels/kmo_stats_window.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "browse/filelist/control/browse_modes_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "fileops/control/fileops_controller.h"
-#include "browse/opening/control/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 
 namespace app_mainwindow_wiring_test {
 
@@ -71,9 +73,15 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
          return all;
        }},
       {"current grid file",
-       [&] { return QObject::disconnect(t, &thumbnail_data_t::currentFileUpdated, w, &KMO_MainWindow::refreshCurrentGridFile); }},
+       [&] {
+         return QObject::disconnect(t, &thumbnail_data_t::currentFileUpdated, w,
+                                    &KMO_MainWindow::refreshCurrentGridFile);
+       }},
       {"thumbnail click",
-       [&] { return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView); }},
+       [&] {
+         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView);
+       }},
       {"filmstrip resize",
        [&] {
          return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, w,
@@ -102,9 +110,16 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
                 QObject::disconnect(grid, &KMO_ViewGrid::copySettingsClicked, windows,
                                     &KMO_WindowsController::copySettingsFromWindow);
        }},
-      {"list changes", [&] { return QObject::disconnect(&window.context(), &KMO_Context::listChanged, w, &KMO_MainWindow::metadataChanged); }},
+      {"list changes",
+       [&] {
+         return QObject::disconnect(&window.context(), &KMO_Context::listChanged, w,
+                                    &KMO_MainWindow::metadataChanged);
+       }},
       {"grid scroll",
-       [&] { return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w, &KMO_MainWindow::scrollGridIfNeeded); }},
+       [&] {
+         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w,
+                                    &KMO_MainWindow::scrollGridIfNeeded);
+       }},
       {"filter boxes",
        [&] {
          return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, w, &KMO_MainWindow::filterChanged);
@@ -130,21 +145,21 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"boost and linear buttons",
        [&] {
          const kmo_bottom_bar_t& bb = gui.bottomBar;
-         return QObject::disconnect(bb.shadowBoost, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::boostShadowsButton) &&
-                QObject::disconnect(bb.highlightBoost, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::boostHighlightsButton) &&
-                QObject::disconnect(bb.linearMode, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::linearModeButton);
+         return QObject::disconnect(bb.shadowBoost, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::boostShadowsButton) &&
+                QObject::disconnect(bb.highlightBoost, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::boostHighlightsButton) &&
+                QObject::disconnect(bb.linearMode, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::linearModeButton);
        }},
       {"manual white balance",
        [&] {
-         return QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::changed, display,
-                                    &KMO_DisplayController::rememberWBByCCTandTint) &&
-                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display,
-                                    &KMO_DisplayController::manualWBOK) &&
-                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
-                                    &KMO_DisplayController::manualWBCancel);
+         return QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::changed, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::rememberWBByCCTandTint) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::manualWBOK) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed,
+                                    &display->whiteBalance(), &KMO_WhiteBalanceCommands::manualWBCancel);
        }},
       {"folder panel",
        [&] {
@@ -176,13 +191,18 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"main view",
        [&] {
          KMO_View* primary = grid->view(-1);
-         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w, &KMO_MainWindow::navigationKeysProcessing) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
+         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w,
+                                    &KMO_MainWindow::navigationKeysProcessing) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView) &&
                 QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, w,
                                     &KMO_MainWindow::singleFileContextMenu) &&
-                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
-                QObject::disconnect(primary, &KMO_View::ev_CustomWB, display, &KMO_DisplayController::setCustomWB) &&
-                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, w, &KMO_MainWindow::singleFileContextMenu);
+                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(primary, &KMO_View::ev_CustomWB, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::setCustomWB) &&
+                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, w,
+                                    &KMO_MainWindow::singleFileContextMenu);
        }},
   };
   for (const auto& c : connections) EXPECT_TRUE(c.disconnect()) << c.name;

@@ -62,7 +62,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     ASSERT_TRUE(folders->tree->folderMonitor->directories().contains(folder));
     window.caches().folderWatcher()->addPath(folder);
     road.state().cachesRunning = true;
-    window.windowsController()->setMultiwindowMode(1, false);
+    window.windowsController()->service().setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
     window.openingController()->windowSide().currentFolderChanged(folder);
     ASSERT_TRUE(
