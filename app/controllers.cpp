@@ -8,25 +8,27 @@
 
 #include "app/base/documents_folder.h"
 #include "app/composition_root.h"
+#include "app/kmo_app.h"
 #include "app/memory_report.h"
 #include "app/test_queries.h"
-#include "app/kmo_app.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "culling/control/culling_controller.h"
-#include "culling/control/window_culling.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
+#include "window/command_targets.h"
+#include "window/creation_check.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
 
@@ -87,13 +89,13 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
       {kmo_controller_t::Prefs, c.prefsController},
   };
   for (const auto& [id, controller] : madeControllers) {
-    if (!w.made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
-    w.addController(id, controller);
+    if (!kmo_made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
+    w.root().commandTargets.add(id, controller);
   }
   // What the window's own parts ask of the features.
-  w.setFeatureServices({c.openingController, c.browseModesController, c.thumbnailsController,
-                        c.foldersController, c.cullingController, c.fileOpsController, c.displayController,
-                        c.windowsController, c.lifecycleController});
+  w.root().featureServices = {c.openingController, c.browseModesController, c.thumbnailsController,
+                              c.foldersController, c.cullingController,     c.fileOpsController,
+                              c.displayController, c.windowsController,     c.lifecycleController};
   return true;
 }
 
@@ -106,11 +108,11 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.shortcuts = &state.keyact.shortcuts;
   help.runStats = &w.runStats();
   help.dialogStyle = &state.style.dialogStyle;
-  help.featureSet = [&w] { return w.featureSet(); };
+  help.featureSet = [&w] { return w.root().featureSet; };
   help.documentsFolder = [] { return PDFsAndScriptsDir(); };
   help.splash = [&w](bool make) {
-    if (make) w.makeSplash(false, w.graphicsMode(), true);
-    return w.splash();
+    if (make) w.makeSplash(false, w.root().graphicsMode, true);
+    return w.root().splash;
   };
   help.tips = [&w] { return w.gui().tips; };
   help.started = [&w] { return w.initialised() > 0; };

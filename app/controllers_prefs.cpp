@@ -16,8 +16,10 @@
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/windows_controller.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 #include <utility>
 
@@ -34,12 +36,12 @@ class PrefsWindow : public QObject,
  public:
   explicit PrefsWindow(KMO_MainWindow& window) : w(window) {}
 
-  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
+  KMO_RawProcessor* rawProcessor() const override { return w.root().rawProcessor; }
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
 
   void setFeatureSet(quint32 features) override { w.setFeatureSet(features); }
   void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
@@ -50,7 +52,7 @@ class PrefsWindow : public QObject,
   void repaintImageNow() override { w.forceImageRefresh_ex(true); }
   void updateAllViews() override { w.updateAll(); }
   bool disableRawAllowed() const override { return w.disableRawAllowed(); }
-  int browsingMode() const override { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
+  int browsingMode() const override { return w.root().roadHost ? int(w.root().roadHost->browsingMode()) : 0; }
 
  private:
   KMO_MainWindow& w;
@@ -77,16 +79,16 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
     c.thumbnailsController->thumbnailSizeChanged();
   };
   services.clearRecentFiles = [&w] {
-    w.actions().recentFiles().clear();
-    w.actions().updateRecentFileActions();
+    w.root().actions.recentFiles().clear();
+    w.root().actions.updateRecentFileActions();
   };
   services.clearRecentFolders = [&w] {
-    w.actions().recentFolders().clear();
-    w.actions().updateRecentFolderActions();
+    w.root().actions.recentFolders().clear();
+    w.root().actions.updateRecentFolderActions();
   };
   services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
   services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [&w] { w.clearRenameHistory(); };
+  services.clearRenameHistory = [&w] { w.root().dialogs.clearRenameHistory(); };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,
                                 state.prefs,
@@ -98,15 +100,15 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 state.exifSettings,
                                 state.extInfo,
                                 w.initialised(),
-                                w.graphicsMode(),
+                                w.root().graphicsMode,
                                 w.context(),
-                                w.caches(),
-                                w.actions(),
+                                w.root().caches,
+                                w.root().actions,
                                 w.shownFile(),
                                 w.imageControls(),
-                                w.selectionStates(),
+                                w.root().selectionStates,
                                 w.services(),
-                                w.foldersData(),
+                                w.root().foldersData,
                                 w.icons(),
                                 w.whiteIcons(),
                                 *window,
@@ -115,5 +117,5 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 *window};
   c.prefsController = new KMO_PrefsController(parts, std::move(services));
   window->setParent(c.prefsController);
-  return w.made(c.prefsController, "preferences controller");
+  return kmo_made(c.prefsController, "preferences controller");
 }

@@ -25,9 +25,9 @@ class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
  public:
   explicit ThumbnailsWindow(KMO_MainWindow& window) : w(window) {}
 
-  KMO_WindowRoadHost* roadHost() const override { return w.roadHost(); }
+  KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
   KMO_ReturnStepsPort& returnSteps() const override { return w.returnSteps(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
   Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const override { return w.dockWidgetArea(dock); }
 
@@ -59,13 +59,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
                                      state.gui,
                                      w.initialised(),
                                      w.context(),
-                                     w.caches(),
+                                     w.root().caches,
                                      w.shownFile(),
                                      w.imageControls(),
-                                     w.actions(),
-                                     w.rawProcessor(),
+                                     w.root().actions,
+                                     w.root().rawProcessor,
                                      w.thumbnailData(),
-                                     w.foldersData(),
+                                     w.root().foldersData,
                                      *late};
   c.thumbnailsController = new KMO_ThumbnailsController(parts, *c.openingController, std::move(s));
   late->setParent(c.thumbnailsController);

@@ -27,8 +27,8 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
   KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
   KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
-  quint32 featureSet() const override { return w.featureSet(); }
-  float zoomPixelScale() const override { return w.zoomPixelScale(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
+  float zoomPixelScale() const override { return w.root().zoomPixelScale; }
   void enableXMPControls() override { w.enableXMPControls(); }
   void disableXMPControls(bool clear) override { w.disableXMPControls(clear); }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
@@ -63,20 +63,20 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
                                   state.gui,
                                   w.initialised(),
                                   w.context(),
-                                  w.caches(),
-                                  w.rawProcessor(),
+                                  w.root().caches,
+                                  w.root().rawProcessor,
                                   state.prefs,
                                   state.keyact,
                                   state.style,
                                   state.fonts,
                                   w.imageControls(),
                                   w.shownFile(),
-                                  w.statusTexts(),
-                                  w.selectionStates(),
+                                  w.root().statusTexts,
+                                  w.root().selectionStates,
                                   w.thumbnailData(),
                                   *late};
   c.displayController = new KMO_DisplayController(
-      parts, [&w] { return w.zoomCommands(); }, *c.cullingController, *c.thumbnailsController, &w);
+      parts, [&w] { return w.root().zoomCommands; }, *c.cullingController, *c.thumbnailsController, &w);
   late->setParent(c.displayController);
   return true;
 }
@@ -84,8 +84,8 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
 bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
   auto* late = new WindowsWindow(w);
-  const kmo_windows_parts_t parts{state.gui,         state.keyact, w.actions(),       w.rawProcessor(),
-                                  w.initialised(),   w.context(),  w.imageControls(), w.caches(),
+  const kmo_windows_parts_t parts{state.gui,         state.keyact, w.root().actions,  w.root().rawProcessor,
+                                  w.initialised(),   w.context(),  w.imageControls(), w.root().caches,
                                   w.thumbnailData(), *late};
   c.windowsController = new KMO_WindowsController(parts, state.prefs, *c.displayController,
                                                   *c.openingController, *c.thumbnailsController, &w);

@@ -29,6 +29,7 @@
 #include "views/zoom_commands.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/command_targets.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_road_host.h"
@@ -41,6 +42,10 @@ bool KMO_MainWindow::constructionFailed() const {
 
 kmo_window_state_t KMO_MainWindow::stateForTest() {
   return d->changedState();
+}
+
+kmo_window_root_t KMO_MainWindow::root() const {
+  return rootParts();
 }
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
@@ -58,7 +63,7 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : d->controllers_)
+    for (QObject* controller : d->commandTargets->controllers())
       if (controller) panel->disconnect(controller);
   }
   // The controllers are child objects and still here; a window whose

@@ -43,44 +43,10 @@ class KMO_MainWindow : public KMO_Window {
   KMO_LayoutController* layoutController() const;
   KMO_PrefsController* prefsController() const;
 
-  // ---- Window-wide objects and switches only the composition root hands over ----
-  using KMO_Window::actions;
-  using KMO_Window::addController;
-  using KMO_Window::animatedWBTimeline;
-  using KMO_Window::caches;
-  using KMO_Window::clearRenameHistory;
-  using KMO_Window::commandTarget;
-  using KMO_Window::desktop;
-  using KMO_Window::failCreationForTest;
-  using KMO_Window::featureSet;
-  using KMO_Window::foldersData;
-  using KMO_Window::graphicsMode;
-  using KMO_Window::loadReport;
-  using KMO_Window::made;
-  using KMO_Window::madeRenameDialog;
-  using KMO_Window::madeSlideshowDialog;
-  using KMO_Window::madeSubfolderDialog;
-  using KMO_Window::periodicTimeline;
-  using KMO_Window::rawProcessor;
-  using KMO_Window::readRunStats;
-  using KMO_Window::refreshCurrentGridFile;
-  using KMO_Window::renameDialog;
-  using KMO_Window::roadHost;
-  using KMO_Window::selectionStates;
-  using KMO_Window::setFeatureServices;
-  using KMO_Window::setStartupState;
-  using KMO_Window::slideshowDialog;
-  using KMO_Window::splash;
-  using KMO_Window::startupState;
-  using KMO_Window::statusTexts;
-  using KMO_Window::style;
-  using KMO_Window::subfolderDialog;
-  using KMO_Window::windowServices;
-  using KMO_Window::xmpConfig;
-  using KMO_Window::zoomCommands;
-  using KMO_Window::unmadeRenameDialogState;
-  using KMO_Window::unmadeSubfolderCompleter;
-  using KMO_Window::zoomPixelScale;
+  // ---- What only the composition root hands over ----
+  // The window-wide objects and switches the composition root hands to the
+  // controllers it makes.
+  kmo_window_root_t root() const;
   const ExifWindowSettings& exifSettings() const;
   void setFeatureSet(quint32 features);
   KMO_FileIcons* icons() const;

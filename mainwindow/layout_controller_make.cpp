@@ -26,7 +26,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.actions = &state.keyact.action_map;
   s.submenus = &state.keyact.submenus;
   s.thumbnails = w.thumbnailData();
-  s.folders = w.foldersData();
+  s.folders = w.root().foldersData;
   s.fonts = &state.fonts;
   s.style = &state.style;
   s.panels = [&gui = state.gui] { return gui.persistencePanels(); };
@@ -52,7 +52,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
     w.cullingController()->setBottomBarLabel(0, true);
     w.cullingController()->setBottomLabelEditorColorAndTooltip();
   };
-  s.rawProcessor = [&w] { return w.rawProcessor(); };
+  s.rawProcessor = [&w] { return w.root().rawProcessor; };
   s.shownImageIndex = [&w] {
     return w.openingRoad() ? std::clamp(w.openingRoad()->state().currentImageIndex, 0, 2) : 0;
   };

@@ -49,7 +49,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     const QLatin1String batchProgram("Batch_ExternalProg");
     if (id.startsWith(batchProgram))
       return batchProgramActionRunnable(w.keyact().action_map, id.mid(batchProgram.size()).toInt(),
-                                        (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0);
+                                        (w.root().featureSet & FEATURE_KEYS_AS_BATCH) != 0);
     return false;
   }
   QString actionData(const QString& id) override {

@@ -11,18 +11,18 @@
 #include "app/base/interface_state.h"
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
+#include "culling/control/culling_controller.h"
 #include "folders/base/file_watcher_pool.h"
 #include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/command_bindings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "mainwindow/command_bindings.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
-#include "culling/control/culling_controller.h"
-#include "folders/control/folders_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -36,6 +36,8 @@
 #include "widgets/action_states.h"
 #include "widgets/action_texts.h"
 #include "widgets/main_actions.h"
+#include "window/command_targets.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_p.h"
 #include "xmp/xmp_config_from_settings.h"
 
@@ -48,14 +50,14 @@ constexpr int kFolderTreeFilterPlace = 112;
 
 bool KMO_WindowConstruction::initFolderWatcher() {
   d->folderWatcher = new_file_watcher(fileWatcherPool, q);
-  if (!q->made(d->folderWatcher, "folder watcher")) return false;
+  if (!kmo_made(d->folderWatcher, "folder watcher")) return false;
   return true;
 }
 
 bool KMO_WindowConstruction::initFileIcons() {
   d->icons = std::make_unique<KMO_FileIcons>(QString());
   d->whiteIcons = std::make_unique<KMO_FileIcons>(QStringLiteral("-white"));
-  return q->made(d->icons.get(), "file icons") && q->made(d->whiteIcons.get(), "light file icons");
+  return kmo_made(d->icons.get(), "file icons") && kmo_made(d->whiteIcons.get(), "light file icons");
 }
 
 bool KMO_WindowConstruction::initSplash() {
@@ -69,7 +71,7 @@ bool KMO_WindowConstruction::initFoldersData() {
                                       prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
                                       prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1,
                                       prefInt(d->prefs, pref_key::ExtraDebug) > 0, q);
-  if (!q->made(d->foldersData, "folder panel controller")) return false;
+  if (!kmo_made(d->foldersData, "folder panel controller")) return false;
   q->startupLog("STARTUP: folders inited");
   if (d->foldersData->tree && !prefText(d->prefs, pref_key::DisableFolderPaths).isEmpty())
     d->foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(d->prefs));
@@ -136,7 +138,7 @@ bool KMO_WindowConstruction::hideFolderTreeFilter() {
 
 bool KMO_WindowConstruction::initMainWindowLayout() {
   createMainWindow();
-  if (!q->made(d->gui.viewGrid, "view grid")) return false;
+  if (!kmo_made(d->gui.viewGrid, "view grid")) return false;
   d->gui.viewGrid->setLockedMask(lockedViewMask(d->prefs, *d->lastUsed_));
   q->startupLog("STARTUP: Mainwindow created");
   return true;
@@ -246,7 +248,7 @@ void KMO_WindowConstruction::connectActionCommands() {
   for (int i = 0; i < actionCommandCount; ++i) {
     const action_command_t& row = actionCommands[i];
     if (QAction* action = actions.value(QString::fromLatin1(row.actionId), nullptr))
-      row.connect(action, q->commandTarget(row.controller));
+      row.connect(action, d->commandTargets->target(row.controller));
   }
   KMO_FoldersController* folders = d->controllers.foldersController;
   for (QAction* action : d->recentFileActions)

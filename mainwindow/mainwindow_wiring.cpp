@@ -8,6 +8,7 @@
 
 #include "browse/opening/control/opening_controller.h"
 #include "context/kmo_context.h"
+#include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -16,12 +17,11 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -42,6 +42,7 @@
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
+#include "window/command_targets.h"
 #include "window/kmo_window_p.h"
 
 namespace {
@@ -109,7 +110,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
 
 void KMO_WindowConstruction::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  for (const bottom_bar_command_t& c : bottomBarCommands(bb)) c.connect(c.button, q->commandTarget(c.controller));
+  for (const bottom_bar_command_t& c : bottomBarCommands(bb))
+    c.connect(c.button, d->commandTargets->target(c.controller));
 
   const auto settingsEntry = [&bb](const char* text) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(text));

@@ -1,11 +1,13 @@
 // The window-wide objects and the feature controllers, as the window's
 // accessors answer them.
+#include "window/command_targets.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "window/window_dialogs.h"
 
 #include <QTimeLine>
 
@@ -32,7 +34,6 @@ const KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
 quint32 KMO_Window::featureSet() const { return d->featureSet; }
 const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
-void KMO_Window::setStartupState(int state) { d->initialised = state; }
 int KMO_Window::graphicsMode() const { return d->graphicsMode; }
 KMO_RawProcessor* KMO_Window::rawProcessor() const { return d->rawProcessor.get(); }
 KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
@@ -53,48 +54,6 @@ KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); 
 KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
 KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
 KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
-KMO_subfolderDialog* KMO_Window::subfolderDialog() const {
-  if (!d->subfolderDialog && d->dialogsReady) {
-    d->subfolderDialog = new KMO_subfolderDialog(const_cast<KMO_Window*>(this));
-    d->subfolderDialog->setCompleterEnabled(d->subfolderCompleter);
-    d->subfolderDialog->clearFields();
-  }
-  return d->subfolderDialog;
-}
-
-KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const {
-  if (!d->slideshowDialog && d->dialogsReady)
-    d->slideshowDialog = new KMO_Slideshow_dialog(const_cast<KMO_Window*>(this));
-  return d->slideshowDialog;
-}
-
-KMO_RenameDialog* KMO_Window::renameDialog() const {
-  if (!d->renameDialog && d->dialogsReady) {
-    d->renameDialog = new KMO_RenameDialog(const_cast<KMO_Window*>(this));
-    const rename_dialog_setup_t& s = d->renameDialogSetup;
-    d->renameDialog->setupParams(s.history, s.completer, s.extended, s.useLastUsed, s.useLastUsedSingle,
-                                 s.lastPattern);
-  }
-  return d->renameDialog;
-}
-
-KMO_subfolderDialog* KMO_Window::madeSubfolderDialog() const { return d->subfolderDialog; }
-KMO_Slideshow_dialog* KMO_Window::madeSlideshowDialog() const { return d->slideshowDialog; }
-KMO_RenameDialog* KMO_Window::madeRenameDialog() const { return d->renameDialog; }
-
-std::optional<bool> KMO_Window::unmadeSubfolderCompleter() const {
-  return d->dialogsReady ? std::optional<bool>(d->subfolderCompleter) : std::nullopt;
-}
-
-std::optional<rename_dialog_state_t> KMO_Window::unmadeRenameDialogState() const {
-  if (!d->dialogsReady) return std::nullopt;
-  return renameDialogStateOf(d->renameDialogSetup);
-}
-
-void KMO_Window::clearRenameHistory() {
-  d->renameDialogSetup.history.clear();
-  if (d->renameDialog) d->renameDialog->historyBox->clear();
-}
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
@@ -110,7 +69,6 @@ int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageInde
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 const kmo_feature_services_t& KMO_Window::services() const { return d->services; }
-void KMO_Window::setFeatureServices(const kmo_feature_services_t& services) { d->services = services; }
 KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
 KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }
@@ -118,3 +76,28 @@ KMO_WindowActions& KMO_Window::actions() const { return *d->actions; }
 KMO_ShownFile& KMO_Window::shownFile() const { return *d->shownFile; }
 KMO_SelectionStates& KMO_Window::selectionStates() const { return *d->selectionStates; }
 // clang-format on
+
+kmo_window_root_t KMO_Window::rootParts() const {
+  return {*d->actions,
+          *d->caches,
+          *d->statusTexts,
+          *d->selectionStates,
+          *d->dialogs,
+          *d->commandTargets,
+          d->services,
+          d->initialised,
+          d->featureSet,
+          d->graphicsMode,
+          d->loadReport,
+          d->zoomPixelScale,
+          d->xmpConfig,
+          d->style,
+          d->rawProcessor.get(),
+          d->foldersData,
+          d->desktop,
+          d->splash,
+          d->animatedWBTimeline.get(),
+          d->periodicTimeline.get(),
+          d->roadHost.get(),
+          d->zoomCommands.get()};
+}

@@ -24,45 +24,46 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
-#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "tests/support/log_capture.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
+#include "culling/control/culling_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
-#include "processing/raw_processor.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/control/prefs_parts.h"
-#include "widgets/kmo_gui.h"
-#include "window/status_texts.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
-#include "context/kmo_context.h"
-#include "thumbnails/thumb_params.h"
-#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/command_targets.h"
+#include "window/status_texts.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -72,7 +73,7 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
   KMO_MainWindow window;
   KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Opening), opening);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Opening), opening);
   EXPECT_EQ(opening->parent(), &window);
   ASSERT_TRUE(window.openingRoad());
   EXPECT_EQ(opening->road(), window.openingRoad());
@@ -85,29 +86,30 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
 TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Window), &window);
   QSet<QObject*> targets;
   for (std::size_t i = 1; i < kControllerCount; ++i) {
     const auto id = kmo_controller_t(i);
     SCOPED_TRACE(controllerName(id));
-    QObject* target = window.commandTarget(id);
+    QObject* target = window.root().commandTargets.target(id);
     ASSERT_NE(target, nullptr);
     EXPECT_NE(target, &window);
     targets.insert(target);
   }
   EXPECT_EQ(targets.size(), int(kControllerCount) - 1);
   const auto pastTheLast = kmo_controller_t(kControllerCount);
-  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
+  EXPECT_EQ(window.root().commandTargets.target(pastTheLast), nullptr);
 
   QObject stranger;
-  window.addController(pastTheLast, &stranger);
-  window.addController(kmo_controller_t::Window, &stranger);
-  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  window.root().commandTargets.add(pastTheLast, &stranger);
+  window.root().commandTargets.add(kmo_controller_t::Window, &stranger);
+  EXPECT_EQ(window.root().commandTargets.target(pastTheLast), nullptr);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Window), &window);
   for (std::size_t i = 1; i < kControllerCount; ++i)
-    EXPECT_NE(window.commandTarget(kmo_controller_t(i)), &stranger) << controllerName(kmo_controller_t(i));
+    EXPECT_NE(window.root().commandTargets.target(kmo_controller_t(i)), &stranger)
+        << controllerName(kmo_controller_t(i));
   // The window's other pieces, beside the targets, are still whole.
-  window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
+  window.root().statusTexts.updateTitleBarImageCounts(3, 7, 2);
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
@@ -126,7 +128,7 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
       {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile())},
       {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile())},
       {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile())},
-      {window.periodicTimeline(), SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
+      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
@@ -149,7 +151,7 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
     ASSERT_NE(row.button, nullptr);
     const bool onPress = row.button == static_cast<QAbstractButton*>(bb.exposureMinus);
     EXPECT_TRUE(QObject::disconnect(row.button, onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool)),
-                                    window.commandTarget(row.controller), nullptr));
+                                    window.root().commandTargets.target(row.controller), nullptr));
   }
 }
 
@@ -160,7 +162,7 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
   thumbnail_data_t* thumbs = window.thumbnailData();
-  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.caches().rawCache());
+  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.root().caches.rawCache());
   EXPECT_TRUE(
       QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
@@ -169,10 +171,10 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
   // The main view's answers go straight to the road, not through the controller.
-  EXPECT_FALSE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
-                                   nullptr));
-  EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
-                                  &C::retryCorvid2));
+  EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
+                                   opening, nullptr));
+  EXPECT_TRUE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::corvidBusy2,
+                                  opening, &C::retryCorvid2));
 }
 
 // The bottom bar's panel buttons and its editor entry, the filmstrip's
@@ -183,7 +185,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
   KMO_MainWindow window;
   KMO_LayoutController* layout = window.layoutController();
   ASSERT_NE(layout, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Layout), layout);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Layout), layout);
   EXPECT_EQ(layout->parent(), &window);
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   QAction* editor = nullptr;
@@ -210,7 +212,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
   }
   EXPECT_TRUE(QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layout,
                                   &KMO_LayoutController::filmstripVisibilityChanged));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::foldersFilteringChanged, layout,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::foldersFilteringChanged, layout,
                                   &KMO_LayoutController::foldersFilteringChanged));
 }
 
@@ -292,8 +294,8 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
   for (const QString& key : keys) window.stateForTest().prefs.setInt(key, 1);
-  ASSERT_NE(window.rawProcessor(), nullptr);
-  window.rawProcessor()->outputColorSpace = 3;
+  ASSERT_NE(window.root().rawProcessor, nullptr);
+  window.root().rawProcessor->outputColorSpace = 3;
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
   EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
   for (const QString& key : keys) {
@@ -302,7 +304,7 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   }
   EXPECT_FALSE(window.gui().viewGrid->sharedBlock.gradingEnabled);
   // The shown image's processor leaves the display's colour space too.
-  EXPECT_EQ(window.rawProcessor()->outputColorSpace, 0);
+  EXPECT_EQ(window.root().rawProcessor->outputColorSpace, 0);
 }
 
 // The controllers that reach each other get one another's services from
@@ -350,7 +352,7 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   QStringList paths;
   for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
@@ -371,8 +373,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
 
   // A folder browsed with its subfolders heads the recent folders.
   emit window.browseModesController()->wantRememberFolder(root.path());
-  ASSERT_FALSE(window.actions().recentFolders().isEmpty());
-  EXPECT_EQ(window.actions().recentFolders().first(), root.path());
+  ASSERT_FALSE(window.root().actions.recentFolders().isEmpty());
+  EXPECT_EQ(window.root().actions.recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
                                   window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
 }
@@ -391,7 +393,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);
   EXPECT_EQ(modes->fileList(), static_cast<kmo_file_list_service*>(thumbs));
   // The grid switches only in a shown window.
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   window.resize(1200, 800);
   window.show();
@@ -500,7 +502,7 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
 
   for (const quint32 features : {0x1Bu, 0x1Eu}) {
     prefsView->setFeatureSet(features);
-    EXPECT_EQ(window.featureSet(), features);
+    EXPECT_EQ(window.root().featureSet, features);
     for (const quint32 seen : {display->featureSet(), thumbnails->featureSet(), culling->featureSet(),
                                lifecycle->featureSet(), fileOps->featureSet()})
       EXPECT_EQ(seen, features);
@@ -518,7 +520,7 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
 
   // The XMP controls, with XMP in use and the grid on screen.
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));

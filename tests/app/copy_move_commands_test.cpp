@@ -433,7 +433,7 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
 
   // With no file shown the single-file undelete moves nothing back, not
   // even a checked file, while the keys do not act on the checked files.
-  const quint32 features = window.featureSet();
+  const quint32 features = window.root().featureSet;
   window.setFeatureSet(features & ~quint32(FEATURE_KEYS_AS_BATCH));
   deliverNewList(window, rejected, {inRejected[0]});
   window.thumbnailData()->model->setSelectionByPaths({inRejected[0]}, true, false);
@@ -457,7 +457,7 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
     dropQuestions << q.title;
     return answer;
   };
-  QStringList& recentFolders = window.actions().recentFolders();
+  QStringList& recentFolders = window.root().actions.recentFolders();
   recentFolders.clear();
   for (int i = 0; i < 10; ++i) recentFolders << QStringLiteral("/r%1").arg(i);
   const struct {

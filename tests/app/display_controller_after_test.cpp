@@ -61,8 +61,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   // The shown file goes to the top of the recent files.
   const QString shown = QStringLiteral("/photos/day1/a.dng");
   display.rememberCurrentFile(shown);
-  ASSERT_FALSE(window.actions().recentFiles().isEmpty());
-  EXPECT_EQ(window.actions().recentFiles().first(), shown);
+  ASSERT_FALSE(window.root().actions.recentFiles().isEmpty());
+  EXPECT_EQ(window.root().actions.recentFiles().first(), shown);
 }
 
 // The shown orientation reaches the primary window's scene, whose image is
@@ -165,9 +165,9 @@ TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
   EXPECT_EQ(shown(), 0) << "back to full colour";
 
   display.setExposureShift(1.5f);
-  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f);
+  EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f);
   display.setExposureShift(-13.0f);
-  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f) << "out of range";
+  EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f) << "out of range";
 
   QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
   EXPECT_FALSE(display.displayControls().previewPending());
@@ -398,7 +398,7 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   scene->sharpener.lastSettingIndex = 3;
   EXPECT_EQ(host.lastSharpeningSetting(-1), 3);
 
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   host.setBoost(1.5f);
   EXPECT_EQ(processor->toneShift, 1.5f);
@@ -436,7 +436,7 @@ TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
-  KMO_RawProcessor& processor = *window.rawProcessor();
+  KMO_RawProcessor& processor = *window.root().rawProcessor;
   processor.identity.colors = 3;
   std::strcpy(processor.identity.color_desc, "RGBG");
   EXPECT_EQ(host.colours(), 3);

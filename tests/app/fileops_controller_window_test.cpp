@@ -19,9 +19,13 @@
 
 #include <functional>
 
+#include <QStackedWidget>
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
@@ -35,29 +39,26 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/selection_states.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/thumbnails/thumb_records.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/external_program_keys.h"
-#include "fileops/base/file_op_action_rules.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_window_state.h"
-#include "window/window_actions.h"
-#include <QStackedWidget>
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "tests/support/window_lists.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "tests/support/thumbnails/thumb_records.h"
+#include "window/selection_states.h"
 #include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -205,7 +206,7 @@ TEST(FileOpsControllerWindow, UndoDropsARecordOfNoKnownKindAndRetitlesTheEntryBy
 TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   KMO_FileOpsController* o = window.fileOpsController();
   ASSERT_TRUE(folders && folders->view && o && window.gui().foldersWindow);
   if (!folders->tree) GTEST_SKIP() << "the folder panel shows no tree";
@@ -316,7 +317,7 @@ TEST_F(FileOpsListedWindow, TheBatchXmpMenusFollowWhetherXmpIsWritable) {
     SCOPED_TRACE(testing::Message() << "use " << c.useXmp << " read-only " << c.readOnly);
     window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
     window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
-    window.selectionStates()._selectionChanged(2);
+    window.root().selectionStates._selectionChanged(2);
     for (int place : {406, 407, 408}) {
       QMenu* menu = window.keyact().submenus.value(place, nullptr);
       ASSERT_TRUE(menu) << place;
@@ -359,7 +360,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   window.gui().centralStack->setCurrentIndex(1);
   kmo_window_state_t state = window.stateForTest();
   state.prefs.strings["ExternalProg3"] = paths[2];
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
   QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
@@ -407,7 +408,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
 TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgram) {
   kmo_window_state_t state = window.stateForTest();
   for (int slot = 1; slot <= 10; ++slot) state.prefs.strings[external_program_key(slot)] = paths[2];
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QList<QAction*> programs;
   for (int slot = 1; slot <= 10; ++slot) {
     programs.append(window.keyact().action_map.value(external_program_action_name(slot, false), nullptr));
@@ -548,10 +549,10 @@ TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
   EXPECT_FALSE(parts.rowLocked(0));
   EXPECT_TRUE(parts.rowPaired(0).isEmpty());
 
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   for (const bool paused : {true, false}) {
     parts.folderMonitorPaused(paused);
-    EXPECT_EQ(window.foldersData()->tree->monitorPaused, paused ? 1 : 0);
+    EXPECT_EQ(window.root().foldersData->tree->monitorPaused, paused ? 1 : 0);
   }
 }
 
@@ -615,10 +616,10 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   }
   // The rename dialog takes the sequence a run hands it; the files that go
   // with an image come from the copy and move preference.
-  ASSERT_TRUE(window.renameDialog());
+  ASSERT_TRUE(window.root().dialogs.renameDialog());
   for (const int sequence : {9, 31}) {
     parts.setDialogSequence(sequence);
-    EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), sequence);
+    EXPECT_EQ(window.root().dialogs.renameDialog()->sequenceSpin->value(), sequence);
   }
   window.fileOpsController()->setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
   EXPECT_EQ(parts.additionalSuffixes(paths[0]), QStringList({"dng.dop", "pp3"}));

@@ -74,7 +74,7 @@ class FoldersControllerTest : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_NE(window.foldersController(), nullptr);
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
   }
   QString touch(const QString& name) {
@@ -171,10 +171,10 @@ TEST_F(FoldersControllerTest, LoadingASelectionSetsAnActiveFilterAsideAndSaysSo)
 TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList) {
   const QString gone = root.filePath("gone");
   const QString kept = root.path();
-  window.actions().recentFolders() = QStringList{gone, kept};
-  window.actions().updateRecentFolderActions();
-  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
-  QAction* entry = window.actions().recentFolderActions().first();
+  window.root().actions.recentFolders() = QStringList{gone, kept};
+  window.root().actions.updateRecentFolderActions();
+  ASSERT_FALSE(window.root().actions.recentFolderActions().isEmpty());
+  QAction* entry = window.root().actions.recentFolderActions().first();
   ASSERT_EQ(entry->data().toString(), gone);
   QString shownText;
   QTimer boxCloser;
@@ -188,7 +188,7 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   boxCloser.start();
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
-  EXPECT_EQ(window.actions().recentFolders(), QStringList{kept});
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList{kept});
 }
 
 // An entry of the recent-files submenu opens its file, and the file
@@ -198,13 +198,13 @@ TEST_F(FoldersControllerTest, ARecentFileEntryOpensItsFile) {
   closeDisplayReports(watchdog);
   const QStringList files = writeBarFiles(root.path(), {"a.dng", "b.dng"});
   ASSERT_EQ(files.size(), 2);
-  window.actions().recentFiles() = QStringList{files[1], files[0]};
-  window.actions().updateRecentFileActions();
-  ASSERT_GE(window.actions().recentFileActions().size(), 2);
+  window.root().actions.recentFiles() = QStringList{files[1], files[0]};
+  window.root().actions.updateRecentFileActions();
+  ASSERT_GE(window.root().actions.recentFileActions().size(), 2);
   // An opened file moves to the top of the list: the entries are looked up
   // by their files.
   const auto entryOf = [&](const QString& file) -> QAction* {
-    for (QAction* action : window.actions().recentFileActions())
+    for (QAction* action : window.root().actions.recentFileActions())
       if (action->data().toString() == file) return action;
     return nullptr;
   };
@@ -228,7 +228,7 @@ TEST_F(FoldersControllerTest, ANewFolderOfASubfolderBrowseIsRememberedAsVisited)
   const QString a = QDir(root.path()).absolutePath();
   const QString b = a + QStringLiteral("/b");
   ASSERT_TRUE(QDir().mkpath(b));
-  QStringList& recent = window.actions().recentFolders();
+  QStringList& recent = window.root().actions.recentFolders();
   recent = QStringList{QStringLiteral("/old")};
   window.stateForTest().prefs.ints[pref_key::RememberVisitedSubfolders] = 1;
   window.openingRoad()->browsing().browsingMode = BrowseSubfolders;
@@ -254,9 +254,9 @@ TEST_F(FoldersControllerTest, ANewFolderOfASubfolderBrowseIsRememberedAsVisited)
 // when asked.
 TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   KMO_ViewGrid* grid = window.gui().viewGrid;
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_TRUE(folders && folders->tree && folders->tree->folderMonitor && grid && processor &&
               window.gui().foldersWindow && window.openingRoad());
   KMO_FavoritePanel* favourites = window.gui().foldersWindow->favoritePanel;
@@ -299,7 +299,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     remove->setEnabled(true);
     folders->tree->folderMonitor->addPath(folder);
     ASSERT_TRUE(folders->tree->folderMonitor->directories().contains(folder));
-    window.caches().folderWatcher()->addPath(folder);
+    window.root().caches.folderWatcher()->addPath(folder);
     road.state().cachesRunning = true;
     window.windowsController()->setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
@@ -326,7 +326,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     EXPECT_FALSE(rename->isEnabled());
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_EQ(folders->tree->folderMonitor->directories().contains(folder), !clearWatches);
-    EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+    EXPECT_TRUE(window.root().caches.folderWatcher()->directories().isEmpty());
     EXPECT_FALSE(road.state().cachesRunning);
     EXPECT_EQ(grid->shownCount, 0u);
     EXPECT_FALSE(folders->view->currentIndex().isValid());
@@ -435,26 +435,27 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
                                    &KMO_FoldersController::foldersFilteringLevelUp));
   EXPECT_TRUE(QObject::disconnect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, folders,
                                   &KMO_FoldersController::addCurrentFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, folders,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::drivesMounted, folders,
                                   &KMO_FoldersController::drivesMounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesUnmounted, folders,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::drivesUnmounted, folders,
                                   &KMO_FoldersController::drivesUnmounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountRequested, folders,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::unmountRequested, folders,
                                   &KMO_FoldersController::doUnmount));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::addToFavoritesRequested, folders,
-                                  &KMO_FoldersController::addFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, folders,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::addToFavoritesRequested,
+                                  folders, &KMO_FoldersController::addFolderToFavorites));
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::unmountError, folders,
                                   &KMO_FoldersController::unmountErrorHandler));
   // The window no longer answers them itself.
-  EXPECT_FALSE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, &window, nullptr));
+  EXPECT_FALSE(
+      QObject::disconnect(window.root().foldersData, &folders_data_t::drivesMounted, &window, nullptr));
 }
 
 // A raw decode holds its cache slot busy until its result is back on the
 // GUI thread; a folder rename must wait for it.
 TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
   KMO_FoldersController* folders = window.foldersController();
-  ASSERT_TRUE(window.caches().rawCache());
-  KMO_CorvidMultiCache& cache = *window.caches().rawCache();
+  ASSERT_TRUE(window.root().caches.rawCache());
+  KMO_CorvidMultiCache& cache = *window.root().caches.rawCache();
   const auto decoding = [&cache] {
     int busy = 0;
     cache.cacheContents(&busy);
@@ -475,7 +476,7 @@ TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInP
 // was there already).
 TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavourites) {
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
   ASSERT_TRUE(QDir().mkpath(shot));
@@ -686,10 +687,11 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree && window.caches().folderWatcher());
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree &&
+              window.root().caches.folderWatcher());
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   tree.driveMonitor().checkDrives();
@@ -702,7 +704,7 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
     window.foldersController()->installFilesMonitor(folder);
     tree.folderMonitor->clearAll();
     window.foldersController()->installFolderMonitor(folder);
-    QString s = window.caches().folderWatcher()->directories().contains(folder) ? "F" : "-";
+    QString s = window.root().caches.folderWatcher()->directories().contains(folder) ? "F" : "-";
     s += tree.folderMonitor->directories().contains(folder) ? "T" : "-";
     return s;
   };
@@ -738,9 +740,9 @@ class FoldersControllerVolumes : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(QDir().mkpath(card));
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
-    ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+    ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   }
 
   QTemporaryDir root;
@@ -759,12 +761,12 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   const QString shots = card + "/DCIM/100TEST";
   ASSERT_TRUE(QDir().mkpath(shots));
   QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   qint64 now = 1000000;
   tree.driveMonitor().setClock([&] { return now; });
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.ints[pref_key::RemovableMediaOptions] = 2;  // the newest numbered folder
   prefs.ints[pref_key::RemovableMediaWarn] = 1;
@@ -830,7 +832,7 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
 // ahead): a path with a scheme is on the network, a path on a mounted card
 // is removable, any other local.
 TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOrTheTree) {
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
@@ -885,12 +887,12 @@ TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwa
   ScopedVolumeSystem system{std::make_shared<EjectingVolumes>(fake.places(), log)};
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
   const QString workingBefore = QDir::currentPath();
@@ -930,7 +932,7 @@ TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwa
     log->code = c.fails ? EIO : 0;
     log->text = c.fails ? QStringLiteral("the card cannot be read") : QString();
     boxes.clear();
-    emit window.foldersData()->unmountRequested(card);
+    emit window.root().foldersData->unmountRequested(card);
     EXPECT_EQ(log->ejected, QStringList{card});
     if (c.fails) {
       EXPECT_TRUE(kmo::test::waitFor([&] { return !boxes.isEmpty(); }, 10000));
@@ -965,10 +967,10 @@ TEST(FoldersControllerMonitors, AFolderOpenedWhileThePrimaryViewDrawsNoFramesIsW
   const QString workingFolder = QDir::currentPath();
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   tree.driveMonitor().checkDrives();

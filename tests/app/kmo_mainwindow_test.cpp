@@ -1,4 +1,5 @@
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/window_dialogs.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -112,31 +113,32 @@ TEST(KMO_MainWindow, SmallDialogsAreMadeOnFirstUseWithTheStoredSettings) {
   }
   {
     KMO_MainWindow window;
-    EXPECT_EQ(window.madeSubfolderDialog(), nullptr);
-    EXPECT_EQ(window.madeSlideshowDialog(), nullptr);
-    EXPECT_EQ(window.madeRenameDialog(), nullptr);
-    EXPECT_EQ(window.unmadeSubfolderCompleter(), std::optional<bool>(true));
-    ASSERT_TRUE(window.unmadeRenameDialogState());
-    EXPECT_EQ(window.unmadeRenameDialogState()->history, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(window.root().dialogs.madeSubfolderDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.madeSlideshowDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.madeRenameDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.unmadeSubfolderCompleter(), std::optional<bool>(true));
+    ASSERT_TRUE(window.root().dialogs.unmadeRenameDialogState());
+    EXPECT_EQ(window.root().dialogs.unmadeRenameDialogState()->history,
+              QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     // Clearing the history from the preferences reaches a dialog made later.
-    window.clearRenameHistory();
-    EXPECT_TRUE(window.unmadeRenameDialogState()->history.isEmpty());
+    window.root().dialogs.clearRenameHistory();
+    EXPECT_TRUE(window.root().dialogs.unmadeRenameDialogState()->history.isEmpty());
 
-    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
     ASSERT_NE(subfolder, nullptr);
-    EXPECT_EQ(window.subfolderDialog(), subfolder);
-    EXPECT_EQ(window.madeSubfolderDialog(), subfolder);
+    EXPECT_EQ(window.root().dialogs.subfolderDialog(), subfolder);
+    EXPECT_EQ(window.root().dialogs.madeSubfolderDialog(), subfolder);
     EXPECT_EQ(subfolder->parent(), &window);
     EXPECT_TRUE(subfolder->historyCheckBox->isChecked());
-    KMO_RenameDialog* rename = window.renameDialog();
+    KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
     ASSERT_NE(rename, nullptr);
-    EXPECT_EQ(window.madeRenameDialog(), rename);
+    EXPECT_EQ(window.root().dialogs.madeRenameDialog(), rename);
     EXPECT_TRUE(rename->historyCheck->isChecked());
     EXPECT_TRUE(rename->history().isEmpty());
     EXPECT_EQ(rename->lastUsedPattern, QStringLiteral("{name}"));
-    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
+    KMO_Slideshow_dialog* slideshow = window.root().dialogs.slideshowDialog();
     ASSERT_NE(slideshow, nullptr);
-    EXPECT_EQ(window.madeSlideshowDialog(), slideshow);
+    EXPECT_EQ(window.root().dialogs.madeSlideshowDialog(), slideshow);
   }
   KMO_Settings lastUsed("LastUsed");
   for (const QString& key : keys) lastUsed.remove(key);

@@ -39,7 +39,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_HistogramWindow* panel = window.gui().histogramWindow;
-  KMO_RawProcessor* p = window.rawProcessor();
+  KMO_RawProcessor* p = window.root().rawProcessor;
   ASSERT_TRUE(panel && p && window.openingRoad());
   for (int k = 0; k < 3; ++k) {
     ASSERT_EQ(p->images[k].histogram.bins.size(), 256);
@@ -89,7 +89,7 @@ TEST(InfoPanels, TheStatisticsAreCountedFromRawDataWithAFullCodeTable) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_StatsWindow* panel = window.gui().statsWindow;
-  KMO_RawProcessor* p = window.rawProcessor();
+  KMO_RawProcessor* p = window.root().rawProcessor;
   ASSERT_TRUE(panel && p);
   p->images[0].histogram.bins[40].c[0] = 500;
   const struct {
@@ -136,20 +136,21 @@ TEST(InfoPanels, TheNextFileDimsTheHistogramTheStatisticsAndTheExifTable) {
 TEST(InfoPanels, AFilteredFolderTreeShowsItsStripAndEnablesItsCommands) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  ASSERT_TRUE(window.foldersData() && window.gui().foldersWindow && window.gui().foldersWindow->folderFilter);
+  ASSERT_TRUE(window.root().foldersData && window.gui().foldersWindow &&
+              window.gui().foldersWindow->folderFilter);
   KMO_FolderFilter* strip = window.gui().foldersWindow->folderFilter;
   QAction* up = window.keyact().action_map.value(QStringLiteral("FilterGoLevelUp"));
   QAction* cancel = window.keyact().action_map.value(QStringLiteral("FilterCancel"));
   ASSERT_TRUE(up && cancel);
   // The folder model speaks once the start-up has run.
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   const struct {
     bool on;
     const char* folder;
   } steps[] = {{true, "/photos/shoot"}, {false, "/photos"}, {true, "/photos/other"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.folder);
-    emit window.foldersData()->foldersFilteringChanged(s.on, QString::fromLatin1(s.folder));
+    emit window.root().foldersData->foldersFilteringChanged(s.on, QString::fromLatin1(s.folder));
     EXPECT_EQ(strip->isVisibleTo(window.gui().foldersWindow), s.on);
     EXPECT_EQ(strip->messageLabel->text(), QDir::toNativeSeparators(QString::fromLatin1(s.folder)));
     EXPECT_EQ(up->isEnabled(), s.on);

@@ -18,6 +18,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "widgets/main_actions.h"
+#include "window/command_targets.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -29,9 +30,9 @@ QAction* action(const KMO_MainWindow& window, const char* id) {
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
   window.setFeatureSet(quint32(makeFeaturesFromSettings(window.prefs())));
-  window.actions().hideUnusedMenuItems();
-  window.actions().patchMenus();
-  main_actions::resetShortcuts(window.stateForTest().keyact, window.featureSet());
+  window.root().actions.hideUnusedMenuItems();
+  window.root().actions.patchMenus();
+  main_actions::resetShortcuts(window.stateForTest().keyact, window.root().featureSet);
 }
 
 TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
@@ -49,7 +50,8 @@ TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
     connected.insert(QString::fromLatin1(row.actionId));
     // The row's slot belongs to the controller the row names.
     QAction scratch;
-    EXPECT_TRUE(row.connect(&scratch, window.commandTarget(row.controller))) << controllerName(row.controller);
+    EXPECT_TRUE(row.connect(&scratch, window.root().commandTargets.target(row.controller)))
+        << controllerName(row.controller);
   }
   // What no row connects are the text-only headers of the menus.
   const QSet<QString> textOnly = {"RecentFoldersTitle",
@@ -77,17 +79,17 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
     SCOPED_TRACE(row.actionId);
     QAction* a = action(window, row.actionId);
     ASSERT_NE(a, nullptr);
-    QObject* target = window.commandTarget(row.controller);
+    QObject* target = window.root().commandTargets.target(row.controller);
     ASSERT_NE(target, nullptr) << controllerName(row.controller);
     EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
-  ASSERT_EQ(window.actions().recentFileActions().size(), 10);
-  ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
+  ASSERT_EQ(window.root().actions.recentFileActions().size(), 10);
+  ASSERT_EQ(window.root().actions.recentFolderActions().size(), 10);
   using F = KMO_FoldersController;
-  for (QAction* recent : window.actions().recentFileActions())
+  for (QAction* recent : window.root().actions.recentFileActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFile));
-  for (QAction* recent : window.actions().recentFolderActions())
+  for (QAction* recent : window.root().actions.recentFolderActions())
     EXPECT_TRUE(
         QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFolder));
 }
@@ -129,15 +131,15 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   QList<KMO_UserEvent>& filterKeys =
       window.stateForTest().keyact.shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
   filterKeys.clear();
-  window.actions().patchMenus();
+  window.root().actions.patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("&File"));
   window.stateForTest().keyact.shortcuts.items[QStringLiteral("OpenFile")].events.append(
       KMO_UserEvent(QStringLiteral("Key:Alt+F")));
-  window.actions().patchMenus();
+  window.root().actions.patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
 
   window.stateForTest().prefs.ints[pref_key::ManualExposureStep] = 3;
-  window.actions().patchExposureLabels();
+  window.root().actions.patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
@@ -145,7 +147,7 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
         QStringLiteral("/opt/editor%1").arg(n);
     window.stateForTest().prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
   }
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
   EXPECT_FALSE(action(window, "ExternalCustomize")->isEnabled());
   EXPECT_TRUE(action(window, "ExternalBatchCustomize")->isVisible());
@@ -159,7 +161,7 @@ TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
   window.stateForTest().xmpConfig.labelStyle = 2;
   window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = 1;
-  window.actions().patchXMPLabels();
+  window.root().actions.patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
   const KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;
   const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,

@@ -10,46 +10,47 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <QStackedWidget>
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/log_capture.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/window_actions.h"
-#include "views/base/kmo_display_controls.h"
 #include "thumbnails/thumbnail_data.h"
-#include "widgets/kmo_gui.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "help/help_controller.h"
-#include "panels/kmo_bottom_bar.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_dock_widget.h"
-#include "render/kmo_scene.h"
-#include "tests/support/log_capture.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_logger.h"
-#include "window/run_statistics.h"
-#include "window/window_caches.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include <QStackedWidget>
+#include "widgets/kmo_gui.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
+#include "window/kmo_logger.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/run_statistics.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(ClosingFreshWindow, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_NE(gui.statsWindow, nullptr);
   ASSERT_NE(gui.foldersWindow, nullptr);
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   const auto action = [&](const char* name) { return window.keyact().action_map.value(QLatin1String(name)); };
   const KMO_Folders& folders = *gui.foldersWindow;
   const std::pair<const char*, QAction*> switches[] = {
@@ -300,8 +301,8 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack && window.filterHost() &&
               window.openingRoad());
-  window.actions().recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
-  window.actions().recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
+  window.root().actions.recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  window.root().actions.recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
   KMO_FilesFilterPass& pass = window.filterHost()->pass;
   pass.currentFilter.addCode(513);
   pass.toggledFilter.addCode(1025);
@@ -350,8 +351,8 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   // The sort panel's options and open groups, the made dialogs' switches.
   gui.sortFilterWindow->setSortPanelOptions(STATS_SHOW_ZERO);
   gui.sortFilterWindow->loadExpanded({QStringLiteral("2"), QStringLiteral("4")});
-  KMO_RenameDialog* rename = window.renameDialog();
-  KMO_subfolderDialog* subfolder = window.subfolderDialog();
+  KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
+  KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
   ASSERT_TRUE(rename && subfolder);
   for (QCheckBox* box : {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
     box->setChecked(true);
@@ -412,17 +413,17 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     ASSERT_NE(window.thumbnailData(), nullptr);
     gui.manualWBDialog->show();
     gui.dateRangeEdit->show();
-    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
-    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    KMO_Slideshow_dialog* slideshow = window.root().dialogs.slideshowDialog();
+    KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
     ASSERT_TRUE(slideshow && subfolder);
     slideshow->show();
     subfolder->show();
     window.statusBar()->hide();
-    ASSERT_TRUE(window.caches().fileNameCache() && window.foldersData());
-    window.foldersData()->blockSignals(false);  // as the end of the start-up leaves it
-    QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
+    ASSERT_TRUE(window.root().caches.fileNameCache() && window.root().foldersData);
+    window.root().foldersData->blockSignals(false);  // as the end of the start-up leaves it
+    QTimeLine* const timelines[] = {window.root().periodicTimeline, window.root().animatedWBTimeline,
                                     window.thumbnailData()->cleanupTimeline,
-                                    window.caches().fileNameCache()->timeline()};
+                                    window.root().caches.fileNameCache()->timeline()};
     for (QTimeLine* timeline : timelines) {
       if (!timeline) continue;
       timeline->setLoopCount(0);
@@ -453,7 +454,7 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     // The caches' late answers are handed back unshown; the folder tree
     // sends nothing more.
     EXPECT_TRUE(window.openingRoad()->state().closing);
-    EXPECT_TRUE(window.foldersData()->signalsBlocked());
+    EXPECT_TRUE(window.root().foldersData->signalsBlocked());
     EXPECT_FALSE(window.statusBar()->isHidden());
     EXPECT_EQ(window.initialised(), -1);
   }

@@ -38,7 +38,7 @@ namespace app_mainwindow_context_menu_test {
 // Lists a.dng and b.dng of `dir` in a started window with XMP written and
 // the reader paused; their paths, or none when a file could not be made.
 QStringList listTwoFiles(KMO_MainWindow& window, const QTemporaryDir& dir) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseXMP] = 1;
@@ -78,11 +78,11 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     window.contextMenuActivated(QString::fromLatin1(c.action), paths[1], QString());
-    const XMPData data = sidecarValues(paths[1], window.xmpConfig());
+    const XMPData data = sidecarValues(paths[1], window.root().xmpConfig);
     if (c.rating != -9) EXPECT_EQ(data.rating, c.rating);
     if (c.label != -9) EXPECT_EQ(data.label, c.label);
     if (c.orientation != -9) EXPECT_EQ(data.orientation, c.orientation);
-    const XMPData other = sidecarValues(paths[0], window.xmpConfig());
+    const XMPData other = sidecarValues(paths[0], window.root().xmpConfig);
     EXPECT_LE(other.rating, 0);
     EXPECT_LE(other.label, 0);
   }
@@ -225,7 +225,7 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window.setFeatureSet(c.features);
-    window.actions().updateLabels();
+    window.root().actions.updateLabels();
     single->setVisible(c.singleShown);
     single->setEnabled(c.singleEnabled);
     batch->setEnabled(c.batchEnabled);

@@ -101,7 +101,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings["ExternalProg3"] = tool.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
   ASSERT_TRUE(single && batch);
@@ -137,7 +137,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
   window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   }
   checkFiles(files);
   window.stateForTest().prefs.strings["ExternalProg1"] = script.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
   ASSERT_TRUE(batch->isEnabled());
@@ -191,26 +191,27 @@ TEST_F(MainWindowExternalPrograms, ARunHoldsTheFolderReReadOffUnlessThePreferenc
     qint64 nowUs() const override { return ms * 1000; }
     void sleepMs(int) override {}
   } clock;
-  ASSERT_TRUE(window.caches().fileNameCache());
+  ASSERT_TRUE(window.root().caches.fileNameCache());
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
   window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   window.context().setCurrentFile(dir.filePath("A.NEF"));
   QAction* single = action("ExternalProg4");
   ASSERT_NE(single, nullptr);
   single->setEnabled(true);
-  window.caches().refreshClock() = &clock;
+  window.root().caches.refreshClock() = &clock;
   for (const int setting : {0, 1, 2}) {
     SCOPED_TRACE(setting);
     window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = setting;
-    window.caches().fileNameCache()->noRefreshUntilMs.store(0);
+    window.root().caches.fileNameCache()->noRefreshUntilMs.store(0);
     single->trigger();
-    EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), (setting & 1) ? 0 : clock.ms + 6000);
+    EXPECT_EQ(window.root().caches.fileNameCache()->noRefreshUntilMs.load(),
+              (setting & 1) ? 0 : clock.ms + 6000);
   }
-  window.caches().refreshClock() = nullptr;
+  window.root().caches.refreshClock() = nullptr;
   EXPECT_EQ(launcher.starts.size(), 3);
 }
 
@@ -223,7 +224,7 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
   window.stateForTest().prefs.strings["ExternalProg5"] = tool.fileName() + "5";
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
   QAction* batch = action("Batch_ExternalProg4");
@@ -295,7 +296,7 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings["ExternalProg10"] = tool.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
   window.context().setCurrentFile(files[1]);
@@ -374,7 +375,7 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
 TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTheExternalEditors) {
   record();
   window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone");
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   for (const bool edit : {false, true}) {

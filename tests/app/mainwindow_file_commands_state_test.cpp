@@ -123,8 +123,8 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
   EXPECT_EQ(window.keyact().submenus[104]->title(), QStringLiteral("Copy 3 files to"));
-  EXPECT_EQ(window.selectionStates().enabledXMPcount(QString()), 3);
-  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+  EXPECT_EQ(window.root().selectionStates.enabledXMPcount(QString()), 3);
+  EXPECT_FALSE(window.root().selectionStates.hasXMPDoubles(QString()));
 }
 
 // The batch XMP count and the sidecar check take the shown file along only
@@ -150,21 +150,21 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
       {"a checked file, both", true, 2, "IMG_0001.CR2", 2, false},
       {"no file, both", true, 2, "", 2, false},
   };
-  const quint32 features = window.featureSet();
+  const quint32 features = window.root().featureSet;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     window.setFeatureSet(c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH));
     window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.mode;
     const QString target = *c.target ? dir.filePath(QLatin1String(c.target)) : QString();
-    EXPECT_EQ(window.selectionStates().enabledXMPcount(target), c.count);
-    EXPECT_EQ(window.selectionStates().hasXMPDoubles(target), c.doubles);
+    EXPECT_EQ(window.root().selectionStates.enabledXMPcount(target), c.count);
+    EXPECT_EQ(window.root().selectionStates.hasXMPDoubles(target), c.doubles);
   }
   // Without the sidecar check asked for, the twin joins with no conflict.
   window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
   window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
-  EXPECT_EQ(window.selectionStates().enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
-  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
+  EXPECT_EQ(window.root().selectionStates.enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
+  EXPECT_FALSE(window.root().selectionStates.hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
 }
 
 
@@ -190,14 +190,14 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
   const char* counted[] = {"XMPRotateMultiFileActionsHeader", "XMPRatingMultiFileHeader"};
 
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
-  ASSERT_TRUE(window.selectionStates().hasXMPDoubles(QString()));
+  ASSERT_TRUE(window.root().selectionStates.hasXMPDoubles(QString()));
   for (const char* id : conflict) EXPECT_TRUE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
 
   window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 0;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
-  ASSERT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+  ASSERT_FALSE(window.root().selectionStates.hasXMPDoubles(QString()));
   for (const char* id : conflict) EXPECT_FALSE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_TRUE(action(id)->isVisible()) << id;
   EXPECT_EQ(action("XMPRotateMultiFileActionsHeader")->text(), QStringLiteral("Rotate 2 selected files"));
@@ -292,14 +292,14 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   const QString first = dir.filePath("IMG_0001.CR2");
   model()->setSelectionByPaths({first, dir.filePath("IMG_0002.CR2")}, true, false);
   const QModelIndex index = model()->indexOfPath(first);
-  kmo_context_menu_t menu = window.selectionStates().contextMenuFor(index, false, false, -2);
+  kmo_context_menu_t menu = window.root().selectionStates.contextMenuFor(index, false, false, -2);
   EXPECT_TRUE(menu.batch);
   EXPECT_TRUE(menu.target.isEmpty());
   EXPECT_EQ(menu.entries.first().text, QStringLiteral("Process 2 selected files:"));
-  menu = window.selectionStates().contextMenuFor(index, true, false, -2);
+  menu = window.root().selectionStates.contextMenuFor(index, true, false, -2);
   EXPECT_FALSE(menu.batch);
   EXPECT_EQ(menu.target, first);
-  EXPECT_FALSE(window.selectionStates().contextMenuFor(QModelIndex(), false, false, -2).shown);
+  EXPECT_FALSE(window.root().selectionStates.contextMenuFor(QModelIndex(), false, false, -2).shown);
 
   // The chosen entry is reported after the registry is back as it was.
   QHash<QString, bool> before;
@@ -308,10 +308,10 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   QStringList reported;
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
-  window.selectionStates().contextMenuExec() = [](QMenu& popup, const QPoint&) {
+  window.root().selectionStates.contextMenuExec() = [](QMenu& popup, const QPoint&) {
     return popup.actions().last();
   };
-  window.selectionStates().fileContextMenuEX(index, QPoint(), true, false, -2);
+  window.root().selectionStates.fileContextMenuEX(index, QPoint(), true, false, -2);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
@@ -401,7 +401,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
     SCOPED_TRACE(c.name);
     reset();
     c.set();
-    const QString text = context_menu::describe(window.selectionStates().contextMenuFor(
+    const QString text = context_menu::describe(window.root().selectionStates.contextMenuFor(
                                                     index, c.forceSingle, c.fromSecondary, c.windowNumber))
                              .join(QLatin1Char('\n'));
     for (const QString& want : c.present) EXPECT_TRUE(text.contains(want)) << qPrintable(want) << "\n" << qPrintable(text);
@@ -418,7 +418,7 @@ TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) 
   // A hidden entry reads as disabled.
   for (QAction* entry : menu->actions()) entry->setVisible(true);
   for (const bool on : {false, true}) {
-    window.actions().setSubmenuEnabled(409, on);
+    window.root().actions.setSubmenuEnabled(409, on);
     EXPECT_EQ(menu->isEnabled(), on);
     for (QAction* entry : menu->actions()) EXPECT_EQ(entry->isEnabled(), on) << qPrintable(entry->text());
   }
@@ -622,7 +622,7 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
   int shownMenus = 0;
-  window.selectionStates().contextMenuExec() = [&](QMenu& popup, const QPoint&) {
+  window.root().selectionStates.contextMenuExec() = [&](QMenu& popup, const QPoint&) {
     ++shownMenus;
     return popup.actions().last();
   };

@@ -39,7 +39,7 @@ class FilmstripWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
     DualFileInfoList files;
@@ -154,7 +154,7 @@ TEST_F(FilmstripWindow, FocusOnAThumbnailViewOpensItsCurrentFileOrTheFirst) {
 // has passed.
 TEST_F(FilmstripWindow, TheDelayedRefreshAsksForTheShownFilesLater) {
   thumbs->decoder->clearQueues();
-  window.roadHost()->scheduleFilmstripViewTimer(20);
+  window.root().roadHost->scheduleFilmstripViewTimer(20);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 0);
   EXPECT_TRUE(kmo::test::waitFor([&] { return thumbs->decoder->pendingThumbnailJobs() == kFiles; }, 10000));
 }
@@ -167,9 +167,9 @@ TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
   KMO_Filmstrip* strip = window.gui().filmstripWindow;
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(panels.startupComplete());
-  window.setStartupState(0);
+  window.root().startupState = 0;
   EXPECT_FALSE(panels.startupComplete());
-  window.setStartupState(1);
+  window.root().startupState = 1;
 
   EXPECT_TRUE(panels.gridShown());
   window.gui().centralStack->setCurrentIndex(0);

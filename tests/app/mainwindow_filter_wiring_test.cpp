@@ -45,7 +45,7 @@ class MainWindowFilterWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
                                      ratedRecord("/p/city.cr2", 0)});
   }
@@ -71,10 +71,11 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
 TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(window.periodicTimeline(), nullptr);
+  ASSERT_NE(window.root().periodicTimeline, nullptr);
   // A frame of the timeline as the running program gets it.
   const auto frame = [this](int f) {
-    QMetaObject::invokeMethod(window.periodicTimeline(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
+    QMetaObject::invokeMethod(window.root().periodicTimeline, "frameChanged", Qt::DirectConnection,
+                              Q_ARG(int, f));
   };
   emit panel->textFilterSet(QStringLiteral("b"), false);
   frame(5);

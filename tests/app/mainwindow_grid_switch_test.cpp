@@ -408,13 +408,13 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     EXPECT_EQ(layout.count(), ++layouts);
   }
   // While the window is still starting up, a larger thumbnail asks nothing.
-  window.setStartupState(0);
+  window.root().startupState = 0;
   outgrown.clear();
   thumbs->gridParams.thumbnailWidth = decoder.thumbSize.width() + 40;
   window.thumbnailsController()->thumbnailSizeChangedManual();
   EXPECT_EQ(outgrown.count(), 0);
   EXPECT_EQ(decoder.thumbSize.width(), thumbs->gridParams.thumbnailWidth);
-  window.setStartupState(1);
+  window.root().startupState = 1;
   QList<DualFileInfo> sortMissing, filterMissing;
   thumbs->model->setDataList({}, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
                              dateRangeFilter(), false, false);
@@ -538,7 +538,7 @@ TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
-  EXPECT_FLOAT_EQ(window.zoomPixelScale(), 2.0f);
+  EXPECT_FLOAT_EQ(window.root().zoomPixelScale, 2.0f);
   window.setWindowPixelRatioForTest([] { return 2.2; });
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
@@ -688,12 +688,12 @@ TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
     window.thumbnailsController()->switchGrid(true, false);
     settle();
     ASSERT_EQ(window.openingRoad()->state().currentFile, shown);
-    window.rawProcessor()->images[0].flags = imageHeld ? 1 : 0;
+    window.root().rawProcessor->images[0].flags = imageHeld ? 1 : 0;
     window.thumbnailsController()->switchGrid(false, false);
     settle();
     EXPECT_FALSE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
-    window.rawProcessor()->images[0].flags = 0;
+    window.root().rawProcessor->images[0].flags = 0;
   }
 }
 

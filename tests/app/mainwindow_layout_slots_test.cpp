@@ -118,8 +118,10 @@ TEST(MainWindowSlots, TheFolderPanelShownAgainMarksTheShownFolder) {
   window.foldersController()->foldersOpened();
   kmo::test::settle(100);
   KMO_DockWidget* panel = window.gui().foldersWindow;
-  ASSERT_TRUE(panel && window.foldersData());
-  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  ASSERT_TRUE(panel && window.root().foldersData);
+  const auto marked = [&] {
+    return window.root().foldersData->pathOf(window.root().foldersData->view->currentIndex());
+  };
   KMO_OpeningState& state = window.openingRoad()->state();
   struct Case {
     QString current, opened, marked;
@@ -148,7 +150,7 @@ TEST(MainWindowSlots, AResizedGridScrollsToItsCurrentThumbnailWhenAsked) {
     SCOPED_TRACE(scroll);
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
     deliverNewList(window, dir.path(), paths);
     window.resize(900, 700);

@@ -32,9 +32,9 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
     KMO_MainWindow window;
     const KMO_XMPWConfig published = runtimeXMPConfig();
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), 1);
-    EXPECT_EQ(published.generation, window.xmpConfig().generation);
+    EXPECT_EQ(published.generation, window.root().xmpConfig.generation);
     EXPECT_EQ(published.labelStyle, 2);
-    EXPECT_EQ(published.xmpLabels(), window.xmpConfig().xmpLabels());
+    EXPECT_EQ(published.xmpLabels(), window.root().xmpConfig.xmpLabels());
     EXPECT_EQ(published.labelToValue(QStringLiteral("Good to Use")), 3);
     EXPECT_EQ(published.labelToValue(QStringLiteral("Blue")), 4);
   }
@@ -128,7 +128,7 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), exifGeneration + 1);
   EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2);
-  EXPECT_EQ(runtimeXMPConfig().generation, window.xmpConfig().generation);
+  EXPECT_EQ(runtimeXMPConfig().generation, window.root().xmpConfig.generation);
   // The thumbnail readers' option words come with new generations too.
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), readerGeneration);
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS), thumbGeneration);

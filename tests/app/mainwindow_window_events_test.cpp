@@ -47,7 +47,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
   ASSERT_TRUE(minimize && fullscreen && back);
 
   // Still starting: the events leave the commands alone.
-  window.setStartupState(0);
+  window.root().startupState = 0;
   minimize->setChecked(true);
   back->setEnabled(false);
   window.resize(900, 700);
@@ -57,7 +57,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
   EXPECT_FALSE(back->isEnabled());
   window.hide();
 
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.show();
   QCoreApplication::processEvents();
   EXPECT_FALSE(minimize->isChecked());
@@ -70,7 +70,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
 }
 
 TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
@@ -96,7 +96,7 @@ TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
 // Every image view, the secondary ones too, takes the window's pixel ratio,
 // or 1 with logical pixels chosen.
 TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.setWindowPixelRatioForTest([] { return 2.0; });
   for (const int logical : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
@@ -121,7 +121,7 @@ class PaintCounter : public QObject {
 // at once, with the thumbnail grid painted itself first while it is shown,
 // or else the image view's drawing area while it holds an image.
 TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.showMaximized();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isMaximized() && window.isVisible(); }, 10000));
   ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView);
@@ -136,7 +136,7 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gridShown ? "grid shown" : c.imageHeld ? "image shown" : "image area without an image");
     window.gui().centralStack->setCurrentIndex(c.gridShown ? 1 : 0);
-    window.rawProcessor()->images[0].flags = c.imageHeld ? 1 : 0;
+    window.root().rawProcessor->images[0].flags = c.imageHeld ? 1 : 0;
     ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() == c.gridShown; }, 10000));
     // Paints already asked for are done before the count starts.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -152,7 +152,7 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
     // The image view's drawing area is painted again only with an image in it.
     EXPECT_EQ(painted.counts.value(view->viewport()), c.imageHeld ? 1 : 0);
   }
-  window.rawProcessor()->images[0].flags = 0;
+  window.root().rawProcessor->images[0].flags = 0;
 }
 
 
@@ -162,7 +162,7 @@ TEST_F(WindowEvents, MovingOrResizingTheWindowRereadsItsPixelRatio) {
   double ratio = 1.0;
   window.setWindowPixelRatioForTest([&] { return ratio; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
@@ -195,7 +195,7 @@ class RepaintCounter : public QObject {
 // Repainting every view asks the primary view and its drawing area for a
 // paint.
 TEST_F(WindowEvents, UpdateAllRepaintsThePrimaryViewAndItsDrawingArea) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(900, 700); }, 10000));
@@ -226,7 +226,7 @@ QString barItemsShown(const KMO_MainWindow& window) {
 // fits the bottom bar's items to the new width and checks whether the
 // on-screen sharpening still fits the view.
 TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(1500, 800);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(1500, 800); }, 10000));

@@ -47,7 +47,7 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
   KMO_ThumbnailsController* thumbs = window.thumbnailsController();
   KMO_WindowsController* windows = window.windowsController();
   KMO_ViewGrid* grid = gui.viewGrid;
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(t && display && thumbs && windows && grid && folders && folders->tree && gui.foldersWindow &&
               gui.sortFilterWindow && gui.manualWBDialog);
   KMO_MainWindow* w = &window;

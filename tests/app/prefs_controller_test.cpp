@@ -22,9 +22,10 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_exif_window.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -34,20 +35,21 @@
 #include "prefs/pages/page_other.h"
 #include "prefs/pages/page_performance.h"
 #include "render/kmo_scene.h"
-#include "metadata/kmo_metadata_decoder.h"
+#include "shortcuts/kmo_shortcuts_editor.h"
 #include "thumbnails/base/thumbnail_size_pair.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/window_actions.h"
 #include "widgets/kmo_gui.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view.h"
-#include "shortcuts/kmo_shortcuts_editor.h"
+#include "window/command_targets.h"
+#include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST(PrefsController, IsRegisteredAndOwnsThePreferencesDialog) {
   ASSERT_FALSE(window.constructionFailed());
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Prefs), prefs);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Prefs), prefs);
   EXPECT_EQ(prefs->parent(), &window);
   EXPECT_EQ(window.prefsService(), prefs);
   ASSERT_NE(prefs->dialog(), nullptr);
@@ -212,18 +214,19 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
     top.setValue(QStringLiteral("recentFolderList"), folders);
     top.sync();
     KMO_MainWindow window;
-    window.actions().recentFiles() = files;
-    window.actions().recentFolders() = folders;
-    window.actions().updateRecentFileActions();
-    window.actions().updateRecentFolderActions();
+    window.root().actions.recentFiles() = files;
+    window.root().actions.recentFolders() = folders;
+    window.root().actions.updateRecentFileActions();
+    window.root().actions.updateRecentFolderActions();
     const struct {
       QStringList& list;
       QList<QAction*>& actions;
       const char* key;
       const QStringList& was;
-    } lists[] = {{window.actions().recentFiles(), window.actions().recentFileActions(), "recentFileList", files},
-                 {window.actions().recentFolders(), window.actions().recentFolderActions(), "recentFolderList",
-                  folders}};
+    } lists[] = {{window.root().actions.recentFiles(), window.root().actions.recentFileActions(),
+                  "recentFileList", files},
+                 {window.root().actions.recentFolders(), window.root().actions.recentFolderActions(),
+                  "recentFolderList", folders}};
     for (const auto& l : lists) {
       ASSERT_FALSE(l.actions.isEmpty());
       ASSERT_TRUE(l.actions.first()->isVisible());
@@ -337,18 +340,18 @@ TEST(PrefsController, TheKeyboardEditorKnowsWhetherTheRejectButtonShows) {
 // window and its menu; the files stay.
 TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
   KMO_MainWindow window;
-  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
-  window.actions().recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
-  window.actions().updateRecentFileActions();
-  window.actions().updateRecentFolderActions();
-  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
-  ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
+  window.root().actions.recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
+  window.root().actions.recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
+  window.root().actions.updateRecentFileActions();
+  window.root().actions.updateRecentFolderActions();
+  ASSERT_FALSE(window.root().actions.recentFolderActions().isEmpty());
+  ASSERT_TRUE(window.root().actions.recentFolderActions().first()->isVisible());
 
   ASSERT_TRUE(cleanWithBoxChecked(window, 1));
-  EXPECT_TRUE(window.actions().recentFolders().isEmpty());
-  for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
-  EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
-  EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  EXPECT_TRUE(window.root().actions.recentFolders().isEmpty());
+  for (const QAction* action : window.root().actions.recentFolderActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.root().actions.recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
+  EXPECT_TRUE(window.root().actions.recentFileActions().first()->isVisible());
   KMO_Settings().remove(QStringLiteral("recentFileList"));
 }
 
@@ -439,7 +442,7 @@ TEST(PrefsController, CleaningTheDestinationsOrTheRenameHistoryEmptiesOnlyThatOn
     ASSERT_FALSE(window.constructionFailed());
     window.foldersController()->updateRecentCopyToFolders(copyTo);
     window.foldersController()->updateRecentMoveToFolders(moveTo);
-    KMO_RenameDialog* rename = window.renameDialog();
+    KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
     ASSERT_NE(rename, nullptr);
     rename->historyBox->addItem(QStringLiteral("{name}_1"));
     const int historyBefore = rename->historyBox->count();
@@ -494,7 +497,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
   });
   window.prefsController()->showPreferencesSection(-1);
   ASSERT_EQ(prefInt(window.prefs(), pref_key::UseXMP), 0);
-  EXPECT_EQ(window.featureSet() & 5u, 1u);
+  EXPECT_EQ(window.root().featureSet & 5u, 1u);
   EXPECT_FALSE(rating->isEnabled());
   EXPECT_FALSE(three->isEnabled());
 }

@@ -124,10 +124,10 @@ TEST_F(PrefsWindowPorts, SortingAndShiftClickSettingsReachTheirHolders) {
 
 TEST_F(PrefsWindowPorts, FeaturesGivenAreTheFeaturesRead) {
   const quint32 before = port().menuPort().features();
-  EXPECT_EQ(before, window.featureSet());
+  EXPECT_EQ(before, window.root().featureSet);
   port().menuPort().setFeatures(before ^ 0x2u);
   EXPECT_EQ(port().menuPort().features(), before ^ 0x2u);
-  EXPECT_EQ(window.featureSet(), before ^ 0x2u);
+  EXPECT_EQ(window.root().featureSet, before ^ 0x2u);
   port().menuPort().setFeatures(before);
   EXPECT_EQ(port().menuPort().features(), before);
 }
@@ -200,9 +200,10 @@ TEST_F(PrefsWindowPorts, ListIconColoursGivenAreTheColoursRead) {
 // The raw processors' settings go to both processors: the window's and the
 // view grid's.
 TEST_F(PrefsWindowPorts, RawProcessorSettingsReachBothProcessors) {
-  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_NE(window.root().rawProcessor, nullptr);
   ASSERT_TRUE(window.gui().viewGrid->rawProcessor);
-  const std::vector<KMO_RawProcessor*> processors{window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+  const std::vector<KMO_RawProcessor*> processors{window.root().rawProcessor,
+                                                  window.gui().viewGrid->rawProcessor.get()};
   KMO_RawProcessorsApplyPort& raw = port().rawProcessorsPort();
   for (int turn = 0; turn < 2; ++turn) {
     SCOPED_TRACE(turn);
@@ -310,10 +311,10 @@ TEST_F(PrefsWindowPorts, AThumbnailProfileWithoutAMetadataReaderIsLeftAlone) {
 }
 
 TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {
-  ASSERT_NE(window.caches().rawCache(), nullptr);
+  ASSERT_NE(window.root().caches.rawCache(), nullptr);
   for (int mpix : {48, 120}) {
     port().rawProcessorsPort().setCacheRawMpixLimit(mpix);
-    EXPECT_EQ(window.caches().rawCache()->rawMpixLimit(), mpix);
+    EXPECT_EQ(window.root().caches.rawCache()->rawMpixLimit(), mpix);
   }
 }
 
@@ -358,14 +359,14 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   for (quint32 bits : {0x5u, 0x12u}) {
     caches.setRawOptionWord(bits);
     EXPECT_EQ(caches.rawOptionWord(), bits);
-    EXPECT_EQ(window.caches().rawCache()->optionWord(), bits);
+    EXPECT_EQ(window.root().caches.rawCache()->optionWord(), bits);
   }
 
   KMO_ColourApplyPort& colour = port().colourPort();
   for (int profile : {3, 0}) {
     colour.setInternalProfile(profile);
     EXPECT_EQ(colour.internalProfile(), profile);
-    EXPECT_EQ(window.rawProcessor()->outputColorSpace, profile);
+    EXPECT_EQ(window.root().rawProcessor->outputColorSpace, profile);
     EXPECT_EQ(g.viewGrid->rawProcessor->outputColorSpace, profile);
   }
   for (bool managed : {true, false}) {
@@ -415,8 +416,8 @@ TEST_F(PrefsWindowPorts, TheXMPPortReachesThePanelAndPublishesItsSettings) {
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   xmp.publishXMPConfig();
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
-  EXPECT_EQ(runtimeXMPConfig().settingsString, window.xmpConfig().settingsString);
-  EXPECT_EQ(xmp.xmpLabels(), window.xmpConfig().xmpLabels());
+  EXPECT_EQ(runtimeXMPConfig().settingsString, window.root().xmpConfig.settingsString);
+  EXPECT_EQ(xmp.xmpLabels(), window.root().xmpConfig.xmpLabels());
 
   EXPECT_FALSE(xmp.rawDataLoaded());
   int label = 7;
@@ -446,10 +447,10 @@ TEST_F(PrefsWindowPorts, WithNoFileShownThePortsAnswerFromTheWindow) {
 
   KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
   EXPECT_EQ(actions.currentFilePath(), window.context().currentFile());
-  EXPECT_EQ(actions.featureWord(), window.featureSet());
-  window.setFeatureSet(window.featureSet() ^ 0x4u);
-  EXPECT_EQ(actions.featureWord(), window.featureSet());
-  window.setFeatureSet(window.featureSet() ^ 0x4u);
+  EXPECT_EQ(actions.featureWord(), window.root().featureSet);
+  window.setFeatureSet(window.root().featureSet ^ 0x4u);
+  EXPECT_EQ(actions.featureWord(), window.root().featureSet);
+  window.setFeatureSet(window.root().featureSet ^ 0x4u);
 }
 
 // What the file blocks publish for the metadata and thumbnail readers: the
@@ -482,10 +483,10 @@ TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
     EXPECT_EQ(runtimeInt64(GP_METADATA_OPTIONS), qint64(word));
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), generation + 1);
   }
-  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
-  window.setFeatureSet(window.featureSet() ^ 1u);
-  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
-  window.setFeatureSet(window.featureSet() ^ 1u);
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
+  window.setFeatureSet(window.root().featureSet ^ 1u);
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
+  window.setFeatureSet(window.root().featureSet ^ 1u);
   EXPECT_EQ(thumbnails.activeThumbnailFile(), QString()) << "no file is listed";
 
   // The storage word is the one the parameters make in their own order.
@@ -525,7 +526,7 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   KMO_PrefsApplierPort& applier = port();
   EXPECT_EQ(&applier.prefs(), &window.stateForTest().prefs);
   EXPECT_EQ(&applier.dialogPrefs(), &window.prefsController()->dialog()->prefs);
-  EXPECT_EQ(applier.graphicsMode(), window.graphicsMode());
+  EXPECT_EQ(applier.graphicsMode(), window.root().graphicsMode);
   KMO_Prefs_Dialog& dialog = *window.prefsController()->dialog();
   for (int section : {4, 0, 9}) {
     applier.selectDialogSection(section);
@@ -573,7 +574,8 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
     SCOPED_TRACE(space);
     const LAB2RGB_data_t data = LAB2RGB_data_t::getLabAndFloatConversionData(space, managed, false);
     colour.setImageConversion(data, false);
-    for (const KMO_RawProcessor* proc : {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()}) {
+    for (const KMO_RawProcessor* proc :
+         {window.root().rawProcessor, window.gui().viewGrid->rawProcessor.get()}) {
       ASSERT_NE(proc, nullptr);
       EXPECT_FLOAT_EQ(proc->labConversion.gamma, data.gamma);
       EXPECT_FLOAT_EQ(proc->labConversion.white[0], data.white[0]);
@@ -675,7 +677,7 @@ TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
 // The pairing word of the file name cache is swapped: the old word is
 // handed back, the new one stands.
 TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
-  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  KMO_FileNameCache* cache = window.root().caches.fileNameCache();
   ASSERT_NE(cache, nullptr);
   const unsigned before = cache->joinFlags.load();
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before ^ 0x5u), before);
@@ -749,7 +751,7 @@ TEST_F(PrefsWindowPorts, FileTypeTablesAndCopyMoveExtensionsReachTheirHolders) {
 // a period above 0.05 s runs it with 10 / period + 1 frames in its ten
 // seconds, a period at or under that stops it.
 TEST_F(PrefsWindowPorts, TheFolderRefreshPeriodReachesTheFileNameCache) {
-  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  KMO_FileNameCache* cache = window.root().caches.fileNameCache();
   ASSERT_NE(cache, nullptr);
   QTimeLine* timeline = cache->timeline();
   ASSERT_NE(timeline, nullptr);
@@ -784,7 +786,7 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
   model->checkSet.clear();
 
   // A changed choice of logical pixels reaches every image view at once.
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.setWindowPixelRatioForTest([] { return 2.0; });
   for (const int logical : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
@@ -793,12 +795,12 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
       EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
   }
 
-  ASSERT_NE(window.caches().threadController(), nullptr);
+  ASSERT_NE(window.root().caches.threadController(), nullptr);
   for (const int count : {3, 1}) {
     port().metadataThreadPort().startMetadataWorkers(count);
-    EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
+    EXPECT_EQ(window.root().caches.threadController()->requestedThreads(THR_WORKER), count);
   }
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
 }
 
 using PrefsListedWindowPorts = kmo::test::ListedBarFilesWindow;

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QStackedWidget>
+#include "app/base/action_features.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -35,9 +37,8 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
-#include "app/base/action_features.h"
-#include <QStackedWidget>
 #include "window/shown_file.h"
+#include "window/window_dialogs.h"
 
 namespace app_rename_commands_test {
 
@@ -156,7 +157,7 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     const QVariant stored = KMO_Settings("LastUsed").value(QStringLiteral("RenameSequenceNumber"));
     EXPECT_EQ(stored.isValid() ? stored.toInt() : -1, c.storedSequence);
     if (c.storedSequence >= 0 && c.pattern && QString(c.pattern).contains("digit"))
-      EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), c.storedSequence);
+      EXPECT_EQ(window.root().dialogs.renameDialog()->sequenceSpin->value(), c.storedSequence);
     const bool renamed = namesIn(folder) != QStringList({"a.dng", "b.dng", "c.dng"});
     ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + (renamed ? 1 : 0));
     if (renamed) {

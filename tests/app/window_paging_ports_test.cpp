@@ -205,7 +205,7 @@ TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
 // The paging's switches are the window's feature set as it is now, and a
 // row's marks are the list's own until the views share one selection.
 TEST_F(WindowPagingPorts, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionMode) {
-  const quint32 features = window.featureSet();
+  const quint32 features = window.root().featureSet;
   const quint32 both = FEATURE_KEYS_AS_BATCH | FEATURE_LARGE_JUMPS;
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "switched on" : "switched off");

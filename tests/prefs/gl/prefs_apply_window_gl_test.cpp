@@ -125,7 +125,7 @@ class PrefsApplyWindow : public testing::Test {
   KMO_Prefs& prefs() { return window.stateForTest().prefs; }
   // Both processors: the window's and the view grid's.
   std::vector<KMO_RawProcessor*> processors() {
-    return {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+    return {window.root().rawProcessor, window.gui().viewGrid->rawProcessor.get()};
   }
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
 
@@ -135,7 +135,7 @@ class PrefsApplyWindow : public testing::Test {
 };
 
 TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
-  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_NE(window.root().rawProcessor, nullptr);
   ASSERT_NE(window.gui().viewGrid->rawProcessor, nullptr);
   ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
   KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
@@ -146,8 +146,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
     for (KMO_RawProcessor* proc : processors()) f(*proc);
   };
   const std::vector<Edit> edits = {
-      {"i", pref_key::ToneCurveType, "2", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
-      {"i", pref_key::ToneCurveType, "1", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
+      {"i", pref_key::ToneCurveType, "2",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
+      {"i", pref_key::ToneCurveType, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
       {"i", pref_key::LinearModeExposureReset, "1",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_TRUE(p.linearExposureReset); }); }},
       {"i", pref_key::LinearModeExposureReset, "0",
@@ -168,22 +170,24 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxHeicPixels, qint64(47) << 20); }); }},
       {"i", pref_key::MaxRAWMpix, "53",
        [&](KMO_MainWindow& w) {
-         ASSERT_NE(w.caches().rawCache(), nullptr);
-         EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
+         ASSERT_NE(w.root().caches.rawCache(), nullptr);
+         EXPECT_EQ(w.root().caches.rawCache()->rawMpixLimit(), 53);
        }},
       {"i", pref_key::JpegCacheSize2, "5",
        [&](KMO_MainWindow& w) {
-         ASSERT_NE(w.caches().jpegCache(), nullptr);
-         EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 5);
+         ASSERT_NE(w.root().caches.jpegCache(), nullptr);
+         EXPECT_EQ(w.root().caches.jpegCache()->memoryHeld().usableSlots, 5);
        }},
       {"i", pref_key::JpegCacheSize2, "7",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 7); }},
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.root().caches.jpegCache()->memoryHeld().usableSlots, 7); }},
       // GPU rendering follows the edit: on where the window's context allows it, off at once.
       {"i", pref_key::GPUProcessing2, "2",
        [&](KMO_MainWindow& w) {
-         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.lifecycleController()->GPURenderingPossible());
+         EXPECT_EQ(w.root().rawProcessor->procData.flags != 0,
+                   w.lifecycleController()->GPURenderingPossible());
        }},
-      {"i", pref_key::GPUProcessing2, "0", [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
+      {"i", pref_key::GPUProcessing2, "0",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.root().rawProcessor->procData.flags, 0u); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
@@ -194,8 +198,10 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask, 5); }); }},
       {"i", pref_key::ThumbnailCacheSize2, "333",
        [&](KMO_MainWindow&) { EXPECT_EQ(cache.budgetKB.load(), 333 * 1024); }},
-      {"i", pref_key::MetadataCacheSize, "7777", [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
-      {"i", pref_key::SyncUpload, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
+      {"i", pref_key::MetadataCacheSize, "7777",
+       [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
+      {"i", pref_key::SyncUpload, "1",
+       [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::SyncUpload, "0",
        [&](KMO_MainWindow&) { EXPECT_FALSE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
       {"i", pref_key::ThumbnailDragEnabled, "0",
@@ -210,11 +216,14 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        }},
       {"i", pref_key::ShiftClickRangeStart, "2",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.thumbnailData()->shiftClickRangeStart, 2u); }},
-      {"i", pref_key::ShiftClickExpand, "1", [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
+      {"i", pref_key::ShiftClickExpand, "1",
+       [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
       {"i", pref_key::ShiftClickExpand, "0",
        [&](KMO_MainWindow& w) { EXPECT_FALSE(w.thumbnailData()->shiftClickExpand); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "1", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
-      {"i", pref_key::IgnoreDashesOnFileSort, "0", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "1",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "0",
+       [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
       {"i", pref_key::UseScrollbarsInSingleView2, "1",
        [&](KMO_MainWindow& w) {
          EXPECT_EQ(w.gui().viewGrid->view(-1)->scrollBarPolicy, Qt::ScrollBarAsNeeded);
@@ -280,9 +289,13 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1999mrD/-273"); }},
       // The redrawn image's four multipliers widen the samples.
       {"i", pref_key::WBShowMode, "2",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "3",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00"); }},
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00");
+       }},
       {"i", pref_key::WBShowMode, "0",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "9999K/-273"); }},
       {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},
@@ -372,10 +385,10 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   const qint64 M = 1048576;
   auto published = [](int key) { return runtimeInt64(key); };
   auto dbFlags = [&] { return quint64(published(GP_THUMB_DB)) >> 32; };
-  KMO_FileNameCache* names = window.caches().fileNameCache();
+  KMO_FileNameCache* names = window.root().caches.fileNameCache();
   ASSERT_NE(names, nullptr);
-  ASSERT_NE(window.caches().threadController(), nullptr);
-  auto workers = [&] { return window.caches().threadController()->requestedThreads(THR_WORKER); };
+  ASSERT_NE(window.root().caches.threadController(), nullptr);
+  auto workers = [&] { return window.root().caches.threadController()->requestedThreads(THR_WORKER); };
   const std::vector<Edit> edits = {
       {"i", pref_key::MaxPNGPreviewMpix, "11", [&](auto&) { EXPECT_EQ(published(GP_PNG_PREVIEW_LIMIT), 11 * M); }},
       {"i", pref_key::MaxPNGMpix, "21", [&](auto&) { EXPECT_EQ(published(GP_PNG_LIMIT), 21 * M); }},
@@ -482,13 +495,13 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
 TEST_F(PrefsApplyWindow, KeysFollowTheFeatureSwitches) {
   const kmo_keyact_t& keyact = window.keyact();
   auto commandsWithKeys = [&] {
-    EXPECT_EQ(window.featureSet(), quint32(makeFeaturesFromSettings(prefs())));
+    EXPECT_EQ(window.root().featureSet, quint32(makeFeaturesFromSettings(prefs())));
     QStringList withKeys;
     for (const QString& id : keyact.shortcuts.ids) {
       const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
       QAction* a = keyact.action_map.value(id);
       if (!a || item.groupMask == 0) continue;
-      if (!menu_rules::featureMaskSatisfied(item.groupMask, window.featureSet()))
+      if (!menu_rules::featureMaskSatisfied(item.groupMask, window.root().featureSet))
         EXPECT_TRUE(a->shortcuts().isEmpty()) << id.toStdString();
       if (!a->shortcuts().isEmpty()) withKeys << id;
     }
@@ -546,7 +559,7 @@ TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
   prefs().ints[pref_key::InterfaceColor] = 1;
   apply({});
   const QString before = bar->styleSheet();
-  const QString statusColour = window.style().styleTable.value(QStringLiteral("statusbar_color"));
+  const QString statusColour = window.root().style.styleTable.value(QStringLiteral("statusbar_color"));
   QString previewed;
   bool answered = false;
   QTimer poll;
@@ -565,7 +578,7 @@ TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
   ASSERT_TRUE(answered);
   EXPECT_NE(previewed, before);
   EXPECT_EQ(bar->styleSheet(), before);
-  EXPECT_EQ(window.style().styleTable.value(QStringLiteral("statusbar_color")), statusColour);
+  EXPECT_EQ(window.root().style.styleTable.value(QStringLiteral("statusbar_color")), statusColour);
   EXPECT_EQ(prefs().ints.value(pref_key::InterfaceColor), 1);
 }
 
