@@ -63,7 +63,7 @@ bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& stat
   return true;
 }
 
-bool composition::makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeRawProcessor(KMO_MainWindow&, const kmo_window_state_t& state,
                                    kmo_window_engines_t& made) {
   made.rawProcessor = std::make_unique<KMO_RawProcessor>(&state.prefs);
   if (!kmo_made(made.rawProcessor.get(), "main raw processor")) return false;
@@ -79,7 +79,7 @@ bool composition::makeTimelines(KMO_MainWindow&, const kmo_window_state_t&, kmo_
   return true;
 }
 
-bool composition::makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeH265Engine(KMO_MainWindow&, const kmo_window_state_t& state,
                                  kmo_window_engines_t& made) {
   const H265PoolSizes pools = h265PoolSizes(state.prefs, QThread::idealThreadCount());
   made.h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
@@ -87,7 +87,7 @@ bool composition::makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& st
   return kmo_made(made.h265Engine.get(), "H.265 engine");
 }
 
-bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeJpegCache(KMO_MainWindow&, const kmo_window_state_t& state,
                                 kmo_window_engines_t& made) {
   const KMO_Prefs& prefs = state.prefs;
   const int slotCount = jpegCacheSlots(prefs, KMO_Prefs::systemMemory());
@@ -98,7 +98,7 @@ bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& sta
   return true;
 }
 
-bool composition::makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeFileNameCache(KMO_MainWindow&, const kmo_window_state_t& state,
                                     kmo_window_engines_t& made) {
   KMO_Prefs& prefs = state.prefs;
   made.fileNameCache = new KMO_FileNameCache(::buildFileExtData(prefs), directoryRefreshPeriod(prefs),

@@ -1,4 +1,5 @@
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
 #include "window/kmo_window_p.h"
@@ -52,6 +53,7 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
                                char** argv, QWidget* parent, Qt::WindowFlags flags)
     : KMO_Window(graphicsMode, parent, flags) {
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
+  fileMenus_ = new KMO_FileContextMenus(*this);
   d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
   d->constructionArgs_.argv = nullptr;

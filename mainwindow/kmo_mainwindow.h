@@ -8,6 +8,7 @@
 #include "mainwindow/kmo_composition.h"
 #include "window/kmo_window.h"
 
+class KMO_FileContextMenus;
 struct kmo_screen_ratio_t;
 
 class KMO_MainWindow : public KMO_Window {
@@ -89,16 +90,9 @@ class KMO_MainWindow : public KMO_Window {
  public slots:
   void setSplashPalette(const QPalette& palette);
   void filmStripResizeForwarder(int row);
-  void metadataChanged(unsigned flags);
   void scrollGridIfNeeded();
-  void filterChanged(unsigned bits);
-  void cancelMetadataRead();
-  void sortOrderChanged(unsigned order);
   void filmstripViewRefreshAfterCacheCleanup();
   void mouseEventFromView(const QString& action, const QPoint& position);
-  void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
-  void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
-  void singleFileContextMenu(int window, const QPoint& globalPosition);
   void navigationKeysProcessing(int key);
   void updateAll();
   void restorePrevGeometry(QRect geometry);
@@ -113,6 +107,8 @@ class KMO_MainWindow : public KMO_Window {
 
  private:
   friend class KMO_WindowConstruction;
+  // The file context menus of the thumbnails and the image windows.
+  KMO_FileContextMenus* fileMenus_ = nullptr;
   void startupLog(const char* line) const;
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.

@@ -8,14 +8,13 @@
 #include <QTimer>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "window/base/folder_refresh_deadline.h"
-#include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -25,13 +24,13 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window_p.h"
+#include "window/base/folder_refresh_deadline.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
 void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) {
-  const auto found = d->keyact.action_map.constFind(actionId);
-  if (found != d->keyact.action_map.constEnd() && found.value() && found.value()->isEnabled())
+  const auto found = keyact().action_map.constFind(actionId);
+  if (found != keyact().action_map.constEnd() && found.value() && found.value()->isEnabled())
     found.value()->activate(QAction::Trigger);
 }
 

@@ -18,6 +18,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
@@ -72,7 +73,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(t, &thumbnail_data_t::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
   for (KMO_ThumbView* view : thumbViews(t))
-    q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q, &KMO_MainWindow::fileContextMenu);
+    q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q->fileMenus_,
+               &KMO_FileContextMenus::showForThumbnail);
   q->connect(t->gridView, &KMO_ThumbView::ev_needResize, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::gridWantResize);
 
@@ -86,17 +88,24 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
              &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
-  q->connect(&d->context, &KMO_Context::listChanged, q, &KMO_MainWindow::metadataChanged);
+  // The list's, the filter boxes' and the sort panel's changes mark their
+  // work for the periodic filtering and sorting pass.
+  q->connect(&d->context, &KMO_Context::listChanged, &d->context, &KMO_Context::markMetadataWork);
   q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
-  q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, q, &KMO_MainWindow::filterChanged);
-  q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q, &KMO_MainWindow::contextMenuActivated,
+  q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, &d->context,
+             &KMO_Context::markFilterWork);
+  q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q->fileMenus_, &KMO_FileContextMenus::run,
              Qt::QueuedConnection);
 
   KMO_SortFilterPanel* sort = d->gui.sortFilterWindow;
   sort->setDataModel(&t->folderStats);
   q->connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, q, &KMO_MainWindow::thumbCacheRefresh_ex);
-  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, q, &KMO_MainWindow::cancelMetadataRead);
-  q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, q, &KMO_MainWindow::sortOrderChanged);
+  // A cancelled read also drops the metadata jobs still waiting.
+  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, &d->context,
+             &KMO_Context::markReadCancelled);
+  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, t->decoder,
+             &KMO_MetadataDecoder::clearMDQ);
+  q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, &d->context, &KMO_Context::markSortWork);
   q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q,
              &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.

@@ -14,19 +14,20 @@
 
 #include "app/base/action_features.h"
 #include "fileops/kmo_launcher.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_iptc_edit.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/recording_launcher.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/thumbnail_data.h"
-#include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
@@ -77,7 +78,7 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    window.contextMenuActivated(QString::fromLatin1(c.action), paths[1], QString());
+    window.findChild<KMO_FileContextMenus*>()->run(QString::fromLatin1(c.action), paths[1], QString());
     const XMPData data = sidecarValues(paths[1], window.root().xmpConfig);
     if (c.rating != -9) EXPECT_EQ(data.rating, c.rating);
     if (c.label != -9) EXPECT_EQ(data.label, c.label);
@@ -107,7 +108,7 @@ class WindowMenuEntries : public ::testing::Test {
   void TearDown() override { KMO_Launcher::setInstance(previous); }
   QAction* action(const QString& id) { return window.keyact().action_map.value(id, nullptr); }
   void choose(const char* entry, const QString& file) {
-    window.contextMenuActivated(QString::fromLatin1(entry), file, QString());
+    window.findChild<KMO_FileContextMenus*>()->run(QString::fromLatin1(entry), file, QString());
   }
   // Runs `entry` on `file` and answers the modal dialog it opens with
   // `look`, then closes it; false when no dialog opened.

@@ -14,38 +14,39 @@
 
 #include <tuple>
 
+#include <functional>
+#include "app/base/action_features.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
-#include "app/base/action_features.h"
-#include "browse/filelist/base/browsing_mode.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
-#include "widgets/kmo_gui.h"
-#include <functional>
-#include "widgets/base/context_menu_model.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
 #include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "metadata/kmo_metadata_cache.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
-#include "window/selection_states.h"
-#include "window/window_actions.h"
+#include "widgets/base/context_menu_model.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
+#include "window/selection_states.h"
 #include "window/shown_file.h"
+#include "window/window_actions.h"
 
 namespace {
 
@@ -626,14 +627,16 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
     ++shownMenus;
     return popup.actions().last();
   };
-  window.singleFileContextMenu(-1, QPoint());
+  KMO_FileContextMenus* menus = window.findChild<KMO_FileContextMenus*>();
+  ASSERT_NE(menus, nullptr);
+  menus->showForImageWindow(-1, QPoint());
   EXPECT_EQ(shownMenus, 0) << "no target file";
 
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
-  window.singleFileContextMenu(3, QPoint());
+  menus->showForImageWindow(3, QPoint());
   EXPECT_EQ(shownMenus, 0) << "no fourth image window";
-  window.singleFileContextMenu(-1, QPoint());
+  menus->showForImageWindow(-1, QPoint());
   EXPECT_EQ(shownMenus, 1);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + shown}));
 
@@ -645,12 +648,12 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
     reported.clear();
     const int before = shownMenus;
     title->fileNameLabel->setProperty("_fullpath", dir.filePath("IMG_0003.CR2"));
-    window.singleFileContextMenu(imageWindow, QPoint());
+    menus->showForImageWindow(imageWindow, QPoint());
     EXPECT_EQ(shownMenus, before + 1);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("|" + dir.filePath("IMG_0003.CR2"))) << reported.first().toStdString();
     title->fileNameLabel->setProperty("_fullpath", dir.filePath("not_listed.CR2"));
-    window.singleFileContextMenu(imageWindow, QPoint());
+    menus->showForImageWindow(imageWindow, QPoint());
     EXPECT_EQ(shownMenus, before + 1) << "a file not in the list";
   }
 }

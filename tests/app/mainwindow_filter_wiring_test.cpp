@@ -92,8 +92,8 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
-  // A filter change noted by the window's own slot is applied as well.
-  window.filterChanged(0);
+  // A filter change marked through the shared context is applied as well.
+  window.context().markFilterWork(0);
   EXPECT_NE(window.context().listState().pendingWork.loadAcquire(), 0u);
   window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), 0u);

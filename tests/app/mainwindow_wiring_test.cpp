@@ -6,35 +6,36 @@
 #include <QAbstractButton>
 #include <functional>
 
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
+#include "fileops/control/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
-#include "context/kmo_context.h"
 #include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
-#include "panels/kmo_stats_window.h"
-#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_set_manual_wb.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
+#include "panels/kmo_stats_window.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "browse/filelist/control/browse_modes_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "fileops/control/fileops_controller.h"
-#include "browse/opening/control/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 
 namespace app_mainwindow_wiring_test {
 
@@ -51,6 +52,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
   ASSERT_TRUE(t && display && thumbs && windows && grid && folders && folders->tree && gui.foldersWindow &&
               gui.sortFilterWindow && gui.manualWBDialog);
   KMO_MainWindow* w = &window;
+  KMO_FileContextMenus* menus = window.findChild<KMO_FileContextMenus*>();
+  ASSERT_NE(menus, nullptr);
   KMO_Folders* panel = gui.foldersWindow;
   KMO_FileSystemTree* tree = folders->tree;
   const struct {
@@ -71,9 +74,15 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
          return all;
        }},
       {"current grid file",
-       [&] { return QObject::disconnect(t, &thumbnail_data_t::currentFileUpdated, w, &KMO_MainWindow::refreshCurrentGridFile); }},
+       [&] {
+         return QObject::disconnect(t, &thumbnail_data_t::currentFileUpdated, w,
+                                    &KMO_MainWindow::refreshCurrentGridFile);
+       }},
       {"thumbnail click",
-       [&] { return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView); }},
+       [&] {
+         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView);
+       }},
       {"filmstrip resize",
        [&] {
          return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, w,
@@ -81,10 +90,10 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"context menus of both views",
        [&] {
-         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::fileContextMenuRequest, w,
-                                    &KMO_MainWindow::fileContextMenu) &&
-                QObject::disconnect(t->gridView, &KMO_ThumbView::fileContextMenuRequest, w,
-                                    &KMO_MainWindow::fileContextMenu);
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::fileContextMenuRequest, menus,
+                                    &KMO_FileContextMenus::showForThumbnail) &&
+                QObject::disconnect(t->gridView, &KMO_ThumbView::fileContextMenuRequest, menus,
+                                    &KMO_FileContextMenus::showForThumbnail);
        }},
       {"grid resize",
        [&] {
@@ -102,25 +111,37 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
                 QObject::disconnect(grid, &KMO_ViewGrid::copySettingsClicked, windows,
                                     &KMO_WindowsController::copySettingsFromWindow);
        }},
-      {"list changes", [&] { return QObject::disconnect(&window.context(), &KMO_Context::listChanged, w, &KMO_MainWindow::metadataChanged); }},
+      {"list changes",
+       [&] {
+         return QObject::disconnect(&window.context(), &KMO_Context::listChanged, &window.context(),
+                                    &KMO_Context::markMetadataWork);
+       }},
       {"grid scroll",
-       [&] { return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w, &KMO_MainWindow::scrollGridIfNeeded); }},
+       [&] {
+         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w,
+                                    &KMO_MainWindow::scrollGridIfNeeded);
+       }},
       {"filter boxes",
        [&] {
-         return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, w, &KMO_MainWindow::filterChanged);
+         return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged,
+                                    &window.context(), &KMO_Context::markFilterWork);
        }},
       {"context menu entries",
        [&] {
-         return QObject::disconnect(w, &KMO_MainWindow::fileContextMenuActivated, w, &KMO_MainWindow::contextMenuActivated);
+         return QObject::disconnect(w, &KMO_MainWindow::fileContextMenuActivated, menus,
+                                    &KMO_FileContextMenus::run);
        }},
       {"sort panel",
        [&] {
          KMO_SortFilterPanel* sort = gui.sortFilterWindow;
          return QObject::disconnect(sort, &KMO_SortFilterPanel::refreshFolderPressed, w,
                                     &KMO_MainWindow::thumbCacheRefresh_ex) &&
-                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, w,
-                                    &KMO_MainWindow::cancelMetadataRead) &&
-                QObject::disconnect(sort, &KMO_SortFilterPanel::sortOrderChanged, w, &KMO_MainWindow::sortOrderChanged);
+                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, &window.context(),
+                                    &KMO_Context::markReadCancelled) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, t->decoder,
+                                    &KMO_MetadataDecoder::clearMDQ) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::sortOrderChanged, &window.context(),
+                                    &KMO_Context::markSortWork);
        }},
       {"cache clean-up",
        [&] {
@@ -176,13 +197,18 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"main view",
        [&] {
          KMO_View* primary = grid->view(-1);
-         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w, &KMO_MainWindow::navigationKeysProcessing) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, w,
-                                    &KMO_MainWindow::singleFileContextMenu) &&
-                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
-                QObject::disconnect(primary, &KMO_View::ev_CustomWB, display, &KMO_DisplayController::setCustomWB) &&
-                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, w, &KMO_MainWindow::singleFileContextMenu);
+         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w,
+                                    &KMO_MainWindow::navigationKeysProcessing) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, menus,
+                                    &KMO_FileContextMenus::showForImageWindow) &&
+                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w,
+                                    &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(primary, &KMO_View::ev_CustomWB, display,
+                                    &KMO_DisplayController::setCustomWB) &&
+                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, menus,
+                                    &KMO_FileContextMenus::showForImageWindow);
        }},
   };
   for (const auto& c : connections) EXPECT_TRUE(c.disconnect()) << c.name;
