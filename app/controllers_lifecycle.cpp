@@ -23,6 +23,7 @@
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
   KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
   KMO_ReturnStepsPort& returnSteps() override { return w.returnSteps(); }
-  void evaluateScreenRetina() override { w.evaluateScreenRetina(); }
-  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+  void evaluateScreenRetina() override { w.root().screens.evaluateScreenRetina(); }
+  void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
  private:
   KMO_MainWindow& w;

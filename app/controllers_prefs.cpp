@@ -20,6 +20,7 @@
 #include "window/kmo_window_road_host.h"
 #include "window/window_actions.h"
 #include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 #include <utility>
 
@@ -44,7 +45,7 @@ class PrefsWindow : public QObject,
   quint32 featureSet() const override { return w.root().featureSet; }
 
   void setFeatureSet(quint32 features) override { w.setFeatureSet(features); }
-  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+  void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
   void enableXMPControls() override { w.enableXMPControls(); }
   void disableXMPControls() override { w.disableXMPControls(true); }

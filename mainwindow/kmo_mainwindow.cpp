@@ -1,5 +1,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/file_context_menus.h"
+#include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
 #include "window/kmo_window_p.h"
@@ -54,6 +55,7 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
     : KMO_Window(graphicsMode, parent, flags) {
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   fileMenus_ = new KMO_FileContextMenus(*this);
+  viewInput_ = new KMO_ViewInput(*this);
   d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
   d->constructionArgs_.argv = nullptr;
@@ -122,11 +124,5 @@ bool KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
 const QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
 QSize KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
 void KMO_MainWindow::refitBarOnNextResize() { d->lastHandledSize = QSize(-1, -1); }
-void KMO_MainWindow::setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens) {
-  d->screenRatios = std::move(screens);
-}
-void KMO_MainWindow::setWindowPixelRatioForTest(std::function<qreal()> ratio) {
-  d->windowPixelRatio = std::move(ratio);
-}
 void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { d->lastHandledSize = size; }
 // clang-format on

@@ -9,6 +9,7 @@
 #include "window/kmo_window.h"
 
 class KMO_FileContextMenus;
+class KMO_ViewInput;
 struct kmo_screen_ratio_t;
 
 class KMO_MainWindow : public KMO_Window {
@@ -63,8 +64,6 @@ class KMO_MainWindow : public KMO_Window {
   // Test code only: the screens with their device pixel ratios, and the
   // window's own ratio, instead of the desktop's; the size at the last
   // bottom-bar fitting.
-  void setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens);
-  void setWindowPixelRatioForTest(std::function<qreal()> ratio);
   void setLastHandledSizeForTest(const QSize& size);
 
   class KMO_PrefsDialogService* prefsService() const;
@@ -79,9 +78,6 @@ class KMO_MainWindow : public KMO_Window {
   void setStartupFile(const QString& path);
   void setWorkDir();
   void makeSplash(bool logStartup, int graphicsMode, bool withOkButton);
-  void evaluateScreenRetina();
-  void changeMainScreenRetina();
-  void applyThumbnailPixelRatio(double ratio);
   void connectFileNameCache();
   // The return command's enabled state and its text (unchanged when empty).
   void setReturnCommand(bool enabled, const QString& text);
@@ -92,8 +88,6 @@ class KMO_MainWindow : public KMO_Window {
   void filmStripResizeForwarder(int row);
   void scrollGridIfNeeded();
   void filmstripViewRefreshAfterCacheCleanup();
-  void mouseEventFromView(const QString& action, const QPoint& position);
-  void navigationKeysProcessing(int key);
   void updateAll();
   void restorePrevGeometry(QRect geometry);
 
@@ -109,6 +103,8 @@ class KMO_MainWindow : public KMO_Window {
   friend class KMO_WindowConstruction;
   // The file context menus of the thumbnails and the image windows.
   KMO_FileContextMenus* fileMenus_ = nullptr;
+  // The views' mouse commands and navigation keys.
+  KMO_ViewInput* viewInput_ = nullptr;
   void startupLog(const char* line) const;
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.

@@ -30,13 +30,14 @@
 #include "vocab/pref_values.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
+#include "window/window_screens.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   for (KMO_DockWidget* panel : d->gui.persistencePanels())
     if (panel) panel->dockMayChanged();
   d->controllers.displayController->setManualWBpos();
-  changeMainScreenRetina();
+  d->screens->changeMainScreenRetina();
 }
 
 void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
@@ -59,7 +60,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
       check->setChecked(on && geometry() == on->geometry());
     actions().setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
-  changeMainScreenRetina();
+  d->screens->changeMainScreenRetina();
   imageControls().checkUSMPossible();
 }
 
@@ -104,25 +105,6 @@ void KMO_MainWindow::updateAll() {
   }
 }
 
-void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
-
-void KMO_MainWindow::navigationKeysProcessing(int key) {
-  if (d->controllers.thumbnailsController->gridShown() || !kmo_isNavigationKey(key)) return;
-  // Home and End go to the first and the last file wherever the keyboard
-  // focus rests in the image area, with the filmstrip shown or not: through
-  // the paging operations, which wait their turn while a file is opening.
-  if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? d->controllers.openingController->firstFile()
-                        : d->controllers.openingController->lastFile();
-    return;
-  }
-  if (prefInt(d->prefs, pref_key::NavigationKeysProcessing) <= 0) return;
-  KMO_Filmstrip* strip = d->gui.filmstripWindow;
-  KMO_ThumbView* view = d->thumbnailData ? d->thumbnailData->filmstripView : nullptr;
-  if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;
-  if (strip->hasFocus() || strip->isAncestorOf(focusWidget())) return;
-  // Straight to the view's handler: sent as an event, the key would first
-  // trigger the window's shortcut for it.
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  view->forwardedKeyPress(&press);
+void KMO_MainWindow::restorePrevGeometry(QRect geometry) {
+  setGeometry(geometry);
 }

@@ -21,6 +21,7 @@
 #include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
@@ -70,7 +71,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
-  q->connect(t, &thumbnail_data_t::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
+  q->connect(t, &thumbnail_data_t::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
   for (KMO_ThumbView* view : thumbViews(t))
     q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q->fileMenus_,

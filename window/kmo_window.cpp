@@ -21,6 +21,7 @@
 #include "window/kmo_window_services.h"
 #include "window/run_statistics.h"
 #include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 KMO_WindowPrivate::KMO_WindowPrivate() = default;
 KMO_WindowPrivate::~KMO_WindowPrivate() = default;
@@ -40,6 +41,7 @@ KMO_Window::KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags)
   d->imageControls = std::make_unique<KMO_ImageControls>(*d);
   d->statusTexts = std::make_unique<KMO_StatusTexts>(*d);
   d->dialogs = std::make_unique<KMO_WindowDialogs>(*d);
+  d->screens = std::make_unique<KMO_WindowScreens>(*d);
   d->commandTargets = std::make_unique<KMO_CommandTargets>(*this);
 }
 

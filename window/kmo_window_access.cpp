@@ -8,6 +8,7 @@
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 #include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 #include <QTimeLine>
 
@@ -83,6 +84,7 @@ kmo_window_root_t KMO_Window::rootParts() const {
           *d->statusTexts,
           *d->selectionStates,
           *d->dialogs,
+          *d->screens,
           *d->commandTargets,
           d->services,
           d->initialised,

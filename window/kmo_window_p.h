@@ -57,6 +57,7 @@ class KMO_Slideshow_dialog;
 class KMO_WindowDialogs;
 class KMO_WindowFilmstrip;
 class KMO_WindowRoadHost;
+class KMO_WindowScreens;
 class KMO_ZoomCommands;
 class KMO_subfolderDialog;
 class PowerNotifier;
@@ -175,6 +176,7 @@ struct KMO_WindowPrivate {
   std::unique_ptr<KMO_ShownFile> shownFile;
   std::unique_ptr<KMO_SelectionStates> selectionStates;
   std::unique_ptr<KMO_WindowDialogs> dialogs;
+  std::unique_ptr<KMO_WindowScreens> screens;
   // The feature controllers, made by the composition root, and the
   // services they offer.
   kmo_controllers_t controllers;

@@ -15,6 +15,7 @@ class KMO_WindowActions;
 class KMO_WindowCaches;
 class KMO_WindowDialogs;
 class KMO_WindowRoadHost;
+class KMO_WindowScreens;
 class KMO_ZoomCommands;
 class QDesktopWidget;
 class QTimeLine;
@@ -31,6 +32,8 @@ struct kmo_window_root_t {
   KMO_SelectionStates& selectionStates;
   // The dialogs and the settings and prompts services, made on first use.
   KMO_WindowDialogs& dialogs;
+  // The answers to the screens' device pixel ratios.
+  KMO_WindowScreens& screens;
   // The object answering each controller id's commands; the root registers
   // the controllers it made.
   KMO_CommandTargets& commandTargets;

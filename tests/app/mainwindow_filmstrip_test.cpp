@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -18,16 +19,16 @@
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/kmo_filmstrip.h"
-#include "widgets/kmo_gui.h"
-#include "window/kmo_window_filmstrip.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
-#include <QPushButton>
+#include "window/window_screens.h"
 
 namespace {
 
@@ -101,14 +102,16 @@ TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
 // nothing asks for nothing.
 TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
   double ratio = 1.0;
-  window.setScreenRatiosForTest([&ratio] { return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}}; });
+  window.root().screens.setScreenRatiosForTest([&ratio] {
+    return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}};
+  });
   for (const double next : {1.0, 2.0}) {
     SCOPED_TRACE(next);
     KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
     ratio = next;
     thumbs->decoder->clearQueues();
     QSignalSpy changed(thumbs->model, &QAbstractItemModel::dataChanged);
-    window.evaluateScreenRetina();
+    window.root().screens.evaluateScreenRetina();
     EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), next > 1.0 ? kFiles : 0);
     // Every row is announced changed, so the views draw it again.
     bool allRows = false;
@@ -117,7 +120,7 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
     EXPECT_EQ(allRows, next > 1.0);
   }
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
-  window.setScreenRatiosForTest(nullptr);
+  window.root().screens.setScreenRatiosForTest(nullptr);
 }
 
 // A thumbnail cache cleaned out asks again for the files the views show.

@@ -21,25 +21,30 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "folders/kmo_folders.h"
-#include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/kmo_histogram_window.h"
-#include "thumbnails/base/grid_fit.h"
-#include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_folder_filter.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "tests/app/shown_main_window.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/window_lists.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/base/grid_fit.h"
+#include "thumbnails/base/return_stack.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -47,12 +52,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "processing/raw_processor.h"
-#include "render/kmo_scene.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/base/kmo_opening_state.h"
 #include "vocab/pref_keys.h"
 #include "window/shown_file.h"
+#include "window/window_screens.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -508,7 +510,7 @@ TEST_F(ShownWindow, AMouseCommandRunsFromEveryWindowOfTheGrid) {
 TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   double second = 1.0;
-  window.setScreenRatiosForTest([&second] {
+  window.root().screens.setScreenRatiosForTest([&second] {
     return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), 1.0}, {QRect(800, 0, 800, 600), second}};
   });
   struct Case {
@@ -522,7 +524,7 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
     KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
     second = c.ratio;
     LogCapture log;
-    window.evaluateScreenRetina();
+    window.root().screens.evaluateScreenRetina();
     EXPECT_EQ(log.contains(QStringLiteral("max devicePixel ratio changed")), c.logged);
     EXPECT_TRUE(log.contains(QStringLiteral("Screen 1 geometry:")));
     EXPECT_FLOAT_EQ(KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO), c.thumbnails);
@@ -531,16 +533,16 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
 
 TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   KMO_View* view = window.gui().viewGrid->view(-1);
-  window.setWindowPixelRatioForTest([] { return 2.0; });
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.0; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 1;
-  window.changeMainScreenRetina();
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
-  window.changeMainScreenRetina();
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
   EXPECT_FLOAT_EQ(window.root().zoomPixelScale, 2.0f);
-  window.setWindowPixelRatioForTest([] { return 2.2; });
-  window.changeMainScreenRetina();
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.2; });
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
 }
 
@@ -552,21 +554,21 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   ASSERT_TRUE(window.gui().filmstripWindow->isVisible());
 
   // The arrow and page keys go on to the filmstrip only when asked for.
-  window.navigationKeysProcessing(Qt::Key_Left);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 2);
   window.stateForTest().prefs.ints[pref_key::NavigationKeysProcessing] = 1;
-  window.navigationKeysProcessing(Qt::Key_Left);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 1);
-  window.navigationKeysProcessing(Qt::Key_A);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_A);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 
   window.thumbnailsController()->switchGrid(true, false);
-  window.navigationKeysProcessing(Qt::Key_Right);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Right);
   window.thumbnailsController()->switchGrid(false, true);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.gui().filmstripWindow->setManualVisible(false);
   settle();
-  window.navigationKeysProcessing(Qt::Key_Right);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Right);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 }
 

@@ -8,23 +8,24 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QStatusBar>
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "panels/kmo_dock_widget.h"
-#include "panels/kmo_set_manual_wb.h"
-#include "views/control/display_controller.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
-#include <QStatusBar>
+#include "tests/support/wait_events.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "widgets/kmo_gui.h"
-#include "tests/support/wait_events.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
-#include <QPushButton>
+#include "widgets/kmo_gui.h"
+#include "window/window_screens.h"
 
 namespace {
 
@@ -97,10 +98,10 @@ TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
 // or 1 with logical pixels chosen.
 TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
   window.root().startupState = 1;
-  window.setWindowPixelRatioForTest([] { return 2.0; });
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.0; });
   for (const int logical : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
-    window.changeMainScreenRetina();
+    window.root().screens.changeMainScreenRetina();
     for (int view = -1; view < 3; ++view)
       EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
   }
@@ -160,7 +161,7 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
 // window may have gone to another screen): every image view takes it.
 TEST_F(WindowEvents, MovingOrResizingTheWindowRereadsItsPixelRatio) {
   double ratio = 1.0;
-  window.setWindowPixelRatioForTest([&] { return ratio; });
+  window.root().screens.setWindowPixelRatioForTest([&] { return ratio; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
   window.root().startupState = 1;
   window.resize(900, 700);

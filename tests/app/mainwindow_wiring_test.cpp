@@ -17,6 +17,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
@@ -53,7 +54,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
               gui.sortFilterWindow && gui.manualWBDialog);
   KMO_MainWindow* w = &window;
   KMO_FileContextMenus* menus = window.findChild<KMO_FileContextMenus*>();
-  ASSERT_NE(menus, nullptr);
+  KMO_ViewInput* input = window.findChild<KMO_ViewInput*>();
+  ASSERT_TRUE(menus && input);
   KMO_Folders* panel = gui.foldersWindow;
   KMO_FileSystemTree* tree = folders->tree;
   const struct {
@@ -80,8 +82,7 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"thumbnail click",
        [&] {
-         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView);
+         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, input, &KMO_ViewInput::mouseCommand);
        }},
       {"filmstrip resize",
        [&] {
@@ -197,14 +198,12 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"main view",
        [&] {
          KMO_View* primary = grid->view(-1);
-         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w,
-                                    &KMO_MainWindow::navigationKeysProcessing) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView) &&
+         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, input, &KMO_ViewInput::navigationKey) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, input,
+                                    &KMO_ViewInput::mouseCommand) &&
                 QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, menus,
                                     &KMO_FileContextMenus::showForImageWindow) &&
-                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(primary, &KMO_View::ev_mouseclick, input, &KMO_ViewInput::mouseCommand) &&
                 QObject::disconnect(primary, &KMO_View::ev_CustomWB, display,
                                     &KMO_DisplayController::setCustomWB) &&
                 QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, menus,
