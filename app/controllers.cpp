@@ -106,7 +106,7 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.prefs = &state.prefs;
   help.actions = &state.keyact.action_map;
   help.shortcuts = &state.keyact.shortcuts;
-  help.runStats = &w.runStats();
+  help.runStats = &w.root().runStats;
   help.dialogStyle = &state.style.dialogStyle;
   help.featureSet = [&w] { return w.root().featureSet; };
   help.documentsFolder = [] { return PDFsAndScriptsDir(); };

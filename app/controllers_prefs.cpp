@@ -44,7 +44,7 @@ class PrefsWindow : public QObject,
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
   quint32 featureSet() const override { return w.root().featureSet; }
 
-  void setFeatureSet(quint32 features) override { w.setFeatureSet(features); }
+  void setFeatureSet(quint32 features) override { w.root().featureSet = features; }
   void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
   void enableXMPControls() override { w.enableXMPControls(); }
@@ -52,7 +52,7 @@ class PrefsWindow : public QObject,
 
   void repaintImageNow() override { w.forceImageRefresh_ex(true); }
   void updateAllViews() override { w.updateAll(); }
-  bool disableRawAllowed() const override { return w.disableRawAllowed(); }
+  bool disableRawAllowed() const override { return w.root().disableRawAllowed; }
   int browsingMode() const override { return w.root().roadHost ? int(w.root().roadHost->browsingMode()) : 0; }
 
  private:
@@ -110,8 +110,8 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 w.root().selectionStates,
                                 w.services(),
                                 w.root().foldersData,
-                                w.icons(),
-                                w.whiteIcons(),
+                                w.root().icons,
+                                w.root().whiteIcons,
                                 *window,
                                 *window,
                                 *window,

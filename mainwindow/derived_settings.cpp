@@ -3,5 +3,5 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 quint32 KMO_MainWindow::corvidFlags() const {
-  return ::corvidFlags(prefs(), disableRawAllowed());
+  return ::corvidFlags(prefs(), root().disableRawAllowed);
 }

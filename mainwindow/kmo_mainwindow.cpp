@@ -116,13 +116,7 @@ KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->con
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
-const ExifWindowSettings& KMO_MainWindow::exifSettings() const { return d->exifSettings; }
-void KMO_MainWindow::setFeatureSet(quint32 features) { d->featureSet = features; }
-KMO_FileIcons* KMO_MainWindow::icons() const { return d->icons.get(); }
-KMO_FileIcons* KMO_MainWindow::whiteIcons() const { return d->whiteIcons.get(); }
-bool KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
-const QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
-QSize KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
-void KMO_MainWindow::refitBarOnNextResize() { d->lastHandledSize = QSize(-1, -1); }
-void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { d->lastHandledSize = size; }
+QSize KMO_MainWindow::lastHandledSize() const { return lastHandledSize_; }
+void KMO_MainWindow::refitBarOnNextResize() { lastHandledSize_ = QSize(-1, -1); }
+void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { lastHandledSize_ = size; }
 // clang-format on

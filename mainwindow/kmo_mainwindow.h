@@ -49,14 +49,6 @@ class KMO_MainWindow : public KMO_Window {
   // The window-wide objects and switches the composition root hands to the
   // controllers it makes.
   kmo_window_root_t root() const;
-  const ExifWindowSettings& exifSettings() const;
-  void setFeatureSet(quint32 features);
-  KMO_FileIcons* icons() const;
-  KMO_FileIcons* whiteIcons() const;
-  bool disableRawAllowed() const;
-
-  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
-  const QHash<QString, qint32>& runStats() const;
   // The window's size at the last bottom-bar fitting; forgetting it makes
   // the next resize fit the bar again.
   QSize lastHandledSize() const;
@@ -89,7 +81,6 @@ class KMO_MainWindow : public KMO_Window {
   void scrollGridIfNeeded();
   void filmstripViewRefreshAfterCacheCleanup();
   void updateAll();
-  void restorePrevGeometry(QRect geometry);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -105,6 +96,8 @@ class KMO_MainWindow : public KMO_Window {
   KMO_FileContextMenus* fileMenus_ = nullptr;
   // The views' mouse commands and navigation keys.
   KMO_ViewInput* viewInput_ = nullptr;
+  // The window's size at the last bottom-bar fitting.
+  QSize lastHandledSize_{-1, -1};
   void startupLog(const char* line) const;
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.

@@ -28,58 +28,57 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_screens.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  for (KMO_DockWidget* panel : d->gui.persistencePanels())
+  for (KMO_DockWidget* panel : gui().persistencePanels())
     if (panel) panel->dockMayChanged();
-  d->controllers.displayController->setManualWBpos();
-  d->screens->changeMainScreenRetina();
+  displayController()->setManualWBpos();
+  root().screens.changeMainScreenRetina();
 }
 
 void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
   const QSize size = event->size();
   const QSize old = event->oldSize();
-  const bool refit = kmo_statusBarRefitNeeded(d->lastHandledSize.width(), size, old);
-  if (prefInt(d->prefs, pref_key::ExtraDebug) > 0)
+  const bool refit = kmo_statusBarRefitNeeded(lastHandledSize_.width(), size, old);
+  if (prefInt(prefs(), pref_key::ExtraDebug) > 0)
     qDebug() << (refit ? "Calling setStatusbarVisibility due to size change:"
                        : "Skipping setStatusbarVisibility due to size change:")
-             << d->lastHandledSize.width() << size.width() << old.width();
+             << lastHandledSize_.width() << size.width() << old.width();
   if (refit) {
-    d->controllers.layoutController->setStatusBarVisibility();
-    d->lastHandledSize = size;
+    layoutController()->setStatusBarVisibility();
+    lastHandledSize_ = size;
   }
   QMainWindow::resizeEvent(event);
-  d->controllers.displayController->setManualWBpos();
-  if (d->initialised > 0) {
+  displayController()->setManualWBpos();
+  if (initialised() > 0) {
     const QScreen* on = screen();
-    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Fullscreen")))
+    if (QAction* check = keyact().action_map.value(QStringLiteral("Fullscreen")))
       check->setChecked(on && geometry() == on->geometry());
     actions().setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
-  d->screens->changeMainScreenRetina();
+  root().screens.changeMainScreenRetina();
   imageControls().checkUSMPossible();
 }
 
 void KMO_MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (d->initialised > 0)
-    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
+  if (initialised() > 0)
+    if (QAction* check = keyact().action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
 }
 
 QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have menu commands of their own
 
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
-  if (!force && prefInt(d->prefs, pref_key::WindowRefreshMode) <= 1) return;
+  if (!force && prefInt(prefs(), pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (d->controllers.thumbnailsController->gridShown()) {
-      if (d->thumbnailData && d->thumbnailData->gridView) d->thumbnailData->gridView->repaint();
-    } else if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()) && d->gui.viewGrid) {
-      if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update();
-      if (KMO_View* view = d->gui.viewGrid->view(-1)) {
+    if (thumbnailsController()->gridShown()) {
+      if (thumbnailData() && thumbnailData()->gridView) thumbnailData()->gridView->repaint();
+    } else if ((rawProcessor() && rawProcessor()->holdsAnyImage()) && gui().viewGrid) {
+      if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update();
+      if (KMO_View* view = gui().viewGrid->view(-1)) {
         view->repaint();
         view->viewport()->repaint();
       }
@@ -93,18 +92,14 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   narrower.setRight(before.right() - 1);
   setGeometry(narrower);
   QMetaObject::invokeMethod(
-      this, [this, before] { restorePrevGeometry(before); }, Qt::QueuedConnection);
+      this, [this, before] { setGeometry(before); }, Qt::QueuedConnection);
 }
 
 void KMO_MainWindow::updateAll() {
-  if (d->initialised < 0 || !d->gui.viewGrid) return;
-  if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
-  if (KMO_View* view = d->gui.viewGrid->view(-1)) {
+  if (initialised() < 0 || !gui().viewGrid) return;
+  if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = gui().viewGrid->view(-1)) {
     view->update();
     view->viewport()->update();
   }
-}
-
-void KMO_MainWindow::restorePrevGeometry(QRect geometry) {
-  setGeometry(geometry);
 }

@@ -118,7 +118,6 @@ struct KMO_WindowPrivate {
   kmo_fontinfo_t fonts;
   QMutex cachesRunningMutex;
   bool cachesRunning = false;
-  QSize lastHandledSize{-1, -1};
   quint32 loadReport = 0;
   std::unique_ptr<KMO_FileIcons> icons;
   std::unique_ptr<KMO_FileIcons> whiteIcons;

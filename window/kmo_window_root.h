@@ -5,9 +5,12 @@
 // before their step), the window's switches and the services the controllers
 // offer. The record is made at each ask; what it refers to lives as long as
 // the window.
+#include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 class KMO_CommandTargets;
+class KMO_FileIcons;
 class KMO_RawProcessor;
 class KMO_SelectionStates;
 class KMO_StatusTexts;
@@ -21,6 +24,7 @@ class QDesktopWidget;
 class QTimeLine;
 class QWidget;
 class folders_data_t;
+struct ExifWindowSettings;
 struct KMO_XMPWConfig;
 struct kmo_feature_services_t;
 struct kmo_interface_style_t;
@@ -42,13 +46,22 @@ struct kmo_window_root_t {
   kmo_feature_services_t& featureServices;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   int& startupState;
-  const quint32& featureSet;
+  // The features the preferences switch on.
+  quint32& featureSet;
   const int& graphicsMode;
   const quint32& loadReport;
   // The pixel ratio given to the image views.
   const float& zoomPixelScale;
   const KMO_XMPWConfig& xmpConfig;
   const kmo_interface_style_t& style;
+  const ExifWindowSettings& exifSettings;
+  // Raw decoding may be switched off by the preferences ("-enableraw" clears it).
+  const bool& disableRawAllowed;
+  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
+  const QHash<QString, qint32>& runStats;
+  // The file icons, dark and light.
+  KMO_FileIcons* icons;
+  KMO_FileIcons* whiteIcons;
   KMO_RawProcessor* rawProcessor;
   folders_data_t* foldersData;
   QDesktopWidget* desktop;

@@ -94,7 +94,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   quint32 features = 0;
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
-  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.root().featureSet = features | FEATURE_KEYS_AS_BATCH;
 
   struct Case {
     const char* action;
@@ -115,7 +115,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 

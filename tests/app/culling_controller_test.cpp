@@ -556,7 +556,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
                   {"description", &KMO_CullingController::editIPTCDesc},
                   {"key", &KMO_CullingController::editIPTCKey}};
   for (const bool batchKeys : {true, false}) {
-    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     for (const auto& r : requests) {
       SCOPED_TRACE(testing::Message() << r.what << (batchKeys ? " batch keys" : " single keys"));
       bool batchForm = false;
@@ -573,7 +573,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
       if (batchKeys) EXPECT_EQ(heading, QStringLiteral("Set Title/Description for 2 files"));
     }
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 

@@ -420,7 +420,7 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
   } cases[] = {{0x1Eu, true}, {0x1Bu, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.features);
-    window.setFeatureSet(c.features);
+    window.root().featureSet = c.features;
     for (QAction* program : programs) program->setEnabled(false);
     programs[4]->setVisible(false);
     window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
@@ -431,7 +431,7 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
   // whose program takes one file at a time is disabled.
   ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
   window.gui().centralStack->setCurrentIndex(1);
-  window.setFeatureSet(0x1Eu);
+  window.root().featureSet = 0x1Eu;
   for (int slot = 1; slot <= 10; ++slot)
     state.prefs.ints[external_program_batch_support_key(slot)] = slot % 2;
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[1]}, true, false);

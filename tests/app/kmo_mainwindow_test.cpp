@@ -78,9 +78,9 @@ TEST(KMO_MainWindow, ClosingRecordsARunAndTheNextWindowCountsIt) {
   closeWithLog(dir, 0);
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   KMO_MainWindow next;
-  EXPECT_EQ(next.runStats().value(QStringLiteral("t")), 42);
-  EXPECT_EQ(next.runStats().value(QStringLiteral("d")), 1);
-  EXPECT_EQ(next.runStats().value(QStringLiteral("m")), 1);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("t")), 42);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("d")), 1);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("m")), 1);
 }
 
 TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
@@ -160,7 +160,7 @@ TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   EXPECT_EQ(slideshow.timeline->endFrame(), 399);
   EXPECT_EQ(slideshow.timeline->loopCount(), 0);
   EXPECT_EQ(window.initialised(), 0);
-  EXPECT_TRUE(window.disableRawAllowed());
+  EXPECT_TRUE(window.root().disableRawAllowed);
 }
 
 TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
@@ -172,7 +172,7 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    EXPECT_EQ(window.disableRawAllowed(), c.allowed) << c.arg;
+    EXPECT_EQ(window.root().disableRawAllowed, c.allowed) << c.arg;
     window.stateForTest().prefs.ints[pref_key::DisableRawDecoding] = 1;
     EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }

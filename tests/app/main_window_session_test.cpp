@@ -91,7 +91,7 @@ class MainWindowSession : public testing::TestWithParam<int> {
 };
 
 TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
-  window.setFeatureSet(quint32(GetParam()));
+  window.root().featureSet = quint32(GetParam());
   record("started");
   listFiles({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0002.CR2"), QStringLiteral("IMG_0003.CR2"),
              QStringLiteral("beach.NEF")});

@@ -29,7 +29,7 @@ QAction* action(const KMO_MainWindow& window, const char* id) {
 
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
-  window.setFeatureSet(quint32(makeFeaturesFromSettings(window.prefs())));
+  window.root().featureSet = quint32(makeFeaturesFromSettings(window.prefs()));
   window.root().actions.hideUnusedMenuItems();
   window.root().actions.patchMenus();
   main_actions::resetShortcuts(window.stateForTest().keyact, window.root().featureSet);

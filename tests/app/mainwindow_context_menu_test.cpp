@@ -225,7 +225,7 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    window.setFeatureSet(c.features);
+    window.root().featureSet = c.features;
     window.root().actions.updateLabels();
     single->setVisible(c.singleShown);
     single->setEnabled(c.singleEnabled);

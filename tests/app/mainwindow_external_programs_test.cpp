@@ -307,14 +307,14 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   for (const bool batchKeys : {false, true}) {
     SCOPED_TRACE(batchKeys ? "batch keys" : "single-file keys");
-    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     launcher.starts.clear();
     single->trigger();
     ASSERT_EQ(launcher.starts.size(), 1) << "the tenth slot runs like the others";
     EXPECT_EQ(launcher.starts[0], batchKeys ? QStringList({tool.fileName(), files[0], files[1]})
                                             : QStringList({tool.fileName(), files[1]}));
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
 }
 
 // The window's answers to the program flows: the preferences open on the

@@ -81,7 +81,7 @@ class MainWindowFileCommands : public ::testing::Test {
 };
 
 TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
-  window.setFeatureSet(0x1E);  // the single-file keys act as batch
+  window.root().featureSet = 0x1E;  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
@@ -99,7 +99,7 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
 // The shown file reaches the entries on every setting, also of the same
 // file again, and with none shown they take their no-file form.
 TEST_F(MainWindowFileCommands, EverySettingOfTheShownFileSetsTheEntries) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0002.CR2");
   window.shownFile().setCurrentFile(shown, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
@@ -115,7 +115,7 @@ TEST_F(MainWindowFileCommands, EverySettingOfTheShownFileSetsTheEntries) {
 }
 
 TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
@@ -154,7 +154,8 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
   const quint32 features = window.root().featureSet;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    window.setFeatureSet(c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH));
+    window.root().featureSet =
+        c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH);
     window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.mode;
     const QString target = *c.target ? dir.filePath(QLatin1String(c.target)) : QString();
     EXPECT_EQ(window.root().selectionStates.enabledXMPcount(target), c.count);
@@ -162,7 +163,7 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
   }
   // Without the sidecar check asked for, the twin joins with no conflict.
   window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
-  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.root().featureSet = features | FEATURE_KEYS_AS_BATCH;
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
   EXPECT_EQ(window.root().selectionStates.enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
   EXPECT_FALSE(window.root().selectionStates.hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
@@ -174,7 +175,7 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
 // preference asks for it; without the preference the same files show the
 // counted headers.
 TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 1;
   QList<DualFileInfo> files;
   for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0002.JPG"}) {
@@ -216,7 +217,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
 // files share) and count them in the grid's title; with no file checked it
 // shows the target file again.
 TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);
@@ -245,7 +246,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
 // With the batch commands in their own menus the grid's title counts the
 // checked files and the bar marks the target file as checked.
 TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
@@ -256,7 +257,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
 }
 
 TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
-  window.setFeatureSet(0x1);
+  window.root().featureSet = 0x1;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
   // The batch actions themselves stay hidden: the window's menus were made
@@ -270,7 +271,7 @@ TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
 // The default feature set, where the single-file keys act on the checked
 // files: deselecting and saving the selection follow the check marks too.
 TEST_F(MainWindowFileCommands, BatchKeysModeKeepsTheSelectionEntriesWithTheCheckMarks) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   // The list is emptied and filled again, as opening a folder does.
   QList<DualFileInfo> files;
   for (int row = 0; row < model()->rowCount(); ++row) files << model()->itemAt(row).dualFileInfo();
@@ -335,7 +336,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
     window.gui().viewGrid->shownCount = 0;
     window.gui().centralStack->setCurrentIndex(0);
     window.openingRoad()->browsing().browsingMode = BrowseFolder;
-    window.setFeatureSet(0x1E);
+    window.root().featureSet = 0x1E;
     state.prefs.ints[pref_key::UseXMP] = 0;
     state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
     state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
@@ -381,7 +382,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
       {"XMP in use, the single-file keys on the shown file only",
        [&] {
          state.prefs.ints[pref_key::UseXMP] = 1;
-         window.setFeatureSet(0x1B);
+         window.root().featureSet = 0x1B;
        },
        false, false, -2, {"> \"Rotate\""}, {"[Rotate_90_CW]"}},
       {"a selected subfolder",
@@ -431,7 +432,7 @@ TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) 
 // the reject folder's name, the selected subfolder, the reject entry and
 // the count beside the file name.
 TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
   state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Picks");
@@ -527,7 +528,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    window.setFeatureSet(0x1F);  // the single-file keys on the shown file only
+    window.root().featureSet = 0x1F;  // the single-file keys on the shown file only
     window.openingRoad()->browsing().browsingMode = BrowseFolder;
     window.openingRoad()->state().currentFolder = shootFolder;
     for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
@@ -554,7 +555,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
 // read-only (rotation then allowed or not) turn the commands off; a locked
 // file shows no values, its sidecar still takes them.
 TEST_F(MainWindowFileCommands, TheGridsRowOfTheFileSetsTheXmpAndRotationCommands) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseXMP] = 1;
   const QString shown = dir.filePath("IMG_0001.CR2");

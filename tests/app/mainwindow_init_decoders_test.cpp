@@ -200,9 +200,9 @@ TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
     EXPECT_EQ(window.minimumSize(), QSize(400, 300));
     EXPECT_EQ(window.contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(window.disableRawAllowed(), c.rawSwitchAllowed);
-    EXPECT_EQ(window.exifSettings().useGPS, c.gpsStatus > 0);
-    EXPECT_EQ(window.exifSettings().gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
+    EXPECT_EQ(window.root().disableRawAllowed, c.rawSwitchAllowed);
+    EXPECT_EQ(window.root().exifSettings.useGPS, c.gpsStatus > 0);
+    EXPECT_EQ(window.root().exifSettings.gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
     EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), c.ignoreDashes);
   }
   KMO_Settings prefs("Prefs");

@@ -100,7 +100,7 @@ TEST_F(RestoredState, TheExifPanelStartsWithOrWithoutItsLabelColumn) {
     ASSERT_FALSE(window.constructionFailed());
     KMO_ExifWindow* exif = window.gui().exifWindow;
     ASSERT_TRUE(exif && exif->view);
-    EXPECT_EQ(window.exifSettings().showNames, showNames);
+    EXPECT_EQ(window.root().exifSettings.showNames, showNames);
     EXPECT_EQ(exif->model.singleColumn, showNames == 3);
     EXPECT_EQ(exif->view->horizontalHeader()->sectionResizeMode(0),
               showNames == 3 ? QHeaderView::ResizeToContents : QHeaderView::Interactive);

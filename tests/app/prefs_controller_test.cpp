@@ -483,7 +483,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
     prefs.setInt(QLatin1String(key), 0);
   prefs.setInt(pref_key::UseXMP, 1);
   prefs.setInt(pref_key::XMPReadonly, 0);
-  window.setFeatureSet(0x1B);
+  window.root().featureSet = 0x1B;
   window.show();
   window.gui().centralStack->setCurrentIndex(1);
   window.enableXMPControls();

@@ -411,8 +411,8 @@ TEST_F(PrefsWindowPorts, TheXMPPortReachesThePanelAndPublishesItsSettings) {
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
     EXPECT_EQ(runtimeExifSettings().useGPS, shown);
     EXPECT_EQ(runtimeExifSettings().gpsDataSource, source);
-    EXPECT_EQ(window.exifSettings().useGPS, shown);
-    EXPECT_EQ(window.exifSettings().gpsDataSource, source);
+    EXPECT_EQ(window.root().exifSettings.useGPS, shown);
+    EXPECT_EQ(window.root().exifSettings.gpsDataSource, source);
   }
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   xmp.publishXMPConfig();
@@ -449,9 +449,9 @@ TEST_F(PrefsWindowPorts, WithNoFileShownThePortsAnswerFromTheWindow) {
   KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
   EXPECT_EQ(actions.currentFilePath(), window.context().currentFile());
   EXPECT_EQ(actions.featureWord(), window.root().featureSet);
-  window.setFeatureSet(window.root().featureSet ^ 0x4u);
+  window.root().featureSet = window.root().featureSet ^ 0x4u;
   EXPECT_EQ(actions.featureWord(), window.root().featureSet);
-  window.setFeatureSet(window.root().featureSet ^ 0x4u);
+  window.root().featureSet = window.root().featureSet ^ 0x4u;
 }
 
 // What the file blocks publish for the metadata and thumbnail readers: the
@@ -485,9 +485,9 @@ TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), generation + 1);
   }
   EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
-  window.setFeatureSet(window.root().featureSet ^ 1u);
+  window.root().featureSet = window.root().featureSet ^ 1u;
   EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
-  window.setFeatureSet(window.root().featureSet ^ 1u);
+  window.root().featureSet = window.root().featureSet ^ 1u;
   EXPECT_EQ(thumbnails.activeThumbnailFile(), QString()) << "no file is listed";
 
   // The storage word is the one the parameters make in their own order.
@@ -854,10 +854,10 @@ TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
   const struct {
     KMO_FolderIconSet set;
     QFileIconProvider* provider;
-  } sets[] = {{KMO_FolderIconSet::Plain, window.icons()},
-              {KMO_FolderIconSet::White, window.whiteIcons()},
+  } sets[] = {{KMO_FolderIconSet::Plain, window.root().icons},
+              {KMO_FolderIconSet::White, window.root().whiteIcons},
               {KMO_FolderIconSet::System, nullptr}};
-  ASSERT_NE(window.icons(), window.whiteIcons());
+  ASSERT_NE(window.root().icons, window.root().whiteIcons);
   for (const auto& c : sets) {
     SCOPED_TRACE(int(c.set));
     port().stylePort().setFolderIcons(c.set);
@@ -866,8 +866,8 @@ TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
     } else {
       // The system's icons: the model's own provider.
       EXPECT_NE(favourites->currentIconProvider(), nullptr);
-      EXPECT_NE(favourites->currentIconProvider(), window.icons());
-      EXPECT_NE(favourites->currentIconProvider(), window.whiteIcons());
+      EXPECT_NE(favourites->currentIconProvider(), window.root().icons);
+      EXPECT_NE(favourites->currentIconProvider(), window.root().whiteIcons);
     }
   }
 }

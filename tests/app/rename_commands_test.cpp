@@ -179,7 +179,7 @@ TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) 
   } cases[] = {{false, {"a_x.dng", "b.dng", "c.dng"}}, {true, {"a.dng", "b_x.dng", "c_x.dng"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.batchKeys ? "batch keys" : "single-file keys");
-    window.setFeatureSet(c.batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = c.batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     check({"b.dng", "c.dng"});
     pattern = QStringLiteral("/Filename/_x");
     dialogs = 0;
@@ -190,7 +190,7 @@ TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) 
     EXPECT_EQ(namesIn(folder), QStringList({"a.dng", "b.dng", "c.dng"}));
     relist();
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 

@@ -208,7 +208,7 @@ TEST(GridSwitchGL, TheGridsFileControlsFollowWhetherSidecarsMayBeWritten) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     KMO_MainWindow window;
-    window.setFeatureSet(window.root().featureSet | 1);
+    window.root().featureSet = window.root().featureSet | 1;
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::UseXMP] = 1;
     prefs.ints[pref_key::XMPReadonly] = readOnly;
