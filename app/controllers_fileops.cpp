@@ -11,6 +11,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "window/window_dialogs.h"
 
@@ -26,7 +27,7 @@ class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
   KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
-  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
   KMO_subfolderDialog* subfolderDialog() const override { return w.root().dialogs.subfolderDialog(); }
   KMO_RenameDialog* renameDialog() const override { return w.root().dialogs.renameDialog(); }
   void refreshCurrentDir(const QString& folder, uint flags) override {

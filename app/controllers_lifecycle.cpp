@@ -18,6 +18,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_histogram_window.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
@@ -85,7 +86,7 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
   KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
-  KMO_ReturnStepsPort& returnSteps() override { return w.returnSteps(); }
+  KMO_ReturnStepsPort& returnSteps() override { return *w.layoutController(); }
   void evaluateScreenRetina() override { w.root().screens.evaluateScreenRetina(); }
   void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
@@ -148,7 +149,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                                     w.root().actions,
                                     w.shownFile(),
                                     w.root().foldersData,
-                                    w.prefsService(),
+                                    w.prefsController(),
                                     *c.openingController,
                                     w.initialised(),
                                     state.keyact,

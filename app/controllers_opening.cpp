@@ -7,6 +7,7 @@
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "window/window_dialogs.h"
 
 namespace {
@@ -21,7 +22,7 @@ class OpeningWindow : public QObject, public KMO_OpeningControllerWindowPort {
   kmo_window_services_t& windowServices() override { return w.root().dialogs.services(); }
   quint32 featureSet() const override { return w.root().featureSet; }
   QStatusBar* statusBar() override { return w.statusBar(); }
-  KMO_InfoPanelsPort& infoPanels() override { return w.infoPanelsPort(); }
+  KMO_InfoPanelsPort& infoPanels() override { return *w.layoutController(); }
   // The window's signals are connected queued to the caches' threads.
   void prefetchRaw(const PrefetchItemList& items, int maxParallel) override {
     emit w.corvid_prefetchFile3(items, maxParallel);

@@ -10,6 +10,7 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "services/layout_ports.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -71,8 +72,8 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
     c.displayController->turnOE();
   };
   services.updateInformationPanels = [&w] {
-    w.infoPanelsPort().updateHistogram();
-    w.infoPanelsPort().updateStatsWindow();
+    w.layoutController()->updateHistogram();
+    w.layoutController()->updateStatsWindow();
   };
   services.thumbnailSizesChanged = [&c] {
     if (!c.thumbnailsController) return;

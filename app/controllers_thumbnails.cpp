@@ -6,8 +6,9 @@
 
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "culling/control/culling_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
 // The thumbnails controller in the composition root, made over the window;
@@ -26,7 +27,7 @@ class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
   explicit ThumbnailsWindow(KMO_MainWindow& window) : w(window) {}
 
   KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
-  KMO_ReturnStepsPort& returnSteps() const override { return w.returnSteps(); }
+  KMO_ReturnStepsPort& returnSteps() const override { return *w.layoutController(); }
   quint32 featureSet() const override { return w.root().featureSet; }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
   Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const override { return w.dockWidgetArea(dock); }

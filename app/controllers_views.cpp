@@ -9,6 +9,8 @@
 #include "browse/opening/control/opening_controller.h"
 #include "culling/control/culling_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
@@ -24,9 +26,9 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
-  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
-  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
   quint32 featureSet() const override { return w.root().featureSet; }
   float zoomPixelScale() const override { return w.root().zoomPixelScale; }
   void enableXMPControls() override { w.enableXMPControls(); }
@@ -46,7 +48,7 @@ class WindowsWindow : public QObject, public KMO_WindowsWindowPort {
   explicit WindowsWindow(KMO_MainWindow& window) : w(window) {}
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
-  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
   bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
 

@@ -19,6 +19,7 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/prefs_dialog_service.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -61,7 +62,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
 
   kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
   void showPreferencesEP() override {
-    w.prefsService()->showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+    w.prefsController()->showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
   }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
     w.cullingController()->batchRotate(l, step, f);

@@ -98,10 +98,6 @@ KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
   return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
 }
 
-KMO_PrefsDialogService* KMO_MainWindow::prefsService() const {
-  return d->controllers.prefsController;
-}
-
 // One accessor a line.
 // clang-format off
 KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }

@@ -58,10 +58,7 @@ class KMO_MainWindow : public KMO_Window {
   // bottom-bar fitting.
   void setLastHandledSizeForTest(const QSize& size);
 
-  class KMO_PrefsDialogService* prefsService() const;
-  class KMO_InfoPanelsPort& infoPanelsPort() const;
   class KMO_BarLayoutPort& barLayoutPort() const override;
-  class KMO_ReturnStepsPort& returnSteps() const;
   class KMO_WindowFilterHost* filterHost() const override;
   class KMO_WindowStatsHost* statsHost() const override;
 
@@ -77,9 +74,6 @@ class KMO_MainWindow : public KMO_Window {
 
  public slots:
   void setSplashPalette(const QPalette& palette);
-  void filmStripResizeForwarder(int row);
-  void scrollGridIfNeeded();
-  void filmstripViewRefreshAfterCacheCleanup();
   void updateAll();
 
  protected:

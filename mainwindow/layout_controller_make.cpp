@@ -67,14 +67,6 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   return layout;
 }
 
-KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const {
-  return *d->controllers.layoutController;
-}
-
 KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
-  return *d->controllers.layoutController;
-}
-
-KMO_ReturnStepsPort& KMO_MainWindow::returnSteps() const {
   return *d->controllers.layoutController;
 }

@@ -72,7 +72,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
              &KMO_ThumbnailsController::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
   q->connect(t, &thumbnail_data_t::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
-  q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
+  q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q->viewInput_, &KMO_ViewInput::filmstripResized);
   for (KMO_ThumbView* view : thumbViews(t))
     q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q->fileMenus_,
                &KMO_FileContextMenus::showForThumbnail);
@@ -92,7 +92,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   // The list's, the filter boxes' and the sort panel's changes mark their
   // work for the periodic filtering and sorting pass.
   q->connect(&d->context, &KMO_Context::listChanged, &d->context, &KMO_Context::markMetadataWork);
-  q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
+  q->connect(model, &KMO_ThumbModel::mayNeedScroll, q->viewInput_, &KMO_ViewInput::scrollGridToCurrent);
   q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, &d->context,
              &KMO_Context::markFilterWork);
   q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q->fileMenus_, &KMO_FileContextMenus::run,
@@ -107,8 +107,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, t->decoder,
              &KMO_MetadataDecoder::clearMDQ);
   q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, &d->context, &KMO_Context::markSortWork);
-  q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q,
-             &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
+  q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q->viewInput_,
+             &KMO_ViewInput::thumbnailsCleanedUp, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectSignals();
 

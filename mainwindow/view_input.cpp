@@ -2,11 +2,13 @@
 #include "mainwindow/view_input.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QKeyEvent>
 
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -40,4 +42,22 @@ void KMO_ViewInput::navigationKey(int key) {
   // trigger the window's shortcut for it.
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   view->forwardedKeyPress(&press);
+}
+
+void KMO_ViewInput::filmstripResized(int) {
+  w.openingController()->filmstripViewChanged(true);
+}
+
+void KMO_ViewInput::scrollGridToCurrent() {
+  if (w.prefs().ints.value(pref_key::GridScrollOnResize) <= 0) return;
+  thumbnail_data_t* thumbnails = w.thumbnailData();
+  if (!thumbnails || !thumbnails->gridView || !thumbnails->model) return;
+  const QModelIndex current = thumbnails->gridView->currentIndex();
+  if (!current.isValid() || current.row() >= thumbnails->model->rowCount()) return;
+  thumbnails->gridView->scrollTo(current);
+}
+
+void KMO_ViewInput::thumbnailsCleanedUp() {
+  qDebug() << "Re-fetching cleaned out thumbnail cache items";
+  w.openingController()->filmstripViewChanged(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the image views and the thumbnail lists send beyond their own
-// feature: a mouse command names the action it runs, and the navigation keys
+// feature: a mouse command names the action it runs, the navigation keys
 // the primary view catches page through the files or go on to the
-// filmstrip. A child object of the main window.
+// filmstrip, and the filmstrip's resizing, the grid's scroll wishes and the
+// thumbnail cache's clean-up reach the thumbnail requests. A child object of
+// the main window.
 #include <QObject>
 
 class KMO_MainWindow;
@@ -22,6 +24,13 @@ class KMO_ViewInput : public QObject {
   // other navigation keys go on to the shown filmstrip when the preferences
   // ask for it and the keyboard focus is not in the filmstrip already.
   void navigationKey(int key);
+  // The filmstrip was resized: its thumbnails are asked for again, with
+  // prefetching.
+  void filmstripResized(int row);
+  // The grid keeps its current file in sight when the preferences ask for it.
+  void scrollGridToCurrent();
+  // The thumbnail cache cleaned items out: the filmstrip asks for them again.
+  void thumbnailsCleanedUp();
 
  private:
   KMO_MainWindow& w;

@@ -11,6 +11,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_histogram_window.h"
@@ -62,7 +63,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
     panel->bins.clear();
     panel->rawMode = c.expected != 0;
     panel->disabled = true;
-    window.infoPanelsPort().updateHistogram();
+    window.layoutController()->updateHistogram();
     EXPECT_FALSE(panel->disabled);
     EXPECT_EQ(panel->rawMode, c.expected == 0);
     if (c.expected != 0) {
@@ -78,7 +79,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
   // grid.
   holdData(*p, 0);
   panel->showHint = true;
-  window.infoPanelsPort().updateHistogram();
+  window.layoutController()->updateHistogram();
   EXPECT_TRUE(panel->disabled);
   EXPECT_FALSE(panel->showHint);
 }
@@ -105,7 +106,7 @@ TEST(InfoPanels, TheStatisticsAreCountedFromRawDataWithAFullCodeTable) {
     p->codeOfValue = QVector<qint32>(c.codes, 40);
     panel->channelCount = -7;
     panel->totalCounts.clear();
-    window.infoPanelsPort().updateStatsWindow();
+    window.layoutController()->updateStatsWindow();
     EXPECT_EQ(panel->channelCount != -7, c.counted);
     EXPECT_EQ(!panel->totalCounts.isEmpty(), c.counted);
   }
@@ -124,7 +125,7 @@ TEST(InfoPanels, TheNextFileDimsTheHistogramTheStatisticsAndTheExifTable) {
   stats->statsView->setSheetState(0);
   stats->statsModel.setDimmed(false);
   exif->view->undim();
-  window.infoPanelsPort().dimInformationPanels();
+  window.layoutController()->dimInformationPanels();
   EXPECT_FLOAT_EQ(histogram->opacity, 0.5f);
   EXPECT_EQ(stats->statsView->sheetState, 1);
   EXPECT_TRUE(stats->statsModel.dimmed);

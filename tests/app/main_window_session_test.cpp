@@ -157,7 +157,7 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   window.layoutController()->returnFromSomething();
   record("returned twice");
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
 
   window.shownFile().noFile(0, false);
   record("no file");

@@ -14,6 +14,7 @@
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "tests/support/wait_events.h"
@@ -126,7 +127,7 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
 // A thumbnail cache cleaned out asks again for the files the views show.
 TEST_F(FilmstripWindow, ACacheCleanupAsksAgainForTheShownFiles) {
   thumbs->decoder->clearQueues();
-  window.filmstripViewRefreshAfterCacheCleanup();
+  window.findChild<KMO_ViewInput*>()->thumbnailsCleanedUp();
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
 }
 

@@ -105,7 +105,8 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
   window.thumbnailsController()->switchGrid(false, true);
-  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
+  EXPECT_EQ(window.layoutController()->returnSteps(),
+            (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
@@ -114,7 +115,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
   EXPECT_FALSE(back()->isEnabled());
 }
 
@@ -122,7 +123,8 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   window.thumbnailsController()->switchGrid(true, false);
   window.thumbnailsController()->switchGrid(false, true);
   window.layoutController()->fullScreen();
-  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+  EXPECT_EQ(window.layoutController()->returnSteps(),
+            (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
@@ -131,7 +133,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
@@ -149,7 +151,7 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(back()->isEnabled());
-  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.layoutController()->returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
@@ -160,7 +162,7 @@ TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
   EXPECT_FALSE(window.thumbnailsController()->gridShown());
-  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.layoutController()->returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {

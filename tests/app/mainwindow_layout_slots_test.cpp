@@ -20,6 +20,7 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_queue_item.h"
 #include "tests/support/wait_events.h"
@@ -167,7 +168,7 @@ TEST(MainWindowSlots, AResizedGridScrollsToItsCurrentThumbnailWhenAsked) {
     grid->verticalScrollBar()->setValue(0);
     ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     window.stateForTest().prefs.ints[pref_key::GridScrollOnResize] = scroll;
-    window.scrollGridIfNeeded();
+    window.findChild<KMO_ViewInput*>()->scrollGridToCurrent();
     EXPECT_EQ(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())), scroll == 1);
   }
 }

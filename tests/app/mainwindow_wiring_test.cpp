@@ -86,8 +86,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"filmstrip resize",
        [&] {
-         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, w,
-                                    &KMO_MainWindow::filmStripResizeForwarder);
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, input,
+                                    &KMO_ViewInput::filmstripResized);
        }},
       {"context menus of both views",
        [&] {
@@ -119,8 +119,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"grid scroll",
        [&] {
-         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w,
-                                    &KMO_MainWindow::scrollGridIfNeeded);
+         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, input,
+                                    &KMO_ViewInput::scrollGridToCurrent);
        }},
       {"filter boxes",
        [&] {
@@ -146,8 +146,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"cache clean-up",
        [&] {
-         return QObject::disconnect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, w,
-                                    &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup);
+         return QObject::disconnect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, input,
+                                    &KMO_ViewInput::thumbnailsCleanedUp);
        }},
       {"boost and linear buttons",
        [&] {

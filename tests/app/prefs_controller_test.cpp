@@ -67,7 +67,7 @@ TEST(PrefsController, IsRegisteredAndOwnsThePreferencesDialog) {
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Prefs), prefs);
   EXPECT_EQ(prefs->parent(), &window);
-  EXPECT_EQ(window.prefsService(), prefs);
+  EXPECT_EQ(window.prefsController(), prefs);
   ASSERT_NE(prefs->dialog(), nullptr);
   EXPECT_EQ(prefs->dialog()->parentWidget(), &window);
   // The dialog's live interface previews reach the controller, once.
@@ -86,7 +86,7 @@ TEST(PrefsController, TheDialogIsMadeOnFirstUseWithWhatTheProgramToldBefore) {
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(prefs->madeDialog(), nullptr);
-  KMO_PrefsDialogService* service = window.prefsService();
+  KMO_PrefsDialogService* service = window.prefsController();
   service->setGraphicsCaps(5, true, QStringLiteral("renderer A"));
   service->setGraphicsFeatures(false, true, false);
   service->setDisplayProfileName(QStringLiteral("display A"));
@@ -127,7 +127,7 @@ TEST(PrefsController, SelectingASectionFirstMakesTheDialogOnIt) {
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
   ASSERT_EQ(prefs->madeDialog(), nullptr);
-  window.prefsService()->selectPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+  window.prefsController()->selectPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
   ASSERT_NE(prefs->madeDialog(), nullptr);
   EXPECT_EQ(prefs->madeDialog()->sectionList->currentRow(), KMO_Prefs_Dialog::externalEditorsSection);
   EXPECT_EQ(prefs->madeDialog()->pageStack->currentIndex(), KMO_Prefs_Dialog::externalEditorsSection);
@@ -168,7 +168,7 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
 // on, and the dialogs' font size with and without a chosen size.
 TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
   KMO_MainWindow window;
-  KMO_PrefsDialogService* service = window.prefsService();
+  KMO_PrefsDialogService* service = window.prefsController();
   ASSERT_NE(service, nullptr);
   KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
   for (int section : {KMO_Prefs_Dialog::externalEditorsSection, 0}) {
