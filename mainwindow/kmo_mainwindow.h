@@ -49,13 +49,13 @@ class KMO_MainWindow : public KMO_Window {
   // The window-wide objects and switches the composition root hands to the
   // controllers it makes.
   kmo_window_root_t root() const;
+
+  // ---- The layout ----
   // The window's size at the last bottom-bar fitting; forgetting it makes
   // the next resize fit the bar again.
   QSize lastHandledSize() const;
   void refitBarOnNextResize();
-  // Test code only: the screens with their device pixel ratios, and the
-  // window's own ratio, instead of the desktop's; the size at the last
-  // bottom-bar fitting.
+  // Test code only: the size at the last bottom-bar fitting.
   void setLastHandledSizeForTest(const QSize& size);
 
   class KMO_BarLayoutPort& barLayoutPort() const override;
