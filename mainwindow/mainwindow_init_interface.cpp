@@ -117,13 +117,13 @@ bool KMO_WindowConstruction::initPrefsDialogStartValue() {
 }
 
 bool KMO_WindowConstruction::initActionsAndMenus() {
-  q->actions().createActions();
+  d->actions->createActions();
   connectActionCommands();
   q->startupLog("STARTUP: Action created");
   createMenus();
   q->startupLog("STARTUP: Menus created");
-  q->actions().hideUnusedMenuItems();
-  q->actions().patchMenus();
+  d->actions->hideUnusedMenuItems();
+  d->actions->patchMenus();
   return true;
 }
 
@@ -153,9 +153,9 @@ bool KMO_WindowConstruction::initSubWindows() {
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
   d->controllers.displayController->displayControls().reapplyOverlayGrid();
-  q->actions().patchXMPLabels();
-  q->actions().updateLabels();
-  q->actions().patchExposureLabels();
+  d->actions->patchXMPLabels();
+  d->actions->updateLabels();
+  d->actions->patchExposureLabels();
   q->startupLog("STARTUP: Menu labels patched");
   return true;
 }
@@ -212,7 +212,7 @@ bool KMO_WindowConstruction::connectBottomBar() {
 }
 
 bool KMO_WindowConstruction::initNoFileState() {
-  q->actions().initActionStates();
+  d->actions->initActionStates();
   return true;
 }
 

@@ -57,7 +57,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     const QScreen* on = screen();
     if (QAction* check = keyact().action_map.value(QStringLiteral("Fullscreen")))
       check->setChecked(on && geometry() == on->geometry());
-    actions().setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
+    root().actions.setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
   root().screens.changeMainScreenRetina();
   imageControls().checkUSMPossible();
@@ -76,7 +76,7 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (isFullScreen() || isMaximized()) {
     if (thumbnailsController()->gridShown()) {
       if (thumbnailData() && thumbnailData()->gridView) thumbnailData()->gridView->repaint();
-    } else if ((rawProcessor() && rawProcessor()->holdsAnyImage()) && gui().viewGrid) {
+    } else if ((root().rawProcessor && root().rawProcessor->holdsAnyImage()) && gui().viewGrid) {
       if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update();
       if (KMO_View* view = gui().viewGrid->view(-1)) {
         view->repaint();

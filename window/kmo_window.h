@@ -125,31 +125,12 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
   std::unique_ptr<KMO_WindowPrivate> d;
 
-  // What only the main window and the composition root behind it use; the
-  // main window hands the composition root its record of them.
+  // The window-wide objects and switches only the main window and the
+  // composition root behind it use; the main window hands the composition
+  // root this record of them.
   kmo_window_root_t rootParts() const;
-  const KMO_XMPWConfig& xmpConfig() const;
-  int graphicsMode() const;
-  KMO_RawProcessor* rawProcessor() const;
-  folders_data_t* foldersData() const;
-  QDesktopWidget* desktop() const;
-  QWidget* splash() const;
-  QTimeLine* animatedWBTimeline() const;
-  QTimeLine* periodicTimeline() const;
-  // The window's side of the opening road, and the zoom commands it uses.
-  KMO_WindowRoadHost* roadHost() const;
-  KMO_ZoomCommands* zoomCommands() const;
-  quint32 loadReport() const;
-  // The pixel ratio given to the image views.
-  float zoomPixelScale() const;
+  // Reads the normal closes of the last runs from the settings store.
   void readRunStats();
-  const kmo_interface_style_t& style() const;
-  quint32 featureSet() const;
-  // The topic objects the window's own pieces reach through its state.
-  KMO_StatusTexts& statusTexts() const;
-  KMO_WindowCaches& caches() const;
-  KMO_WindowActions& actions() const;
-  KMO_SelectionStates& selectionStates() const;
 
  private:
   int startupState() const;

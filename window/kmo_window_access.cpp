@@ -30,13 +30,8 @@
 const kmo_gui_t& KMO_Window::gui() const { return d->gui; }
 const KMO_Prefs& KMO_Window::prefs() const { return d->prefs; }
 const kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
-const kmo_interface_style_t& KMO_Window::style() const { return d->style; }
-const KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
-quint32 KMO_Window::featureSet() const { return d->featureSet; }
 const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
-int KMO_Window::graphicsMode() const { return d->graphicsMode; }
-KMO_RawProcessor* KMO_Window::rawProcessor() const { return d->rawProcessor.get(); }
 KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
 KMO_JpegCache* KMO_WindowCaches::jpegCache() const { return d->jpegCache.get(); }
 KMO_H265_Engine* KMO_WindowCaches::h265Engine() const { return d->h265Engine.get(); }
@@ -46,14 +41,7 @@ KMO_ThreadController* KMO_WindowCaches::threadController() const { return d->thr
 KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatcher; }
 thumbnail_data_t* KMO_Window::thumbnailData() const { return d->thumbnailData; }
 KMO_Context& KMO_Window::context() const { return d->context; }
-folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
-QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
-QWidget* KMO_Window::splash() const { return d->splash; }
-QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
-QTimeLine* KMO_Window::periodicTimeline() const { return d->periodicTimeline.get(); }
 KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); }
-KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
-KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
 KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
@@ -63,19 +51,13 @@ QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->rece
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
-quint32 KMO_Window::loadReport() const { return d->loadReport; }
-float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 const kmo_feature_services_t& KMO_Window::services() const { return d->services; }
-KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
-KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }
-KMO_WindowActions& KMO_Window::actions() const { return *d->actions; }
 KMO_ShownFile& KMO_Window::shownFile() const { return *d->shownFile; }
-KMO_SelectionStates& KMO_Window::selectionStates() const { return *d->selectionStates; }
 // clang-format on
 
 kmo_window_root_t KMO_Window::rootParts() const {
