@@ -46,22 +46,26 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   if (!makeDisplayController(w, state, c)) return false;
   if (!makeWindowsController(w, state, c)) return false;
   c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
-                                             [&c] { return c.lifecycleController->GPURenderingPossible(); });
+  c.displayController->setGPURenderingSwitch(
+      [&c](bool on) { c.openingController->setGPURendering(on); },
+      [&c] { return static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible(); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
-  c.thumbnailsController->connectServices(*c.displayController);
+  connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
-  QObject::connect(
-      c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
-      [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
-  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
-                   &KMO_FoldersController::clearThumbsDBSizeChanged);
+  QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder,
+                   c.foldersController, [folders = c.foldersController](const QString& folder) {
+                     folders->recent().rememberFolder(folder, 0);
+                   });
+  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown,
+                   &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
+  connectLifecycleToLayout(c);
+  connectPrefs(c);
   kmo_test_query_sources_t queries;
   queries.busy = [&c] {
     KMO_OpeningRoad* road = c.openingController->road();
@@ -71,7 +75,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   queries.memory = [&w] { return kmo_memoryReport(w); };
   queries.context = &w.context();
   queries.culling = &c.cullingController->cullingParts().culling;
-  queries.undo = &c.fileOpsController->undoStack();
+  queries.undo = &c.fileOpsController->undo().stack();
   KMO_TestQueries::installIfAsked(std::move(queries), &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
@@ -119,7 +123,7 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
+  help.reveal = [&c](const QString& path) { c.fileOpsController->programs().openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
   return true;

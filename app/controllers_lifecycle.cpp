@@ -11,6 +11,7 @@
 #include "app/composition_root.h"
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
+#include "fileops/control/external_program_commands.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
@@ -98,48 +99,6 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
 
 bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                           kmo_controllers_t& c) {
-  KMO_LifecycleController::services_t life;
-  life.singleWindow = [&c] { c.windowsController->setMultiwindowMode(0, false); };
-  life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
-  life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
-  life.checkExternalPrograms = [&c](bool search) {
-    KMO_FileOpsController* fileOps = c.fileOpsController;
-    QMetaObject::invokeMethod(
-        fileOps,
-        [fileOps, search] {
-          if (search)
-            fileOps->checkForExternalPrograms();
-          else
-            fileOps->checkExternalProgramsPresence();
-        },
-        Qt::QueuedConnection);
-  };
-  life.setGPURendering = [&c](bool possible) { c.openingController->setGPURendering(possible); };
-  life.folderOpenedSinceStart = [&c] { return c.openingController->folderOpenedSinceStart(); };
-  life.benchmarkSettings = [&c] { return c.openingController->benchmarkSettings(); };
-  life.restoreBenchmarkSettings = [&c](quint32 settings) { c.openingController->restoreBenchmarkSettings(settings); };
-  life.openFolder = [&c](const QString& path, int flags) {
-    c.openingController->openDroppedFolder(path, flags);
-  };
-  life.openStartupFile = [&c](const QString& path) { c.openingController->openStartupFile(path); };
-  life.reopenClearingQueue = [&c](const QString& path) { c.openingController->reopenClearingQueue(path); };
-  life.decodeStartupFile = [&c](const QString& path) { c.openingController->decodeStartupFile(path); };
-  life.prepareStartupFile = [&c](const QString& path) { c.openingController->prepareStartupFile(path); };
-  life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };
-  life.showWhatsNew = [&c] { c.helpController->showWhatsNew(); };
-  life.showTips = [&c] { c.helpController->showTips(); };
-  life.stopUpdateCheck = [&c] { c.helpController->stopUpdateCheck(); };
-  life.endBrowseModes = [&c] { c.browseModesController->endBrowseModes(); };
-  life.viewSettings = std::make_shared<WindowViewSettings>(w, *c.displayController);
-  life.display = c.displayController;
-  life.fileList = c.thumbnailsController;
-  // The layout controller is made after this one.
-  life.clearStatusBar = [&c] { c.layoutController->clearStatusBar(); };
-  life.fullScreen = [&c] { c.layoutController->fullScreen(); };
-  life.hideAllWindows = [&c] { c.layoutController->hideAllWindows(); };
-  life.foldersFilteringChanged = [&c](bool on, const QString& path) {
-    c.layoutController->foldersFilteringChanged(on, path);
-  };
   auto* late = new LifecycleWindow(w);
   const kmo_lifecycle_parts_t parts{w,
                                     state.prefs,
@@ -156,8 +115,44 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                                     w.root().caches,
                                     w.imageControls(),
                                     w.thumbnailData(),
-                                    *late};
-  c.lifecycleController = new KMO_LifecycleController(parts, std::move(life), &w);
-  late->setParent(c.lifecycleController);
+                                    *late,
+                                    *c.displayController,
+                                    *c.thumbnailsController,
+                                    *c.windowsController,
+                                    std::make_shared<WindowViewSettings>(w, *c.displayController)};
+  auto* life = new KMO_LifecycleController(parts, &w);
+  c.lifecycleController = life;
+  late->setParent(life);
+  using Y = KMO_LifecycleController;
+  QObject::connect(life, &Y::wantFocusPeakingApplied, c.displayController, &KMO_DisplayController::setFP);
+  // The program search and check run once the start-up step that asks for
+  // them has returned.
+  KMO_ExternalProgramCommands* programs = &c.fileOpsController->programs();
+  QObject::connect(life, &Y::wantExternalProgramsSearched, programs,
+                   &KMO_ExternalProgramCommands::checkForExternalPrograms, Qt::QueuedConnection);
+  QObject::connect(life, &Y::wantExternalProgramsChecked, programs,
+                   &KMO_ExternalProgramCommands::checkExternalProgramsPresence, Qt::QueuedConnection);
+  QObject::connect(life, &Y::wantStartupFileDecoded, c.openingController,
+                   &KMO_OpeningController::decodeStartupFile);
+  QObject::connect(life, &Y::wantStartupFilePrepared, c.openingController,
+                   &KMO_OpeningController::prepareStartupFile);
+  QObject::connect(life, &Y::wantStartupFileOpened, c.openingController,
+                   &KMO_OpeningController::openStartupFile);
+  QObject::connect(life, &Y::foldersPanelOpened, c.foldersController, &KMO_FoldersController::foldersOpened);
+  QObject::connect(life, &Y::wantWhatsNew, c.helpController, &KMO_HelpController::showWhatsNew);
+  QObject::connect(life, &Y::wantTips, c.helpController, &KMO_HelpController::showTips);
+  QObject::connect(life, &Y::wantUpdateCheckStopped, c.helpController, &KMO_HelpController::stopUpdateCheck);
+  QObject::connect(life, &Y::wantBrowseModesEnded, c.browseModesController,
+                   &KMO_BrowseModesController::endBrowseModes);
   return true;
+}
+
+void composition::connectLifecycleToLayout(kmo_controllers_t& c) {
+  using Y = KMO_LifecycleController;
+  using L = KMO_LayoutController;
+  KMO_LifecycleController* life = c.lifecycleController;
+  QObject::connect(life, &Y::wantStatusBarCleared, c.layoutController, &L::clearStatusBar);
+  QObject::connect(life, &Y::wantFullScreen, c.layoutController, &L::fullScreen);
+  QObject::connect(life, &Y::wantAllWindowsHidden, c.layoutController, &L::hideAllWindows);
+  QObject::connect(life, &Y::foldersFilteringRestored, c.layoutController, &L::foldersFilteringChanged);
 }

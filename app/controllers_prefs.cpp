@@ -1,9 +1,9 @@
 // The composition root's preferences controller: made by the preferences
 // dialog's construction step, since the interface style that follows it is
 // measured on the dialog's font; made over the window's settings, style,
-// panels and topic objects, the window's answers for what is made later
-// and for what only the window does, and the features it starts, which are
-// reached at the time of the call.
+// panels and topic objects and the window's answers for what is made later
+// and for what only the window does. What applying the preferences asks of
+// the features made after it is connected once they exist.
 #include <QComboBox>
 
 #include "app/composition_root.h"
@@ -63,34 +63,6 @@ class PrefsWindow : public QObject,
 }  // namespace
 
 bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
-  KMO_PrefsController::services_t services;
-  services.displayImage = [&c] { c.displayController->displayHost()->displayImage(false); };
-  services.forceImageRefresh = [&c] { c.displayController->displayHost()->forceImageRefresh(false); };
-  services.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
-  services.turnExposureMarks = [&c] {
-    c.displayController->turnUE();
-    c.displayController->turnOE();
-  };
-  services.updateInformationPanels = [&w] {
-    w.layoutController()->updateHistogram();
-    w.layoutController()->updateStatsWindow();
-  };
-  services.thumbnailSizesChanged = [&c] {
-    if (!c.thumbnailsController) return;
-    c.thumbnailsController->filmstripSizeChanged();
-    c.thumbnailsController->thumbnailSizeChanged();
-  };
-  services.clearRecentFiles = [&w] {
-    w.root().actions.recentFiles().clear();
-    w.root().actions.updateRecentFileActions();
-  };
-  services.clearRecentFolders = [&w] {
-    w.root().actions.recentFolders().clear();
-    w.root().actions.updateRecentFolderActions();
-  };
-  services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
-  services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [&w] { w.root().dialogs.clearRenameHistory(); };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,
                                 state.prefs,
@@ -117,7 +89,32 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 *window,
                                 *window,
                                 *window};
-  c.prefsController = new KMO_PrefsController(parts, std::move(services));
+  c.prefsController = new KMO_PrefsController(parts);
+  QObject::connect(c.prefsController, &KMO_PrefsController::wantRenameHistoryCleared, &w,
+                   [&w] { w.root().dialogs.clearRenameHistory(); });
   window->setParent(c.prefsController);
   return kmo_made(c.prefsController, "preferences controller");
+}
+
+void composition::connectPrefs(kmo_controllers_t& c) {
+  using P = KMO_PrefsController;
+  KMO_PrefsController* prefs = c.prefsController;
+  KMO_DisplayController* display = c.displayController;
+  QObject::connect(prefs, &P::wantImageRedisplayed, display,
+                   [display] { display->displayHost()->displayImage(false); });
+  QObject::connect(prefs, &P::wantImageRefreshed, display,
+                   [display] { display->displayHost()->forceImageRefresh(false); });
+  QObject::connect(prefs, &P::wantExposureMarksFollowed, display, [display] {
+    display->turnUE();
+    display->turnOE();
+  });
+  KMO_InfoPanelsPort& panels = *c.layoutController;
+  QObject::connect(prefs, &P::wantInformationPanelsUpdated, c.layoutController, [&panels] {
+    panels.updateHistogram();
+    panels.updateStatsWindow();
+  });
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
+                   &KMO_ThumbnailsController::filmstripSizeChanged);
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
+                   &KMO_ThumbnailsController::thumbnailSizeChanged);
 }

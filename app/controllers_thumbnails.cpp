@@ -1,22 +1,25 @@
-// The thumbnails controller in the composition root, made over the window
-// with the other features' work that switching the grid starts; its
+// The thumbnails controller in the composition root, made over the window,
+// with what it asks of the other features connected to them; its own
 // connections are made once the thumbnail views, the sort and filter panel
 // and the periodic timeline exist.
 #include <QDockWidget>
 
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
+#include "culling/control/bottom_bar_ratings.h"
 #include "culling/control/culling_controller.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/control/undo_commands.h"
+#include "folders/control/folders_controller.h"
+#include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/kmo_window_stats_host.h"
-// The thumbnails controller in the composition root, made over the window;
-// its connections are made once the thumbnail views, the sort and filter
-// panel and the periodic timeline exist.
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
 
 namespace {
 
@@ -40,19 +43,6 @@ class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
 
 bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                            kmo_controllers_t& c) {
-  KMO_ThumbnailsController::services_t s;
-  s.enableMultiWindowControls = [&c](bool on) { c.windowsController->enableMultiWindowControls(on); };
-  s.leaveMultiWindowMode = [&c] { c.windowsController->setMultiwindowMode(0, false); };
-  s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
-  s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
-  s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
-  s.openGridFile = [&c](const QString& path) { c.openingController->openGridFile(path); };
-  s.openRowFile = [&c](const QString& path) { c.openingController->openRowFile(path, 0); };
-  s.openFile = [&c] { c.openingController->openFile(); };
-  s.writeFullXMP = [&c](unsigned flags) { c.displayController->writeFullXMP(flags); };
-  s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {
-    c.displayController->setActionCheckedIfChanged(id, checked);
-  };
   auto* late = new ThumbnailsWindow(w);
   const kmo_thumbnails_parts_t parts{w,
                                      state.prefs,
@@ -68,7 +58,41 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
                                      w.thumbnailData(),
                                      w.root().foldersData,
                                      *late};
-  c.thumbnailsController = new KMO_ThumbnailsController(parts, *c.openingController, std::move(s));
-  late->setParent(c.thumbnailsController);
+  auto* thumbnails = new KMO_ThumbnailsController(parts, *c.openingController);
+  c.thumbnailsController = thumbnails;
+  late->setParent(thumbnails);
+  using T = KMO_ThumbnailsController;
+  using O = KMO_OpeningController;
+  KMO_OpeningController* opening = c.openingController;
+  QObject::connect(&thumbnails->gridSwitch(), &KMO_ThumbnailsGridSwitch::wantGridFileOpened, opening,
+                   &O::openGridFile);
+  QObject::connect(thumbnails, &T::wantRowFileOpened, opening,
+                   [opening](const QString& path) { opening->openRowFile(path, 0); });
+  QObject::connect(thumbnails, &T::wantFileDialog, opening, &O::openFile);
+  using R = KMO_ThumbnailsListReceiver;
+  KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
+  QObject::connect(list, &R::wantRenameFollowed, opening, &O::rewriteForRename);
+  QObject::connect(list, &R::wantRenamedSelectionFollowed, opening, &O::rewriteRenamedSelection);
   return true;
+}
+
+void composition::connectThumbnails(kmo_controllers_t& c) {
+  KMO_ThumbnailsController* thumbnails = c.thumbnailsController;
+  thumbnails->connectServices(*c.displayController, *c.windowsController);
+  using G = KMO_ThumbnailsGridSwitch;
+  KMO_ThumbnailsGridSwitch* grid = &thumbnails->gridSwitch();
+  QObject::connect(grid, &G::wantMultiWindowControls, c.windowsController,
+                   &KMO_WindowsController::enableMultiWindowControls);
+  QObject::connect(grid, &G::wantXMPButtonsCacheCleared, &c.cullingController->bottomBar(),
+                   &KMO_BottomBarRatings::clearXMPButtonsCache);
+  using R = KMO_ThumbnailsListReceiver;
+  KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
+  QObject::connect(list, &R::wantRememberFolder, &c.foldersController->recent(),
+                   [recent = &c.foldersController->recent()](const QString& folder) {
+                     recent->rememberFolder(folder, 0);
+                   });
+  KMO_UndoCommands* undo = &c.fileOpsController->undo();
+  QObject::connect(list, &R::wantUndoSelectionRestored, undo,
+                   [undo] { undo->restoreUndoSelectionActive(undo->stack().undoneRecord); });
+  QObject::connect(list, &R::wantUndoLastOp, undo, &KMO_UndoCommands::undoLastOp);
 }

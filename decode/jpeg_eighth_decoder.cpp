@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/jpeg_markers.h"
 
 namespace {
@@ -121,36 +122,24 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
 }
 
 // A bit reader over stuffed scan data: the next bits at the top of
-// `cache`, `count` of them valid (56 to 63 after a refill, which the code
+// `cache`, `count` of them valid (56 to 63 after a top-up, which the code
 // readers make before a code when fewer than 32 are left), `filled` bits
 // put into the cache so far, of which pos() have been read. At a marker
 // (or the end of the data) it stops and, as libjpeg, goes on with zero
 // bits: `marker` is then that marker (EOI for the end of the data, 0xFF
 // for fill bytes, after which libjpeg may read on), `dataBits` the number
-// of bits before it and `src` its first byte.
-struct BitReader {
-  BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
-
-  // Without refilling: n must not pass `count`.
-  void skip(int n) {
-    cache <<= n;
-    count -= n;
-  }
+// of bits before it and `p` its first byte.
+struct BitReader : corvid_bits::bit_view<corvid_bits::jpeg_load> {
+  BitReader(const uint8_t* from, const uint8_t* to) : bit_view{0, 0, from, to} { top_up(); }
 
   uint64_t pos() const { return filled - uint64_t(count); }
 
-  void refill() {
-    if (!marker && end - src >= 8) {
-      uint64_t raw;
-      memcpy(&raw, src, 8);
-      // No 0xFF byte among the eight: take as many whole bytes as fit.
-      if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
-        cache |= __builtin_bswap64(raw) >> count;
-        src += (63 - count) >> 3;
-        filled += uint64_t(((63 - count) >> 3) << 3);
-        count |= 56;
-        return;
-      }
+  // Eight bytes without a 0xFF among them: as many whole bytes as fit, in
+  // one load; else byte by byte.
+  void top_up() {
+    if (!marker && has8() && usable()) {
+      filled += uint64_t(fill8()) << 3;
+      return;
     }
     refillBytes();
   }
@@ -161,15 +150,15 @@ struct BitReader {
     while (count < 56) {
       uint64_t c = 0;
       if (!marker) {
-        if (src >= end || (src[0] == 0xFF && src + 1 >= end)) {
+        if (p >= end || (p[0] == 0xFF && p + 1 >= end)) {
           marker = 0xD9;
-        } else if (src[0] != 0xFF) {
-          c = *src++;
-        } else if (src[1] == 0) {
+        } else if (p[0] != 0xFF) {
+          c = *p++;
+        } else if (p[1] == 0) {
           c = 0xFF;
-          src += 2;
+          p += 2;
         } else {
-          marker = src[1];
+          marker = p[1];
         }
         if (marker) dataBits = filled;
       }
@@ -179,10 +168,7 @@ struct BitReader {
     }
   }
 
-  const uint8_t* src;
-  const uint8_t* end;
-  uint64_t cache = 0, filled = 0, dataBits = 0;
-  int count = 0;
+  uint64_t filled = 0, dataBits = 0;
   int marker = 0;
 };
 
@@ -380,7 +366,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       coef[0] = int16_t(pred[c]);
       set = 1;
       while (k <= last) {
-        if (bits.count < 32) bits.refill();
+        if (bits.count < 32) bits.top_up();
         const uint64_t w = bits.cache;
         const uint32_t g = ac.value[w >> (64 - kFastBits)];
         if (g && !(g & 16)) {
@@ -429,7 +415,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         if (toGo == 0) {
           // libjpeg drops the bits left, skips data bytes up to the next
           // marker and wants the expected restart marker there.
-          const uint8_t* src = bits.src;
+          const uint8_t* src = bits.p;
           int marker = bits.marker;
           while (!marker) {
             if (src >= end_) return Result::Declined;

@@ -80,14 +80,14 @@ inline int decodeSymbol(const HuffmanTable& t, uint64_t w) {
 }
 
 // Both decoders read codes through a bit reader whose next bits sit at the
-// top of `cache`, `count` of them valid; refill() leaves at least 56 and
+// top of `cache`, `count` of them valid; top_up() leaves at least 56 and
 // skip(n) drops n of them.
 
 // The DC difference of a block, its bits taken; false when they start no
 // code.
 template <class Reader>
 __attribute__((always_inline)) inline bool readDcDifference(const HuffmanTable& dc, Reader& r, int& diff) {
-  if (r.count < 32) r.refill();
+  if (r.count < 32) r.top_up();
   const uint64_t w = r.cache;
   const uint32_t f = dc.value[w >> (64 - kFastBits)];
   if (__builtin_expect(f != 0, 1)) {
@@ -140,7 +140,7 @@ __attribute__((always_inline)) inline bool walkAcCodes(const HuffmanTable& ac, R
     if (count < 32) {
       r.cache = cache;
       r.count = count;
-      r.refill();
+      r.top_up();
       cache = r.cache;
       count = r.count;
     }

@@ -40,6 +40,7 @@
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_huffman_table.h"
 #include "decode/unaligned_data.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/jpeg_markers.h"
 
 #include <jpegint.h>
@@ -85,35 +86,20 @@ struct Layout {
   bool needsNeighbourRows() const { return comps == 3 && v == 2; }
 };
 
-// A reader of plain (unstuffed) bytes that keeps 56 to 63 bits at hand
-// after a refill: the next bit is bit 8 x (p - base) - count of the bytes.
-// Bits below the count may hold the next bits already; a refill ORs the
-// same bits into the same places.
-struct Bits {
+// The reader of the unstuffed data: the family reader's view over them and
+// their kPad zero bytes, which keeps 56 to 63 bits at hand after a top-up;
+// the next bit is bit pos() of the data. Bits below the count may hold the
+// next bits already; a top-up ORs the same bits into the same places.
+struct Bits : corvid_bits::bit_view<> {
   const uint8_t* base = nullptr;
-  const uint8_t* p = nullptr;
-  uint64_t cache = 0;
-  int count = 0;
 
-  uint64_t pos() const { return 8 * uint64_t(p - base) - uint64_t(count); }
-  void seek(uint64_t bit) {
-    p = base + (bit >> 3);
-    cache = 0;
-    count = 0;
-    refill();
-    skip(int(bit & 7));
+  // The `size` bytes at data, to be read from where seek() puts it.
+  void over(const uint8_t* data, size_t size) {
+    base = data;
+    end = data + size;
   }
-  __attribute__((always_inline)) void refill() {
-    uint64_t raw;
-    memcpy(&raw, p, 8);
-    cache |= __builtin_bswap64(raw) >> count;
-    p += (63 - count) >> 3;
-    count |= 56;
-  }
-  __attribute__((always_inline)) void skip(int n) {
-    cache <<= n;
-    count -= n;
-  }
+  uint64_t pos() const { return bit_view::pos(base); }
+  void seek(uint64_t bit) { static_cast<bit_view&>(*this) = at(base, size_t(end - base), bit); }
 };
 
 // Where an MCU starts in the unstuffed data and its DC predictors there
@@ -319,10 +305,10 @@ struct ReadFrom {
 // code, or kNotes block starts at or past `beyondFrom` are noted. The
 // first kNotes block starts are noted when `noteStarts`; every kMarkMcus-th
 // MCU start is kept, from `room` when one is given.
-Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uint64_t end,
+Stop readBlocks(const Layout& L, const uint8_t* plain, size_t plainSize, const ReadFrom& from, uint64_t end,
                 uint64_t beyondFrom, uint64_t maxBlocks, bool noteStarts, Reading& r, MarkRoom* room) {
   Bits b;
-  b.base = plain;
+  b.over(plain, plainSize);
   b.seek(from.pos);
   uint16_t pred[3] = {from.pred[0], from.pred[1], from.pred[2]};
   int place = from.place;
@@ -381,8 +367,8 @@ void readWholeSegments(const Layout& L, const KMO_JpegParallelDecoder::State& s,
   for (uint32_t g = p.segment; g < p.segmentEnd; ++g) {
     const ReadFrom from{s.segments[g].start * 8, 0, {}};
     const uint64_t blocks = uint64_t(L.segmentMcus(g)) * uint64_t(L.blocks);
-    if (readBlocks(L, s.plain.get(), from, s.segments[g].end * 8, kNoBeyond, blocks, false, p.r, nullptr) !=
-        Stop::Blocks) {
+    if (readBlocks(L, s.plain.get(), s.plainBytes + kPad, from, s.segments[g].end * 8, kNoBeyond, blocks,
+                   false, p.r, nullptr) != Stop::Blocks) {
       p.r.bad = true;
       return;
     }
@@ -394,8 +380,8 @@ void readWholeSegments(const Layout& L, const KMO_JpegParallelDecoder::State& s,
 void readFirstPart(const Layout& L, const KMO_JpegParallelDecoder::State& s, Piece& p) {
   const Segment& g = s.segments[p.segment];
   const uint64_t blocks = uint64_t(L.segmentMcus(p.segment)) * uint64_t(L.blocks);
-  readBlocks(L, s.plain.get(), ReadFrom{g.start * 8, 0, {}}, g.end * 8, p.last ? kNoBeyond : p.to, blocks,
-             false, p.r, nullptr);
+  readBlocks(L, s.plain.get(), s.plainBytes + kPad, ReadFrom{g.start * 8, 0, {}}, g.end * 8,
+             p.last ? kNoBeyond : p.to, blocks, false, p.r, nullptr);
 }
 
 // A later part, from an arbitrary bit as if an MCU started there. A reader
@@ -412,8 +398,8 @@ void readLaterPart(const Layout& L, const KMO_JpegParallelDecoder::State& s, Pie
   uint64_t begin = p.from, tried = 0;
   for (;;) {
     clearReading(p.r, &room);
-    const Stop stop = readBlocks(L, s.plain.get(), ReadFrom{begin, 0, {}}, end, p.last ? kNoBeyond : p.to,
-                                 most, true, p.r, &room);
+    const Stop stop = readBlocks(L, s.plain.get(), s.plainBytes + kPad, ReadFrom{begin, 0, {}}, end,
+                                 p.last ? kNoBeyond : p.to, most, true, p.r, &room);
     if (stop == Stop::BadCode && p.r.starts.size() < kNotes && begin + 1 < p.to && tried < kRetryBlocks) {
       tried += p.r.blocks + 1;
       ++begin;
@@ -475,7 +461,7 @@ bool resolveParts(const Layout& L, KMO_JpegParallelDecoder::State& s, std::vecto
     ReadFrom from{n.pos, n.place, {}};
     for (int c = 0; c < 3; ++c) from.pred[c] = uint16_t(n.pred[c] + a.dc[c]);
     clearReading(b.r, nullptr);
-    readBlocks(L, s.plain.get(), from, s.segments[g].end * 8, b.last ? kNoBeyond : b.to,
+    readBlocks(L, s.plain.get(), s.plainBytes + kPad, from, s.segments[g].end * 8, b.last ? kNoBeyond : b.to,
                need - uint64_t(trueBlock), false, b.r, nullptr);
     b.trueBlock0 = trueBlock;
     b.validFrom = 0;
@@ -891,7 +877,7 @@ __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTa
   block[0] = JCOEF(int16_t(pred));
   int k = 1;
   while (k < 64) {
-    if (b.count < 32) b.refill();
+    if (b.count < 32) b.top_up();
     const uint32_t f = ac.value[b.cache >> (64 - kFastBits)];
     if (__builtin_expect(f != 0, 1)) {
       b.skip(int(f & 15));
@@ -974,7 +960,7 @@ bool startSource(BandSource& source, const KMO_JpegParallelDecoder::State& s, ui
                                       [](uint32_t m, const Checkpoint& c) { return m < c.mcu; });
   if (later != s.checkpoints.begin() && std::prev(later)->mcu > from.mcu) from = *std::prev(later);
   source.s = &s;
-  source.bits.base = s.plain.get();
+  source.bits.over(s.plain.get(), s.plainBytes + kPad);
   source.bits.seek(from.pos);
   memcpy(source.pred, from.pred, sizeof source.pred);
   source.mcu = from.mcu;

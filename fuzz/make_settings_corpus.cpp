@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/corpus_files.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/kmo_volumesettings.h"
@@ -71,9 +72,9 @@ int main(int argc, char** argv) {
   card.filePrefetch = 3;
   card.thumbPrefetch = 40;
   used.volumeSettings << card;
-  used.strings.insert(QStringLiteral("ExternalProg1"), QStringLiteral("/usr/bin/editor \"%f\""));
-  used.strings.insert(QStringLiteral("ExternalProgCustomLabelString1"), QStringLiteral("Edit; then [keep] = yes"));
-  used.floats[used.floats.firstKey()] = 2.125f;
+  used.strings.insert(external_program_key(1), QStringLiteral("/usr/bin/editor \"%f\""));
+  used.strings.insert(external_program_custom_label_string_key(1), QStringLiteral("Edit; then [keep] = yes"));
+  used.floats[pref_key_t::fromStored(used.floats.firstKey())] = 2.125f;
   seeds.push_back(savedStore(used));
 
   // An older version's store, with the keys a newer one converts.

@@ -104,12 +104,12 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   if (parts_.caches.fileNameCache()) stopTimeline(parts_.caches.fileNameCache()->timeline());
   if (parts_.foldersData) parts_.foldersData->blockSignals(true);
   stopTimeline(parts_.late.periodicTimeline());
-  services_.stopUpdateCheck();
+  emit wantUpdateCheckStopped();
   if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->hide();
   if (parts_.gui.dateRangeEdit) parts_.gui.dateRangeEdit->reject();
   if (parts_.late.slideshowDialog()) parts_.late.slideshowDialog()->reject();
   if (parts_.late.subfolderDialog()) parts_.late.subfolderDialog()->reject();
-  services_.endBrowseModes();
+  emit wantBrowseModesEnded();
   if (parts_.caches.jpegCache()) parts_.caches.jpegCache()->stopProcessing();
   if (parts_.caches.h265Engine()) parts_.caches.h265Engine()->breakAll();
   if (parts_.caches.jpegCache()) parts_.caches.jpegCache()->stopReceiver();
@@ -120,7 +120,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   parts_.caches.clearPager();
   saveProgramState();
   parts_.window.statusBar()->show();
-  services_.clearStatusBar();
+  emit wantStatusBarCleared();
   closeDockWindows();
 
   const qint32 useFile = parts_.prefs.ints.value(pref_key::DebugLogUseFile);

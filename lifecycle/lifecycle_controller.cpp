@@ -9,18 +9,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <utility>
-
 #include "app/base/graphics_checks.h"
 #include "app/base/platform_model.h"
+#include "lifecycle/startup_prompts.h"
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
-KMO_LifecycleController::KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, services_t services,
-                                                 QObject* parent)
-    : QObject(parent), parts_(parts), services_(std::move(services)) {
+KMO_LifecycleController::KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, QObject* parent)
+    : QObject(parent), startupPrompts(std::make_shared<KMO_StartupMessageBoxes>()), parts_(parts) {
   setObjectName(QStringLiteral("lifecycleController"));
 }
 

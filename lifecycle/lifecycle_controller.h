@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +25,7 @@ class KMO_RenameDialog;
 class KMO_ReturnStepsPort;
 class KMO_ShownFile;
 class KMO_Slideshow_dialog;
+class KMO_StartupPrompts;
 class KMO_WindowActions;
 class KMO_WindowCaches;
 class KMO_WindowFilterHost;
@@ -46,6 +46,7 @@ struct kmo_keyact_t;
 class kmo_display_service;
 class kmo_file_list_service;
 class kmo_image_service;
+class kmo_windows_service;
 struct kmo_gui_t;
 struct kmo_interface_style_t;
 
@@ -100,7 +101,8 @@ struct kmo_lifecycle_parts_t {
   KMO_ShownFile& shownFile;
   folders_data_t* foldersData;
   KMO_PrefsDialogService* prefsService;
-  // The opening feature, which holds the road.
+  // The opening feature, which holds the road and opens the start-up file
+  // or folder.
   kmo_image_service& images;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised;
@@ -111,75 +113,25 @@ struct kmo_lifecycle_parts_t {
   // The thumbnail list.
   thumbnail_data_t* thumbnailData;
   KMO_LifecycleWindowPort& late;
+  // The display's colour management, sharpener and focus peaking, the
+  // thumbnail grid, and the image windows (one of them again at start and
+  // before a sleep).
+  kmo_display_service& display;
+  kmo_file_list_service& fileList;
+  kmo_windows_service& windows;
+  // The display controls the restored view settings go through.
+  std::shared_ptr<KMO_ViewSettingsTarget> viewSettings;
 };
 
 class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   Q_OBJECT
 
  public:
-  // The questions and message windows of the start-up; tests replace them.
-  struct startup_prompts_t {
-    // A Yes/No question; true for Yes.
-    std::function<bool(const QString& title, const QString& text)> askYesNo;
-    // The shader compile errors, shown modally before the run ends.
-    std::function<void(const QString& errors, const QString& title, const QString& message)> showShaderErrors;
-  };
-  static startup_prompts_t defaultStartupPrompts();
-
-  // The other features' work that starting and closing call on; filled by
-  // the composition root. Every function is set.
-  struct services_t {
-    // Back to one image window (at start and before a sleep).
-    std::function<void()> singleWindow;
-    // The focus-peaking mode of the display controls, and applying it.
-    std::function<int()> focusPeaking;
-    std::function<void()> applyFocusPeaking;
-    // Queues the search for external programs (`search`) or the check that
-    // the chosen ones are still there.
-    std::function<void(bool search)> checkExternalPrograms;
-    // Whether GPU rendering is used for the openings.
-    std::function<void(bool possible)> setGPURendering;
-    // Opens a folder as dropped on the window, the start-up file, and the
-    // shown file again with the thumbnail requests dropped.
-    std::function<void(const QString& path, int flags)> openFolder;
-    std::function<void(const QString& path)> openStartupFile;
-    std::function<void(const QString& path)> reopenClearingQueue;
-    // Whether a folder or file was opened by a drop since start.
-    std::function<bool()> folderOpenedSinceStart;
-    // The benchmark run's settings word, stored at close and restored at start.
-    std::function<quint32()> benchmarkSettings;
-    std::function<void(quint32 settings)> restoreBenchmarkSettings;
-    // Decodes the file the start-up will open ahead of its opening.
-    std::function<void(const QString& path)> decodeStartupFile;
-    // Processes that file ahead once it is decoded, on a worker.
-    std::function<void(const QString& path)> prepareStartupFile;
-    // The folders panel was opened.
-    std::function<void()> foldersOpened;
-    // The what's-new page and the tips window.
-    std::function<void()> showWhatsNew;
-    std::function<void()> showTips;
-    // Stops the background update check.
-    std::function<void()> stopUpdateCheck;
-    // Ends the list browsing modes (hot folder, slideshow, fixed lists).
-    std::function<void()> endBrowseModes;
-    // The display controls the restored view settings go through.
-    std::shared_ptr<KMO_ViewSettingsTarget> viewSettings;
-    // The display's colour management and sharpener, and the thumbnail
-    // grid; set, and outliving the controller.
-    kmo_display_service* display = nullptr;
-    kmo_file_list_service* fileList = nullptr;
-    // The layout: the bottom bar's items taken out at close, full screen,
-    // the hide-all command and the folder tree's limit to `path`.
-    std::function<void()> clearStatusBar;
-    std::function<void()> fullScreen;
-    std::function<void()> hideAllWindows;
-    std::function<void(bool on, const QString& path)> foldersFilteringChanged;
-  };
-
-  KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, services_t services, QObject* parent = nullptr);
+  explicit KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, QObject* parent = nullptr);
   ~KMO_LifecycleController() override;
 
-  startup_prompts_t startupPrompts = defaultStartupPrompts();
+  // The questions and message windows of the start-up; tests replace them.
+  std::shared_ptr<KMO_StartupPrompts> startupPrompts;
   // Set by the application when no file or folder was named on the command
   // line: the start-up preferences then choose what to open.
   void setRunStartupOptions(bool run) { runStartupOptions_ = run; }
@@ -204,16 +156,6 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // wrongly or too slowly, and a computer model with such graphics.
   static bool badGPU(const QString& description);
   static bool badGraphicsModel();
-
-  // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
-  // textures on the main scene's context and "GpuMemoryUsage" above 1.
-  bool GPURenderingPossible() override;
-
-  // The working space of raw data for both raw processors: an index of the
-  // output colour spaces, 0 (sRGB) without colour management.
-  void setInternalRawProfile(int index) override;
-  // Publishes the display's colour management for the worker threads.
-  void publishDisplayColorManagement() override;
 
   // Applies the display state of the last run that `settings` (opened on
   // "LastUsed") holds; an absent key leaves that part of the display as it is.
@@ -252,15 +194,54 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   void restoreStateSlot();
   void restorePanelsSlot();
   void restorePanelsSlot2();
-  // Reports the configured global folders that are missing or unusable and
-  // offers to edit the preferences, to go on, or to switch the check off.
-  int checkGlobalFolders() override;
   // The system's sleep and wake, and the application's state changes.
   void asleep();
   void awake();
   void aStateChanged(Qt::ApplicationState state);
 
+ signals:
+  // What starting and closing ask of the other features; the composition
+  // root connects each to the feature that does it.
+  // The focus-peaking mode of the display controls applied to the views.
+  void wantFocusPeakingApplied();
+  // The search for external programs, or the check that the chosen ones
+  // are still there; queued.
+  void wantExternalProgramsSearched();
+  void wantExternalProgramsChecked();
+  // The start-up file decoded ahead of its opening, processed ahead once
+  // it is decoded (on a worker), and opened.
+  void wantStartupFileDecoded(const QString& path);
+  void wantStartupFilePrepared(const QString& path);
+  void wantStartupFileOpened(const QString& path);
+  // The folders panel was opened.
+  void foldersPanelOpened();
+  // The what's-new page and the tips window.
+  void wantWhatsNew();
+  void wantTips();
+  // The background update check stops.
+  void wantUpdateCheckStopped();
+  // The list browsing modes end (hot folder, slideshow, fixed lists).
+  void wantBrowseModesEnded();
+  // The layout: the bottom bar's items taken out at close, full screen,
+  // the hide-all command and the folder tree's limit to `path` restored.
+  void wantStatusBarCleared();
+  void wantFullScreen();
+  void wantAllWindowsHidden();
+  void foldersFilteringRestored(bool on, const QString& path);
+
  private:
+  // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
+  // textures on the main scene's context and "GpuMemoryUsage" above 1.
+  bool GPURenderingPossible() override;
+  // The working space of raw data for both raw processors: an index of the
+  // output colour spaces, 0 (sRGB) without colour management.
+  void setInternalRawProfile(int index) override;
+  // Publishes the display's colour management for the worker threads.
+  void publishDisplayColorManagement() override;
+  // Reports the configured global folders that are missing or unusable and
+  // offers to edit the preferences, to go on, or to switch the check off.
+  int checkGlobalFolders() override;
+
   // The deferred start-up's steps; each answers false when the start-up
   // must stop (exit asked, or the window closing).
   bool startupDiagnostics();
@@ -282,7 +263,6 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   void startupLog(const char* line) const;
 
   const kmo_lifecycle_parts_t parts_;
-  services_t services_;
   bool runStartupOptions_ = false;
   QString startupPath_;
   // The start-up file whose decode was asked for ahead.

@@ -16,6 +16,7 @@
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -40,7 +41,7 @@ void KMO_LifecycleController::asleep() {
   parts_.shownFile.rememberViewPosition();
   parts_.gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, parts_.window.font().pointSize(), true);
   parts_.gui.viewGrid->clearAllFiles();
-  if (prefInt(parts_.prefs, pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
+  if (prefInt(parts_.prefs, pref_key::MultiWindowOnSleep) > 0) parts_.windows.setMultiwindowMode(0, false);
   parts_.gui.viewGrid->deinitAll();
   scene->deinitGL();
 }
@@ -61,7 +62,7 @@ void KMO_LifecycleController::awake() {
   }
   const QString file = state.currentFile;
   state.reopenPath = file.toLower();
-  services_.reopenClearingQueue(file);
+  parts_.images.reopenClearingQueue(file);
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {
@@ -77,16 +78,16 @@ void KMO_LifecycleController::restoreGLAfterSleep() {
   if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0 ||
       prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(parts_.prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
+  if (prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0) parts_.display.setupPrimarySharpener();
   parts_.gui.viewGrid->setMultiWindowState(parts_.gui.viewGrid->shownCount, false, true, false);
   if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0) {
-    services_.display->makeDisplayProfiles(true, -1, nullptr);
+    parts_.display.makeDisplayProfiles(true, -1, nullptr);
     ++parts_.gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.
     parts_.gui.viewGrid->sharedBlock.gradingEnabled = true;
   }
-  services_.applyFocusPeaking();
+  emit wantFocusPeakingApplied();
 }
 
 void KMO_LifecycleController::aStateChanged(Qt::ApplicationState state) {

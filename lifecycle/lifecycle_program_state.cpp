@@ -20,6 +20,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "services/kmo_image_service.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/filter_settings.h"
@@ -166,13 +167,13 @@ void KMO_LifecycleController::saveProgramState() {
     s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
 
   view_modes_state_t& v = s.view;
-  v.benchmarkSettings = services_.benchmarkSettings();
+  v.benchmarkSettings = parts_.images.benchmarkSettings();
   if (const KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
-  v.focusPeakMode = unsigned(services_.focusPeaking());
+  v.focusPeakMode = unsigned(parts_.display.displayControls().focusPeaking());
   v.boostShadows = isChecked(parts_.keyact, "BoostShadows");
   v.boostHighlights = isChecked(parts_.keyact, "BoostHighlights");
   v.linearMode = isChecked(parts_.keyact, "LinearModeDisplay");

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -37,6 +36,8 @@
 #include "render/grading_maps.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 #include "services/layout_ports.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
@@ -48,7 +49,6 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
-#include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/settings_bytes.h"
 #include "window/image_controls.h"
@@ -67,19 +67,6 @@ QString envValue(const char* name) { return QString::fromLocal8Bit(qgetenv(name)
 
 }  // namespace
 
-KMO_LifecycleController::startup_prompts_t KMO_LifecycleController::defaultStartupPrompts() {
-  startup_prompts_t prompts;
-  prompts.askYesNo = [](const QString& title, const QString& text) {
-    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  };
-  prompts.showShaderErrors = [](const QString& errors, const QString& title, const QString& message) {
-    QWidget* parent = QApplication::activeWindow();
-    KMO_ScrollDialog dialog(errors, title, message, parent, true, true, 500, 300);
-    dialog.exec();
-  };
-  return prompts;
-}
-
 bool KMO_LifecycleController::startupProcessEvents(int maxMs) {
   if (maxMs > 0)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, maxMs);
@@ -96,7 +83,7 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   // The file the start-up will open is decoded while the window is set up.
   decodeStartupFileAhead();
   // The display's stored maps are read while the window and GL are set up.
-  if (services_.display) services_.display->preloadDisplayProfiles();
+  parts_.display.preloadDisplayProfiles();
   KMO_Settings lastUsed("LastUsed");
   if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;
   if (!startupOpenGL()) return;
@@ -112,8 +99,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   // The display's settings are made: the start-up file, when decoded by
   // now, is processed on a worker while the start-up ends and its open
   // begins.
-  if (!runStartupOptions_ && !startupsHistory && services_.prepareStartupFile && !startupPath_.isEmpty())
-    services_.prepareStartupFile(QFileInfo(startupPath_).absoluteFilePath());
+  if (!runStartupOptions_ && !startupsHistory && !startupPath_.isEmpty())
+    emit wantStartupFilePrepared(QFileInfo(startupPath_).absoluteFilePath());
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(
@@ -122,13 +109,13 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
 }
 
 void KMO_LifecycleController::decodeStartupFileAhead() {
-  if (runStartupOptions_ || !services_.decodeStartupFile || startupPath_.isEmpty()) return;
+  if (runStartupOptions_ || startupPath_.isEmpty()) return;
   // A processor the program refuses decodes nothing.
   if (!cpuFeatures.HW_SSE3) return;
   const QString path = QFileInfo(startupPath_).absoluteFilePath();
   if (path == decodeAsked_) return;
   decodeAsked_ = path;
-  services_.decodeStartupFile(path);
+  emit wantStartupFileDecoded(path);
 }
 
 bool KMO_LifecycleController::startupDiagnostics() {
@@ -159,7 +146,7 @@ bool KMO_LifecycleController::startupDiagnostics() {
 }
 
 bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
-  services_.singleWindow();
+  parts_.windows.setMultiwindowMode(0, false);
   // Only the program's own application object (not a test's) takes it.
   if (qApp && qApp->inherits("KMO_App"))
     QApplication::setWheelScrollLines(prefClamped(parts_.prefs, pref_key::WheelScrollLines));
@@ -186,7 +173,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     text += QStringLiteral(
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
-    if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
+    if (startupPrompts && startupPrompts->askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
       parts_.prefsService->showKeyboardEditor();
     if (parts_.initialised < 0) return false;
   }
@@ -223,7 +210,7 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
   if (lastUsed.value(QStringLiteral("MainWindowFullscreen")).toBool()) {
     // Once the window is shown: full screen, then the remembered state.
     QTimer::singleShot(0, this, [this] {
-      services_.fullScreen();
+      emit wantFullScreen();
       restoreStateSlot();
     });
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
@@ -249,9 +236,9 @@ bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
           "or you need to update graphics drivers<p>Please report problem with message text (below) attached, "
           "use Save/Copy buttons to save message text<p>Kelmora will exit after this window closed")
           .arg(QString::fromLatin1(kGraphicsModeNames[mode]));
-  if (startupPrompts.showShaderErrors)
-    startupPrompts.showShaderErrors(errors.join(QStringLiteral("\r\n")),
-                                    QStringLiteral("Kelmora: OpenGL compile error"), message);
+  if (startupPrompts)
+    startupPrompts->showShaderErrors(errors.join(QStringLiteral("\r\n")),
+                                     QStringLiteral("Kelmora: OpenGL compile error"), message);
   delete startupProgress_;
   startupProgress_ = nullptr;
   // The run is over: nothing more may start on graphics that cannot draw.
@@ -298,9 +285,9 @@ bool KMO_LifecycleController::startupOpenGL() {
     parts_.prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
     parts_.prefs.savePrefs();
   }
-  parts_.gui.viewGrid->selectShader(prefClamped(parts_.prefs, pref_key::ResampleMode),
-                                    prefClamped(parts_.prefs, pref_key::DownsampleMode),
-                                    services_.focusPeaking(), prefClamped(parts_.prefs, pref_key::FPMode));
+  parts_.gui.viewGrid->selectShader(
+      prefClamped(parts_.prefs, pref_key::ResampleMode), prefClamped(parts_.prefs, pref_key::DownsampleMode),
+      parts_.display.displayControls().focusPeaking(), prefClamped(parts_.prefs, pref_key::FPMode));
   parts_.prefs.setInt(pref_key::FPMode, prefInt(parts_.prefs, pref_key::FPMode) & scene->getShaderCaps());
   KMO_PrefsDialogService* preferences = parts_.prefsService;
   if (preferences) {
@@ -316,7 +303,7 @@ bool KMO_LifecycleController::startupOpenGL() {
   for (const pref_value_t& value :
        firstRunGpuDefaults(parts_.late.loadReport(), prefInt(parts_.prefs, pref_key::ResampleAdvancedLimit),
                            parts_.graphicsMode, isFC16(), good))
-    parts_.prefs.setInt(QString::fromLatin1(value.key), value.value);
+    parts_.prefs.setInt(pref_key_t(QString::fromLatin1(value.key)), value.value);
   if ((badGPU(parts_.gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
       prefInt(parts_.prefs, pref_key::GPUCompatibilityOverride) < 1) {
     parts_.prefs.GPUDowngrade();
@@ -340,7 +327,7 @@ void KMO_LifecycleController::startupColorManagement() {
   } else {
     qDebug() << "Entering color management setup";
     setInternalRawProfile(prefClamped(parts_.prefs, pref_key::RAWInternalProfile));
-    services_.display->makeDisplayProfiles(
+    parts_.display.makeDisplayProfiles(
         true, -1, prefInt(parts_.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (parts_.gui.viewGrid) parts_.gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
@@ -355,13 +342,13 @@ void KMO_LifecycleController::startupColorManagement() {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
     const QByteArray source =
-        thumbnailProfile >= 2 && space ? services_.display->profileFileData(space->icc) : QByteArray();
+        thumbnailProfile >= 2 && space ? parts_.display.profileFileData(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
     if (parts_.thumbnailData && parts_.thumbnailData->decoder &&
-        !services_.display->displayProfileData().isEmpty())
+        !parts_.display.displayProfileData().isEmpty())
       parts_.thumbnailData->decoder->setThumbnailColorProfile(index, source,
-                                                              services_.display->displayProfileData());
+                                                              parts_.display.displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -379,9 +366,9 @@ void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
 void KMO_LifecycleController::publishDisplayColorManagement() {
   const bool managed = parts_.gui.viewGrid ? parts_.gui.viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
-  if (managed && !services_.display->displayProfileData().isEmpty()) {
-    item.bytes = services_.display->displayProfileData();
-    item.text = kmo_displayKey(services_.display->displayProfileData());
+  if (managed && !parts_.display.displayProfileData().isEmpty()) {
+    item.bytes = parts_.display.displayProfileData();
+    item.text = kmo_displayKey(parts_.display.displayProfileData());
   }
   KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
 }
@@ -402,9 +389,9 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     splashWindow->setpix(splashWindow->palette());
   }
   if (prefInt(parts_.prefs, pref_key::ProgramsSearchDate) <= 0)
-    services_.checkExternalPrograms(true);
+    emit wantExternalProgramsSearched();
   else if (prefInt(parts_.prefs, pref_key::ExtProgCheckStart) > 0)
-    services_.checkExternalPrograms(false);
+    emit wantExternalProgramsChecked();
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
@@ -420,12 +407,12 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
       lastUsed.contains(QStringLiteral("lastImageIndex")))
     parts_.shownFile.rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
-    services_.restoreBenchmarkSettings(lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt());
+    parts_.images.restoreBenchmarkSettings(lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt());
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() &&
       prefInt(parts_.prefs, pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = parts_.keyact.action_map.value(QStringLiteral("HideAll")))
       hideAll->setChecked(true);
-    services_.hideAllWindows();
+    emit wantAllWindowsHidden();
   }
   if (parts_.foldersData) {
     if (prefInt(parts_.prefs, pref_key::ResetFoldersFiltering) < 1) {
@@ -433,14 +420,14 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
       // The bar shows only a limit the tree holds: a folder gone since
       // the last run gives none.
       if (!filter.isEmpty() && parts_.foldersData->restoreFoldersTreeLimit(filter))
-        services_.foldersFilteringChanged(true, filter);
+        emit foldersFilteringRestored(true, filter);
     }
     parts_.foldersData->setRootFolder(true);
     parts_.foldersData->blockSignals(false);
   }
   parts_.late.setStartupState(1);
   parts_.imageControls.checkUSMPossible();
-  services_.setGPURendering(GPURenderingPossible());
+  parts_.images.setGPURendering(GPURenderingPossible());
   parts_.late.changeMainScreenRetina();
   return true;
 }

@@ -20,6 +20,7 @@
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "services/layout_ports.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -46,7 +47,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   qDebug() << "FINAL Color management:" << prefClamped(parts_.prefs, pref_key::ColorManagement);
   if (parts_.gui.foldersWindow && parts_.gui.foldersWindow->shownByUser() &&
       parts_.gui.foldersWindow->isVisible())
-    services_.foldersOpened();
+    emit foldersPanelOpened();
   if (parts_.gui.gridContainer && parts_.gui.gridContainer->isVisible() && parts_.thumbnailData &&
       parts_.thumbnailData->gridView) {
     parts_.window.activateWindow();
@@ -64,24 +65,24 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
                                 prefInt(parts_.prefs, pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
-  if (services_.folderOpenedSinceStart()) return;
+  if (parts_.images.folderOpenedSinceStart()) return;
 
   const bool foldersWanted = prefInt(parts_.prefs, pref_key::DisableFoldersOnStart) < 1 &&
                              prefInt(parts_.prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
     if (!foldersWanted || !parts_.gui.foldersWindow) return;
     parts_.gui.foldersWindow->setManualVisible(true);
-    services_.foldersOpened();
+    emit foldersPanelOpened();
   };
   if (startupPath_.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
     switch (startupNotice(parts_.late.loadReport(), parts_.gui.tips != nullptr,
                           prefInt(parts_.prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
-        services_.showWhatsNew();
+        emit wantWhatsNew();
         break;
       case startup_notice_t::tips:
-        services_.showTips();
+        emit wantTips();
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:
@@ -92,7 +93,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
     }
     openFoldersPanel();
     if (startupPath_.isEmpty()) {
-      services_.fileList->switchGrid(grid, true);
+      parts_.fileList.switchGrid(grid, true);
       return;
     }
   }
@@ -102,10 +103,10 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   parts_.shownFile.openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
-    services_.openFolder(path, 2);
+    if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) parts_.fileList.switchGrid(true, false);
+    parts_.images.openDroppedFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
-    services_.openStartupFile(path);
+    emit wantStartupFileOpened(path);
     QAction* back = parts_.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
     if (grid) parts_.late.returnSteps().gridLeft();
     if (back) back->setEnabled(true);

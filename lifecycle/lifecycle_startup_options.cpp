@@ -38,7 +38,7 @@ void KMO_LifecycleController::restoreViewSettings(KMO_Settings& settings) {
     const QString key = QString::fromLatin1(viewSettingsKeys[i]);
     if (settings.contains(key)) stored.insert(key, settings.value(key));
   }
-  if (services_.viewSettings) applyViewSettings(stored, *services_.viewSettings);
+  if (parts_.viewSettings) applyViewSettings(stored, *parts_.viewSettings);
 }
 
 bool KMO_LifecycleController::execStartupOptions() {

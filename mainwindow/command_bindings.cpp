@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <iterator>
+#include <type_traits>
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
@@ -27,8 +28,23 @@ namespace {
 using O = KMO_OpeningController;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
+using FM = KMO_FolderMarks;
+using FV = KMO_FolderVolumes;
+using FT = KMO_ThumbsDBCommands;
+using FS = KMO_FrameSaveCommand;
+using FF = KMO_FolderFavorites;
 using C = KMO_CullingController;
+using CR = KMO_RatingCommands;
+using CO = KMO_OrientationCommands;
+using CI = KMO_IPTCCommands;
+using CB = KMO_BottomBarRatings;
+using CS = KMO_SelectionCommands;
 using X = KMO_FileOpsController;
+using XM = KMO_CopyMoveCommands;
+using XJ = KMO_RejectCommands;
+using XR = KMO_RenameCommands;
+using XP = KMO_ExternalProgramCommands;
+using XU = KMO_UndoCommands;
 using D = KMO_DisplayController;
 using V = KMO_WindowsController;
 using B = KMO_BrowseModesController;
@@ -103,6 +119,67 @@ bottom_bar_command_t click(QAbstractButton* button) {
   return {button, idOf<T>(), &bindClick<T, Slot>};
 }
 
+// A command answered by one part of a controller: the row names the
+// controller's accessor of the part and the part's slot.
+template <typename Getter>
+struct partOf;
+template <typename T, typename Part>
+struct partOf<Part& (T::*)()> {
+  using owner = T;
+  using part = Part;
+};
+template <auto Get>
+using slotOf = void (partOf<decltype(Get)>::part::*)();
+
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartAction(QAction* action, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  auto* part = &(owner->*Get)();
+  // A part that is an object of its own is connected to directly, so its
+  // slot sees the action that sent it; a plain part is reached through its
+  // controller.
+  if constexpr (std::is_base_of_v<QObject, std::remove_pointer_t<decltype(part)>>)
+    return QObject::connect(action, &QAction::triggered, part, Slot);
+  else
+    return QObject::connect(action, &QAction::triggered, owner, [part] { (part->*Slot)(); });
+}
+
+template <auto Get, slotOf<Get> Slot>
+constexpr action_command_t partAction(const char* id) {
+  return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartAction<Get, Slot>};
+}
+
+template <auto Get>
+using valuedSlotOf = void (partOf<decltype(Get)>::part::*)(int);
+
+// A valued command answered by one part of a controller.
+template <auto Get, valuedSlotOf<Get> Slot, int Value>
+QMetaObject::Connection bindPartValued(QAction* action, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  auto* target = &(owner->*Get)();
+  return QObject::connect(action, &QAction::triggered, target, [target] { (target->*Slot)(Value); });
+}
+
+template <auto Get, valuedSlotOf<Get> Slot, int Value>
+constexpr action_command_t partValued(const char* id) {
+  return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartValued<Get, Slot, Value>};
+}
+
+// A bottom-bar button answered by one part of a controller.
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartClick(QAbstractButton* button, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  return QObject::connect(button, &QAbstractButton::clicked, &(owner->*Get)(), Slot);
+}
+
+template <auto Get, slotOf<Get> Slot>
+bottom_bar_command_t partClick(QAbstractButton* button) {
+  return {button, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartClick<Get, Slot>};
+}
+
 }  // namespace
 
 const action_command_t actionCommands[] = {
@@ -133,47 +210,47 @@ const action_command_t actionCommands[] = {
     action<F, &F::refreshSubfolderTree>("RefreshSubfolderTree"),
     action<F, &F::refreshFolderTree>("RefreshFullFolderTree"),
     action<T, &T::fetchAllThumbnails>("BuildThumbs"),
-    action<F, &F::clearThumbsDBManual>("ClearThumbsDB"),
-    action<F, &F::unloadImage>("UnloadFile"),
-    action<X, &X::moveFileSelectFolder>("MoveToFolder"),
-    action<X, &X::moveFileSubFolder>("MoveToSubFolder"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder2"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder3"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder4"),
-    action<X, &X::moveFileSameFolder>("MoveToSameFolder5"),
-    action<X, &X::copyFileSelectFolder>("CopyToFolder"),
-    action<X, &X::copyFileSubFolder>("CopyToSubFolder"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder2"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder3"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder4"),
-    action<X, &X::copyFileSameFolder>("CopyToSameFolder5"),
-    action<X, &X::renameCurrentFile>("RenameFile"),
-    action<X, &X::openInFileManager>("OpenFileManager"),
-    action<X, &X::runExternalProgram>("ExternalProg1"),
-    action<X, &X::runExternalProgram>("ExternalProg2"),
-    action<X, &X::runExternalProgram>("ExternalProg3"),
-    action<X, &X::runExternalProgram>("ExternalProg4"),
-    action<X, &X::runExternalProgram>("ExternalProg5"),
-    action<X, &X::runExternalProgram>("ExternalProg6"),
-    action<X, &X::runExternalProgram>("ExternalProg7"),
-    action<X, &X::runExternalProgram>("ExternalProg8"),
-    action<X, &X::runExternalProgram>("ExternalProg9"),
-    action<X, &X::runExternalProgram>("ExternalProg10"),
+    partAction<&F::thumbsDB, &FT::clearThumbsDBManual>("ClearThumbsDB"),
+    partAction<&F::volumes, &FV::unloadImage>("UnloadFile"),
+    partAction<&X::copyMove, &XM::moveFileSelectFolder>("MoveToFolder"),
+    partAction<&X::copyMove, &XM::moveFileSubFolder>("MoveToSubFolder"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder2"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder3"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder4"),
+    partAction<&X::copyMove, &XM::moveFileSameFolder>("MoveToSameFolder5"),
+    partAction<&X::copyMove, &XM::copyFileSelectFolder>("CopyToFolder"),
+    partAction<&X::copyMove, &XM::copyFileSubFolder>("CopyToSubFolder"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder2"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder3"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder4"),
+    partAction<&X::copyMove, &XM::copyFileSameFolder>("CopyToSameFolder5"),
+    partAction<&X::rename, &XR::renameCurrentFile>("RenameFile"),
+    partAction<&X::programs, &XP::openInFileManager>("OpenFileManager"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg1"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg2"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg3"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg4"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg5"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg6"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg7"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg8"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg9"),
+    partAction<&X::programs, &XP::runExternalProgram>("ExternalProg10"),
     action<P, &P::showPreferencesEP>("ExternalCustomize"),
-    action<X, &X::moveCurrentToSelected>("MoveToSelected"),
-    action<X, &X::deleteCurrentFile>("DeleteFiles"),
-    action<X, &X::unDeleteCurrentFile>("UnDeleteFiles"),
-    action<X, &X::clearRejected>("ClearRejected"),
-    action<X, &X::undoLastOp>("UndoFileOp"),
+    partAction<&X::reject, &XJ::moveCurrentToSelected>("MoveToSelected"),
+    partAction<&X::reject, &XJ::deleteCurrentFile>("DeleteFiles"),
+    partAction<&X::reject, &XJ::unDeleteCurrentFile>("UnDeleteFiles"),
+    partAction<&X::reject, &XJ::clearRejected>("ClearRejected"),
+    partAction<&X::undo, &XU::undoLastOp>("UndoFileOp"),
     action<P, &P::showPreferences>("Preferences"),
     action<P, &P::showKeyboardEditor>("KeyboardShortcuts"),
     action<L, &L::runStatusBarEdit>("CustomizeBottomBar"),
     action<P, &P::runCleanRecentLists>("ClearRecentLists"),
     action<Y, &Y::close>("ExitProgram"),
     action<O, &O::runBenchmark>("BenchmarkRun"),
-    action<F, &F::saveCurrentFrame>("SaveFrame"),
+    partAction<&F::frames, &FS::saveCurrentFrame>("SaveFrame"),
     action<T, &T::turnGrid>("ToggleFSGrid"),
     action<T, &T::turnGrid>("ToggleGridView"),
     action<T, &T::turnGrid>("ToggleSingleView"),
@@ -212,11 +289,11 @@ const action_command_t actionCommands[] = {
     action<D, &D::linearMode>("LinearModeDisplay"),
     action<D, &D::turnOE>("OverExposure"),
     action<D, &D::turnUE>("UnderExposure"),
-    action<C, &C::rotateLeft>("Rotate_90_CCW"),
-    action<C, &C::rotateRight>("Rotate_90_CW"),
-    action<C, &C::rotate180>("Rotate_180"),
-    action<C, &C::flipH>("FlipHorizontal"),
-    action<C, &C::flipV>("FlipVertical"),
+    partAction<&C::orientation, &CO::rotateLeft>("Rotate_90_CCW"),
+    partAction<&C::orientation, &CO::rotateRight>("Rotate_90_CW"),
+    partAction<&C::orientation, &CO::rotate180>("Rotate_180"),
+    partAction<&C::orientation, &CO::flipH>("FlipHorizontal"),
+    partAction<&C::orientation, &CO::flipV>("FlipVertical"),
     action<D, &D::turnWB>("WhiteBalance"),
     action<D, &D::runManualWB>("WBDialog"),
     action<D, &D::contrastUp>("IncreaseContrast"),
@@ -228,67 +305,67 @@ const action_command_t actionCommands[] = {
     action<D, &D::exposureMinus>("ExposureMinus"),
     action<D, &D::exposureMinus>("ExposureMinusBig"),
     action<D, &D::turnDefaultRendering>("defaultRendering"),
-    action<F, &F::selectCurrentFile>("SelectCurrent"),
-    action<F, &F::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
-    action<F, &F::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
-    action<F, &F::selectAllFiles>("SelectAll"),
-    action<F, &F::deselectAllFiles>("DeSelectAll"),
-    action<F, &F::invertSelection>("InvertSelect"),
-    action<C, &C::selectByRatingLabel>("SelectByRatingLabel"),
-    action<F, &F::saveSelectionToFile>("SaveSelectionToFile"),
-    action<F, &F::loadSelectionFromFile>("LoadSelectionFromFile"),
-    action<F, &F::appendSelectionFromFile>("AppendSelectionFromFile"),
-    action<C, &C::batchRotateLeft>("BatchRotate_90_CCW"),
-    action<C, &C::batchRotateRight>("BatchRotate_90_CW"),
-    action<C, &C::batchRotate180>("BatchRotate_180"),
-    action<C, &C::batchFlipH>("BatchFlipHorizontal"),
-    action<C, &C::batchFlipV>("BatchFlipVertical"),
-    action<C, &C::batchRatingReject>("Batch_XMPRReject"),
-    action<C, &C::batchRatingClear>("Batch_XMPNoRating"),
-    action<C, &C::batchRating1>("Batch_XmpRating1"),
-    action<C, &C::batchRating2>("Batch_XmpRating2"),
-    action<C, &C::batchRating3>("Batch_XmpRating3"),
-    action<C, &C::batchRating4>("Batch_XmpRating4"),
-    action<C, &C::batchRating5>("Batch_XmpRating5"),
-    action<C, &C::batchRatingMinus>("Batch_XmpRatingMinus"),
-    action<C, &C::batchRatingPlus>("Batch_XmpRatingPlus"),
-    action<C, &C::batchLabelClear>("Batch_XMPNoLabel"),
-    action<C, &C::batchLabel1>("Batch_XMPLabelSelect"),
-    action<C, &C::batchLabel2>("Batch_XMPLabelSecond"),
-    action<C, &C::batchLabel3>("Batch_XMPLabelApproved"),
-    action<C, &C::batchLabel4>("Batch_XMPLabelReview"),
-    action<C, &C::batchLabel5>("Batch_XMPLabelToDo"),
-    action<C, &C::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
-    action<X, &X::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
-    action<X, &X::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder2"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder3"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder4"),
-    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder5"),
-    action<X, &X::copyFilesBatchSelectFolder>("BatchCopyToFolder"),
-    action<X, &X::copyFilesBatchSubFolder>("BatchCopyToSubFolder"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder2"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder3"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
-    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
-    action<X, &X::batchRenameFiles>("BatchRenameFiles"),
+    partAction<&F::marks, &FM::selectCurrentFile>("SelectCurrent"),
+    partAction<&F::marks, &FM::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
+    partAction<&F::marks, &FM::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
+    partAction<&F::marks, &FM::selectAllFiles>("SelectAll"),
+    partAction<&F::marks, &FM::deselectAllFiles>("DeSelectAll"),
+    partAction<&F::marks, &FM::invertSelection>("InvertSelect"),
+    partAction<&C::selection, &CS::selectByRatingLabel>("SelectByRatingLabel"),
+    partAction<&F::marks, &FM::saveSelectionToFile>("SaveSelectionToFile"),
+    partAction<&F::marks, &FM::loadSelectionFromFile>("LoadSelectionFromFile"),
+    partAction<&F::marks, &FM::appendSelectionFromFile>("AppendSelectionFromFile"),
+    partAction<&C::orientation, &CO::batchRotateLeft>("BatchRotate_90_CCW"),
+    partAction<&C::orientation, &CO::batchRotateRight>("BatchRotate_90_CW"),
+    partAction<&C::orientation, &CO::batchRotate180>("BatchRotate_180"),
+    partAction<&C::orientation, &CO::batchFlipH>("BatchFlipHorizontal"),
+    partAction<&C::orientation, &CO::batchFlipV>("BatchFlipVertical"),
+    partAction<&C::ratings, &CR::batchRatingReject>("Batch_XMPRReject"),
+    partAction<&C::ratings, &CR::batchRatingClear>("Batch_XMPNoRating"),
+    partAction<&C::ratings, &CR::batchRating1>("Batch_XmpRating1"),
+    partAction<&C::ratings, &CR::batchRating2>("Batch_XmpRating2"),
+    partAction<&C::ratings, &CR::batchRating3>("Batch_XmpRating3"),
+    partAction<&C::ratings, &CR::batchRating4>("Batch_XmpRating4"),
+    partAction<&C::ratings, &CR::batchRating5>("Batch_XmpRating5"),
+    partAction<&C::ratings, &CR::batchRatingMinus>("Batch_XmpRatingMinus"),
+    partAction<&C::ratings, &CR::batchRatingPlus>("Batch_XmpRatingPlus"),
+    partAction<&C::ratings, &CR::batchLabelClear>("Batch_XMPNoLabel"),
+    partAction<&C::ratings, &CR::batchLabel1>("Batch_XMPLabelSelect"),
+    partAction<&C::ratings, &CR::batchLabel2>("Batch_XMPLabelSecond"),
+    partAction<&C::ratings, &CR::batchLabel3>("Batch_XMPLabelApproved"),
+    partAction<&C::ratings, &CR::batchLabel4>("Batch_XMPLabelReview"),
+    partAction<&C::ratings, &CR::batchLabel5>("Batch_XMPLabelToDo"),
+    partAction<&C::iptc, &CI::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder2"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder3"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder4"),
+    partAction<&X::copyMove, &XM::moveFilesBatchSameFolder>("BatchMoveToSameFolder5"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSelectFolder>("BatchCopyToFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSubFolder>("BatchCopyToSubFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder2"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder3"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
+    partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
+    partAction<&X::rename, &XR::batchRenameFiles>("BatchRenameFiles"),
     action<O, &O::reloadCurrentFilesBatch>("BatchRefreshFile"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg1"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg2"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg3"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg4"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg5"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg6"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg7"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg8"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg9"),
-    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg10"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg1"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg2"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg3"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg4"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg5"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg6"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg7"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg8"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg9"),
+    partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg10"),
     action<P, &P::showPreferencesEP>("ExternalBatchCustomize"),
-    action<X, &X::batchMoveCurrentToSelected>("BatchMoveToSelected"),
-    action<X, &X::batchDeleteFiles>("BatchDeleteFiles"),
-    action<X, &X::batchUnDeleteFiles>("BatchUnDeleteFiles"),
+    partAction<&X::reject, &XJ::batchMoveCurrentToSelected>("BatchMoveToSelected"),
+    partAction<&X::reject, &XJ::batchDeleteFiles>("BatchDeleteFiles"),
+    partAction<&X::reject, &XJ::batchUnDeleteFiles>("BatchUnDeleteFiles"),
     action<V, &V::multiwindowMode1>("Window_Layout1"),
     action<V, &V::multiwindowMode2>("Window_Layout2"),
     action<V, &V::multiwindowMode2Copy>("Window_Layout2Copy"),
@@ -318,7 +395,7 @@ const action_command_t actionCommands[] = {
     action<L, &L::xmpWindowOnOff>("Window_XMP"),
     action<L, &L::filmstripOnOff>("Window_Filmstrip"),
     action<L, &L::foldersOnOff>("Window_Folders"),
-    action<F, &F::favoriteFoldersOnOff>("Window_FavoriteFolders"),
+    partAction<&F::favorites, &FF::favoriteFoldersOnOff>("Window_FavoriteFolders"),
     action<L, &L::filterWindowOnOff>("Window_SortFilter"),
     action<L, &L::hideAllWindows>("HideAll"),
     action<L, &L::setFocusToFolders>("WindowFocusToFolders"),
@@ -326,22 +403,22 @@ const action_command_t actionCommands[] = {
     action<L, &L::setFocusToGrid>("WindowFocusToGrid"),
     action<L, &L::setFocusToFilmstrip>("WindowFocusToFilmstrip"),
     action<L, &L::resetDockPositions>("WindowReset"),
-    valued<C, &C::ratingChanged, -1>("XMPRReject"),
-    valued<C, &C::ratingChanged, 0>("XMPNoRating"),
-    valued<C, &C::ratingChanged, 1>("XmpRating1"),
-    valued<C, &C::ratingChanged, 2>("XmpRating2"),
-    valued<C, &C::ratingChanged, 3>("XmpRating3"),
-    valued<C, &C::ratingChanged, 4>("XmpRating4"),
-    valued<C, &C::ratingChanged, 5>("XmpRating5"),
-    action<C, &C::ratingMinus>("XmpRatingMinus"),
-    action<C, &C::ratingPlus>("XmpRatingPlus"),
-    valued<C, &C::labelChanged, 0>("XMPNoLabel"),
-    valued<C, &C::labelChanged, 1>("XMPLabelSelect"),
-    valued<C, &C::labelChanged, 2>("XMPLabelSecond"),
-    valued<C, &C::labelChanged, 3>("XMPLabelApproved"),
-    valued<C, &C::labelChanged, 4>("XMPLabelReview"),
-    valued<C, &C::labelChanged, 5>("XMPLabelToDo"),
-    action<C, &C::editIPTCKey>("XMPIPTCEdit"),
+    partValued<&C::ratings, &CR::ratingChanged, -1>("XMPRReject"),
+    partValued<&C::ratings, &CR::ratingChanged, 0>("XMPNoRating"),
+    partValued<&C::ratings, &CR::ratingChanged, 1>("XmpRating1"),
+    partValued<&C::ratings, &CR::ratingChanged, 2>("XmpRating2"),
+    partValued<&C::ratings, &CR::ratingChanged, 3>("XmpRating3"),
+    partValued<&C::ratings, &CR::ratingChanged, 4>("XmpRating4"),
+    partValued<&C::ratings, &CR::ratingChanged, 5>("XmpRating5"),
+    partAction<&C::ratings, &CR::ratingMinus>("XmpRatingMinus"),
+    partAction<&C::ratings, &CR::ratingPlus>("XmpRatingPlus"),
+    partValued<&C::ratings, &CR::labelChanged, 0>("XMPNoLabel"),
+    partValued<&C::ratings, &CR::labelChanged, 1>("XMPLabelSelect"),
+    partValued<&C::ratings, &CR::labelChanged, 2>("XMPLabelSecond"),
+    partValued<&C::ratings, &CR::labelChanged, 3>("XMPLabelApproved"),
+    partValued<&C::ratings, &CR::labelChanged, 4>("XMPLabelReview"),
+    partValued<&C::ratings, &CR::labelChanged, 5>("XMPLabelToDo"),
+    partAction<&C::iptc, &CI::editIPTCKey>("XMPIPTCEdit"),
     action<H, &H::showAbout>("About"),
     action<H, &H::showWhatsNew>("WhatsNew"),
     action<H, &H::showCameraList>("SupportedCameras"),
@@ -350,7 +427,7 @@ const action_command_t actionCommands[] = {
     action<H, &H::openSomeURL>("KelmoraSite"),
     action<H, &H::openSomeURL>("OnlineManual"),
     action<H, &H::openSomeURL>("TechSupport"),
-    action<X, &X::openScriptsFolder>("SettingsScripts"),
+    partAction<&X::programs, &XP::openScriptsFolder>("SettingsScripts"),
     action<H, &H::generateShortcutsHTML>("Window_Help"),
     action<H, &H::showTips>("ShowTips"),
     action<H, &H::manualUpdateCheck>("CheckUpdates"),
@@ -387,12 +464,14 @@ QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
       click<D, &D::turnExposureCorrectionButton>(bb.exposureValue),
       click<D, &D::turnOEButton>(bb.overExposure),
       click<D, &D::turnUEButton>(bb.underExposure),
-      click<C, &C::rotateLeft>(bb.rotateLeft),
-      click<C, &C::rotateRight>(bb.rotateRight),
+      partClick<&C::orientation, &CO::rotateLeft>(bb.rotateLeft),
+      partClick<&C::orientation, &CO::rotateRight>(bb.rotateRight),
   };
   if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
   for (QAbstractButton* button : bb.channelButtons) list.append(click<D, &D::switchRGBButtons>(button));
-  for (QAbstractButton* button : bb.ratingButtons) list.append(click<C, &C::bottomBarRatingAction>(button));
-  for (QAbstractButton* button : bb.labelButtons) list.append(click<C, &C::bottomBarLabelAction>(button));
+  for (QAbstractButton* button : bb.ratingButtons)
+    list.append(partClick<&C::bottomBar, &CB::bottomBarRatingAction>(button));
+  for (QAbstractButton* button : bb.labelButtons)
+    list.append(partClick<&C::bottomBar, &CB::bottomBarLabelAction>(button));
   return list;
 }

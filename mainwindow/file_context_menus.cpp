@@ -62,19 +62,20 @@ class WindowContextMenuPort : public kmo_context_menu_port {
 
   kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
   void showPreferencesEP() override {
-    w.prefsController()->showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+    KMO_PrefsDialogService& prefs = *w.prefsController();
+    prefs.showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
   }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
-    w.cullingController()->batchRotate(l, step, f);
+    w.cullingController()->orientation().batchRotate(l, step, f);
   }
   void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative,
                         const QString& f) override {
-    w.cullingController()->batchRatingLabel(l, rating, label, relative, f);
+    w.cullingController()->ratings().batchRatingLabel(l, rating, label, relative, f);
   }
   void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override {
-    w.cullingController()->batchEditIPTCDispatcher(l, f);
+    w.cullingController()->iptc().batchEditIPTCDispatcher(l, f);
   }
-  void editIPTC(int focus, const QString& f) override { w.cullingController()->editIPTC(focus, f); }
+  void editIPTC(int focus, const QString& f) override { w.cullingController()->iptc().editIPTC(focus, f); }
   void openPlain(const QString& f) override { w.openingController()->openPlain(f); }
   void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
@@ -102,7 +103,7 @@ void KMO_FileContextMenus::showForImageWindow(int window, const QPoint& globalPo
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
-    path = w.fileOpsController()->fileOpsSingleTarget();
+    path = w.fileOpsController()->targets().singleTarget();
   } else if (w.gui().viewGrid) {
     const KMO_ViewTitle* title = w.gui().viewGrid->title(window);
     if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();

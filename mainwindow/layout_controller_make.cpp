@@ -32,7 +32,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.panels = [&gui = state.gui] { return gui.persistencePanels(); };
   s.hideAllPanels = [&gui = state.gui](const QRect& area, int mode) { gui.hideAll(area, mode); };
   s.restoreAllPanels = [&gui = state.gui] { gui.restoreAllVisibility(); };
-  s.gridShown = [&w] { return w.thumbnailsController()->gridShown(); };
+  s.gridShown = [&w] { return w.services().fileList->gridShown(); };
   s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
@@ -49,8 +49,8 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   };
   s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
   s.showNoLabel = [&w] {
-    w.cullingController()->setBottomBarLabel(0, true);
-    w.cullingController()->setBottomLabelEditorColorAndTooltip();
+    w.cullingController()->bottomBar().setBottomBarLabel(0, true);
+    w.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
   };
   s.rawProcessor = [&w] { return w.root().rawProcessor; };
   s.shownImageIndex = [&w] {

@@ -13,6 +13,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/base/kmo_undo_stack.h"
@@ -181,11 +182,11 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
-  KMO_ThumbnailsController& thumbnails = *d->controllers.thumbnailsController;
+  KMO_ThumbnailsListReceiver& thumbnails = d->controllers.thumbnailsController->listReceiver();
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
   const KMO_OpeningRoadHost host{settings,   services.prompts,
                                  settings,   browse,
-                                 c,          folders,
+                                 c,          folders.road(),
                                  c,          c,
                                  c,          c,
                                  c,          thumbnails,
@@ -193,27 +194,17 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  displayCtl, &c,
                                  nullptr,    &d->context.listState()};
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
+    d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
-  KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
-  list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
-  list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
-  list.singleWindowMode = [d = d] { d->controllers.windowsController->setMultiwindowMode(0, false); };
-  list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
-  list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
-  list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
-    c.rewriteRenamedSelection(checkedBefore, rename);
+  displayCtl.recentFile = [&folders](const QString& path) {
+    folders.recent().rememberCurrentFile(path, false);
   };
-  list.restoreUndoSelection = [d = d] {
-    d->controllers.fileOpsController->restoreUndoSelectionActive(
-        d->controllers.fileOpsController->undoStack().undoneRecord);
+  displayCtl.xmpWrites = [d = d] {
+    return d->controllers.cullingController->cullingParts().culling.xmpWritable();
   };
-  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
-  displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
-  displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {
-    d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);
+    d->controllers.cullingController->bottomBar().bottomBarRatingLabelEnable(true, false);
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!kmo_made(d->openingRoad.get(), "opening road")) return false;

@@ -199,7 +199,7 @@ bool KMO_WindowConstruction::initStatusBar() {
 bool KMO_WindowConstruction::initWBControlsStep() {
   d->controllers.displayController->contrastChange(0);
   d->controllers.displayController->enableContrast(false);
-  d->controllers.cullingController->setBottomBarRejectButton();
+  d->controllers.cullingController->bottomBar().setBottomBarRejectButton();
   initWBControls();
   q->startupLog("STARTUP: WB controls inited");
   return true;
@@ -250,9 +250,9 @@ void KMO_WindowConstruction::connectActionCommands() {
     if (QAction* action = actions.value(QString::fromLatin1(row.actionId), nullptr))
       row.connect(action, d->commandTargets->target(row.controller));
   }
-  KMO_FoldersController* folders = d->controllers.foldersController;
+  KMO_RecentFolders* recent = &d->controllers.foldersController->recent();
   for (QAction* action : d->recentFileActions)
-    q->connect(action, &QAction::triggered, folders, &KMO_FoldersController::openRecentFile);
+    q->connect(action, &QAction::triggered, recent, &KMO_RecentFolders::openRecentFile);
   for (QAction* action : d->recentFolderActions)
-    q->connect(action, &QAction::triggered, folders, &KMO_FoldersController::openRecentFolder);
+    q->connect(action, &QAction::triggered, recent, &KMO_RecentFolders::openRecentFolder);
 }

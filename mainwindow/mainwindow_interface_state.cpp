@@ -64,8 +64,8 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   }
   d->actions->updateRecentFileActions();
   d->actions->updateRecentFolderActions();
-  d->controllers.foldersController->loadRecentCopyToFolders();
-  d->controllers.foldersController->loadRecentMoveToFolders();
+  d->controllers.foldersController->recent().loadRecentCopyToFolders();
+  d->controllers.foldersController->recent().loadRecentMoveToFolders();
 
   restoreMoveAfter(d->gui.xmpWindow->moveAfterActions,
                    lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),

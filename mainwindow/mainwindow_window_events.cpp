@@ -74,7 +74,7 @@ QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (!force && prefInt(prefs(), pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (thumbnailsController()->gridShown()) {
+    if (services().fileList->gridShown()) {
       if (thumbnailData() && thumbnailData()->gridView) thumbnailData()->gridView->repaint();
     } else if ((root().rawProcessor && root().rawProcessor->holdsAnyImage()) && gui().viewGrid) {
       if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update();

@@ -166,7 +166,7 @@ void KMO_WindowConstruction::connectFolderPanelSignals() {
   KMO_FavoritePanel* favorites = panel->favoritePanel;
   // Drops onto folders, and the tree's folder removal, renaming, reveal and
   // refresh, go to the file operations.
-  d->controllers.fileOpsController->connectFolderPanel(*folders, favorites->view);
+  d->controllers.fileOpsController->folderTree().connectFolderPanel(*folders, favorites->view);
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);

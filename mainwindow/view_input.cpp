@@ -25,7 +25,7 @@ void KMO_ViewInput::mouseCommand(const QString& actionId, const QPoint&) {
 }
 
 void KMO_ViewInput::navigationKey(int key) {
-  if (w.thumbnailsController()->gridShown() || !kmo_isNavigationKey(key)) return;
+  if (w.services().fileList->gridShown() || !kmo_isNavigationKey(key)) return;
   // Home and End go to the first and the last file wherever the keyboard
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.

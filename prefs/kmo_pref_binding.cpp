@@ -20,7 +20,7 @@ namespace {
 constexpr int kFlagsRole = 255;
 constexpr int kOffered = 33;  // selectable | enabled
 
-KMO_PrefBinding row(KMO_BindKind kind, QWidget* control, const QString& key) {
+KMO_PrefBinding row(KMO_BindKind kind, QWidget* control, const pref_key_t& key) {
   KMO_PrefBinding b;
   b.kind = kind;
   b.control = control;
@@ -73,7 +73,10 @@ int byteRange(const QWidget* w) {
   return range == 1 || range == 2 ? range : 0;
 }
 
-QString indexedKey(const KMO_PrefBinding& b) { return b.key.arg(indexProperty(b.control, "index")); }
+// The key an indexed byte box stands for: the row's pattern with its index.
+pref_key_t indexedKey(const KMO_PrefBinding& b) {
+  return pref_key_t::fromStored(b.key.text().arg(indexProperty(b.control, "index")));
+}
 
 void loadRow(const KMO_PrefBinding& b, const KMO_Prefs& prefs) {
   switch (b.kind) {
@@ -142,26 +145,41 @@ bool KMO_PrefBinding::isLiveOnLoad() const {
 }
 
 namespace kmo_bind {
-KMO_PrefBinding check(QWidget* box, const QString& key) { return row(KMO_BindKind::Check, box, key); }
-KMO_PrefBinding valueRadio(QWidget* button, const QString& key, qint32 value, std::function<bool(qint32)> test) {
+KMO_PrefBinding check(QWidget* box, const pref_key_t& key) {
+  return row(KMO_BindKind::Check, box, key);
+}
+KMO_PrefBinding valueRadio(QWidget* button, const pref_key_t& key, qint32 value,
+                           std::function<bool(qint32)> test) {
   KMO_PrefBinding b = row(KMO_BindKind::ValueRadio, button, key);
   b.value = value;
   b.test = std::move(test);
   return b;
 }
-KMO_PrefBinding bit(QWidget* box, const QString& key, qint32 bitValue) {
+KMO_PrefBinding bit(QWidget* box, const pref_key_t& key, qint32 bitValue) {
   KMO_PrefBinding b = row(KMO_BindKind::BitCheck, box, key);
   b.value = bitValue;
   return b;
 }
-KMO_PrefBinding combo(QComboBox* combo, const QString& key) { return row(KMO_BindKind::Combo, combo, key); }
-KMO_PrefBinding spin(QWidget* spinOrSlider, const QString& key) { return row(KMO_BindKind::Spin, spinOrSlider, key); }
-KMO_PrefBinding doubleSpin(QWidget* spin, const QString& key) { return row(KMO_BindKind::DoubleSpin, spin, key); }
-KMO_PrefBinding text(QWidget* edit, const QString& key) { return row(KMO_BindKind::LineEdit, edit, key); }
-KMO_PrefBinding path(QWidget* edit, const QString& key) { return row(KMO_BindKind::PathEdit, edit, key); }
-KMO_PrefBinding indexedBit(QWidget* box, const QString& key) { return row(KMO_BindKind::IndexedBit, box, key); }
+KMO_PrefBinding combo(QComboBox* combo, const pref_key_t& key) {
+  return row(KMO_BindKind::Combo, combo, key);
+}
+KMO_PrefBinding spin(QWidget* spinOrSlider, const pref_key_t& key) {
+  return row(KMO_BindKind::Spin, spinOrSlider, key);
+}
+KMO_PrefBinding doubleSpin(QWidget* spin, const pref_key_t& key) {
+  return row(KMO_BindKind::DoubleSpin, spin, key);
+}
+KMO_PrefBinding text(QWidget* edit, const pref_key_t& key) {
+  return row(KMO_BindKind::LineEdit, edit, key);
+}
+KMO_PrefBinding path(QWidget* edit, const pref_key_t& key) {
+  return row(KMO_BindKind::PathEdit, edit, key);
+}
+KMO_PrefBinding indexedBit(QWidget* box, const pref_key_t& key) {
+  return row(KMO_BindKind::IndexedBit, box, key);
+}
 KMO_PrefBinding indexedByte(QWidget* spin, const QString& keyPattern) {
-  return row(KMO_BindKind::IndexedByte, spin, keyPattern);
+  return row(KMO_BindKind::IndexedByte, spin, pref_key_t(keyPattern));
 }
 KMO_PrefBinding call(std::function<void()> f) {
   KMO_PrefBinding b;
@@ -214,7 +232,7 @@ void KMO_PrefBindingTable::save(KMO_Prefs& prefs) const {
   }
 
   QStringList written;
-  const auto writeOnce = [&](const QString& key, qint32 value) {
+  const auto writeOnce = [&](const pref_key_t& key, qint32 value) {
     if (written.contains(key)) return;
     written << key;
     prefs.setInt(key, value);
@@ -258,10 +276,11 @@ void KMO_PrefBindingTable::save(KMO_Prefs& prefs) const {
   }
 }
 
-QStringList KMO_PrefBindingTable::keptOnReset() const {
-  QStringList keys;
+QVector<pref_key_t> KMO_PrefBindingTable::keptOnReset() const {
+  QVector<pref_key_t> keys;
   for (const KMO_PrefBinding& b : rows_)
-    if ((b.flags & KMO_PrefBinding::KeptOnReset) && !b.key.isEmpty() && !keys.contains(b.key)) keys << b.key;
+    if ((b.flags & KMO_PrefBinding::KeptOnReset) && !b.key.text().isEmpty() && !keys.contains(b.key))
+      keys << b.key;
   return keys;
 }
 

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <functional>
 
+#include "vocab/pref_key_t.h"
+
 class KMO_Prefs;
 class QComboBox;
 class QWidget;
@@ -66,7 +68,7 @@ struct KMO_PrefBinding {
   };
 
   KMO_BindKind kind = KMO_BindKind::Call;
-  QString key;  // for IndexedByte a pattern with "%1"
+  pref_key_t key{QString()};  // for IndexedByte a pattern with "%1"; empty for Call
   QWidget* control = nullptr;
   qint32 value = 0;  // BitCheck: the bit value; ValueRadio: the written value
   std::function<bool(qint32)> test;  // ValueRadio: when the button is checked
@@ -110,16 +112,16 @@ struct KMO_PrefBinding {
 };
 
 namespace kmo_bind {
-KMO_PrefBinding check(QWidget* box, const QString& key);
-KMO_PrefBinding valueRadio(QWidget* button, const QString& key, qint32 value,
+KMO_PrefBinding check(QWidget* box, const pref_key_t& key);
+KMO_PrefBinding valueRadio(QWidget* button, const pref_key_t& key, qint32 value,
                            std::function<bool(qint32)> test = {});
-KMO_PrefBinding bit(QWidget* box, const QString& key, qint32 bitValue);
-KMO_PrefBinding combo(QComboBox* combo, const QString& key);
-KMO_PrefBinding spin(QWidget* spinOrSlider, const QString& key);
-KMO_PrefBinding doubleSpin(QWidget* spin, const QString& key);
-KMO_PrefBinding text(QWidget* edit, const QString& key);
-KMO_PrefBinding path(QWidget* edit, const QString& key);
-KMO_PrefBinding indexedBit(QWidget* box, const QString& key);
+KMO_PrefBinding bit(QWidget* box, const pref_key_t& key, qint32 bitValue);
+KMO_PrefBinding combo(QComboBox* combo, const pref_key_t& key);
+KMO_PrefBinding spin(QWidget* spinOrSlider, const pref_key_t& key);
+KMO_PrefBinding doubleSpin(QWidget* spin, const pref_key_t& key);
+KMO_PrefBinding text(QWidget* edit, const pref_key_t& key);
+KMO_PrefBinding path(QWidget* edit, const pref_key_t& key);
+KMO_PrefBinding indexedBit(QWidget* box, const pref_key_t& key);
 KMO_PrefBinding indexedByte(QWidget* spin, const QString& keyPattern);
 KMO_PrefBinding call(std::function<void()> f);
 }  // namespace kmo_bind
@@ -136,7 +138,7 @@ class KMO_PrefBindingTable {
   // into keys the copy already has, strings are always stored.
   void save(KMO_Prefs& prefs) const;
   // The keys of the rows flagged KeptOnReset, in table order.
-  QStringList keptOnReset() const;
+  QVector<pref_key_t> keptOnReset() const;
 
   // The reading rules shared with the pages: an integer (0 when missing)
   // clamped to 0..999999; a float (1.0 when missing); a text.

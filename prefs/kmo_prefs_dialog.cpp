@@ -33,6 +33,7 @@
 #include "prefs/pages/page_xmp.h"
 #include "prefs/pages/page_zoom_grid_selection.h"
 #include "render/kmo_scene.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/feature_detector.h"
 #include "vocab/pref_keys.h"
 
@@ -160,7 +161,7 @@ void KMO_Prefs_Dialog::initControls() {
 
 void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
 
-const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
+const QVector<pref_key_t> KMO_Prefs_Dialog::keptOnResetKeys = {
     pref_key::ForceRestoreFloatingPanels,
     pref_key::UseAVX2,
     pref_key::ExtraDebug,
@@ -235,20 +236,20 @@ const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
 namespace {
 
 // The strings Restore Defaults leaves as they were.
-const QString keptStrings[] = {pref_key::DisableFolderPaths,  pref_key::AdditionalTIFFExts,
-                               pref_key::DNGVendorOptions,    pref_key::StartupFolder,
-                               pref_key::CMManualProfilePath, pref_key::CustomCameraProfilesFolder,
-                               pref_key::RPPSTemplate};
-const QString copiedStrings[] = {pref_key::GlobalTrashFolderName, pref_key::p_ThumbnailDatabasePath,
-                                 pref_key::ExposureAdjustmentRange, pref_key::TIFFKnownRAWs2};
+const pref_key_t keptStrings[] = {pref_key::DisableFolderPaths,  pref_key::AdditionalTIFFExts,
+                                  pref_key::DNGVendorOptions,    pref_key::StartupFolder,
+                                  pref_key::CMManualProfilePath, pref_key::CustomCameraProfilesFolder,
+                                  pref_key::RPPSTemplate};
+const pref_key_t copiedStrings[] = {pref_key::GlobalTrashFolderName, pref_key::p_ThumbnailDatabasePath,
+                                    pref_key::ExposureAdjustmentRange, pref_key::TIFFKnownRAWs2};
 constexpr int externalProgramSlots = 10;
 
-void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
+void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const pref_key_t& key) {
   auto it = fresh.ints.find(key);
   if (it != fresh.ints.end()) *it = copy.ints.value(key, 0);
 }
 
-void setIfPresent(KMO_Prefs& fresh, const QString& key, qint32 value) {
+void setIfPresent(KMO_Prefs& fresh, const pref_key_t& key, qint32 value) {
   fresh.setInt(key, value);
 }
 
@@ -259,9 +260,9 @@ void KMO_Prefs_Dialog::defaults() {
   KMO_Prefs::applyMachineRules(fresh.ints,
                                {machine.memoryMiB, machine.idealThreads, machine.physCores, machine.logCores});
 
-  for (const QString& key : keptOnResetKeys) keepInt(fresh, prefs, key);
+  for (const pref_key_t& key : keptOnResetKeys) keepInt(fresh, prefs, key);
   // Rows a page marks as kept, whatever their map.
-  for (const QString& key : bindings.keptOnReset()) {
+  for (const pref_key_t& key : bindings.keptOnReset()) {
     if (fresh.ints.contains(key))
       keepInt(fresh, prefs, key);
     else if (fresh.floats.contains(key) && prefs.floats.contains(key))
@@ -271,7 +272,7 @@ void KMO_Prefs_Dialog::defaults() {
   }
 
   setIfPresent(fresh, pref_key::ProgramsSearchDate, static_cast<qint32>(QDate::currentDate().toJulianDay()));
-  for (const QString& key : copiedStrings) fresh.strings[key] = prefs.strings.value(key);
+  for (const pref_key_t& key : copiedStrings) fresh.strings[key] = prefs.strings.value(key);
 
   const bool goodRenderer = KMO_Scene::goodForDefaultGPUProcessing(renderer);
   const bool bigMemory = (machine.memoryMiB + 1023) / 1024 > 14;
@@ -283,19 +284,18 @@ void KMO_Prefs_Dialog::defaults() {
   setIfPresent(fresh, pref_key::ResampleAdvancedLimit, goodRenderer ? 100 : 50);
   setIfPresent(fresh, pref_key::ResampleMode, goodRenderer ? 2 : 1);
   setIfPresent(fresh, pref_key::DownsampleMode, goodRenderer ? 3 : 1);
-  for (const QString& key :
+  for (const pref_key_t& key :
        {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
     setIfPresent(fresh, key, bigMemory ? 1 : 0);
 
-  QMap<QString, QString> rememberedStrings;
+  QVector<std::pair<pref_key_t, QString>> rememberedStrings;
   for (int n = 1; n <= externalProgramSlots; ++n) {
-    for (const QString& key : {QStringLiteral("ExternalProg%1").arg(n),
-                               QStringLiteral("ExternalProgCustomLabelString%1").arg(n)})
-      rememberedStrings[key] = prefs.strings.value(key);
-    keepInt(fresh, prefs, pref_key::pattern::ExternalProgBatchSupport.arg(n));
-    keepInt(fresh, prefs, pref_key::pattern::ExternalProgCustomLabelEnabled.arg(n));
+    for (const pref_key_t& key : {external_program_key(n), external_program_custom_label_string_key(n)})
+      rememberedStrings.append({key, prefs.strings.value(key)});
+    keepInt(fresh, prefs, external_program_batch_support_key(n));
+    keepInt(fresh, prefs, external_program_custom_label_enabled_key(n));
   }
-  for (const QString& key : keptStrings) rememberedStrings[key] = prefs.strings.value(key);
+  for (const pref_key_t& key : keptStrings) rememberedStrings.append({key, prefs.strings.value(key)});
   const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, pref_key::ColorManagement);
   const qint32 defaultProfile = prefs.ints.value(pref_key::CMDefaultProfile, 0);
 
@@ -306,7 +306,7 @@ void KMO_Prefs_Dialog::defaults() {
 
   prefs.setInt(pref_key::ColorManagement, colorManagement);
   prefs.setInt(pref_key::CMDefaultProfile, defaultProfile);
-  for (auto it = rememberedStrings.cbegin(); it != rememberedStrings.cend(); ++it) prefs.strings[it.key()] = it.value();
+  for (const auto& [key, text] : rememberedStrings) prefs.strings[key] = text;
 
   initControls();
 }

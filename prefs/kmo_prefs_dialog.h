@@ -87,7 +87,7 @@ class KMO_Prefs_Dialog : public QDialog {
   void bind(const QVector<KMO_PrefBinding>& rows) { bindings.add(rows); }
   const KMO_PrefBindingTable& bindingTable() const { return bindings; }
   // The integer keys Restore Defaults keeps besides the rows flagged so.
-  static const QStringList keptOnResetKeys;
+  static const QVector<pref_key_t> keptOnResetKeys;
 
   // The warning for writing XMP into image files; the button pressed.
   int JPEGWarnMesssage();

@@ -43,6 +43,7 @@
 #include "rawlib/corvid.h"
 #include "vocab/oedata_item.h"
 #include "vocab/pref_key_t.h"
+#include "vocab/pref_map.h"
 
 class KMO_Prefs;
 
@@ -261,9 +262,9 @@ class KMO_RawProcessor {
     LAB2RGB_data_t labConversion;
     quint32 gpuFlags = 0;
     const void* scene = nullptr;
-    QMap<QString, QString> prefStrings;
-    QMap<QString, qint32> prefInts;
-    QMap<QString, float> prefFloats;
+    pref_map_t<QString> prefStrings;
+    pref_map_t<qint32> prefInts;
+    pref_map_t<float> prefFloats;
     bool operator==(const processing_inputs_t& other) const;
     bool operator!=(const processing_inputs_t& other) const { return !(*this == other); }
   };

@@ -2,9 +2,11 @@
 // What the opening feature offers the other features: its road, opening a row of the
 // displayed list or a dropped file or folder, paging on, the filmstrip's
 // prefetch, the empty list that unloads the shown folder, the drive type of
-// a path's volume, and the image caches' clearing and busy decodes. The
+// a path's volume, the image caches' clearing and busy decodes, and the
+// benchmark settings and drop record the start-up and closing use. The
 // opening controller implements it.
 #include <QString>
+#include <QtGlobal>
 
 class KMO_OpeningRoad;
 
@@ -53,6 +55,11 @@ class kmo_image_service {
   virtual void positionChanged(int row, int count) = 0;
   // How many files the prefetch may read at once from the shown folder's volume.
   virtual void setPrefetchVolumeCap(int cap) = 0;
+  // The benchmark run's settings word, stored at close and restored at start.
+  virtual quint32 benchmarkSettings() const = 0;
+  virtual void restoreBenchmarkSettings(quint32 settings) = 0;
+  // Whether a folder or file was opened by a drop since start.
+  virtual bool folderOpenedSinceStart() const = 0;
 
  protected:
   ~kmo_image_service() = default;

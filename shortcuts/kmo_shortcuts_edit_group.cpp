@@ -8,6 +8,8 @@
 #include <QSpacerItem>
 #include <QVariant>
 
+#include <memory>
+
 #include "shortcuts/base/kmo_shortcut_item.h"
 #include "shortcuts/kmo_shortcuts_editor.h"
 
@@ -121,13 +123,15 @@ void KMO_ShortcutsEditGroup::runEditor() {
   request.parent = this;
   QPointer<KMO_ShortcutsEditGroup> alive(this);
   KMO_UserEvent event;
+  // The capture's loop may end the editor; its answers stay until the capture returns.
+  const std::shared_ptr<KMO_ShortcutEditorAsks> asks = editor->asks;
   switch (mode) {
     case Replace:
       request.currentText = button->property("sname").toString();
-      if (editor->asks.capture(request, event) && alive) editor->replaceKey(id, line, chapter, index, event);
+      if (asks->capture(request, event) && alive) editor->replaceKey(id, line, chapter, index, event);
       break;
     case Add:
-      if (editor->asks.capture(request, event) && alive) editor->prependKey(id, line, chapter, event);
+      if (asks->capture(request, event) && alive) editor->prependKey(id, line, chapter, event);
       break;
     case Remove: editor->removeKey(id, line, chapter, index); break;
     default: break;

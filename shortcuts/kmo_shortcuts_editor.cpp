@@ -15,13 +15,13 @@
 #include "shortcuts/base/shortcut_editing_rules.h"
 #include "shortcuts/kmo_shortcuts_edit_group.h"
 
-KMO_ShortcutsEditor::KMO_ShortcutsEditor(const KMO_Shortcuts& shortcuts, const QRect& geometry, unsigned featureMask,
-                                         bool fixShift, QWidget* parent)
+KMO_ShortcutsEditor::KMO_ShortcutsEditor(const KMO_Shortcuts& shortcuts, const QRect& geometry,
+                                         unsigned featureMask, bool fixShift, QWidget* parent)
     : QDialog(parent),
       shortcuts(shortcuts),
       enabledFeatures(featureMask),
       savedGeometry(geometry),
-      asks(defaultShortcutEditorAsks()) {
+      asks(std::make_shared<KMO_ShortcutEditorScreenAsks>()) {
   setWindowTitle(QStringLiteral("Keyboard Shortcuts editor"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   layout = new QGridLayout(this);

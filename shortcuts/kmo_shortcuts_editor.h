@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "shortcuts/shortcut_editor_asks.h"
 
@@ -75,7 +77,7 @@ class KMO_ShortcutsEditor : public QDialog {
   unsigned enabledFeatures = 0;
   QRect savedGeometry;
   // The questions and the capture; tests replace them.
-  shortcut_editor_asks_t asks;
+  std::shared_ptr<KMO_ShortcutEditorAsks> asks;
 
  public slots:
   // Renews the labels, then runs the modal loop: 1 after OK, 0 otherwise.

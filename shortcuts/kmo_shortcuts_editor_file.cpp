@@ -15,12 +15,14 @@ const QString openErrorTitle = QStringLiteral("File open error");
 }  // namespace
 
 void KMO_ShortcutsEditor::saveToFile() {
-  QString path = asks.saveFileName(this, QStringLiteral("Save shortcuts layout to file"), QString(), fileFilter, {});
+  QString path =
+      asks->saveFileName(this, QStringLiteral("Save shortcuts layout to file"), QString(), fileFilter, {});
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    asks.inform(this, openErrorTitle, QStringLiteral("Cannot create file %1: %2").arg(path, file.errorString()));
+    asks->inform(this, openErrorTitle,
+                 QStringLiteral("Cannot create file %1: %2").arg(path, file.errorString()));
     return;
   }
   QTextStream out(&file);
@@ -28,18 +30,19 @@ void KMO_ShortcutsEditor::saveToFile() {
 }
 
 void KMO_ShortcutsEditor::loadFromFile() {
-  const QString path = asks.openFileName(this, QStringLiteral("Load shortcuts layout from file"), QString(),
-                                         fileFilter, QFileDialog::ReadOnly);
+  const QString path = asks->openFileName(this, QStringLiteral("Load shortcuts layout from file"), QString(),
+                                          fileFilter, QFileDialog::ReadOnly);
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    asks.inform(this, openErrorTitle, QStringLiteral("Cannot open file %1: %2").arg(path, file.errorString()));
+    asks->inform(this, openErrorTitle,
+                 QStringLiteral("Cannot open file %1: %2").arg(path, file.errorString()));
     return;
   }
   QTextStream in(&file);
   if (!hasShortcutsSignature(in.readLine())) {
-    asks.inform(this, QStringLiteral("Wrong file contents"),
-                QStringLiteral("Cannot find signature in first line of file %1").arg(path));
+    asks->inform(this, QStringLiteral("Wrong file contents"),
+                 QStringLiteral("Cannot find signature in first line of file %1").arg(path));
     return;
   }
   QStringList lines;

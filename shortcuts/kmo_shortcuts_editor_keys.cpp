@@ -58,15 +58,17 @@ bool KMO_ShortcutsEditor::clearOldKey(const KMO_UserEvent& event, const QString&
   KMO_ShortcutItem& item = shortcuts.items[owner];
   const QString text = event.toString(QKeySequence::NativeText);
   if (index < 32 && (item.fixedKeysMask & (1u << index))) {
-    asks.refuse(this, QStringLiteral("Key combination <b>%1</b> already used in action<br/><b>%2</b><p>This "
-                                     "assignment cannot be removed")
-                          .arg(text, item.description));
+    asks->refuse(this, QStringLiteral("Key combination <b>%1</b> already used in action<br/><b>%2</b><p>This "
+                                      "assignment cannot be removed")
+                           .arg(text, item.description));
     return false;
   }
   if ((item.groupMask & features) == item.groupMask &&
-      !asks.confirm(this,
-                    QStringLiteral("Key combination <b>%1</b> already used in action<br/><b>%2</b>").arg(text, item.description),
-                    QStringLiteral("Remove old shortcut and assign <b>%1</b> key to<br/><b>%2</b>?").arg(text, newOwner)))
+      !asks->confirm(this,
+                     QStringLiteral("Key combination <b>%1</b> already used in action<br/><b>%2</b>")
+                         .arg(text, item.description),
+                     QStringLiteral("Remove old shortcut and assign <b>%1</b> key to<br/><b>%2</b>?")
+                         .arg(text, newOwner)))
     return false;
   item.events.removeAt(index);
   if (lineOfAction.contains(owner)) refreshActionLine(owner, lineOfAction.value(owner), item.helpChapter);

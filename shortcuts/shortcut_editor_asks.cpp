@@ -8,9 +8,7 @@
 #include "folders/file_dialogs.h"
 #include "shortcuts/kmo_key_capture.h"
 
-namespace {
-
-bool runCapture(const key_capture_request_t& request, KMO_UserEvent& event) {
+bool KMO_ShortcutEditorScreenAsks::capture(const key_capture_request_t& request, KMO_UserEvent& event) {
   auto prompt = std::make_unique<KMO_KeyCapture>(request.description, request.currentText, request.flags,
                                                  request.removeExtraShift, request.parent);
   QPointer<KMO_KeyCapture> alive(prompt.get());
@@ -24,13 +22,13 @@ bool runCapture(const key_capture_request_t& request, KMO_UserEvent& event) {
   return result > 0;
 }
 
-void refuseBox(QWidget* parent, const QString& text) {
+void KMO_ShortcutEditorScreenAsks::refuse(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }
 
-bool confirmBox(QWidget* parent, const QString& text, const QString& informative) {
+bool KMO_ShortcutEditorScreenAsks::confirm(QWidget* parent, const QString& text, const QString& informative) {
   QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
   box.setInformativeText(informative);
   box.setDefaultButton(QMessageBox::Yes);
@@ -39,19 +37,18 @@ bool confirmBox(QWidget* parent, const QString& text, const QString& informative
   return box.exec() == QMessageBox::Yes;
 }
 
-void informBox(QWidget* parent, const QString& title, const QString& text) {
+void KMO_ShortcutEditorScreenAsks::inform(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
-}  // namespace
+QString KMO_ShortcutEditorScreenAsks::saveFileName(QWidget* parent, const QString& caption,
+                                                   const QString& folder, const QString& filter,
+                                                   QFileDialog::Options options) {
+  return chooseSaveFile(parent, caption, folder, filter, options);
+}
 
-shortcut_editor_asks_t defaultShortcutEditorAsks() {
-  shortcut_editor_asks_t asks;
-  asks.capture = runCapture;
-  asks.refuse = refuseBox;
-  asks.confirm = confirmBox;
-  asks.inform = informBox;
-  asks.saveFileName = chooseSaveFile;
-  asks.openFileName = chooseOpenFile;
-  return asks;
+QString KMO_ShortcutEditorScreenAsks::openFileName(QWidget* parent, const QString& caption,
+                                                   const QString& folder, const QString& filter,
+                                                   QFileDialog::Options options) {
+  return chooseOpenFile(parent, caption, folder, filter, options);
 }

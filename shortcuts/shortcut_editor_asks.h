@@ -1,11 +1,10 @@
 #pragma once
-// What the shortcut editor asks the user, as function objects: the key
-// capture, the conflict messages, the file messages and the file names.
-// The defaults run the real prompt, message boxes and file dialogs; tests
-// replace them so the editor's nested modal loops never open.
+// What the shortcut editor asks the user: the key capture, the conflict
+// messages, the file messages and the file names. The screen's answers run
+// the real prompt, message boxes and file dialogs; tests answer in their
+// place so the editor's nested modal loops never open.
 #include <QFileDialog>
 #include <QString>
-#include <functional>
 
 #include "shortcuts/base/kmo_user_event.h"
 
@@ -20,23 +19,33 @@ struct key_capture_request_t {
   QWidget* parent = nullptr;
 };
 
-struct shortcut_editor_asks_t {
+class KMO_ShortcutEditorAsks {
+ public:
+  virtual ~KMO_ShortcutEditorAsks() = default;
   // Records one trigger: true with `event` set, false when cancelled.
-  std::function<bool(const key_capture_request_t& request, KMO_UserEvent& event)> capture;
+  virtual bool capture(const key_capture_request_t& request, KMO_UserEvent& event) = 0;
   // A critical message with an OK button.
-  std::function<void(QWidget* parent, const QString& text)> refuse;
+  virtual void refuse(QWidget* parent, const QString& text) = 0;
   // A warning with an informative text: true only for Yes.
-  std::function<bool(QWidget* parent, const QString& text, const QString& informative)> confirm;
+  virtual bool confirm(QWidget* parent, const QString& text, const QString& informative) = 0;
   // An information message with an OK button.
-  std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+  virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;
   // The file dialogs: the chosen path, empty when cancelled.
-  std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                        QFileDialog::Options options)>
-      saveFileName;
-  std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                        QFileDialog::Options options)>
-      openFileName;
+  virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                               const QString& filter, QFileDialog::Options options) = 0;
+  virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                               const QString& filter, QFileDialog::Options options) = 0;
 };
 
 // The prompt, the message boxes and the file dialogs of the running program.
-shortcut_editor_asks_t defaultShortcutEditorAsks();
+class KMO_ShortcutEditorScreenAsks : public KMO_ShortcutEditorAsks {
+ public:
+  bool capture(const key_capture_request_t& request, KMO_UserEvent& event) override;
+  void refuse(QWidget* parent, const QString& text) override;
+  bool confirm(QWidget* parent, const QString& text, const QString& informative) override;
+  void inform(QWidget* parent, const QString& title, const QString& text) override;
+  QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                       QFileDialog::Options options) override;
+  QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                       QFileDialog::Options options) override;
+};

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMap>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPoint>
 #include <QSet>
@@ -50,6 +51,15 @@ class KMO_ThumbView : public QListView {
   void clearInteractionState() { setState(NoState); }
   // A key another view did not use, handled as if pressed here.
   void forwardedKeyPress(QKeyEvent* event) { keyPressEvent(event); }
+  // In the standard selection mode, moves the current file one step back or
+  // forward as Shift with the left or right arrow key does here: the
+  // selection runs from the anchor to the file arrived at. Without an open
+  // delay, when the plain arrow is a next or previous file key, the step
+  // pages instead, as that key does. The own check-mark mode is left as it is.
+  void extendSelectionStep(bool forward);
+  // Where a selection extended by Shift starts: the file the last move or
+  // click that did not extend the selection made current.
+  QModelIndex selectionAnchor() const { return selectionAnchor_; }
 
   KMO_Filmstrip* holder = nullptr;  // the filmstrip dock holding this view; null for the grid
   QSet<QString> nextFileKeys;
@@ -104,14 +114,34 @@ class KMO_ThumbView : public QListView {
   void dropEvent(QDropEvent* event) override;                 // kmo_thumb_view_drag.cpp
   void keyboardSearch(const QString& search) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  // Moves the anchor along with every change that does not extend the
+  // selection (kmo_thumb_view_keys.cpp).
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   void ownModeKeyPress(QKeyEvent* event);
   void standardModeKeyPress(QKeyEvent* event);
+  // Without an open delay: emits the fast page the key stands for; true then.
+  bool pageFastByKey(int key, Qt::KeyboardModifiers modifiers);
   void ownModeMousePress(QMouseEvent* event);
   void ownModeMouseRelease(QMouseEvent* event);
   // Emits ev_mouseclick when the press is bound to an action; true then.
   bool emitBoundMouseAction(QMouseEvent* event);
   void startDragOut();
   bool lacksListModel() const;
+
+  // While one lives, changes of the current file extend the selection and
+  // leave every view's anchor where it is. The views share one selection.
+  class ExtendingMove {
+   public:
+    explicit ExtendingMove(bool extending) : extending_(extending) { extendingMoves += extending_ ? 1 : 0; }
+    ~ExtendingMove() { extendingMoves -= extending_ ? 1 : 0; }
+    ExtendingMove(const ExtendingMove&) = delete;
+    ExtendingMove& operator=(const ExtendingMove&) = delete;
+
+   private:
+    bool extending_;
+  };
+  static int extendingMoves;
+  QPersistentModelIndex selectionAnchor_;
 };

@@ -2,7 +2,9 @@
 // mark-and-move keys) step one file; keys bound to any other action are
 // left to the application's actions; the cursor keys move the current file.
 #include <QDebug>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "thumbnails/base/thumb_view_rules.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -31,11 +33,40 @@ struct cursorMove_t {
 
 }  // namespace
 
+int KMO_ThumbView::extendingMoves = 0;
+
 void KMO_ThumbView::keyPressEvent(QKeyEvent* event) {
-  if (ownSelectionMode)
+  if (ownSelectionMode) {
     ownModeKeyPress(event);
-  else
-    standardModeKeyPress(event);
+    return;
+  }
+  // A key that extends the selection (Shift and a cursor key) keeps the anchor.
+  const ExtendingMove extending(selectionCommand(currentIndex(), event) & QItemSelectionModel::Current);
+  standardModeKeyPress(event);
+}
+
+void KMO_ThumbView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QListView::currentChanged(current, previous);
+  if (extendingMoves == 0) selectionAnchor_ = current;
+}
+
+void KMO_ThumbView::extendSelectionStep(bool forward) {
+  if (ownSelectionMode || !model() || !selectionModel()) return;
+  if (noOpenDelay && pageFastByKey(forward ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier)) return;
+  const QModelIndex from = currentIndex();
+  const QModelIndex to = moveCursor(forward ? MoveRight : MoveLeft, Qt::ShiftModifier);
+  if (!to.isValid() || to == from || !(model()->flags(to) & Qt::ItemIsEnabled)) return;
+  if (!selectionAnchor_.isValid()) selectionAnchor_ = from.isValid() ? from : to;
+  const ExtendingMove extending(true);
+  selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+  // The files from the anchor to the new current one, in list order: what a
+  // Shift and arrow key selects in the list and in the grid alike. Current
+  // replaces the range the previous extension selected.
+  const int first = std::min(selectionAnchor_.row(), to.row());
+  const int last = std::max(selectionAnchor_.row(), to.row());
+  const QItemSelection range(model()->index(first, to.column(), to.parent()),
+                             model()->index(last, to.column(), to.parent()));
+  selectionModel()->select(range, QItemSelectionModel::SelectCurrent);
 }
 
 void KMO_ThumbView::ownModeKeyPress(QKeyEvent* event) {
@@ -128,17 +159,21 @@ void KMO_ThumbView::ownModeKeyPress(QKeyEvent* event) {
 // Without an open delay, the file keys page straight through the main
 // window instead of moving the view's current row first.
 void KMO_ThumbView::standardModeKeyPress(QKeyEvent* event) {
-  if (!noOpenDelay) {
-    QListView::keyPressEvent(event);
+  if (noOpenDelay && pageFastByKey(event->key(), event->modifiers())) {
+    event->accept();
     return;
   }
-  const int key = event->key();
+  QListView::keyPressEvent(event);
+}
+
+// The file keys are matched without their modifiers.
+bool KMO_ThumbView::pageFastByKey(int key, Qt::KeyboardModifiers modifiers) {
   const QString text = thumbViewKeyText(key, Qt::NoModifier);
   const bool next = nextFileKeys.contains(text);
   const bool prev = prevFileKeys.contains(text);
   const bool selNext = selectNextKeys.contains(text);
   const bool selPrev = selectPrevKeys.contains(text);
-  const bool plain = !(event->modifiers() & kStepModifiers);
+  const bool plain = !(modifiers & kStepModifiers);
   const bool leftRight = (key == Qt::Key_Left || key == Qt::Key_Right) && plain;
   const QModelIndex current = currentIndex();
   if ((next || prev || leftRight) && model() && current.isValid()) {
@@ -147,16 +182,14 @@ void KMO_ThumbView::standardModeKeyPress(QKeyEvent* event) {
         model()->index(row - 1, current.column(), current.parent()).isValid()) {
       qDebug() << "going to prev file fast way";
       emit prevFileFast();
-      event->accept();
-      return;
+      return true;
     }
     if (!selNext && (next || key == Qt::Key_Right) && row < model()->rowCount(current.parent()) - 1 &&
         model()->index(row + 1, current.column(), current.parent()).isValid()) {
       qDebug() << "going to next file fast way";
       emit nextFileFast();
-      event->accept();
-      return;
+      return true;
     }
   }
-  QListView::keyPressEvent(event);
+  return false;
 }

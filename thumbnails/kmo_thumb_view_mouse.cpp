@@ -2,6 +2,7 @@
 // press and release on the same item; Control and the check-mark corner
 // toggle a mark at the press; Shift marks a range.
 #include <QDebug>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -31,7 +32,15 @@ void KMO_ThumbView::mousePressEvent(QMouseEvent* event) {
     pressPos = event->localPos().toPoint();
     pressIndex = indexAt(pressPos);
   }
-  QListView::mousePressEvent(event);
+  // A click that extends the selection (Shift) keeps the anchor; any other
+  // press sets it, on the current file too.
+  const QModelIndex item = indexAt(event->localPos().toPoint());
+  const bool extends = selectionCommand(item, event) & QItemSelectionModel::Current;
+  {
+    const ExtendingMove extending(extends);
+    QListView::mousePressEvent(event);
+  }
+  if (!extends) selectionAnchor_ = item;
 }
 
 void KMO_ThumbView::ownModeMousePress(QMouseEvent* event) {

@@ -1,8 +1,6 @@
 // Moving between files: clicks and keys of the views, the main window's
 // jumps, the select-and-move actions, and the marking of the active file.
-#include <QCoreApplication>
 #include <QDebug>
-#include <QKeyEvent>
 #include <algorithm>
 #include <iterator>
 
@@ -90,12 +88,12 @@ void thumbnail_data_t::moveToNextPrevSelect(int step, const QModelIndex& index, 
   if (!model || model->selectionLocked) return;
   const int count = model->rowCount();
   if (count > 0 && !ownModeOnRowZero()) {
-    // Standard mode: the view's own Shift+arrow handling extends the selection.
-    QKeyEvent key(QEvent::KeyPress, step < 1 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier, QString(), false, 1);
+    // Standard mode: the shown view extends the selection by one file, as
+    // Shift and an arrow key do there.
     KMO_ThumbView* target = gridView && gridView->isVisible()           ? gridView
                             : filmstripView && filmstripView->isVisible() ? filmstripView
                                                                           : nullptr;
-    if (target) QCoreApplication::sendEvent(target, &key);
+    if (target) target->extendSelectionStep(step >= 1);
     return;
   }
   if (!index.isValid()) return;

@@ -14,7 +14,7 @@ namespace {
 // Whole GiB, rounded up.
 qint64 gibRoundedUp(qint64 memoryMiB) { return (memoryMiB + 1023) / 1024; }
 
-void setIfPresent(QMap<QString, qint32>& ints, const QString& key, qint32 value) {
+void setIfPresent(QMap<QString, qint32>& ints, const pref_key_t& key, qint32 value) {
   auto it = ints.find(key);
   if (it != ints.end()) *it = value;
 }
@@ -23,15 +23,16 @@ void setIfPresent(QMap<QString, qint32>& ints, const QString& key, qint32 value)
 
 KMO_Prefs::KMO_Prefs() {
   for (size_t i = 0; i < kIntDefaultsCount; ++i)
-    ints.insert(QString::fromLatin1(kIntDefaults[i].key), kIntDefaults[i].value);
+    ints.insert(pref_key_t(QString::fromLatin1(kIntDefaults[i].key)), kIntDefaults[i].value);
   setMachineDefaults();
   FeatureDetector::cpu_x86 features;
   features.detect_host();
   ints[pref_key::HighSpeedXTrans] = highSpeedXTransDefault(features, QThread::idealThreadCount());
   for (size_t i = 0; i < kFloatDefaultsCount; ++i)
-    floats.insert(QString::fromLatin1(kFloatDefaults[i].key), kFloatDefaults[i].value);
+    floats.insert(pref_key_t(QString::fromLatin1(kFloatDefaults[i].key)), kFloatDefaults[i].value);
   for (size_t i = 0; i < kStringDefaultsCount; ++i)
-    strings.insert(QString::fromLatin1(kStringDefaults[i].key), QString::fromUtf8(kStringDefaults[i].value));
+    strings.insert(pref_key_t(QString::fromLatin1(kStringDefaults[i].key)),
+                   QString::fromUtf8(kStringDefaults[i].value));
 }
 
 void KMO_Prefs::setMachineDefaults() {
@@ -74,12 +75,12 @@ qint32 KMO_Prefs::highSpeedXTransDefault(const FeatureDetector::cpu_x86& f, int 
   return 1;
 }
 
-void KMO_Prefs::setInt(const QString& key, qint32 value) {
+void KMO_Prefs::setInt(const pref_key_t& key, qint32 value) {
   auto it = ints.find(key);
   if (it != ints.end()) *it = value;
 }
 
-void KMO_Prefs::setFloat(const QString& key, float value) {
+void KMO_Prefs::setFloat(const pref_key_t& key, float value) {
   auto it = floats.find(key);
   if (it != floats.end()) *it = value;
 }

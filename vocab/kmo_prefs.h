@@ -8,6 +8,7 @@
 
 #include "vocab/kmo_volumesettings.h"
 #include "vocab/pref_key_t.h"
+#include "vocab/pref_map.h"
 
 namespace FeatureDetector {
 struct cpu_x86;
@@ -15,9 +16,9 @@ struct cpu_x86;
 
 class KMO_Prefs {
  public:
-  QMap<QString, QString> strings;
-  QMap<QString, qint32> ints;
-  QMap<QString, float> floats;
+  pref_map_t<QString> strings;
+  pref_map_t<qint32> ints;
+  pref_map_t<float> floats;
   QList<KMO_VolumeSettings> volumeSettings;
 
   // Bits of the report returned by loadPrefs.
@@ -67,9 +68,9 @@ class KMO_Prefs {
   void savePrefs() const;
 
   // Sets an integer preference the default table defines; other keys are ignored.
-  void setInt(const QString& key, qint32 value);
+  void setInt(const pref_key_t& key, qint32 value);
   // Sets a float preference the float map holds; other keys are ignored.
-  void setFloat(const QString& key, float value);
+  void setFloat(const pref_key_t& key, float value);
   // Safe graphics values for unsuitable hardware (not saved).
   void GPUDowngrade();
 

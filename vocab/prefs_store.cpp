@@ -98,16 +98,17 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
   for (auto it = strings.begin(); it != strings.end(); ++it)
     if (s.contains(it.key())) *it = s.value(it.key()).toString();
   for (size_t i = 0; i < kStringListKeysCount; ++i) {
-    const QString key = QString::fromLatin1(kStringListKeys[i]);
+    const pref_key_t key(QString::fromLatin1(kStringListKeys[i]));
     if (s.contains(key)) strings.insert(key, s.value(key).toString());
   }
   for (int n = 1; n <= 10; ++n) {
-    for (const QString& key : {external_program_key(n), external_program_custom_label_string_key(n)})
+    for (const pref_key_t& key : {external_program_key(n), external_program_custom_label_string_key(n)})
       if (s.contains(key)) strings.insert(key, s.value(key).toString());
   }
 
-  for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
-    if (!has(key)) setInt(QString::fromLatin1(key), loneImageOpenMode(memoryMiB));
+  for (const pref_key_t* key :
+       {&pref_key::AloneJpegOpenMode, &pref_key::AlonePNGOpenMode, &pref_key::AloneTIFFOpenMode})
+    if (!has(*key)) setInt(*key, loneImageOpenMode(memoryMiB));
 
   const int defaultFileView = ints.value(pref_key::DefaultFileView);
   if (!has(pref_key::InternalJpegOpenMode) && has("DoNotDecodeInternalJpeg")) {

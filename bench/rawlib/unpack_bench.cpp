@@ -48,6 +48,7 @@
 #include "decode/corvid_option_bits.h"
 #include "rawlib/corvid.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int use_rawspeed = -1;
 
 KMO_Prefs bench_prefs() {
   KMO_Prefs prefs;
-  if (use_rawspeed >= 0) prefs.ints[QStringLiteral("UseRawSpeed")] = use_rawspeed;
+  if (use_rawspeed >= 0) prefs.ints[pref_key::UseRawSpeed] = use_rawspeed;
   return prefs;
 }
 

@@ -54,8 +54,8 @@ BENCHMARK(BM_ValueByLatin1String);
 void BM_SubscriptByStringLiteral(benchmark::State& state) {
   KMO_Prefs prefs;
   for (auto _ : state) {
-    prefs.ints[QStringLiteral("FilmstripActiveItemBorder")] += 1;
-    benchmark::DoNotOptimize(prefs.ints[QStringLiteral("OverlayGridCustom5")]);
+    prefs.ints[pref_key_t(QStringLiteral("FilmstripActiveItemBorder"))] += 1;
+    benchmark::DoNotOptimize(prefs.ints[pref_key_t(QStringLiteral("OverlayGridCustom5"))]);
   }
 }
 BENCHMARK(BM_SubscriptByStringLiteral);

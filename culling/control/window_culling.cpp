@@ -14,38 +14,38 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "app/base/kmo_fontinfo.h"
 #include "browse/filelist/base/event_pass_timing.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "panels/xmp_warning.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "app/base/kmo_fontinfo.h"
-#include "prefs/base/kmo_interface_style.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "vocab/kmo_prefs.h"
 #include "widgets/kmo_gui.h"
-#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
 
@@ -65,18 +65,67 @@ QVariant roleOf(const kmo_culling_parts_t& w, int row, int role) {
   return model->data(model->index(row, 0), role);
 }
 
+// The rating actions for the ratings -1 to 5, and the label actions for
+// the labels 1 to 5.
+const char* const kRatingActions[] = {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2",
+                                      "XmpRating3", "XmpRating4",  "XmpRating5"};
+const char* const kLabelActions[] = {"XMPLabelSelect", "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview",
+                                     "XMPLabelToDo"};
+
+// Which of the panel's "Move to next file after" entries covers a kind of
+// value: ratings the second and fourth, labels the third and fourth.
+bool moveCovers(const KMO_GI_XMPWindow* panel, bool label) {
+  if (!panel || panel->moveAfterActions.size() != 4) return false;
+  const auto& a = panel->moveAfterActions;
+  return a[3]->isChecked() || (label ? a[2]->isChecked() : a[1]->isChecked());
+}
+
 }  // namespace
 
-KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_CullingController& controller)
-    : culling(*this), w_(parts), controller_(controller) {
-  showBox = [this](kmo_culling_box kind, const QString& title, const QString& text) {
-    return defaultBox(kind, title, text);
-  };
+KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, kmo_image_service& images,
+                                     const kmo_culling_services_t& services)
+    : culling(*this), w_(parts), images_(images), services_(services) {}
+
+KMO_CullingBoxes& KMO_WindowCulling::boxes() {
+  return boxes_ ? *boxes_ : *this;
+}
+
+void KMO_WindowCulling::setBoxes(KMO_CullingBoxes* boxes) {
+  boxes_ = boxes;
 }
 
 KMO_WindowCulling::~KMO_WindowCulling() { delete progress_.data(); }
 
-bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, const QString& text) {
+bool KMO_WindowCulling::cullingAsBatch() {
+  return (w_.late.featureSet() & 4) && services_.fileOps->multipleFileAction(nullptr);
+}
+
+void KMO_WindowCulling::checkRatingActions(int rating) {
+  const bool single = !cullingAsBatch();
+  for (const char* id : kRatingActions)
+    services_.display->setActionCheckedIfChanged(QLatin1String(id), false);
+  if (rating != 0 && rating >= -1 && rating <= 5)
+    services_.display->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
+  w_.late.setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
+  w_.late.setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
+}
+
+void KMO_WindowCulling::checkLabelActions(int label) {
+  const bool single = !cullingAsBatch();
+  for (int i = 0; i < 5; ++i)
+    services_.display->setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
+}
+
+QProgressDialog* KMO_WindowCulling::makeBatchProgressDialog2(const QString& label, int maximum,
+                                                             QWidget* parent) {
+  auto* dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, parent);
+  dialog->setMinimumWidth(40 * QFontMetrics(w_.window.font()).horizontalAdvance(QLatin1Char('W')));
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  dialog->show();
+  return dialog;
+}
+
+bool KMO_WindowCulling::showBox(kmo_culling_box kind, const QString& title, const QString& text) {
   // What the user is told of a write that did not happen goes to the log too.
   if (kind != kmo_culling_box::OverwriteOtherSidecar) qWarning().noquote() << QStringLiteral("%1: %2").arg(title, text);
   switch (kind) {
@@ -169,7 +218,13 @@ int KMO_WindowCulling::rowOfPath(const QString& path) {
   return index.isValid() ? index.row() : -1;
 }
 
-int KMO_WindowCulling::currentRow() { return controller_.currentRowInData(); }
+int KMO_WindowCulling::currentRow() {
+  thumbnail_data_t* thumbs = w_.late.thumbnailData();
+  if (!thumbs || !thumbs->model) return -1;
+  const QString current = w_.context.currentFile();
+  const QModelIndex index = current.isEmpty() ? thumbs->activeIndex() : thumbs->model->indexOfPath(current);
+  return index.isValid() ? index.row() : -1;
+}
 
 int KMO_WindowCulling::rowCount() {
   KMO_ThumbModel* model = modelOf(w_);
@@ -244,7 +299,7 @@ void KMO_WindowCulling::processEventsIfTimePassed(qint64& lastRun, bool all) {
 
 void KMO_WindowCulling::progressOpen(const QString& label, int maximum) {
   delete progress_.data();
-  progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_.window);
+  progress_ = makeBatchProgressDialog2(label, maximum, &w_.window);
 }
 
 void KMO_WindowCulling::progressValue(int value) {
@@ -256,10 +311,12 @@ bool KMO_WindowCulling::progressCancelled() { return progress_ && progress_->was
 void KMO_WindowCulling::progressClose() { delete progress_.data(); }
 
 bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QString& text) {
-  return showBox(kind, title, text);
+  return boxes().showBox(kind, title, text);
 }
 
-void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { controller_.fileOps().storeUndo(record); }
+void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) {
+  services_.fileOps->storeUndo(record);
+}
 
 int KMO_WindowCulling::panelRating() {
   return w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0;
@@ -270,12 +327,12 @@ int KMO_WindowCulling::panelLabel() {
 }
 
 void KMO_WindowCulling::showRating(int rating, bool force) {
-  controller_.checkRatingActions(rating);
+  checkRatingActions(rating);
   if (w_.gui.xmpWindow) w_.gui.xmpWindow->setRating(rating, force);
 }
 
 void KMO_WindowCulling::showLabel(int label, bool force) {
-  controller_.checkLabelActions(label);
+  checkLabelActions(label);
   if (w_.gui.xmpWindow) w_.gui.xmpWindow->setLabel(label, force);
 }
 
@@ -329,7 +386,54 @@ bool KMO_WindowCulling::labelPasses(int label) {
 
 bool KMO_WindowCulling::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                              bool dropFromList, const QStringList& paths) {
-  return controller_.ratingOrLabelChanged(path, navigate, step, kinds, dropFromList, paths);
+  releaseLock(true);
+  KMO_ThumbModel* model = w_.context.listModel();
+  QModelIndex moveTarget;
+  if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
+  if (KMO_WindowFilterHost* filterHost = w_.late.filterHost()) {
+    const auto& criteria = filterHost->pass.currentFilter.criteria;
+    for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
+      if (it.key() != 1) {
+        filterHost->pass.requestWork(FFW_WAKE);
+        break;
+      }
+  }
+  if (navigate == 0) return false;
+  const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui.xmpWindow, false);
+  const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui.xmpWindow, true);
+  if (w_.late.filterHost() && w_.late.filterHost()->gridVisible() && model) {
+    if (moveTarget.isValid()) {
+      w_.late.thumbnailData()->moveToFileByIndex(true, moveTarget, true, false);
+      return true;
+    }
+    if (step == 0 && (ratingMove || labelMove)) {
+      const QModelIndex index = model->indexOfPath(path);
+      if (!index.isValid() || index.row() == model->rowCount() - 1) return true;
+      qDebug().noquote() << "ratingOrLabelChanged: move to next file on grid" << index.row() << "from"
+                         << path;
+      w_.late.thumbnailData()->moveToFileByIndex(true, model->index(index.row() + 1, 0), true, false);
+      return true;
+    }
+  }
+  const QString current = w_.context.currentFile();
+  if (current.isEmpty() || path.toLower() != current.toLower()) return false;
+  if (moveTarget.isValid()) {
+    images_.goToFileByIndex(moveTarget.row(), 1);
+    return true;
+  }
+  QAction* next = w_.keyact.action_map.value(QStringLiteral("NextFile"));
+  const bool canMove = step == 0 && next && next->isEnabled();
+  if (canMove && ratingMove) {
+    qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
+    images_.nextFile();
+    return true;
+  }
+  if (canMove && labelMove) {
+    qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to label changed";
+    images_.nextFile();
+    return true;
+  }
+  return false;
 }
 
 int KMO_WindowCulling::orientationRotate(int orientation, int step, bool absolute) {
@@ -344,7 +448,7 @@ void KMO_WindowCulling::turnView(int orientation) {
   // The road holds the view grid: with the road, the primary view exists.
   if (!w_.late.openingRoad()) return;
   w_.late.openingRoad()->display().setSceneOrientation(orientation);
-  controller_.display().showOrientation(orientation);
+  services_.display->showOrientation(orientation);
 }
 
 int KMO_WindowCulling::storedOrientation(const QString& path) {

@@ -1,31 +1,54 @@
 #pragma once
-// The culling controller's host of the XMP work: it answers KMO_Culling's
-// questions about the thumbnail list, the preferences, the lock and the
-// panels, hands the shown values and the move after a change back to the
-// controller, and shows the boxes and progress dialog through function
-// objects that tests replace.
+// The window's side of the XMP work: it answers KMO_Culling's questions
+// about the thumbnail list, the preferences, the lock and the panels, shows
+// the written values on the panel and the rating and label actions, moves
+// on after a change, and shows the boxes and progress dialog through
+// function objects that tests replace.
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 #include "culling/base/culling_host.h"
 #include "culling/base/kmo_culling.h"
 
-#include "culling/control/culling_controller.h"
+#include "culling/control/culling_parts.h"
 #include "vocab/pref_key_t.h"
 
 class QProgressDialog;
+class QWidget;
+class kmo_image_service;
 
-class KMO_WindowCulling : public KMO_CullingHost {
+// The message boxes of the culling commands.
+class KMO_CullingBoxes {
  public:
-  KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_CullingController& controller);
+  virtual ~KMO_CullingBoxes() = default;
+  // True for Overwrite, or for a ticked "Do not warn again".
+  virtual bool showBox(kmo_culling_box kind, const QString& title, const QString& text) = 0;
+};
+
+class KMO_WindowCulling : public KMO_CullingHost, public KMO_CullingBoxes {
+ public:
+  // `images` pages on after a change; `services` holds the file
+  // operations (the batch targets, the undo stack) and the display.
+  KMO_WindowCulling(const kmo_culling_parts_t& parts, kmo_image_service& images,
+                    const kmo_culling_services_t& services);
   ~KMO_WindowCulling() override;
 
+  // Whether a single-file command goes to the checked files.
+  bool cullingAsBatch();
+  // The rating and label actions check the shown file's values, unless the
+  // commands act on the checked files.
+  void checkRatingActions(int rating);
+  void checkLabelActions(int label);
+  // The progress dialog of a run over many files, shown at once.
+  QProgressDialog* makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent);
+
   KMO_Culling culling;
-  // A message box of the culling commands; true for Overwrite, or for a
-  // ticked "Do not warn again".
-  std::function<bool(kmo_culling_box kind, const QString& title, const QString& text)> showBox;
+  // The boxes the commands show: the window's own, or those a test put in
+  // their place (null puts the window's back).
+  KMO_CullingBoxes& boxes();
+  void setBoxes(KMO_CullingBoxes* boxes);
+  // The window's own box, over the window and styled as the preferences ask.
+  bool showBox(kmo_culling_box kind, const QString& title, const QString& text) override;
 
   int pref(const pref_key_t& key) override;
   KMO_XMPWConfig& xmpConfig() override;
@@ -84,8 +107,9 @@ class KMO_WindowCulling : public KMO_CullingHost {
  private:
   // Shows the confirmation overlay with its current text for 500 ms.
   void runOverlay();
-  bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
   const kmo_culling_parts_t w_;
-  KMO_CullingController& controller_;
+  kmo_image_service& images_;
+  const kmo_culling_services_t& services_;
+  KMO_CullingBoxes* boxes_ = nullptr;
   QPointer<QProgressDialog> progress_;
 };

@@ -18,13 +18,20 @@ bool isPlainFolderName(const QString& name) {
          !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-kmo_folder_ops_t kmo_folder_ops_t::real() {
-  kmo_folder_ops_t ops;
-  ops.exists = [](const QString& p) { return QFileInfo::exists(p); };
-  ops.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
-  ops.writable = [](const QString& p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
-  ops.makeFolder = [](const QString& parent, const QString& name) { return QDir(parent).mkpath(name); };
-  return ops;
+bool kmo_folder_ops_t::exists(const QString& path) const {
+  return QFileInfo::exists(path);
+}
+
+bool kmo_folder_ops_t::isFolder(const QString& path) const {
+  return QFileInfo(path).isDir();
+}
+
+bool kmo_folder_ops_t::writable(const QString& path) const {
+  return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+bool kmo_folder_ops_t::makeFolder(const QString& parent, const QString& name) const {
+  return QDir(parent).mkpath(name);
 }
 
 kmo_fixed_folder_result_t makeFixedFolder(const kmo_fixed_folder_request_t& r, const kmo_folder_ops_t& ops) {

@@ -6,8 +6,6 @@
 // also decides where undelete moves files back to.
 #include <QString>
 
-#include <functional>
-
 enum class kmo_fixed_folder { Reject, Selected };
 
 // A message box of these commands: a warning or a critical box with an OK
@@ -28,18 +26,18 @@ kmo_folder_box_t fixedFolderNotSetBox(kmo_fixed_folder kind);
 // separator, not "." and not "..".
 bool isPlainFolderName(const QString& name);
 
-// How the destination is looked at and made; tests replace the parts.
-struct kmo_folder_ops_t {
+// How the destination is looked at and made: the file system's answers;
+// tests override the ones they make fail.
+class kmo_folder_ops_t {
+ public:
+  virtual ~kmo_folder_ops_t() = default;
   // Something exists at the path (a link counts as what it points to).
-  std::function<bool(const QString&)> exists;
-  std::function<bool(const QString&)> isFolder;
+  virtual bool exists(const QString& path) const;
+  virtual bool isFolder(const QString& path) const;
   // This process may create files in the folder.
-  std::function<bool(const QString&)> writable;
+  virtual bool writable(const QString& path) const;
   // Makes `name` under `parent` with missing parents; true on success.
-  std::function<bool(const QString& parent, const QString& name)> makeFolder;
-
-  // The file system's answers.
-  static kmo_folder_ops_t real();
+  virtual bool makeFolder(const QString& parent, const QString& name) const;
 };
 
 struct kmo_fixed_folder_request_t {
@@ -60,7 +58,7 @@ struct kmo_fixed_folder_result_t {
 // The folder of the request, made when missing. A refused request gives an
 // empty path and its box; nothing is made then.
 kmo_fixed_folder_result_t makeFixedFolder(const kmo_fixed_folder_request_t& request,
-                                          const kmo_folder_ops_t& ops = kmo_folder_ops_t::real());
+                                          const kmo_folder_ops_t& ops = kmo_folder_ops_t());
 
 // Whether the working folder is a local reject folder: its last component
 // equals the local reject name, ignoring case, outside global mode.

@@ -31,8 +31,9 @@
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/overwrite_question_rules.h"
+#include "fileops/control/copy_move_commands.h"
 #include "fileops/control/fileops_boxes.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/undo_commands.h"
 #include "fileops/control/window_model_rows.h"
 #include "fileops/kmo_ask_file_overwrite.h"
 #include "fileops/kmo_move_warning.h"
@@ -66,54 +67,71 @@ bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
 
 }  // namespace
 
-KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller)
-    : window_(window), controller_(controller) {
-  askBox = [this](kmo_cm_box kind, const QString& title, const QString& text) {
-    if (kind == kmo_cm_box::SameFolder) {
-      return QMessageBox::warning(&window_.window, title, text, QMessageBox::Ok) == QMessageBox::Ok;
-    }
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    if (kind == kmo_cm_box::Declined) buttons = QMessageBox::Ok;
-    if (kind == kmo_cm_box::CopyError) buttons = QMessageBox::Ignore | QMessageBox::Cancel;
-    KMO_MoveWarning box(title, text, buttons, &window_.window);
-    if (kind == kmo_cm_box::Locked) {
-      box.button(QMessageBox::Ok)->setText(QStringLiteral("Continue anyway"));
-      box.setDefaultButton(QMessageBox::Cancel);
-    }
-    styleFileOpsBox(window_, &box);
-    const int result = box.exec();
-    return result == QMessageBox::Ok || result == QMessageBox::Ignore;
-  };
-  askOverwriteBox = [this](const QString& fileName, const QString& folder, int conflicts, unsigned flags) {
-    KMO_AskFileOverwrite box(fileName, folder, conflicts, flags, &window_.window);
-    styleFileOpsBox(window_, &box);
-    return unsigned(box.exec());
-  };
-  askFailureBox = [this](const QString& title, const QString& text, const QString& stopText) {
-    return askUndoFailure(window_, title, text, stopText);
-  };
-  warnBox = [this](const QString& title, const QString& text, bool styled) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
-    if (styled) styleFileOpsBox(window_, &box);
-    box.exec();
-  };
-  askSubfolderName = [this](const QString& verb, int count, const QString& name) {
-    KMO_subfolderDialog* dialog = window_.late.subfolderDialog();
-    if (!dialog) return QString();
-    dialog->setParams(verb, count, name);
-    dialog->applyStyles(window_.style.infoStyleTable, window_.late.prefsService()->realDialogFont());
-    return dialog->runme(&window_.window);
-  };
-  askFolder = [this](const QString& title, const QString& start) {
-    return chooseFolder(&window_.window, title, start, QFileDialog::ShowDirsOnly);
-  };
-  showSummary = [this](const QString& title, const QString& text, int labelWidthChars) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_.window);
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-      label->setMinimumWidth(labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-    styleFileOpsBox(window_, &box);
-    box.exec();
-  };
+KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, kmo_image_service& images,
+                                       KMO_UndoCommands& undo, KMO_CopyMoveCommands& commands)
+    : window_(window), images_(images), undo_(undo), commands_(commands) {}
+
+KMO_CopyMoveBoxes& KMO_WindowCopyMove::boxes() {
+  return boxes_ ? *boxes_ : *this;
+}
+
+void KMO_WindowCopyMove::setBoxes(KMO_CopyMoveBoxes* boxes) {
+  boxes_ = boxes;
+}
+
+bool KMO_WindowCopyMove::askBox(kmo_cm_box kind, const QString& title, const QString& text) {
+  if (kind == kmo_cm_box::SameFolder) {
+    return QMessageBox::warning(&window_.window, title, text, QMessageBox::Ok) == QMessageBox::Ok;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  if (kind == kmo_cm_box::Declined) buttons = QMessageBox::Ok;
+  if (kind == kmo_cm_box::CopyError) buttons = QMessageBox::Ignore | QMessageBox::Cancel;
+  KMO_MoveWarning box(title, text, buttons, &window_.window);
+  if (kind == kmo_cm_box::Locked) {
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Continue anyway"));
+    box.setDefaultButton(QMessageBox::Cancel);
+  }
+  styleFileOpsBox(window_, &box);
+  const int result = box.exec();
+  return result == QMessageBox::Ok || result == QMessageBox::Ignore;
+}
+
+unsigned KMO_WindowCopyMove::askOverwriteBox(const QString& fileName, const QString& folder, int conflicts,
+                                             unsigned flags) {
+  KMO_AskFileOverwrite box(fileName, folder, conflicts, flags, &window_.window);
+  styleFileOpsBox(window_, &box);
+  return unsigned(box.exec());
+}
+
+kmo_undo_failure_answer KMO_WindowCopyMove::askFailureBox(const QString& title, const QString& text,
+                                                          const QString& stopText) {
+  return askUndoFailure(window_, title, text, stopText);
+}
+
+void KMO_WindowCopyMove::warnBox(const QString& title, const QString& text, bool styled) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
+  if (styled) styleFileOpsBox(window_, &box);
+  box.exec();
+}
+
+QString KMO_WindowCopyMove::askSubfolderName(const QString& verb, int count, const QString& name) {
+  KMO_subfolderDialog* dialog = window_.late.subfolderDialog();
+  if (!dialog) return QString();
+  dialog->setParams(verb, count, name);
+  dialog->applyStyles(window_.style.infoStyleTable, window_.late.prefsService()->realDialogFont());
+  return dialog->runme(&window_.window);
+}
+
+QString KMO_WindowCopyMove::askFolder(const QString& title, const QString& start) {
+  return chooseFolder(&window_.window, title, start, QFileDialog::ShowDirsOnly);
+}
+
+void KMO_WindowCopyMove::showSummary(const QString& title, const QString& text, int labelWidthChars) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_.window);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setMinimumWidth(labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
+  styleFileOpsBox(window_, &box);
+  box.exec();
 }
 
 KMO_WindowCopyMove::~KMO_WindowCopyMove() { delete progress_.data(); }
@@ -131,8 +149,8 @@ void KMO_WindowCopyMove::processEvents(bool all) {
 }
 
 bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
-  if (!controller_.images().road()) return false;
-  const kmo_browsing_t& browsing = controller_.images().road()->browsing();
+  if (!images_.road()) return false;
+  const kmo_browsing_t& browsing = images_.road()->browsing();
   if (!(browsing.browsingMode & (BrowseSubfolders | BrowseFixedList))) return false;
   return browsing.browseFolders.contains(destination.toLower());
 }
@@ -148,8 +166,7 @@ bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
 }
 
 void KMO_WindowCopyMove::releaseLock() {
-  if (controller_.images().road())
-    controller_.images().road()->lock().clearProcessingLocks_ex(true, false, false);
+  if (images_.road()) images_.road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
@@ -202,7 +219,7 @@ bool KMO_WindowCopyMove::isChecked(const QString& path) {
 }
 
 QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
-  return file2additionalSuff(path, controller_.copyMoveExtensions());
+  return file2additionalSuff(path, commands_.copyMoveExtensions());
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
@@ -218,13 +235,13 @@ bool KMO_WindowCopyMove::useGlobalTrashFolder() {
 }
 
 bool KMO_WindowCopyMove::ask(kmo_cm_box kind, const QString& title, const QString& text) {
-  return askBox(kind, title, text);
+  return boxes().askBox(kind, title, text);
 }
 
 unsigned KMO_WindowCopyMove::askOverwrite(const QString& fileName, const QString& folder, int conflicts,
                                           unsigned flags) {
   log(QStringLiteral("File name conflict asked: %1").arg(overwriteQuestionForm(fileName, folder, conflicts, flags).text));
-  const unsigned answer = askOverwriteBox(fileName, folder, conflicts, flags);
+  const unsigned answer = boxes().askOverwriteBox(fileName, folder, conflicts, flags);
   log(QStringLiteral("File name conflict answered with %1").arg(answer));
   return answer;
 }
@@ -257,7 +274,7 @@ void KMO_WindowCopyMove::progressClose() { delete progress_.data(); }
 
 kmo_undo_failure_answer KMO_WindowCopyMove::askFailure(const QString& title, const QString& text,
                                                        const QString& stopText) {
-  return askFailureBox(title, text, stopText);
+  return boxes().askFailureBox(title, text, stopText);
 }
 
 bool KMO_WindowCopyMove::exists(const QString& path) {
@@ -292,10 +309,12 @@ void KMO_WindowCopyMove::suppressFolderRefresh() {
   window_.caches.supressFolderRefresh();
 }
 
-void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
+void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) {
+  undo_.storeUndo(record);
+}
 
 void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressShown) {
-  controller_.fileOpSummary(record, progressShown);
+  commands_.fileOpSummary(record, progressShown);
 }
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
@@ -320,7 +339,7 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
   }
   if (rowOfPath(current) >= 0) return;
   log(QStringLiteral("copyOrMoveFilesTo/Single view adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
-  if (takeLock()) controller_.images().goToFileByIndex(next.row(), 1);
+  if (takeLock()) images_.goToFileByIndex(next.row(), 1);
 }
 
 void KMO_WindowCopyMove::refreshAfterCopyMove(const QString&) {
@@ -346,7 +365,7 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // The undone record is kept for the folder list the undo brings back: that
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
-  controller_.undoStack().undoneRecord = record;
+  undo_.stack().undoneRecord = record;
   window_.context.listState().pendingUndo.type = record.type;
   window_.context.listState().pendingUndo.files = record.filesInOp(0);
 }

@@ -2,41 +2,64 @@
 // The main window's side of copying, moving and undoing them: it answers
 // the engine's and the undo's questions about the thumbnail list, the
 // caches and the folder tree, and shows the boxes, the progress dialog and
-// the folder dialog through function objects that tests replace.
+// the folder dialog; tests answer the boxes from a script.
 #include <QHash>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/control/fileops_parts.h"
 #include "vocab/pref_key_t.h"
 
-class KMO_FileOpsController;
+class KMO_CopyMoveCommands;
+class KMO_UndoCommands;
+class kmo_image_service;
 class QProgressDialog;
 
-class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
+// The boxes and dialogs of the copy and move commands and their undo.
+class KMO_CopyMoveBoxes {
  public:
-  KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller);
+  virtual ~KMO_CopyMoveBoxes() = default;
+  // A message box of the engine: true for its accepting button.
+  virtual bool askBox(kmo_cm_box kind, const QString& title, const QString& text) = 0;
+  virtual unsigned askOverwriteBox(const QString& fileName, const QString& folder, int conflicts,
+                                   unsigned flags) = 0;
+  virtual kmo_undo_failure_answer askFailureBox(const QString& title, const QString& text,
+                                                const QString& stopText) = 0;
+  // A plain warning box with an OK button ("Not a folder", "Cannot copy files to folder", ...).
+  virtual void warnBox(const QString& title, const QString& text, bool styled) = 0;
+  // The subfolder name dialog: verb, count, file name; answers the name.
+  virtual QString askSubfolderName(const QString& verb, int count, const QString& name) = 0;
+  // The folder dialog: title, start folder; answers the folder.
+  virtual QString askFolder(const QString& title, const QString& start) = 0;
+  // The summary box.
+  virtual void showSummary(const QString& title, const QString& text, int labelWidthChars) = 0;
+};
+
+class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost, public KMO_CopyMoveBoxes {
+ public:
+  // Finished operations go onto the stack of `undo`; `commands` shows the
+  // summary box and knows the companion extensions.
+  KMO_WindowCopyMove(const kmo_fileops_parts_t& window, kmo_image_service& images, KMO_UndoCommands& undo,
+                     KMO_CopyMoveCommands& commands);
   ~KMO_WindowCopyMove() override;
 
-  // --- what tests replace ---
-  // A message box of the engine: true for its accepting button.
-  std::function<bool(kmo_cm_box kind, const QString& title, const QString& text)> askBox;
-  std::function<unsigned(const QString& fileName, const QString& folder, int conflicts, unsigned flags)>
-      askOverwriteBox;
-  std::function<kmo_undo_failure_answer(const QString& title, const QString& text, const QString& stopText)>
-      askFailureBox;
-  // A plain warning box with an OK button ("Not a folder", "Cannot copy files to folder", ...).
-  std::function<void(const QString& title, const QString& text, bool styled)> warnBox;
-  // The subfolder name dialog: verb, count, file name; answers the name.
-  std::function<QString(const QString& verb, int count, const QString& name)> askSubfolderName;
-  // The folder dialog: title, start folder; answers the folder.
-  std::function<QString(const QString& title, const QString& start)> askFolder;
-  // The summary box.
-  std::function<void(const QString& title, const QString& text, int labelWidthChars)> showSummary;
+  // The boxes the commands show: the window's own, or those a test put in
+  // their place (null puts the window's back).
+  KMO_CopyMoveBoxes& boxes();
+  void setBoxes(KMO_CopyMoveBoxes* boxes);
+
+  // --- KMO_CopyMoveBoxes: the window's own boxes ---
+  bool askBox(kmo_cm_box kind, const QString& title, const QString& text) override;
+  unsigned askOverwriteBox(const QString& fileName, const QString& folder, int conflicts,
+                           unsigned flags) override;
+  kmo_undo_failure_answer askFailureBox(const QString& title, const QString& text,
+                                        const QString& stopText) override;
+  void warnBox(const QString& title, const QString& text, bool styled) override;
+  QString askSubfolderName(const QString& verb, int count, const QString& name) override;
+  QString askFolder(const QString& title, const QString& start) override;
+  void showSummary(const QString& title, const QString& text, int labelWidthChars) override;
 
   // --- KMO_CopyMoveHost and KMO_UndoCopyMoveHost ---
   int pref(const pref_key_t& key) override;
@@ -96,7 +119,9 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
 
  private:
   const kmo_fileops_parts_t window_;
-  // Keeps the undo stack and shows the summary box.
-  KMO_FileOpsController& controller_;
+  kmo_image_service& images_;
+  KMO_UndoCommands& undo_;
+  KMO_CopyMoveCommands& commands_;
+  KMO_CopyMoveBoxes* boxes_ = nullptr;
   QPointer<QProgressDialog> progress_;
 };

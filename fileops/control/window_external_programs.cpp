@@ -22,35 +22,39 @@ bool batchProgramActionRunnable(const QMap<QString, QAction*>& actions, int slot
   return single && single->isVisible() && single->isEnabled();
 }
 
-KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window) : window_(window) {
-  askEditMissingProgram = [this](int slot) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot run external program"),
-                    QStringLiteral("No program is set for %1 or executable not exists")
-                        .arg(QStringLiteral("External Program %1").arg(slot)),
-                    QMessageBox::Ok | QMessageBox::Cancel, &window_.window);
-    box.setInformativeText(QStringLiteral("Press OK to edit external program list, Cancel to not edit"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setFocusPolicy(Qt::StrongFocus);
-    box.button(QMessageBox::Cancel)->setFocusPolicy(Qt::StrongFocus);
-    styleFileOpsBox(window_, &box);
-    return box.exec() == QMessageBox::Ok;
-  };
-  warnNotAllFilesPassed = [this]() {
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral("Not all files are passed to external program"),
-        QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
-                       "narrow your selection"),
-        QMessageBox::Ok, &window_.window);
-    styleFileOpsBox(window_, &box);
-    box.exec();
-  };
-  warnNotRevealed = [this](const QString& path) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot show in file manager"),
-                    QStringLiteral("No file manager answered: <b>%1</b> cannot be shown.")
-                        .arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
-                    QMessageBox::Ok, &window_.window);
-    styleFileOpsBox(window_, &box);
-    box.exec();
-  };
-  runDialog = [](KMO_ExternalProgsDialog& dialog) { return dialog.exec(); };
+KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window) : window_(window) {}
+
+bool KMO_WindowExternalPrograms::askEditMissingProgram(int slot) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot run external program"),
+                  QStringLiteral("No program is set for %1 or executable not exists")
+                      .arg(QStringLiteral("External Program %1").arg(slot)),
+                  QMessageBox::Ok | QMessageBox::Cancel, &window_.window);
+  box.setInformativeText(QStringLiteral("Press OK to edit external program list, Cancel to not edit"));
+  box.setDefaultButton(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setFocusPolicy(Qt::StrongFocus);
+  box.button(QMessageBox::Cancel)->setFocusPolicy(Qt::StrongFocus);
+  styleFileOpsBox(window_, &box);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void KMO_WindowExternalPrograms::warnNotAllFilesPassed() {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Not all files are passed to external program"),
+                  QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
+                                 "narrow your selection"),
+                  QMessageBox::Ok, &window_.window);
+  styleFileOpsBox(window_, &box);
+  box.exec();
+}
+
+void KMO_WindowExternalPrograms::warnNotRevealed(const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot show in file manager"),
+                  QStringLiteral("No file manager answered: <b>%1</b> cannot be shown.")
+                      .arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
+                  QMessageBox::Ok, &window_.window);
+  styleFileOpsBox(window_, &box);
+  box.exec();
+}
+
+int KMO_WindowExternalPrograms::runDialog(KMO_ExternalProgsDialog& dialog) {
+  return dialog.exec();
 }

@@ -1,8 +1,6 @@
 #pragma once
-// The main window's side of the external programs: the boxes and the table
-// dialog's run, over function objects that tests replace.
-#include <functional>
-
+// The boxes and the table dialog's run of the external-program commands:
+// the window answers them, tests answer them from a script.
 #include <QMap>
 #include <QString>
 
@@ -18,18 +16,28 @@ class QAction;
 // batch entry and the run takes it by this one rule.
 bool batchProgramActionRunnable(const QMap<QString, QAction*>& actions, int slot, bool keysAsBatch);
 
-class KMO_WindowExternalPrograms {
+class KMO_ExternalProgramBoxes {
+ public:
+  virtual ~KMO_ExternalProgramBoxes() = default;
+  // The box for a slot without a usable program; true to edit the list.
+  virtual bool askEditMissingProgram(int slot) = 0;
+  // The warning that not every file could be passed.
+  virtual void warnNotAllFilesPassed() = 0;
+  // The box saying that no file manager showed `path`.
+  virtual void warnNotRevealed(const QString& path) = 0;
+  // Runs a table dialog modally; its result.
+  virtual int runDialog(KMO_ExternalProgsDialog& dialog) = 0;
+};
+
+// The window's boxes, over the window and styled as the preferences ask.
+class KMO_WindowExternalPrograms : public KMO_ExternalProgramBoxes {
  public:
   explicit KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window);
 
-  // The box for a slot without a usable program; true to edit the list.
-  std::function<bool(int slot)> askEditMissingProgram;
-  // The warning that not every file could be passed.
-  std::function<void()> warnNotAllFilesPassed;
-  // The box saying that no file manager showed `path`.
-  std::function<void(const QString& path)> warnNotRevealed;
-  // Runs a table dialog modally; its result.
-  std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
+  bool askEditMissingProgram(int slot) override;
+  void warnNotAllFilesPassed() override;
+  void warnNotRevealed(const QString& path) override;
+  int runDialog(KMO_ExternalProgsDialog& dialog) override;
 
  private:
   const kmo_fileops_parts_t window_;

@@ -1,10 +1,8 @@
 #pragma once
-// The main window's side of rejecting, undeleting, clearing the reject
-// folder and dropping files onto folders: the boxes and questions, over
-// function objects that tests replace.
+// The boxes and questions of rejecting, undeleting, clearing the reject
+// folder and dropping files onto folders: the window answers them, tests
+// answer them from a script.
 #include <QString>
-
-#include <functional>
 
 #include "fileops/base/drop_to_folder.h"
 #include "fileops/base/reject_folders.h"
@@ -12,17 +10,26 @@
 
 class ClearRejectedWarn;
 
-class KMO_WindowReject {
+class KMO_RejectBoxes {
+ public:
+  virtual ~KMO_RejectBoxes() = default;
+  // A warning or critical box with an OK button.
+  virtual void showBox(const kmo_folder_box_t& box) = 0;
+  // Runs the clearing's confirmation; answers its result (QMessageBox::Ok
+  // to go ahead).
+  virtual int runConfirmation(ClearRejectedWarn& box) = 0;
+  // The drop question.
+  virtual kmo_drop_choice askDrop(const kmo_drop_question_t& question) = 0;
+};
+
+// The window's boxes, over the window and styled as the preferences ask.
+class KMO_WindowReject : public KMO_RejectBoxes {
  public:
   explicit KMO_WindowReject(const kmo_fileops_parts_t& window);
 
-  // A warning or critical box with an OK button.
-  std::function<void(const kmo_folder_box_t& box)> showBox;
-  // Runs the clearing's confirmation; answers its result (QMessageBox::Ok
-  // to go ahead).
-  std::function<int(ClearRejectedWarn& box)> runConfirmation;
-  // The drop question.
-  std::function<kmo_drop_choice(const kmo_drop_question_t& question)> askDrop;
+  void showBox(const kmo_folder_box_t& box) override;
+  int runConfirmation(ClearRejectedWarn& box) override;
+  kmo_drop_choice askDrop(const kmo_drop_question_t& question) override;
 
  private:
   const kmo_fileops_parts_t window_;

@@ -21,8 +21,9 @@
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/copy_move_commands.h"
 #include "fileops/control/fileops_boxes.h"
-#include "fileops/control/fileops_controller.h"
+#include "fileops/control/undo_commands.h"
 #include "fileops/control/window_model_rows.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
@@ -95,8 +96,7 @@ void KMO_WindowRename::processEvents(bool all) {
 }
 
 void KMO_WindowRename::releaseLock() {
-  if (controller_.images().road())
-    controller_.images().road()->lock().clearProcessingLocks_ex(true, false, false);
+  if (images_.road()) images_.road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 void KMO_WindowRename::progressOpen(const QString& label, int maximum) {
@@ -141,8 +141,8 @@ bool KMO_WindowRename::takeLock(const QString& busyText) {
 }
 
 bool KMO_WindowRename::specialBrowseMode() {
-  if (!controller_.images().road()) return false;
-  return controller_.images().road()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
+  if (!images_.road()) return false;
+  return images_.road()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
 }
 
 int KMO_WindowRename::rowOfPath(const QString& path) {
@@ -205,7 +205,7 @@ QString KMO_WindowRename::sidecarSuffixFor(const QString& path) {
 }
 
 QStringList KMO_WindowRename::additionalSuffixes(const QString& path) {
-  return file2additionalSuff(path, controller_.copyMoveExtensions());
+  return file2additionalSuff(path, copyMove_.copyMoveExtensions());
 }
 
 bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int& milliseconds) {
@@ -276,11 +276,11 @@ void KMO_WindowRename::suppressFolderRefresh() {
 }
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
-  controller_.storeUndo(record);
+  undo_.storeUndo(record);
 }
 
 void KMO_WindowRename::summary(const KMO_Undo_record& record, bool progressShown) {
-  controller_.fileOpSummary(record, progressShown);
+  copyMove_.fileOpSummary(record, progressShown);
 }
 
 void KMO_WindowRename::handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,

@@ -12,7 +12,9 @@
 #include "vocab/kmo_fileinfoex.h"
 #include "vocab/pref_key_t.h"
 
-class KMO_FileOpsController;
+class KMO_CopyMoveCommands;
+class KMO_UndoCommands;
+class kmo_image_service;
 class KMO_MetadataDecoder;
 class QProgressDialog;
 struct MetadataCacheItem;
@@ -25,8 +27,11 @@ QSharedPointer<MetadataCacheItem> metadataForRename(KMO_MetadataDecoder* decoder
 
 class KMO_WindowRename : public KMO_RenameHost {
  public:
-  KMO_WindowRename(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller)
-      : window_(window), controller_(controller) {}
+  // Finished renames go onto the stack of `undo`; `copyMove` shows the
+  // summary box and knows the companion extensions.
+  KMO_WindowRename(const kmo_fileops_parts_t& window, kmo_image_service& images, KMO_UndoCommands& undo,
+                   KMO_CopyMoveCommands& copyMove)
+      : window_(window), images_(images), undo_(undo), copyMove_(copyMove) {}
   ~KMO_WindowRename() override;
 
   int pref(const pref_key_t& key) override;
@@ -77,7 +82,8 @@ class KMO_WindowRename : public KMO_RenameHost {
 
  private:
   const kmo_fileops_parts_t window_;
-  // Keeps the undo stack and shows the summary box.
-  KMO_FileOpsController& controller_;
+  kmo_image_service& images_;
+  KMO_UndoCommands& undo_;
+  KMO_CopyMoveCommands& copyMove_;
   QPointer<QProgressDialog> progress_;
 };

@@ -9,12 +9,23 @@
 
 #include "folders/base/kmo_drivecontroller.h"
 
+namespace {
+
+class SystemDriveClock : public KMO_DriveClock {
+ public:
+  qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+};
+
+const SystemDriveClock systemDriveClock;
+
+}  // namespace
+
 KMO_DriveInfo::KMO_DriveInfo(qint32 queryThreads_, bool debug_, QObject* parent)
     : QObject(parent),
       queryThreads(queryThreads_),
       timeline(new QTimeLine(10000, this)),
       debug(debug_),
-      clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+      clock(&systemDriveClock) {
   timeline->setFrameRange(0, 3);
   timeline->setLoopCount(0);
   connect(timeline, &QTimeLine::frameChanged, this, &KMO_DriveInfo::checkDrives);
@@ -22,7 +33,9 @@ KMO_DriveInfo::KMO_DriveInfo(qint32 queryThreads_, bool debug_, QObject* parent)
 
 KMO_DriveInfo::~KMO_DriveInfo() { delete controller; }
 
-void KMO_DriveInfo::setClock(std::function<qint64()> c) { clock = std::move(c); }
+void KMO_DriveInfo::setClock(const KMO_DriveClock& c) {
+  clock = &c;
+}
 
 void KMO_DriveInfo::start() {
   if (!controller) {
@@ -105,14 +118,14 @@ void KMO_DriveInfo::checkDrives() {
       } else {
         qDebug() << "CheckDrives, drive lost" << path;
         drives.remove(path);
-        lostTimes.insert(path, clock());
+        lostTimes.insert(path, clock->nowMs());
         listChanged = true;
       }
     }
     const QSet<QString> knownSet(known.begin(), known.end());
     for (const QString& path : current) {
       if (lostTimes.contains(path)) {
-        if (clock() < lostTimes.value(path) + kQuietPeriodMs) {
+        if (clock->nowMs() < lostTimes.value(path) + kQuietPeriodMs) {
           qDebug() << "Ignoring arrived volume for 2s" << path;
           continue;
         }

@@ -12,12 +12,18 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 #include "folders/base/kmo_volumeinfo.h"
 
 class KMO_DriveController;
 class QTimeLine;
+
+// The time of the quiet period after a volume vanished, in ms since the
+// epoch; the system's wall clock unless a test sets its own.
+class KMO_DriveClock {
+ public:
+  virtual ~KMO_DriveClock() = default;
+  virtual qint64 nowMs() const = 0;
+};
 
 class KMO_DriveInfo : public QObject {
   Q_OBJECT
@@ -41,9 +47,9 @@ class KMO_DriveInfo : public QObject {
   // A copy of the table.
   QHash<QString, KMO_VolumeInfo> driveTable() const;
 
-  // The time source of the quiet period after a volume vanished, in ms
-  // since the epoch.
-  void setClock(std::function<qint64()> clock);
+  // The time source of the quiet period after a volume vanished; it
+  // outlives the monitor's checks.
+  void setClock(const KMO_DriveClock& clock);
   QTimeLine* timeLine() const { return timeline; }
 
   // Set and cleared by the owner; while clear, hints and checks do nothing.
@@ -81,5 +87,5 @@ class KMO_DriveInfo : public QObject {
   mutable QMutex mutex;
   QTimeLine* timeline;
   const bool debug;
-  std::function<qint64()> clock;
+  const KMO_DriveClock* clock;
 };

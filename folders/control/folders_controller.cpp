@@ -1,7 +1,7 @@
 // The folders controller's connections, and the folder panel's
-// commands: marking the open folder, limiting the tree to a folder, the
-// favourites, the two folder monitors and refreshing the tree or the
-// listed folder.
+// commands: limiting the tree to a folder, the two folder monitors and
+// refreshing the tree or the listed folder; what the other features ask
+// goes to the object of its concern.
 #include "folders/control/folders_controller.h"
 
 #include <QAction>
@@ -29,30 +29,23 @@
 #include "widgets/kmo_gui.h"
 #include "window/window_caches.h"
 
-namespace {
-
-kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
-  kmo_monitor_prefs_t p;
-  p.allDrives = prefs.ints.value(pref_key::AllDriveFolderMonitor);
-  p.network = prefs.ints.value(pref_key::NetworkFolderMonitor);
-  p.unknown = prefs.ints.value(pref_key::UnknownDriveFolderMonitor);
-  p.removable = prefs.ints.value(pref_key::RemovableFolderMonitor);
-  return p;
-}
-
-}  // namespace
-
 KMO_FoldersController::KMO_FoldersController(const kmo_folders_parts_t& parts,
                                              const kmo_folders_services_t& services)
-    : kmo_folders_parts_t(parts), services_(services) {
+    : kmo_folders_parts_t(parts), shared_(parts, services) {
+  // The command objects are the controller's children: the command table
+  // connects the actions to them, and they end before it.
+  for (QObject* part :
+       std::initializer_list<QObject*>{&recent_, &marks_, &favorites_, &volumes_, &thumbsDB_, &frames_})
+    part->setParent(this);
   // A new current folder while a browse spans many folders is remembered
   // as visited (when asked), then marked in the panel.
   connect(&context, &KMO_Context::currentFolderChanged, this,
           [this](const QString& folder, const QString& previous) {
-            recent.visitFolder(folder, previous);
-            if (!folder.isEmpty()) markOpenFolder(folder);
+            recent_.visitFolder(folder, previous);
+            if (!folder.isEmpty()) shared_.markOpenFolder(folder);
           });
-  connect(&context, &KMO_Context::openedFolderChanged, this, &KMO_FoldersController::markOpenFolder);
+  connect(&context, &KMO_Context::openedFolderChanged, this,
+          [this](const QString& folder) { shared_.markOpenFolder(folder); });
 }
 
 KMO_FoldersController::~KMO_FoldersController() = default;
@@ -66,30 +59,24 @@ void KMO_FoldersController::connectSignals() {
 }
 
 void KMO_FoldersController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows) {
-  fileOps_ = &fileOps;
-  windows_ = &windows;
+  shared_.connectServices(fileOps, windows);
 }
 
 void KMO_FoldersController::connectFolderPanel(KMO_Folders* panel, folders_data_t* folders) {
   connect(panel, &KMO_Folders::madeVisible, this, &KMO_FoldersController::foldersOpened);
   connect(panel, &KMO_Folders::folderFilterClear, this, &KMO_FoldersController::foldersFilteringReset);
   connect(panel, &KMO_Folders::folderFilterUp, this, &KMO_FoldersController::foldersFilteringLevelUp);
-  connect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, this,
-          &KMO_FoldersController::addCurrentFolderToFavorites);
-  connect(folders, &folders_data_t::drivesUnmounted, this, &KMO_FoldersController::drivesUnmounted);
-  connect(folders, &folders_data_t::drivesMounted, this, &KMO_FoldersController::drivesMounted);
-  connect(folders, &folders_data_t::unmountRequested, this, &KMO_FoldersController::doUnmount);
-  connect(folders, &folders_data_t::addToFavoritesRequested, this,
-          &KMO_FoldersController::addFolderToFavorites);
-  connect(folders, &folders_data_t::unmountError, this, &KMO_FoldersController::unmountErrorHandler);
+  connect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, &favorites_,
+          &KMO_FolderFavorites::addCurrentFolderToFavorites);
+  connect(folders, &folders_data_t::drivesUnmounted, &volumes_, &KMO_FolderVolumes::drivesUnmounted);
+  connect(folders, &folders_data_t::drivesMounted, &volumes_, &KMO_FolderVolumes::drivesMounted);
+  connect(folders, &folders_data_t::unmountRequested, &volumes_, &KMO_FolderVolumes::doUnmount);
+  connect(folders, &folders_data_t::addToFavoritesRequested, &favorites_,
+          &KMO_FolderFavorites::addFolderToFavorites);
+  connect(folders, &folders_data_t::unmountError, &volumes_, &KMO_FolderVolumes::unmountErrorHandler);
 }
 
 // ---- the folder panel ----
-
-void KMO_FoldersController::markOpenFolder(const QString& folder) {
-  if (foldersData) foldersData->setUnsetCurrentFolder(folder, true, false);
-  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(folder);
-}
 
 void KMO_FoldersController::limitCurrentFolder() {
   if (!foldersData || !foldersData->tree) return;
@@ -118,21 +105,6 @@ void KMO_FoldersController::foldersFilteringReset() {
   if (foldersData && foldersData->tree) foldersData->restrictFoldersTree(QString());
 }
 
-void KMO_FoldersController::favoriteFoldersOnOff() {
-  KMO_Folders* panel = gui.foldersWindow;
-  if (!panel) return;
-  const bool show = panel->favoritePanel->isHidden();
-  panel->favoritePanel->setVisible(show);
-  panel->favouritesVisible = show;
-  if (panel->favouritesAction) panel->favouritesAction->setChecked(show);
-}
-
-QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
-  QList<KMO_InstalledVolumeInfo> installed;
-  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(services_.images.volumeType(path))});
-  return installed;
-}
-
 // ---- folder monitors and refreshing ----
 
 void KMO_FoldersController::installFilesMonitor(QString folder) {
@@ -140,7 +112,7 @@ void KMO_FoldersController::installFilesMonitor(QString folder) {
   KMO_VolumeInfo volume;
   volume.driveType = KMO_DriveLocal;
   if (tree) volume = tree->getFolderVolume(folder);
-  const bool watch = filesMonitorWanted(volume.driveType, folder, folderMonitorPrefs(prefs));
+  const bool watch = filesMonitorWanted(volume.driveType, folder, shared_.monitorPrefs());
   qDebug() << (watch ? "Installing files monitor for" : "DO NOT INSTALL files monitor for") << folder
            << int(volume.driveType);
   if (caches.folderWatcher()) {
@@ -148,17 +120,6 @@ void KMO_FoldersController::installFilesMonitor(QString folder) {
     if (watch && !folder.isEmpty()) caches.folderWatcher()->addPath(folder);
   }
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForNotFolder(volume.path);
-}
-
-void KMO_FoldersController::installFolderMonitor(const QString& folder) {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
-  if (!tree) return;
-  if (folderMonitorWanted(tree->getFolderVolume(folder).driveType, folderMonitorPrefs(prefs))) {
-    tree->installDirMonitor(tree->fileIndex(folder));
-    qDebug() << "Installing dir monitor for" << folder;
-  } else {
-    qDebug() << "DO NOT INSTALL dir monitor for" << folder;
-  }
 }
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
@@ -172,15 +133,15 @@ void KMO_FoldersController::refreshFolderTree() {
 }
 
 void KMO_FoldersController::refreshSubfolderTree() {
-  const QString folder = shownFolder();
+  const QString folder = shared_.shownFolder();
   KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
-  if (index.isValid()) fileOps_->wantRefreshFolder(index);
+  if (index.isValid()) shared_.fileOps()->wantRefreshFolder(index);
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {
-  caches.reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
+  shared_.reloadCurrentFolder();
 }
 
 void KMO_FoldersController::foldersOpened() {
@@ -192,43 +153,45 @@ int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
   if (!foldersData || !foldersData->tree) return 0;
   const int busy = caches.threadController() ? caches.threadController()->countActiveThreads(THR_WORKER) : 0;
-  return busy + services_.images.busyDecodes();
+  return busy + shared_.services().images.busyDecodes();
 }
 
-// ---- favourites ----
+// ---- what the other features ask ----
 
-void KMO_FoldersController::addFolderToFavorites(const QString& path) {
-  ::addFolderToFavorites(*this, path);
+void KMO_FoldersController::rememberFolder(const QString& folder, int position) {
+  recent_.rememberFolder(folder, position);
 }
 
-void KMO_FoldersController::addCurrentFolderToFavorites() {
-  const QString folder = shownFolder();
-  if (!folder.isEmpty()) addFolderToFavorites(folder);
+void KMO_FoldersController::installFolderMonitor(const QString& path) {
+  road().installFolderMonitor(path);
 }
 
-bool KMO_FoldersController::takeProcessingLock() {
-  return caches.waitForProcessing(
-      5, 5, QStringLiteral("addFolderToFavorites: File open in progress, folder add operation canceled"),
-      true, false);
+void KMO_FoldersController::updateRecentCopyToFolders(const QString& folder) {
+  recent_.updateRecentCopyToFolders(folder);
 }
 
-void KMO_FoldersController::releaseProcessingLock() {
-  if (services_.images.road()) services_.images.road()->lock().clearProcessingLocks_ex(false, false, false);
+void KMO_FoldersController::updateRecentMoveToFolders(const QString& folder) {
+  recent_.updateRecentMoveToFolders(folder);
 }
 
-void KMO_FoldersController::addToFavorites(const QString& folder) {
-  if (!gui.foldersWindow) return;
-  KMO_FavoritePanel* panel = gui.foldersWindow->favoritePanel;
-  // The same folder moves to the top; one spelt in other letter case is
-  // another favourite.
-  QStringList list = panel->folderList();
-  list.removeAll(folder);
-  list.prepend(folder);
-  panel->setFolderlist(list);
+void KMO_FoldersController::loadRecentCopyToFolders() {
+  recent_.loadRecentCopyToFolders();
 }
 
-void KMO_FoldersController::markShownFolder() {
-  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(shownFolder());
+void KMO_FoldersController::loadRecentMoveToFolders() {
+  recent_.loadRecentMoveToFolders();
+}
+
+void KMO_FoldersController::clearCacheForVolume(const QString& volume) {
+  static_cast<KMO_VolumeEventsPort&>(volumes_).clearCacheForVolume(volume);
+}
+
+void KMO_FoldersController::selectAllFiles() {
+  marks_.selectAllFiles();
+}
+
+QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
+  return volumes_.systemVolumes();
 }
 
 #include "moc_folders_controller.cpp"

@@ -22,14 +22,17 @@
 #include "prefs/pages/page_colour_management.h"
 #include "prefs/pages/page_other.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_folders_service.h"
+#include "services/kmo_windows_service.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
+#include "window/window_actions.h"
 
-KMO_PrefsController::KMO_PrefsController(const kmo_prefs_parts_t& parts, services_t services)
-    : QObject(&parts.window), p(parts), services_(std::move(services)) {}
+KMO_PrefsController::KMO_PrefsController(const kmo_prefs_parts_t& parts) : QObject(&parts.window), p(parts) {}
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
@@ -112,13 +115,15 @@ void KMO_PrefsController::redisplayForPreferences() {
     scene->texturesValid = false;
     scene->imageShown = false;
   }
-  services_.displayImage();
-  services_.enableCopySettingsButtons();
-  services_.updateInformationPanels();
-  services_.turnExposureMarks();
+  emit wantImageRedisplayed();
+  p.services.windows->enableCopySettingsButtons();
+  emit wantInformationPanelsUpdated();
+  emit wantExposureMarksFollowed();
 }
 
-void KMO_PrefsController::forceImageRefreshForPreferences() { services_.forceImageRefresh(); }
+void KMO_PrefsController::forceImageRefreshForPreferences() {
+  emit wantImageRefreshed();
+}
 
 void KMO_PrefsController::runCleanRecentLists() {
   KMO_CleanRecentListDialog dialog(&p.window);
@@ -127,19 +132,21 @@ void KMO_PrefsController::runCleanRecentLists() {
   kmo_clean_recent_lists(dialog.status(), [this](int bit) {
     switch (bit) {
       case KMO_CleanRecentListDialog::RecentFiles:
-        services_.clearRecentFiles();
+        p.actions.recentFiles().clear();
+        p.actions.updateRecentFileActions();
         break;
       case KMO_CleanRecentListDialog::RecentFolders:
-        services_.clearRecentFolders();
+        p.actions.recentFolders().clear();
+        p.actions.updateRecentFolderActions();
         break;
       case KMO_CleanRecentListDialog::CopyDestinations:
-        services_.loadRecentCopyToFolders();
+        p.services.folders->loadRecentCopyToFolders();
         break;
       case KMO_CleanRecentListDialog::MoveDestinations:
-        services_.loadRecentMoveToFolders();
+        p.services.folders->loadRecentMoveToFolders();
         break;
       case KMO_CleanRecentListDialog::RenameHistory:
-        services_.clearRenameHistory();
+        emit wantRenameHistoryCleared();
         break;
       default:
         break;

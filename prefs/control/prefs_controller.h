@@ -7,13 +7,12 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/control/prefs_parts.h"
 
-class KMO_EXIF_Editor;
+class KMO_ExifEditorRun;
 class KMO_Prefs_Dialog;
 class KMO_PrefsApplierPort;
 class KMO_WindowPrefsApplierPort;
@@ -22,37 +21,9 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   Q_OBJECT
 
  public:
-  // The work of other features the preferences start. The controller is
-  // made before the other controllers; none of these is called before the
-  // composition root has made them.
-  struct services_t {
-    // The shown image drawn again from the raw processor's data.
-    std::function<void()> displayImage;
-    // The shown image repainted at once.
-    std::function<void()> forceImageRefresh;
-    // The copy-settings buttons of the side-by-side windows follow the images.
-    std::function<void()> enableCopySettingsButtons;
-    // The under- and overexposure marks follow their actions.
-    std::function<void()> turnExposureMarks;
-    // The histogram and statistics panels fed again from the shown image.
-    std::function<void()> updateInformationPanels;
-    // The filmstrip's and the grid's thumbnail sizes follow their parameters.
-    std::function<void()> thumbnailSizesChanged;
-    // The running program forgets a "recently used" list the store no
-    // longer has: the recent files and folders with their menu entries, the
-    // copy and move destinations (read again from the store), the rename
-    // dialog's history.
-    std::function<void()> clearRecentFiles;
-    std::function<void()> clearRecentFolders;
-    std::function<void()> loadRecentCopyToFolders;
-    std::function<void()> loadRecentMoveToFolders;
-    std::function<void()> clearRenameHistory;
-  };
-
   // Works through its parts; owned by `parts.window`.
-  KMO_PrefsController(const kmo_prefs_parts_t& parts, services_t services);
+  explicit KMO_PrefsController(const kmo_prefs_parts_t& parts);
   ~KMO_PrefsController() override;
-
 
   // The preferences dialog, a child of the window, made on first use: the
   // window's start needs none of it. Once made it holds the start value of
@@ -66,14 +37,6 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   // Records the value "Simple folders handling" has at start, which the
   // dialog compares the user's choice with.
   void initDialogStartValue();
-
-  // KMO_PrefsDialogService.
-  void selectPreferencesSection(int section) override;
-  void showPreferencesSection(int section) override;
-  int realDialogFont() const override;
-  void setGraphicsCaps(int caps, bool sharpening, const QString& renderer) override;
-  void setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) override;
-  void setDisplayProfileName(const QString& name) override;
 
   // Rebuilds the style tables, channel colours, dialog and menu styles and
   // the font record from the theme preferences; after the deferred start-up
@@ -98,13 +61,25 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   // changes are applied through.
   KMO_PrefsApplierPort& applierPort();
 
-  // Runs the EXIF display editor of editExifPrefs modally: 1 when accepted.
-  // Tests replace it. Unset: the dialog's own exec().
-  std::function<int(KMO_EXIF_Editor&)> exifEditorExec;
+  // Runs the EXIF display editor of editExifPrefs; replaced by tests. Made
+  // on first use when empty.
+  std::shared_ptr<KMO_ExifEditorRun> exifEditorRun;
 
  signals:
   // The dialog's "Edit bottom bar items".
   void bottomBarEditorWanted();
+  // What applying the preferences asks of other features: the shown image
+  // drawn again from the raw processor's data, and repainted at once; the
+  // under- and overexposure marks following their actions; the histogram
+  // and statistics panels fed again from the shown image; the filmstrip's
+  // and the grid's thumbnail sizes following their parameters.
+  void wantImageRedisplayed();
+  void wantImageRefreshed();
+  void wantExposureMarksFollowed();
+  void wantInformationPanelsUpdated();
+  void wantThumbnailSizesFollowed();
+  // The rename dialog's history is forgotten.
+  void wantRenameHistoryCleared();
 
  public slots:
   // Commands of the action table and of the menus.
@@ -118,11 +93,18 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   void changeInterface(const QList<int>& values);
 
  private:
+  // KMO_PrefsDialogService.
+  void selectPreferencesSection(int section) override;
+  void showPreferencesSection(int section) override;
+  int realDialogFont() const override;
+  void setGraphicsCaps(int caps, bool sharpening, const QString& renderer) override;
+  void setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) override;
+  void setDisplayProfileName(const QString& name) override;
+
   // The display profile's name in the dialog's colour management section.
   void showDisplayProfileName();
 
   kmo_prefs_parts_t p;
-  services_t services_;
   KMO_Prefs_Dialog* dialog_ = nullptr;
   // What the dialog is given when it is made.
   bool simpleFoldersAtStart_ = false;

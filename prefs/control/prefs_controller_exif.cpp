@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QWidget>
 
-#include "exif/widgets/kmo_exif_editor.h"
+#include <memory>
+
 #include "context/kmo_context.h"
 #include "exif/exif_window_settings.h"
+#include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/base/kmo_interface_style.h"
+#include "prefs/control/exif_editor_run.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
@@ -17,6 +20,10 @@
 #include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
 #include "window/shown_file.h"
+
+int KMO_ExifEditorExec::run(KMO_EXIF_Editor& editor) {
+  return editor.exec();
+}
 
 namespace {
 
@@ -31,7 +38,8 @@ void KMO_PrefsController::editExifPrefs() {
   editor.setStyles(p.style.dialogStyle, realDialogFont());
   editor.skipEmptyBox->setChecked(exif.skipEmpty != 0);
   editor.rowLabelsBox->setChecked(exif.showNames == kLabelsAndValues);
-  const int result = exifEditorExec ? exifEditorExec(editor) : editor.exec();
+  if (!exifEditorRun) exifEditorRun = std::make_shared<KMO_ExifEditorExec>();
+  const int result = exifEditorRun->run(editor);
   if (result != 1) return;
 
   exif.checkedItems = editor.checkboxes();

@@ -162,7 +162,7 @@ void KMO_PrefsController::applySubWindowsStyle() {
       if (label) label->setStyleSheet(t.value(QStringLiteral("gridFolderStyle")));
     p.late.thumbnailData()->gridParams.applyStyle(t, menu, p.fonts, p.prefs.gridviewFont(), true);
   }
-  services_.thumbnailSizesChanged();
+  emit wantThumbnailSizesFollowed();
   if (model) model->signalAllChanged();
   if (model && model->rowCount() > 0 && p.late.filmstripParts())
     p.late.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);

@@ -29,6 +29,36 @@ QList<QRect> availableScreenAreas() {
   return areas;
 }
 
+// The window's side of the editing road: the controller's keys, the views
+// of the view grid and the thumbnail list, and the menu texts.
+class ShortcutEditingWindow : public KMO_ShortcutEditingWindow {
+ public:
+  ShortcutEditingWindow(KMO_PrefsController& controller, const kmo_prefs_parts_t& parts)
+      : controller_(controller), p(parts) {}
+
+  QList<QRect> screens() const override { return availableScreenAreas(); }
+  void resetShortcuts() override { controller_.resetShortcuts(); }
+  void specialKeys(QMap<QString, QAction*>& actions, bool rightClickMenu) override {
+    KMO_ViewGrid* grid = p.gui.viewGrid;
+    for (int window = -1; window < 3; ++window) {
+      if (!grid || !grid->view(window)) continue;
+      grid->view(window)->rightClickContextMenu = rightClickMenu;
+      grid->view(window)->setSpecialKeys(actions);
+    }
+    if (!p.late.thumbnailData()) return;
+    for (KMO_ThumbView* view : {p.late.thumbnailData()->gridView, p.late.thumbnailData()->filmstripView})
+      if (view) view->setSpecialKeys(actions);
+  }
+  void patchTexts() override {
+    main_actions::patchMenus(p.keyact, p.prefs);
+    main_actions::updateLabels(p.keyact, p.prefs);
+  }
+
+ private:
+  KMO_PrefsController& controller_;
+  const kmo_prefs_parts_t& p;
+};
+
 }  // namespace
 
 void KMO_PrefsController::resetShortcuts() {
@@ -47,23 +77,9 @@ void KMO_PrefsController::showKeyboardEditor() {
   ports.parent = &p.window;
   ports.lastUsed = &lastUsed;
   ports.store = &store;
-  ports.screens = availableScreenAreas;
-  ports.resetShortcuts = [this] { resetShortcuts(); };
-  ports.specialKeys = [this](QMap<QString, QAction*>& actions, bool rightClickMenu) {
-    KMO_ViewGrid* grid = p.gui.viewGrid;
-    for (int window = -1; window < 3; ++window) {
-      if (!grid || !grid->view(window)) continue;
-      grid->view(window)->rightClickContextMenu = rightClickMenu;
-      grid->view(window)->setSpecialKeys(actions);
-    }
-    if (!p.late.thumbnailData()) return;
-    for (KMO_ThumbView* view : {p.late.thumbnailData()->gridView, p.late.thumbnailData()->filmstripView})
-      if (view) view->setSpecialKeys(actions);
-  };
-  ports.patchTexts = [this] {
-    main_actions::patchMenus(p.keyact, p.prefs);
-    main_actions::updateLabels(p.keyact, p.prefs);
-  };
-  useDefaultShortcutEditingDialogs(ports);
+  ShortcutEditingWindow window(*this, p);
+  KMO_ShortcutEditingScreenDialogs dialogs;
+  ports.window = &window;
+  ports.dialogs = &dialogs;
   runShortcutEditing(ports);
 }

@@ -19,13 +19,10 @@
 #include "prefs/pages/page_external_editors.h"
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 
 namespace {
-
-QString slotKey(const char* pattern, int slot) {
-  return QString::fromLatin1(pattern).arg(slot);
-}
 
 // The slot (0-based) a control stands for, from its "index" property.
 int slotOf(const QObject* control) {
@@ -73,13 +70,13 @@ void KMO_PrefsPageExternalEditors::build() {
     QCheckBox* customSwitch = extProgCustomSwitch[i];
     const auto hasProgram = [pathEdit] { return !pathEdit->text().isEmpty(); };
     using namespace kmo_bind;
-    rows << path(extProgPath[i], slotKey("ExternalProg%1", n)).kept()
-         << check(extProgBatch[i], slotKey("ExternalProgBatchSupport%1", n)).live().kept()
-         << check(customSwitch, slotKey("ExternalProgCustomLabelEnabled%1", n))
+    rows << path(extProgPath[i], external_program_key(n)).kept()
+         << check(extProgBatch[i], external_program_batch_support_key(n)).live().kept()
+         << check(customSwitch, external_program_custom_label_enabled_key(n))
                 .live()
                 .kept()
                 .loadOnlyWhen(hasProgram)
-         << text(extProgCustomName[i], slotKey("ExternalProgCustomLabelString%1", n))
+         << text(extProgCustomName[i], external_program_custom_label_string_key(n))
                 .kept()
                 .loadOnlyWhen(hasProgram)
                 .onlyWhen([customSwitch] { return customSwitch->isChecked(); })
@@ -172,12 +169,12 @@ void KMO_PrefsPageExternalEditors::RescanAppsPressed() {
   // The rescan reads the slots from the copy: the controls go there first.
   for (int i = 0; i < programSlots; ++i) {
     const int n = i + 1;
-    dialog.prefs.strings[slotKey("ExternalProg%1", n)] = QDir::fromNativeSeparators(extProgPath[i]->text());
-    dialog.prefs.setInt(slotKey("ExternalProgBatchSupport%1", n), extProgBatch[i]->isChecked() ? 1 : 0);
-    dialog.prefs.setInt(slotKey("ExternalProgCustomLabelEnabled%1", n),
+    dialog.prefs.strings[external_program_key(n)] = QDir::fromNativeSeparators(extProgPath[i]->text());
+    dialog.prefs.setInt(external_program_batch_support_key(n), extProgBatch[i]->isChecked() ? 1 : 0);
+    dialog.prefs.setInt(external_program_custom_label_enabled_key(n),
                         extProgCustomSwitch[i]->isChecked() ? 1 : 0);
     if (extProgCustomSwitch[i]->isChecked())
-      dialog.prefs.strings[slotKey("ExternalProgCustomLabelString%1", n)] = extProgCustomName[i]->text();
+      dialog.prefs.strings[external_program_custom_label_string_key(n)] = extProgCustomName[i]->text();
   }
   if (rescanPrograms) applyProgramSlotChanges(rescanPrograms(dialog.prefs));
 }

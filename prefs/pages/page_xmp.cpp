@@ -26,10 +26,10 @@ constexpr int customLabelCount = 5;
 const QString kXmpIndentedBox = QStringLiteral("QCheckBox{ margin-left: 1em;};");
 // The key of the JPEG date option begins with a tab, in the defaults and in
 // the settings file alike.
-const QString recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
+const pref_key_t& recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
 
-QString customLabelKey(int n) {
-  return QStringLiteral("%1%2").arg(QStringLiteral("XmpCustomLabel")).arg(n);
+pref_key_t customLabelKey(int n) {
+  return pref_key::numbered::XmpCustomLabel(n);
 }
 
 }  // namespace

@@ -10,6 +10,14 @@
 //                     classic Panasonic blocks and the C6 pages);
 //   lsb_bits<Format>  bits taken least significant first (Kodak 65000
 //                     blocks);
+//   bit_view<Load, Below>
+//                     an MSB reader's state over bytes in memory as four
+//                     registers, for hot loops: refilled eight bytes at a
+//                     time with one test of the end, and handed back to
+//                     the reader when the loop ends (the CRX columns, the
+//                     compressed RAF lines, the classic reader's session,
+//                     the parallel lossless-JPEG and NEF readers, the
+//                     JPEG readers of the program's image decoders);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
 //                     time when a read needs them, the bits read kept so a
 //                     reader can step back (packed rows, the Phase One and
@@ -443,6 +451,129 @@ using msb_bits = bit_reader<Format, from_top>;
 // Bits taken least significant first: the next bit in bit 0 of `cache`.
 template <class Format>
 using lsb_bits = bit_reader<Format, from_bottom>;
+
+// ---- the view of a reader that a hot loop keeps in registers ----
+//
+// bit_view<Load, Below> is the state of an MSB reader over bytes in memory
+// as four registers: the pending bits at the top of `cache`, their `count`,
+// the first byte not wholly taken (`p`) and the end of the bytes. A loop
+// takes it from the reader (or from its own buffer), reads with it and
+// hands it back when it ends.
+//
+// fill8() is the refill without a test: eight bytes loaded at p, ORed in
+// below the pending bits, p moved on by the whole bytes that fit, so at
+// least 56 bits are pending. It needs eight bytes in hand (has8()); the
+// loop proves that once for a stretch of reads, or refill() tests it, the
+// one test of the end per refill, and past it the loop's own tail takes
+// over (zeros, a marker, the next chunk, as the format asks).
+//
+// Load turns eight bytes at p into the next 64 bits (plain bytes, the
+// first most significant) and says whether the fill may take them
+// (usable(): JPEG entropy-coded bytes with a 0xFF among them go to the
+// loop's tail, which knows stuffing and markers). Below says what lies
+// under the pending bits after a fill: data_below leaves the bits of the
+// byte only partly taken there (they are the data's next bits, and the
+// next fill ORs the same bits in the same place); zeros_below clears them,
+// for loops that count zeros over the whole cache.
+
+// Plain bytes, the first most significant.
+struct be_load {
+  static uint64_t word(const uint8_t* p) { return load_be64(p); }
+  static bool usable(uint64_t) { return true; }
+};
+// JPEG entropy-coded bytes: eight bytes without a 0xFF are plain data.
+struct jpeg_load {
+  static uint64_t word(const uint8_t* p) { return load_be64(p); }
+  static bool usable(uint64_t w) { return !has_ff(w); }
+};
+
+struct data_below {
+  static uint64_t cut(uint64_t w, int) { return w; }
+};
+struct zeros_below {
+  // w with the bits from `pending` on cleared.
+  static uint64_t cut(uint64_t w, int pending) { return w & ~(~0ULL >> pending); }
+};
+
+// The refill without a test, for a reader's state wherever it is kept:
+// eight bytes at p ORed in below the `count` pending bits (0 to 63) of an
+// MSB cache, p moved on by the whole bytes that fit; at least 56 bits are
+// then pending. Eight bytes must be in hand. Returns the bytes taken.
+template <class Load = be_load, class Below = data_below>
+__attribute__((always_inline)) inline int fill8(uint64_t& cache, int& count, const uint8_t*& p) {
+  const int k = (int)((unsigned)(63 - count) >> 3);
+  cache |= Below::cut(Load::word(p) >> count, count | 56);
+  p += k;
+  count |= 56;
+  return k;
+}
+
+template <class Load = be_load, class Below = data_below>
+struct bit_view {
+  uint64_t cache = 0;
+  int count = 0;  // 0 to 63 between reads
+  const uint8_t* p = nullptr;
+  const uint8_t* end = nullptr;
+
+  // The view of an MSB reader's state.
+  template <class Format>
+  static bit_view of(const bit_reader<Format, from_top>& r) {
+    return {r.cache, r.count, r.src.p, r.src.end};
+  }
+  // Hands the state back to the reader, which keeps every bit under the
+  // pending ones zero.
+  template <class Format>
+  void close(bit_reader<Format, from_top>& r) const {
+    r.cache = count ? cache & (~0ULL << (64 - count)) : 0;
+    r.count = count;
+    r.src.p = p;
+    r.src.end = end;
+  }
+
+  bool has8() const { return end - p >= 8; }
+  // Whether the eight bytes at p may be filled in whole (has8() first).
+  bool usable() const { return Load::usable(Load::word(p)); }
+  // The refill without a test: has8() must hold. Returns the bytes taken.
+  __attribute__((always_inline)) int fill8() { return corvid_bits::fill8<Load, Below>(cache, count, p); }
+  // The refill with the one test of the end: false (nothing done) when
+  // fewer than eight bytes are in hand.
+  __attribute__((always_inline)) bool refill() {
+    if (__builtin_expect(!has8(), 0)) return false;
+    fill8();
+    return true;
+  }
+  // Past the end of the bytes: the bits under the pending ones cleared,
+  // then bytes one at a time, zero bytes past the end, until at least 57
+  // bits are pending; p moves on over the zero bytes too.
+  __attribute__((noinline)) void fill_zeros_past_end() {
+    cache &= count ? ~(~0ULL >> count) : 0;
+    while (count <= 56) {
+      const uint64_t b = p < end ? *p : 0;
+      cache |= b << (56 - count);
+      p++;
+      count += 8;
+    }
+  }
+  // At least 56 bits pending: refill(), zeros past the end of the bytes.
+  __attribute__((always_inline)) void top_up() {
+    if (!refill()) fill_zeros_past_end();
+  }
+  // The view of the `size` bytes at base from bit `bit` on, topped up.
+  static bit_view at(const uint8_t* base, size_t size, uint64_t bit) {
+    bit_view v{0, 0, base + (bit >> 3), base + size};
+    v.top_up();
+    v.skip((int)(bit & 7));
+    return v;
+  }
+  // The next n (1 to 32) bits, not consumed.
+  uint32_t peek(int n) const { return (uint32_t)(cache >> (64 - n)); }
+  void skip(int n) {
+    cache <<= n;
+    count -= n;
+  }
+  // The next bit's place among the bits of the bytes from base.
+  uint64_t pos(const uint8_t* base) const { return 8 * (uint64_t)(p - base) - (uint64_t)count; }
+};
 
 // Bits taken from the top of the pending bits of a buffer refilled one unit
 // at a time, only when a read needs it, with the bits already read kept

@@ -182,58 +182,42 @@ int top_line_rounded(Line& l) {
   return 0;
 }
 
-// The band's reader for the fast steps of the line decoders, in locals
-// while the band's buffer holds eight bytes ahead. A refill ORs the next
-// eight bytes below the pending bits without a branch (the bits under the
-// pending ones are then the data's next bits, never stray ones, so ORing
-// them again changes nothing) and leaves at least 56 bits pending: enough
-// for a code of 40 zeros, the one bit and 15 low bits (39 zeros and 16
-// bits), so a column takes at most 7 bytes and the columns the buffer still
-// serves are counted once. The code's value is the bits from the one bit
-// on, shifted down from where the highest bit lies, with the one bit
-// cancelled by subtraction. Closing clears the bits under the pending ones
+// The band's reader for the fast steps of the line decoders: the family
+// reader's view, in locals while the band's buffer holds eight bytes
+// ahead, refilled after every column without a test of the end. A refill
+// leaves at least 56 bits pending: enough for a code of 40 zeros, the one
+// bit and 15 low bits (39 zeros and 16 bits), so a column takes at most 7
+// bytes and the columns the buffer still serves are counted once, before
+// a stretch of columns. The code's value is the bits from the one bit on,
+// shifted down from where the highest bit lies, with the one bit cancelled
+// by subtraction. Closing the view clears the bits under the pending ones
 // again, as the reader keeps them.
-struct FastBits {
-  uint64_t cache;
-  int count;
-  const uint8_t* p;
-  const uint8_t* const end;
+using FastBits = corvid_bits::bit_view<>;
 
-  explicit FastBits(const Reader& r) : cache(r.cache), count(r.count), p(r.src.p), end(r.src.end) {}
-  // False when the buffer holds fewer than eight bytes ahead.
-  bool open() {
-    if (end - p < 8) return false;
-    if (count < 64) refill();  // the most a refill leaves is 63
-    return true;
-  }
-  void refill() {
-    cache |= corvid_bits::load_be64(p) >> count;
-    p += (unsigned)(63 - count) >> 3;
-    count |= 56;
-  }
-  // The last column up to `last` that the buffer serves from column i on;
-  // below i when it serves none.
-  int32_t until(int32_t i, int32_t last) const {
-    const ptrdiff_t ahead = end - 8 - p;
-    if (ahead < 0) return i - 1;
-    return (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
-  }
-  // More than `zeros` zero bits lead (or the cache holds no one bit).
-  bool more_zeros_than(int zeros) const { return cache < (1ull << (63 - zeros)); }
-  // The code with k low bits; at most 40 zeros lead, 39 with k = 16.
-  uint32_t code(int32_t k) {
-    const int z = __builtin_clzll(cache);
-    const uint32_t c = ((uint32_t)(z - 1) << k) + (uint32_t)(cache >> (63 - z - k));
-    count -= z + 1 + k;
-    cache <<= z + 1 + k;
-    return c;
-  }
-  void close(Reader& r) const {
-    r.cache = count ? cache & (~0ull << (64 - count)) : 0;
-    r.count = count;
-    r.src.p = p;
-  }
-};
+// False when the buffer holds fewer than eight bytes ahead.
+inline bool open_fast(FastBits& b) {
+  if (!b.has8()) return false;
+  if (b.count < 64) b.fill8();  // the most a refill leaves is 63
+  return true;
+}
+// The last column up to `last` that the buffer serves from column i on;
+// below i when it serves none.
+inline int32_t served_until(const FastBits& b, int32_t i, int32_t last) {
+  const ptrdiff_t ahead = b.end - 8 - b.p;
+  if (ahead < 0) return i - 1;
+  return (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
+}
+// More than `zeros` zero bits lead (or the cache holds no one bit).
+inline bool more_zeros_than(const FastBits& b, int zeros) {
+  return b.cache < (1ull << (63 - zeros));
+}
+// The code with k low bits; at most 40 zeros lead, 39 with k = 16.
+inline uint32_t fast_code(FastBits& b, int32_t k) {
+  const int z = __builtin_clzll(b.cache);
+  const uint32_t c = ((uint32_t)(z - 1) << k) + (uint32_t)(b.cache >> (63 - z - k));
+  b.skip(z + 1 + k);
+  return c;
+}
 
 // The K steps of a predicted line by K, on the sum c + 2 d of the code and
 // the gradient above (next_k on x = sum >> 1): x >> K > t is sum >= (2t +
@@ -255,8 +239,8 @@ constexpr KSteps kSteps[16] = {k_steps(0),  k_steps(1),  k_steps(2),  k_steps(3)
 // neither a run nor an escape code; returns the column where the general
 // step must go on.
 __attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) {
-  FastBits b(l.r);
-  if (!b.open()) return i;
+  FastBits b = FastBits::of(l.r);
+  if (!open_fast(b)) return i;
   int32_t k = l.k;
   int32_t* const C = l.C;
   const int32_t* const P = l.P;
@@ -264,7 +248,7 @@ __attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) 
   int32_t left = C[i];
   const KSteps* t = kSteps + k;  // K's row, moved with K
   for (bool stopped = false; !stopped && i <= last;) {
-    const int32_t until = b.until(i, last);
+    const int32_t until = served_until(b, i, last);
     if (until < i) break;
     // Column i reads P[i] to P[i + 2] (q[0] to q[2]) and writes C[i + 1].
     const int32_t* q = P + i;
@@ -272,18 +256,18 @@ __attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) 
     int32_t* out = C + i + 1;
     for (; q != q_end; q++, out++) {
       const int32_t up = q[1], up_right = q[2];
-      if (((left ^ up) | (left ^ up_right)) == 0 || b.more_zeros_than(40)) {
+      if (((left ^ up) | (left ^ up_right)) == 0 || more_zeros_than(b, 40)) {
         stopped = true;  // a run starts here, or an escape code
         break;
       }
-      const uint32_t c = b.code(k);
+      const uint32_t c = fast_code(b, k);
       left = med(left, up, q[0]) + zz(c);
       *out = left;
       const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
       const int32_t step = (int32_t)(sum >= t->up1) + (int32_t)(sum >= t->up2) - (int32_t)(sum < t->down);
       k += step;
       t += step;
-      b.refill();
+      b.fill8();
     }
     i = (int32_t)(q - P);
   }
@@ -310,8 +294,8 @@ constexpr NoRefSteps kNoRefSteps[17] = {
 // unclamped: the reads here allow K up to 16 (an escape is looked for one
 // zero earlier, the thresholds run to 16), more than the 15 it keeps.
 __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int32_t i) {
-  FastBits b(l.r);
-  if (!b.open()) return i;
+  FastBits b = FastBits::of(l.r);
+  if (!open_fast(b)) return i;
   int32_t k = l.k;
   int32_t* const C = l.C;
   const int32_t* const P = l.P;
@@ -319,7 +303,7 @@ __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int3
   const int32_t last = l.W - 2;
   int32_t left = C[i];
   for (bool stopped = false; !stopped && i <= last;) {
-    const int32_t until = b.until(i, last);
+    const int32_t until = served_until(b, i, last);
     if (until < i) break;
     // Column i reads P[i + 1], P[i + 2] (q[1], q[2]) and K[i + 1] (kq[1]),
     // and writes C[i + 1] and K[i] (kq[0]).
@@ -328,11 +312,11 @@ __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int3
     int32_t* out = C + i + 1;
     int32_t* kq = K + i;
     for (; q != q_end; q++, out++, kq++) {
-      if ((q[1] | q[2] | left) == 0 || b.more_zeros_than(39)) {
+      if ((q[1] | q[2] | left) == 0 || more_zeros_than(b, 39)) {
         stopped = true;  // a run starts here, or an escape code
         break;
       }
-      const uint32_t c = b.code(k);
+      const uint32_t c = fast_code(b, k);
       left = zz(c);
       *out = left;
       // neighbour_k: next_k with c >> k > t as c >= (t + 1) << k.
@@ -340,7 +324,7 @@ __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int3
       const int32_t n = k + (c >= t.up1) + (c >= t.up2) - (c < t.down);
       k = (kq[1] - n > 1) ? n + 1 : (n > 15 ? 15 : n);
       kq[0] = k;
-      b.refill();
+      b.fill8();
     }
     i = (int32_t)(q - P);
   }

@@ -178,46 +178,16 @@ using strip_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 // consumed or a read needs bits past it: a read that needs them throws, and
 // as the pending bits run out only near the end, one test of `count` after
 // each code finds the other case.
-struct line_bits {
-  uint64_t cache;  // pending bits at the top, every bit after the first `count` zero
-  int count;       // 0 to 63
-  const uint8_t* p;
-  const uint8_t* end;
+struct line_bits : corvid_bits::bit_view<corvid_bits::be_load, corvid_bits::zeros_below> {
+  // cache: pending bits at the top, every bit after the first `count` zero;
+  // count: 0 to 63.
+  static line_bits of(const fuji_compressed_block* info) { return {bit_view::of(info->bits)}; }
+  void store(fuji_compressed_block* info) const { close(info->bits); }
 
-  static line_bits of(const fuji_compressed_block* info) {
-    const strip_bits& b = info->bits;
-    return {b.cache, b.count, b.src.p, b.src.end};
-  }
-  void store(fuji_compressed_block* info) const {
-    strip_bits& b = info->bits;
-    b.cache = cache;
-    b.count = count;
-    b.src.p = p;
-    b.src.end = end;
-  }
-
-  bool eight_bytes() const { return end - p >= 8; }
-  // Appends the whole bytes that fit below the pending bits (at most 63
-  // of them pending, and as many after) with one load and no branch: the
-  // loaded word shifted below the pending bits, cut after the last whole
-  // byte.
-  void fill8() {
-    const int k = (63 - count) >> 3;
-    const uint64_t w = corvid_bits::load_be64(p) >> count;
-    cache |= w & ~(~0ULL >> (count + 8 * k));
-    p += k;
-    count += 8 * k;
-  }
-
-  // Tops the bits up before every code while a refill costs one load; the
-  // reads below top up on their own when this could not.
-  __attribute__((always_inline)) void top_up() {
-    if (__builtin_expect(eight_bytes(), 1)) fill8();
-  }
   // At least n (at most 32) bits pending.
   __attribute__((always_inline)) void need(fuji_compressed_block* info, int n) {
     if (__builtin_expect(count < n, 0)) {
-      if (eight_bytes())
+      if (has8())
         fill8();
       else
         *this = need_slow(*this, info, n);
@@ -228,16 +198,14 @@ struct line_bits {
   __attribute__((always_inline)) int low_bits(fuji_compressed_block* info, int k) {
     need(info, k);
     const int v = (int)((cache >> 1) >> (63 - k));
-    cache <<= k;
-    count -= k;
+    skip(k);
     return v;
   }
   // The next n (1 to 16) bits.
   __attribute__((always_inline)) int bits(fuji_compressed_block* info, int n) {
     need(info, n);
-    const int v = (int)(cache >> (64 - n));
-    cache <<= n;
-    count -= n;
+    const int v = (int)peek(n);
+    skip(n);
     return v;
   }
   // Zero bits up to the first one bit (which is consumed): one count of
@@ -303,7 +271,7 @@ struct line_bits {
       }
       z = std::min<uint32_t>(z + (uint32_t)r.count, 1u << 25);
       r.count = 0;
-      if (r.eight_bytes())
+      if (r.has8())
         r.fill8();
       else if (r.p < r.end)
         r.fill_bytes();
@@ -399,7 +367,7 @@ __attribute__((always_inline)) inline int decode_sample(const line_consts& c, pa
   }
   fuji_grad_stat& s = *stat;
   line_bits& r = st.r;
-  r.top_up();
+  r.refill();  // one load while eight bytes are in hand; the reads top up on their own when it could not
   const int z = r.zeros(c.info);
   int sum = s.sum, count = s.count;
   int code;

@@ -350,9 +350,7 @@ struct memory_diffs {
   // end of the data, the careful refill.
   __attribute__((always_inline)) void refill() {
     if (r.src.p < plain_end && r.count < 64) {
-      r.cache |= corvid_bits::load_be64(r.src.p) >> r.count;
-      r.src.p += (63 - r.count) >> 3;
-      r.count |= 56;
+      corvid_bits::fill8(r.cache, r.count, r.src.p);
       return;
     }
     careful_refill();

@@ -70,29 +70,10 @@ bool unstuff(const uint8_t* data, size_t size, size_t from, size_t to, size_t ow
   return marker;
 }
 
-// A reader of plain (unstuffed) bytes that keeps 56 to 63 bits at hand:
-// the next bit is bit (p - start) x 8 - count of the bytes.
-struct plain_bits {
-  const uint8_t* start;
-  const uint8_t* p;
-  uint64_t cache = 0;
-  int count = 0;
-
-  explicit plain_bits(const uint8_t* u) : start(u), p(u) {}
-  uint64_t pos() const { return 8 * (uint64_t)(p - start) - (uint64_t)count; }
-  // Eight bytes ORed in below the bits at hand, the position moved by the
-  // whole bytes that fit; the bits of the byte only partly taken lie beyond
-  // the count, and the next top-up ORs the same bits in the same place.
-  __attribute__((always_inline)) void refill() {
-    cache |= corvid_bits::load_be64(p) >> count;
-    p += (63 - count) >> 3;
-    count |= 56;
-  }
-  __attribute__((always_inline)) void skip(int n) {
-    cache <<= n;
-    count -= n;
-  }
-};
+// The readers of a stretch's plain (unstuffed) bytes keep 56 to 63 bits
+// at hand with the family reader's view over its bytes and their zero
+// padding: the next bit is bit r.pos(s.bytes) of the bytes.
+using plain_bits = corvid_bits::bit_view<>;
 
 // What read_diff found.
 enum diff_read { kDiff, kBadCategory, kNoCode };
@@ -103,7 +84,7 @@ enum diff_read { kDiff, kBadCategory, kNoCode };
 // a marker) take no bits there, so that a reader that met them would read
 // the same nothing for ever.
 __attribute__((always_inline)) inline diff_read read_diff(const corvid_diff_table::view& v, plain_bits& r, int& d) {
-  r.refill();
+  r.top_up();
   const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
   if (__builtin_expect(!(e & corvid_diff_table::kSlow) && e, 1)) {
     d = corvid_diff_table::value_of_cache(e, r.cache);
@@ -151,6 +132,11 @@ struct stretch {
   bool failed = false;
 };
 
+// The view of stretch s's bytes from bit `bit` on.
+plain_bits stretch_bits(const stretch& s, uint64_t bit) {
+  return plain_bits::at(s.bytes, (size_t)(s.bits >> 3) + kPad, bit);
+}
+
 // Where the bytes stretch s reads end: the data's end for the last one,
 // else kOverlap past its own.
 size_t stretch_reach(const stretch& s, size_t size, bool last) {
@@ -185,10 +171,7 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
   s.starts.clear();
   s.beyond.clear();
   const bool last = s.ends;
-  plain_bits r(s.bytes);
-  r.p += start >> 3;
-  r.refill();
-  r.skip((int)(start & 7));
+  plain_bits r = stretch_bits(s, start);
   int c = c0;
   // Room for a code every 8 bits of its own and the codes past them, grown
   // when the codes are shorter.
@@ -229,7 +212,7 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
   const auto stop = [&](diff_read got) {
     if (last && got == kNoCode) {
       s.count = s.complete = i;
-      if (i && r.pos() > s.bits) s.complete--;
+      if (i && r.pos(s.bytes) > s.bits) s.complete--;
     } else {
       s.failed = true;
     }
@@ -242,7 +225,7 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
     s.starts.reserve(kSyncCodes);
     uint64_t begin = start;
     size_t tried = 0;
-    for (uint64_t pos; (pos = r.pos()) < s.end && i < most && i < kSyncCodes;) {
+    for (uint64_t pos; (pos = r.pos(s.bytes)) < s.end && i < most && i < kSyncCodes;) {
       s.starts.push_back(pos);
       const diff_read got = read_diff(t[c], r, d);
       if (got != kDiff) {
@@ -251,10 +234,7 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
         s.starts.clear();
         i = 0;
         c = c0;
-        r = plain_bits(s.bytes);
-        r.p += begin >> 3;
-        r.refill();
-        r.skip((int)(begin & 7));
+        r = stretch_bits(s, begin);
         continue;
       }
       s.diffs[i++] = (uint16_t)d;
@@ -262,7 +242,7 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
     }
   }
   uint16_t* out = s.diffs;
-  while (r.pos() < s.end && i < most) {
+  while (r.pos(s.bytes) < s.end && i < most) {
     if (__builtin_expect(i == room, 0)) {
       if (!grow()) {
         s.failed = true;
@@ -278,16 +258,16 @@ void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t 
   s.count = i;
   if (last) {
     s.complete = i;
-    if (i && r.pos() > s.bits) s.complete--;  // the last code read made-up bits
+    if (i && r.pos(s.bytes) > s.bits) s.complete--;  // the last code read made-up bits
     return;
   }
   // Codes past its end only when its own codes took it there (not the
   // most the scan can hold).
-  if (r.pos() < s.end) return;
+  if (r.pos(s.bytes) < s.end) return;
   s.beyond_first = i;
-  for (size_t k = 0; k < kSyncCodes && r.pos() < s.bits && i < most; k++) {
+  for (size_t k = 0; k < kSyncCodes && r.pos(s.bytes) < s.bits && i < most; k++) {
     if (i == room && !grow()) break;
-    s.beyond.push_back(r.pos() - s.end);
+    s.beyond.push_back(r.pos(s.bytes) - s.end);
     if (read_diff(t[c], r, d) != kDiff) break;  // the next stretch's reader meets it, or the scan fails
     s.diffs[i++] = (uint16_t)d;
     if (++c == comps) c = 0;

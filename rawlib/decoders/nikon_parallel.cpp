@@ -33,56 +33,18 @@ constexpr size_t kSyncCodes = 4096;
 // none of the table's.
 constexpr size_t kRetryCodes = 8 * kSyncCodes;
 
-// A reader of the stream's bytes that keeps 56 to 63 bits at hand, zero
-// bits past the end of the data; bit pos() of the stream is the next one.
-// The readers ask the position of every code, which the family's msb_bits
-// does not keep: worked out from its state, the rows on threads took twice
-// as long.
-struct nef_bits {
-  const uint8_t* data;
-  size_t size;
-  size_t next = 0;  // the first byte not wholly in the cache
-  uint64_t cache = 0;
-  int count = 0;
-
-  nef_bits(const uint8_t* d, size_t n, uint64_t bit) : data(d), size(n), next((size_t)(bit >> 3)) {
-    refill();
-    skip((int)(bit & 7));
-  }
-  uint64_t pos() const { return 8 * (uint64_t)next - (uint64_t)count; }
-  __attribute__((always_inline)) void refill() {
-    if (next + 8 <= size) {
-      // Eight bytes ORed in below the bits at hand; the bits of the byte
-      // only partly taken lie beyond the count, and the next top-up ORs
-      // the same bits in the same place.
-      cache |= corvid_bits::load_be64(data + next) >> count;
-      next += (size_t)((63 - count) >> 3);
-      count |= 56;
-      return;
-    }
-    refill_end();
-  }
-  // Byte by byte near the end of the data, zeros past it.
-  __attribute__((noinline)) void refill_end() {
-    cache &= count ? ~(~uint64_t(0) >> count) : 0;
-    while (count <= 56) {
-      const uint64_t byte = next < size ? data[next] : 0;
-      cache |= byte << (56 - count);
-      next++;
-      count += 8;
-    }
-  }
-  __attribute__((always_inline)) void skip(int n) {
-    cache <<= n;
-    count -= n;
-  }
-};
+// The readers keep 56 to 63 bits of the stream's bytes at hand with the
+// family reader's view, zero bits past the end of the data; bit
+// r.pos(data) of the stream is the next one. The readers ask the position
+// of every code, which the family's msb_bits does not keep: worked out
+// from its state, the rows on threads took twice as long.
+using nef_bits = corvid_bits::bit_view<>;
 
 // One difference; false for bits that start no code of the table (which
 // the row decoder reads as a difference of 0 taking no bits).
 __attribute__((always_inline)) inline bool read_difference(const corvid_pair_table::view& pairs,
                                                            const unsigned short* table, nef_bits& r, int& d) {
-  if (r.count < 32) r.refill();
+  if (r.count < 32) r.top_up();
   const uint32_t e = pairs.entries[(size_t)(r.cache >> (64 - pairs.K))];
   if (__builtin_expect(!(e & corvid_pair_table::kSlow), 1)) {
     if (!corvid_pair_table::used(e)) return false;
@@ -143,7 +105,7 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
   const uint64_t end = 8 * (uint64_t)s.to;
   const uint64_t data_bits = 8 * (uint64_t)size;
   uint64_t begin = s.begin;
-  nef_bits r(data, size, begin);
+  nef_bits r = nef_bits::at(data, size, begin);
   size_t taken = 0;  // of the shared room
   const auto take = [&](size_t n) {
     taken += n;
@@ -161,7 +123,7 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
   // count for nothing.
   const auto keep = [&]() {
     s.diffs.push_back((uint16_t)d);
-    if (r.pos() <= data_bits) s.valid = s.diffs.size();
+    if (r.pos(data) <= data_bits) s.valid = s.diffs.size();
   };
   if (!first) {
     // The stream's own codes hold none that is not the table's: a reader
@@ -169,8 +131,8 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
     // begins again a bit further on, for a while.
     size_t tried = 0;
     s.starts.reserve(kSyncCodes);
-    while (s.starts.size() < kSyncCodes && r.pos() < end) {
-      const uint64_t at = r.pos();
+    while (s.starts.size() < kSyncCodes && r.pos(data) < end) {
+      const uint64_t at = r.pos(data);
       if (s.diffs.size() % kMarkCodes == 0) s.marks.push_back(at);
       if (read_difference(t.pairs, t.table, r, d)) {
         s.starts.push_back(at);
@@ -186,7 +148,7 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
       s.marks.clear();
       s.diffs.clear();
       s.valid = 0;
-      r = nef_bits(data, size, begin);
+      r = nef_bits::at(data, size, begin);
     }
   }
   const auto read = [&]() {
@@ -198,7 +160,7 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
       }
       s.diffs.reserve(s.diffs.size() + more);
     }
-    if (s.diffs.size() % kMarkCodes == 0) s.marks.push_back(r.pos());
+    if (s.diffs.size() % kMarkCodes == 0) s.marks.push_back(r.pos(data));
     if (!read_difference(t.pairs, t.table, r, d)) {
       s.stopped = true;
       return false;
@@ -206,17 +168,17 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
     keep();
     return true;
   };
-  while (r.pos() < end && s.diffs.size() < most)
+  while (r.pos(data) < end && s.diffs.size() < most)
     if (!read()) return;
-  if (r.pos() >= data_bits || s.diffs.size() >= most) {
+  if (r.pos(data) >= data_bits || s.diffs.size() >= most) {
     s.stopped = true;
     return;
   }
-  if (r.pos() < end) return;
+  if (r.pos(data) < end) return;
   s.beyond_first = s.diffs.size();
   s.beyond.reserve(kSyncCodes);
-  for (size_t k = 0; k < kSyncCodes && r.pos() < data_bits && s.diffs.size() < most; k++) {
-    const uint64_t at = r.pos();
+  for (size_t k = 0; k < kSyncCodes && r.pos(data) < data_bits && s.diffs.size() < most; k++) {
+    const uint64_t at = r.pos(data);
     if (!read()) break;  // the next reader meets it before, or the stream fails
     s.beyond.push_back(at);
   }
@@ -255,10 +217,10 @@ struct code_run {
   uint64_t position(size_t i, const tree_view& t, const uint8_t* data, size_t size) const {
     const size_t k = stretch_of(i);
     const size_t local = from[k] + (i - at[k]);
-    nef_bits r(data, size, s[k].marks[local / kMarkCodes]);
+    nef_bits r = nef_bits::at(data, size, s[k].marks[local / kMarkCodes]);
     int d;
     for (size_t n = local % kMarkCodes; n > 0; n--) read_difference(t.pairs, t.table, r, d);
-    return r.pos();
+    return r.pos(data);
   }
 };
 
@@ -370,10 +332,11 @@ bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t 
   if (split < H) {
     const uint64_t at = run[0].position(split * W - 1, t[0], data, size);
     // The bit after the first tree's last code.
-    nef_bits r(data, size, at);
+    nef_bits r = nef_bits::at(data, size, at);
     int d;
     read_difference(t[0].pairs, t[0].table, r, d);
-    if (!read_run(data, size, r.pos(), t[1], total - split * W, threads, fewest_bytes, run[1])) return false;
+    if (!read_run(data, size, r.pos(data), t[1], total - split * W, threads, fewest_bytes, run[1]))
+      return false;
   }
   // The runs and their first codes of the rows: row r's values are codes
   // r x W on of the first run, or (r - split) x W on of the second.

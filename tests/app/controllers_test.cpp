@@ -139,8 +139,9 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   }
 }
 
-// Every bottom-bar button reaches the controller its row names; the
-// exposure-minus button on press, the others on click.
+// Every bottom-bar button reaches the controller its row names, or one of
+// its command objects; the exposure-minus button on press, the others on
+// click.
 TEST(Controllers, EveryBottomBarButtonReachesItsController) {
   KMO_MainWindow window;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
@@ -150,8 +151,14 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
     SCOPED_TRACE(qPrintable(row.button->objectName() + " " + controllerName(row.controller)));
     ASSERT_NE(row.button, nullptr);
     const bool onPress = row.button == static_cast<QAbstractButton*>(bb.exposureMinus);
-    EXPECT_TRUE(QObject::disconnect(row.button, onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool)),
-                                    window.root().commandTargets.target(row.controller), nullptr));
+    const char* signal = onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool));
+    // The row's slot is the controller's own or one of the command objects
+    // it holds as its children.
+    QObject* target = window.root().commandTargets.target(row.controller);
+    bool connected = QObject::disconnect(row.button, signal, target, nullptr);
+    for (QObject* part : target->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+      connected = QObject::disconnect(row.button, signal, part, nullptr) || connected;
+    EXPECT_TRUE(connected);
   }
 }
 
@@ -293,7 +300,7 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   QStringList titles;
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
-  for (const QString& key : keys) window.stateForTest().prefs.setInt(key, 1);
+  for (const QString& key : keys) window.stateForTest().prefs.setInt(pref_key_t(key), 1);
   ASSERT_NE(window.root().rawProcessor, nullptr);
   window.root().rawProcessor->outputColorSpace = 3;
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
@@ -376,7 +383,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   ASSERT_FALSE(window.root().actions.recentFolders().isEmpty());
   EXPECT_EQ(window.root().actions.recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
-                                  window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
+                                  &window.foldersController()->thumbsDB(),
+                                  &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
 }
 
 // The grid switch, the caption over the grid and the emptied list reach the
@@ -387,7 +395,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  kmo_file_list_service* thumbs = window.thumbnailsController();
   KMO_OpeningController* opening = window.openingController();
   KMO_BrowseModesController* modes = window.browseModesController();
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);
@@ -418,7 +426,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   deliverNewList(window, root.path(), {path});
   ASSERT_EQ(thumbs->listedPaths(), QStringList{path});
-  window.foldersController()->emptyDisplayedList();
+  window.foldersController()->road().emptyDisplayedList();
   EXPECT_TRUE(thumbs->listedPaths().isEmpty());
 }
 

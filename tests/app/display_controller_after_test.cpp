@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include <QAbstractButton>
+#include <QAction>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "views/base/picture_zoom_info.h"
-#include "panels/kmo_bb_container.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -22,19 +25,18 @@
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "culling/control/culling_controller.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "views/base/picture_zoom_info.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/windows_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "window/window_actions.h"
-#include "processing/raw_processor.h"
-#include "processing/tone_curves.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include <QAbstractButton>
-#include <QAction>
 
 namespace display_controller_after_test {
 namespace {
@@ -52,10 +54,10 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.readOnly);
-    window.stateForTest().prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
-    window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
-    EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
+    EXPECT_EQ(display.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
   }
 
   // The shown file goes to the top of the recent files.
@@ -523,7 +525,7 @@ TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
   KMO_DisplayController& display = *window.displayController();
   KMO_DisplayControlsHost& host = *display.displayHost();
   for (int shifts : {0, 1}) {
-    window.stateForTest().prefs.ints[QStringLiteral("ExposureShiftsOE")] = shifts;
+    window.stateForTest().prefs.ints[pref_key::ExposureShiftsOE] = shifts;
     EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
   }
   EXPECT_EQ(display.currentUELevels(), host.openedUELevels());

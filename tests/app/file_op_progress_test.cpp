@@ -47,8 +47,8 @@ TEST(FileOpProgress, EachCommandsDialogOpensOverTheWindowAndFollowsItsSteps) {
   QCoreApplication::processEvents();
   kmo_window_state_t state = window.stateForTest();
   state.style.dialogStyle = QStringLiteral("QWidget { color: #123456; }");
-  KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMoveParts();
-  KMO_WindowRename* rename = window.fileOpsController()->renameParts();
+  KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMove().copyMoveParts();
+  KMO_WindowRename* rename = window.fileOpsController()->rename().renameParts();
   ASSERT_TRUE(copyMove && rename && window.cullingController());
   const int wideW = 40 * QFontMetrics(window.font()).horizontalAdvance(QLatin1Char('W'));
 
@@ -140,7 +140,7 @@ TEST(FileOpProgress, EachCopyAndMoveBoxOffersItsButtonsAndOnlyTheAcceptingOneSay
   ASSERT_FALSE(window.constructionFailed());
   window.root().startupState = 1;
   window.show();
-  KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMoveParts();
+  KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMove().copyMoveParts();
   ASSERT_NE(copyMove, nullptr);
   const struct {
     kmo_cm_box kind;

@@ -48,8 +48,8 @@ class HotfolderHostWindow : public ::testing::Test {
 // The preferences, the stored last-used values and the dialog style.
 TEST_F(HotfolderHostWindow, ItReadsThePreferencesAndKeepsTheLastUsedValues) {
   kmo_window_state_t state = window.stateForTest();
-  state.prefs.ints[QStringLiteral("HostTestInt")] = 7;
-  state.prefs.floats[QStringLiteral("HostTestFloat")] = 2.5f;
+  state.prefs.ints[pref_key_t::fromStored(QStringLiteral("HostTestInt"))] = 7;
+  state.prefs.floats[pref_key_t::fromStored(QStringLiteral("HostTestFloat"))] = 2.5f;
   EXPECT_EQ(host.intPref(pref_key_t::fromStored(QStringLiteral("HostTestInt")), 3), 7);
   EXPECT_EQ(host.intPref(pref_key_t::fromStored(QStringLiteral("HostTestMissing")), 3), 3);
   EXPECT_FLOAT_EQ(host.floatPref(pref_key_t::fromStored(QStringLiteral("HostTestFloat")), 1.f), 2.5f);

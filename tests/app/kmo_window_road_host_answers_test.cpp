@@ -90,13 +90,14 @@ TEST_F(RoadHostAnswers, UndoOfARejectElsewhereOpensItsFolderAndRunsInOneCall) {
   item.path = before;
   item.files << KMO_Undo_filePair{before, rejected, -1, {}};
   record.items << item;
-  window.fileOpsController()->storeUndo(record);
+  window.fileOpsController()->undo().storeUndo(record);
 
-  window.fileOpsController()->undoLastOp();
+  window.fileOpsController()->undo().undoLastOp();
   // The record's folder is opened; the undo waits for its list, which
   // comes back through the road host.
   EXPECT_TRUE(kmo::test::waitFor([&] { return QFile::exists(before) && !QFile::exists(rejected); }, 30000));
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.fileOpsController()->undoStack().isEmpty(); }, 30000));
+  EXPECT_TRUE(
+      kmo::test::waitFor([&] { return window.fileOpsController()->undo().stack().isEmpty(); }, 30000));
   EXPECT_EQ(window.openingRoad()->state().openedFolder, other);
   EXPECT_FALSE(actionEnabled("UndoFileOp"));
 }
@@ -107,8 +108,8 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   KMO_Undo_item item;
   item.path = shown + "/a.dng";
   record.items << item;
-  window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
-  const KMO_Undo_record& kept = window.fileOpsController()->undoStack().undoneRecord;
+  window.fileOpsController()->copyMove().copyMoveParts()->setUndoneRecord(record);
+  const KMO_Undo_record& kept = window.fileOpsController()->undo().stack().undoneRecord;
   EXPECT_EQ(kept.type, KMO_UNDO_MOVE);
   ASSERT_EQ(kept.items.size(), 1);
   EXPECT_EQ(kept.items[0].path, shown + "/a.dng");
@@ -116,22 +117,22 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   EXPECT_EQ(window.context().listState().pendingUndo.files, QStringList({shown + "/a.dng"}));
   window.filterHost()->dropUndoSelection();
   EXPECT_FALSE(window.context().listState().pendingUndo.restoresSelection());
-  EXPECT_TRUE(window.fileOpsController()->undoStack().undoneRecord.isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->undo().stack().undoneRecord.isEmpty());
 }
 
 TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) {
   const char* commands[] = {"SelectAll", "DeSelectAll", "InvertSelect", "SelectByRatingLabel"};
-  window.fileOpsController()->fileMenuSetupOps(2, QString(), false, 0, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(2, QString(), false, 0, 0);
   for (const char* name : commands) EXPECT_FALSE(actionEnabled(name)) << name;
   deliver(shown, {touch(shown + "/a.dng"), touch(shown + "/b.dng")});
-  window.fileOpsController()->fileMenuSetupOps(2, QString(), false, 0, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(2, QString(), false, 0, 0);
   for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"}) EXPECT_TRUE(actionEnabled(name)) << name;
   // Nothing is checked yet: there is nothing to deselect.
   EXPECT_FALSE(actionEnabled("DeSelectAll"));
 
   KMO_BB_Button* star = window.gui().bottomBar.ratingButtons[3];
   ASSERT_TRUE(star);
-  window.cullingController()->bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
   window.displayController()->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
@@ -172,7 +173,7 @@ TEST_F(RoadHostAnswers, TheStatisticsHostAsksTheReaderAndAnswersFromTheWindow) {
   host.requestMetadata({DualFileInfo(QFileInfo(outside))});
   EXPECT_TRUE(cache.getNoLock(outside, 0));
 
-  window.stateForTest().prefs.ints[QStringLiteral("StatsLines")] = 7;
+  window.stateForTest().prefs.ints[pref_key_t::fromStored(QStringLiteral("StatsLines"))] = 7;
   EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("StatsLines")), 3), 7);
   EXPECT_EQ(host.preference(pref_key_t::fromStored(QStringLiteral("NotStored")), 3), 3);
 
@@ -213,8 +214,9 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
     const char* name;
     std::function<void()> postpone;
   } hosts[] = {
-      {"rename", [&] { window.fileOpsController()->renameParts()->suppressFolderRefresh(); }},
-      {"copy and move", [&] { window.fileOpsController()->copyMoveParts()->suppressFolderRefresh(); }},
+      {"rename", [&] { window.fileOpsController()->rename().renameParts()->suppressFolderRefresh(); }},
+      {"copy and move",
+       [&] { window.fileOpsController()->copyMove().copyMoveParts()->suppressFolderRefresh(); }},
       {"culling", [&] { window.cullingController()->cullingParts().suppressFolderRefresh(); }},
   };
   for (const Host& h : hosts) {

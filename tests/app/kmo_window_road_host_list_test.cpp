@@ -16,12 +16,12 @@
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
 #include "folders/kmo_folders.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -33,6 +33,7 @@
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_road_host.h"
 #include "window/status_texts.h"
@@ -96,7 +97,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
 
   // A name filter the pass applied holds for the next refresh too.
   window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(), (QStringList{"b.dng"}));
   deliver({"a.dng", "b.dng", "bz.dng", "c.dng", "d.dng"}, 0);
   EXPECT_EQ(shown(), (QStringList{"bz.dng", "b.dng"}));
@@ -120,7 +121,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   rejected.addCode(0x201);
   window.filterHost()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->recallCurrentFiltering();
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
 
   deliver({"c.dng"}, fc_flags::NewList);
@@ -131,16 +132,16 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
   window.thumbnailsController()->toggleFileFiltering();  // V
-  window.thumbnailsController()->doFilesFilter(10);
+  window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
   window.thumbnailsController()->toggleFileFiltering();
-  window.thumbnailsController()->doFilesFilter(15);
+  window.services().fileList->doFilesFilter(15);
   EXPECT_TRUE(window.context().listState().currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->toggleFileFiltering();
-  window.thumbnailsController()->doFilesFilter(20);
+  window.services().fileList->doFilesFilter(20);
   window.filterHost()->pass.rememberedFilter = filterSettings();
   window.thumbnailsController()->rememberCurrentFiltering();
   EXPECT_EQ(window.filterHost()->pass.rememberedFilter.criteria, rejected.criteria);
@@ -184,7 +185,7 @@ TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
-  KMO_ThumbnailsController& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   window.root().actions.recentFiles() =
       QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
@@ -199,7 +200,7 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
 // deselecting and saving the selection also wait for a checked file. A
 // filter put aside is offered back under the text given.
 TEST_F(RoadHostList, TheSelectionCommandsFollowTheListAndItsCheckMarks) {
-  KMO_ThumbnailsController& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   const struct {
     bool on;
@@ -233,7 +234,7 @@ TEST_F(RoadHostList, TheSelectionCommandsFollowTheListAndItsCheckMarks) {
 }
 
 TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
-  KMO_ThumbnailsController& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   window.resize(1200, 800);
   window.show();
   QCoreApplication::processEvents();
@@ -253,7 +254,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
-  KMO_ThumbnailsController& thumbnails = *window.thumbnailsController();
+  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listReceiver();
   thumbnails.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
   EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
             (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));
@@ -288,7 +289,7 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 
   window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("old.dng"));
-  window.foldersController()->clearImage();
+  window.foldersController()->road().clearImage();
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 }
 

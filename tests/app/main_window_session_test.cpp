@@ -27,18 +27,19 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "services/layout_ports.h"
 #include "tests/app/shown_main_window.h"
 #include "tests/app/window_steps.h"
 #include "tests/support/layout_snapshot.h"
-#include "mainwindow/layout_controller.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "vocab/dual_file_info.h"
-#include "services/layout_ports.h"
+#include "window/kmo_controllers.h"
 #include "window/shown_file.h"
 
 namespace app_main_window_session_test {
@@ -103,9 +104,9 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   EXPECT_EQ(window.context().currentFile(), path("IMG_0002.CR2"));
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
 
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   record("grid shown");
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_TRUE(window.services().fileList->gridShown());
 
   model().setSelectionByPaths({path("IMG_0001.CR2"), path("IMG_0003.CR2"), path("beach.NEF")}, true, false);
   record("three files checked");
@@ -113,12 +114,12 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   EXPECT_TRUE(action("DeSelectAll")->isEnabled());
 
   window.thumbnailsController()->filterByNameSet(QStringLiteral("IMG"), false);
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   record("names with IMG only");
   EXPECT_EQ(model().rowCount(), 3);
 
   window.thumbnailsController()->filterByNameCleared();
-  window.thumbnailsController()->doFilesFilter(10);
+  window.services().fileList->doFilesFilter(10);
   record("name filter cleared");
   EXPECT_EQ(model().rowCount(), 4);
 
@@ -148,9 +149,9 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   record("full screen");
   EXPECT_TRUE(window.isFullScreen());
 
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   record("single image in full screen");
-  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+  EXPECT_FALSE(window.services().fileList->gridShown());
 
   window.layoutController()->returnFromSomething();
   record("returned once");
@@ -201,12 +202,16 @@ TEST_P(MainWindowCommands, EachCommandShowsWhatItChanged) {
   auto dock = [this](const char* name) { return window.findChild<QDockWidget*>(QLatin1String(name)); };
   using kmo::test::CommandOutcome;
   const std::map<QString, kmo::test::CommandCheck> checks = {
-      {"ToggleGridView", [&](const CommandOutcome&) { EXPECT_TRUE(window.thumbnailsController()->gridShown()); }},
-      {"ToggleSingleView", [&](const CommandOutcome&) { EXPECT_FALSE(window.thumbnailsController()->gridShown()); }},
+      {"ToggleGridView",
+       [&](const CommandOutcome&) { EXPECT_TRUE(window.services().fileList->gridShown()); }},
+      {"ToggleSingleView",
+       [&](const CommandOutcome&) { EXPECT_FALSE(window.services().fileList->gridShown()); }},
       {"Fullscreen", [&](const CommandOutcome&) { EXPECT_TRUE(window.isFullScreen()); }},
       {"ReturnFromSingleFullscreen", [&](const CommandOutcome&) { EXPECT_FALSE(window.isFullScreen()); }},
-      {"UnloadFile", [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
-      {"Window_Histogram", [&](const CommandOutcome&) { EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
+      {"UnloadFile",
+       [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
+      {"Window_Histogram",
+       [&](const CommandOutcome&) { EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
       {"Preferences",
        [](const CommandOutcome& out) {
          EXPECT_TRUE(out.opened.join(QLatin1Char('|')).contains(QLatin1String("KMO_Prefs_Dialog")));

@@ -16,6 +16,7 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "widgets/main_actions.h"
 #include "window/command_targets.h"
@@ -81,17 +82,22 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
     ASSERT_NE(a, nullptr);
     QObject* target = window.root().commandTargets.target(row.controller);
     ASSERT_NE(target, nullptr) << controllerName(row.controller);
-    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
+    // The row's slot is the controller's own or one of the command objects
+    // it holds as its children.
+    bool connected = QObject::disconnect(a, SIGNAL(triggered()), target, nullptr);
+    for (QObject* part : target->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+      connected = QObject::disconnect(a, SIGNAL(triggered()), part, nullptr) || connected;
+    EXPECT_TRUE(connected);
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.root().actions.recentFileActions().size(), 10);
   ASSERT_EQ(window.root().actions.recentFolderActions().size(), 10);
-  using F = KMO_FoldersController;
+  using R = KMO_RecentFolders;
+  R* recentLists = &window.foldersController()->recent();
   for (QAction* recent : window.root().actions.recentFileActions())
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFile));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFile));
   for (QAction* recent : window.root().actions.recentFolderActions())
-    EXPECT_TRUE(
-        QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFolder));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFolder));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
@@ -143,9 +149,8 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
-    window.stateForTest().prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] =
-        QStringLiteral("/opt/editor%1").arg(n);
-    window.stateForTest().prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
+    window.stateForTest().prefs.strings[external_program_key(n)] = QStringLiteral("/opt/editor%1").arg(n);
+    window.stateForTest().prefs.ints[pref_key::numbered::ExternalProgBatchSupport(n)] = 0;
   }
   window.root().actions.updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());

@@ -29,6 +29,7 @@
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 
@@ -198,7 +199,7 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   tool.close();
-  window.stateForTest().prefs.strings["ExternalProg3"] = tool.fileName();
+  window.stateForTest().prefs.strings[external_program_key(3)] = tool.fileName();
   QAction* single = action(QStringLiteral("ExternalProg3"));
   QAction* batch = action(QStringLiteral("Batch_ExternalProg3"));
   ASSERT_TRUE(single && batch);

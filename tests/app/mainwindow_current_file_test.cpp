@@ -130,7 +130,7 @@ class CurrentFileWindow : public testing::Test {
     KMO_Undo_item item;
     item.path = path;
     record.items << item;
-    window.fileOpsController()->storeUndo(record);
+    window.fileOpsController()->undo().storeUndo(record);
   }
 
   QTemporaryDir root;
@@ -150,7 +150,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(a1);
   // The same folder, in other letter case, changes nothing.
   window.shownFile().setCurrentFile(makeFile(folderA, "a2.dng"), 0);
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 1);
   state().currentFolder = folderA.toUpper();
   window.shownFile().setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA.toUpper());
@@ -165,7 +165,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
     return window.root().foldersData->pathOf(window.root().foldersData->view->currentIndex());
   };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 0);
   QAction* undo = window.keyact().action_map.value("UndoFileOp");
   ASSERT_TRUE(undo);
   EXPECT_FALSE(undo->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.shownFile().setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
-  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 1);
 
   // No file: the name is gone, and with an empty list the folder too.
   window.shownFile().setCurrentFile(QString(), 3);
@@ -548,51 +548,52 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
     return n;
   };
 
-  window.cullingController()->setBottomBarRatingButtons(3, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(3, false);
   EXPECT_EQ(checkedStars(), 3);
   star3->setChecked(false);
-  window.cullingController()->setBottomBarRatingButtons(3, false);  // the same value: nothing repainted
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(
+      3, false);  // the same value: nothing repainted
   EXPECT_FALSE(star3->isChecked());
-  window.cullingController()->setBottomBarRatingButtons(3, true);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(3, true);
   EXPECT_TRUE(star3->isChecked());
-  window.cullingController()->setBottomBarRatingButtons(-1, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(-1, false);
   EXPECT_TRUE(reject->isChecked());
   EXPECT_EQ(checkedStars(), 0);
-  window.cullingController()->setBottomBarRatingButtons(0, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(0, false);
   EXPECT_FALSE(reject->isChecked());
   EXPECT_EQ(checkedStars(), 0);
 
   // The reject button is hidden by default yet still follows the rating.
   window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = 0;
-  window.cullingController()->setBottomBarRejectButton();
+  window.cullingController()->bottomBar().setBottomBarRejectButton();
   EXPECT_TRUE(reject->isHidden());
-  window.cullingController()->setBottomBarRatingButtons(-1, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(-1, false);
   EXPECT_TRUE(reject->isChecked());
 
   // A new label style shows through the configuration's generation.
-  window.cullingController()->setBottomBarLabel(2, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelButtons[2]->isChecked());
   EXPECT_EQ(bb.labelButtons[2]->property("buttonchecked").toInt(), 1);
   bb.labelIndicator->setToolTip(QString());
-  window.cullingController()->setBottomBarLabel(2, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty());
   ++window.stateForTest().xmpConfig.generation;
-  window.cullingController()->setBottomBarLabel(2, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().startsWith("XMP Label: "))
       << qPrintable(bb.labelIndicator->toolTip());
-  window.cullingController()->setBottomBarLabel(0, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(0, false);
   EXPECT_EQ(bb.labelIndicator->toolTip(), "XMP Label: No Label");
 
   // Disabled with uncheck, then the previous values shown again repaint.
-  window.cullingController()->setBottomBarRatingButtons(4, false);
-  window.cullingController()->setBottomBarLabel(3, false);
-  window.cullingController()->bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(4, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(3, false);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star3->isEnabled());
   EXPECT_EQ(checkedStars(), 0);
   EXPECT_FALSE(bb.labelButtons[3]->isChecked());
-  window.cullingController()->bottomBarRatingLabelEnable(true, false);
-  window.cullingController()->setBottomBarRatingButtons(4, false);
-  window.cullingController()->setBottomBarLabel(3, false);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(true, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(4, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(3, false);
   EXPECT_EQ(checkedStars(), 4);
   EXPECT_TRUE(bb.labelButtons[3]->isChecked());
 
@@ -621,7 +622,7 @@ TEST_F(CurrentFileWindow, BottomBarLabelTipsNameTheStylesLabelsAndTheCacheClearF
   panel->setLabel(4, true);
   ASSERT_EQ(panel->getLabel(), 4);
   bb.labelIndicator->setToolTip(QString());
-  window.cullingController()->setBottomLabelEditorColorAndTooltip();
+  window.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
   ASSERT_TRUE(bb.labelButtons[0]);
   EXPECT_EQ(bb.labelButtons[0]->toolTip(), QStringLiteral("Clear Label"));
   for (int k = 1; k <= 5; ++k) {
@@ -631,7 +632,7 @@ TEST_F(CurrentFileWindow, BottomBarLabelTipsNameTheStylesLabelsAndTheCacheClearF
   EXPECT_EQ(bb.labelIndicator->toolTip(), QStringLiteral("XMP Label: ") + names[3]);
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 0;
   bb.labelIndicator->setToolTip(QString());
-  window.cullingController()->setBottomLabelEditorColorAndTooltip();
+  window.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
   EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty()) << "XMP off";
 
   for (KMO_BB_Button* b : bb.ratingButtons)
@@ -643,7 +644,7 @@ TEST_F(CurrentFileWindow, BottomBarLabelTipsNameTheStylesLabelsAndTheCacheClearF
     }
   const bool noRatingChecked = bb.ratingButtons[1] && bb.ratingButtons[1]->isChecked();
   const bool noLabelChecked = bb.labelButtons[0] && bb.labelButtons[0]->isChecked();
-  window.cullingController()->bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(false, true);
   for (int i = 0; i < int(std::size(bb.ratingButtons)); ++i)
     if (bb.ratingButtons[i]) {
       EXPECT_EQ(bb.ratingButtons[i]->isChecked(), i == 1 && noRatingChecked) << "rating button " << i;
@@ -655,15 +656,15 @@ TEST_F(CurrentFileWindow, BottomBarLabelTipsNameTheStylesLabelsAndTheCacheClearF
       EXPECT_EQ(bb.labelButtons[i]->property("buttonchecked").toInt(), i == 0 ? 1 : 0) << "label button " << i;
       EXPECT_FALSE(bb.labelButtons[i]->isEnabled()) << "label button " << i;
     }
-  window.cullingController()->bottomBarRatingLabelEnable(true, false);
+  window.cullingController()->bottomBar().bottomBarRatingLabelEnable(true, false);
   for (KMO_BB_Button* b : bb.ratingButtons)
     if (b) EXPECT_TRUE(b->isEnabled());
 
-  window.cullingController()->setBottomBarRatingButtons(2, false);
-  window.cullingController()->setBottomBarLabel(1, false);
+  window.cullingController()->bottomBar().setBottomBarRatingButtons(2, false);
+  window.cullingController()->bottomBar().setBottomBarLabel(1, false);
   panel->shownRating = 2;
   panel->shownLabel = 1;
-  window.cullingController()->clearXMPButtonsCache();
+  window.cullingController()->bottomBar().clearXMPButtonsCache();
   EXPECT_EQ(bb.ratingButtons[1]->property("prevrating").toInt(), 0);
   EXPECT_EQ(bb.labelIndicator->property("prevlabel").toInt(), 0);
   EXPECT_EQ(panel->shownRating, -10);

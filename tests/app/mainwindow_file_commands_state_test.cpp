@@ -84,14 +84,14 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
   window.root().featureSet = 0x1E;  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0001.CR2 to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0001.CR2"));
   EXPECT_TRUE(window.keyact().submenus[104]->isEnabled());
 
   window.openingRoad()->state().currentFile.clear();
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
 }
@@ -176,7 +176,7 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
 // counted headers.
 TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders) {
   window.root().featureSet = 0x1E;
-  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 1;
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
   QList<DualFileInfo> files;
   for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0002.JPG"}) {
     QFile f(dir.filePath(name));
@@ -196,7 +196,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
   for (const char* id : conflict) EXPECT_TRUE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
 
-  window.stateForTest().prefs.ints[QStringLiteral("DisableBatchXMPIfSameName")] = 0;
+  window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
   ASSERT_FALSE(window.root().selectionStates.hasXMPDoubles(QString()));
@@ -223,7 +223,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
   window.gui().centralStack->setCurrentIndex(1);
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
   ASSERT_TRUE(bar.rotationAngle && bar.ratingButtons[0] && bar.labelButtons[0] && window.gui().gridHeaderLabel2);
-  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   const QString single = bar.rotationAngle->text();
   ASSERT_NE(single, QStringLiteral("---"));
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowFileCommands, BatchKeysModeKeepsTheSelectionEntriesWithTheCheck
   for (const QList<DualFileInfo>& list : {QList<DualFileInfo>(), files}) {
     model()->setDataList(list, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
                          false, true);
-    window.fileOpsController()->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, 0, 0);
+    window.fileOpsController()->entries().fileMenuSetupOps(MMO_SelectionChanged, QString(), false, 0, 0);
     EXPECT_EQ(action("SelectAll")->isEnabled(), !list.isEmpty());
     for (const char* id : {"DeSelectAll", "SaveSelectionToFile"}) EXPECT_FALSE(action(id)->isEnabled()) << id;
   }
@@ -533,7 +533,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
     window.openingRoad()->state().currentFolder = shootFolder;
     for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
                                pref_key::WriteXMPToJPEGs})
-      state.prefs.ints[key] = 0;
+      state.prefs.ints[pref_key_t(key)] = 0;
     c.set();
     model()->setSelectionByPaths({}, true, false);
     model()->setSelectionByPaths(c.checked, true, false);

@@ -27,6 +27,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_screens.h"
@@ -80,7 +81,7 @@ TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
 
 TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
   thumbs->setFileActivationState(pathOfRow(3), 3, true);
-  KMO_ThumbnailsController& host = *window.thumbnailsController();
+  KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
   host.rememberFilmstripPosition();
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();
@@ -215,13 +216,13 @@ TEST_F(FilmstripWindow, EnteringTheGridAsksAtOnceForTheShownFiles) {
   // The filmstrip stays beside the grid: its own visibility change asks
   // nothing.
   window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 0;
-  window.thumbnailsController()->switchGrid(false, true);
-  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  window.services().fileList->switchGrid(false, true);
+  ASSERT_FALSE(window.services().fileList->gridShown());
   // The refreshes the switch to the image scheduled are over.
   kmo::test::settle(1500);
   thumbs->decoder->clearQueues();
-  window.thumbnailsController()->switchGrid(true, false);
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  window.services().fileList->switchGrid(true, false);
+  ASSERT_TRUE(window.services().fileList->gridShown());
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
 }
 
@@ -231,17 +232,17 @@ TEST_F(FilmstripWindow, EnteringTheGridAsksAtOnceForTheShownFiles) {
 TEST_F(FilmstripWindow, TheGridTakesTheSideBySideWindowsAway) {
   QMenu* sideBySide = window.keyact().submenus.value(522);
   ASSERT_NE(sideBySide, nullptr);
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_TRUE(sideBySide->isEnabled());
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_FALSE(sideBySide->isEnabled());
-  window.thumbnailsController()->switchGrid(false, true);
+  window.services().fileList->switchGrid(false, true);
   EXPECT_TRUE(sideBySide->isEnabled());
 
   window.stateForTest().prefs.ints[pref_key::MultiWindowOnGridMode] = 1;
   window.windowsController()->setMultiwindowMode(1, false);
   ASSERT_NE(window.gui().viewGrid->shownCount, 0u);
-  window.thumbnailsController()->switchGrid(true, false);
+  window.services().fileList->switchGrid(true, false);
   EXPECT_EQ(window.gui().viewGrid->shownCount, 0u);
 }
 

@@ -19,6 +19,7 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filter_host.h"
 
 namespace {
@@ -56,14 +57,14 @@ class MainWindowFilterWiring : public ::testing::Test {
 
 TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
-  window.thumbnailsController()->doFilesFilter(3);
+  window.services().fileList->doFilesFilter(3);
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   EXPECT_FALSE(window.context().listState().currentFilter.isEmpty());
 
   window.thumbnailsController()->filterByNameCleared();
-  window.thumbnailsController()->doFilesFilter(10);
+  window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
   EXPECT_TRUE(window.context().listState().currentFilter.isEmpty());
 }
@@ -90,22 +91,22 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
   EXPECT_EQ(&window.context().listState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
   EXPECT_EQ(&window.context().listState().pendingWork, &window.context().listState().pendingWork);
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change marked through the shared context is applied as well.
   window.context().markFilterWork(0);
   EXPECT_NE(window.context().listState().pendingWork.loadAcquire(), 0u);
-  window.thumbnailsController()->doFilesFilter(5);
+  window.services().fileList->doFilesFilter(5);
   EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
   window.context().listState().pendingWork.fetchAndOrOrdered(FFW_BATCH);
   window.thumbnailsController()->filterByNameCleared();
-  window.thumbnailsController()->doFilesFilter(10);
+  window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
   EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
   window.context().listState().pendingWork.fetchAndAndOrdered(~quint32(FFW_BATCH));
-  window.thumbnailsController()->doFilesFilter(15);
+  window.services().fileList->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }
 
@@ -116,12 +117,12 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
   const QList<uint> expected = totals(reference);
   ASSERT_GT(std::accumulate(expected.begin(), expected.end(), 0u), 0u);
 
-  window.thumbnailsController()->recalculateStats(5);
+  window.services().fileList->recalculateStats(5);
   EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
   emit model().datalistChanged(0x8);  // new metadata values in the list
-  window.thumbnailsController()->recalculateStats(4);
+  window.services().fileList->recalculateStats(4);
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
-  window.thumbnailsController()->recalculateStats(5);
+  window.services().fileList->recalculateStats(5);
   EXPECT_EQ(totals(stats), expected);
 }
 

@@ -17,6 +17,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -370,8 +371,7 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.root().startupState = 1;
-  KMO_ThumbnailsController::list_hooks_t& list = window.thumbnailsController()->listHooks;
-  ASSERT_TRUE(list.rememberFolder);
+  KMO_FileListWindowPort& list = window.thumbnailsController()->listReceiver();
   list.rememberFolder(QStringLiteral("/photos/shoot"));
   EXPECT_EQ(window.root().actions.recentFolders().value(0), QStringLiteral("/photos/shoot"));
   ASSERT_TRUE(window.displayController()->recentFile);
@@ -379,7 +379,8 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   EXPECT_EQ(window.root().actions.recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
 
   ASSERT_TRUE(window.displayController()->xmpWrites);
-  EXPECT_EQ(window.displayController()->xmpWrites(), window.cullingController()->xmpWritable());
+  EXPECT_EQ(window.displayController()->xmpWrites(),
+            window.cullingController()->cullingParts().culling.xmpWritable());
 
   KMO_MainDisplayAdapter& display = window.openingRoad()->display();
   ASSERT_TRUE(display.focusPeaking);

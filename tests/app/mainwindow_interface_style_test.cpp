@@ -81,12 +81,12 @@ TEST(KMO_MainWindowStyle, ThePreviewAndTheMarkerColoursReachTheBottomBar) {
 
   ASSERT_TRUE(window.gui().bottomBar.focusPeakEdges && window.gui().bottomBar.focusPeakDetails);
   KMO_Prefs& prefs = window.stateForTest().prefs;
-  prefs.ints[QStringLiteral("FP_EdgeColor")] = 1;
-  prefs.ints[QStringLiteral("FP_DetailColor")] = 1;
+  prefs.ints[pref_key::FP_EdgeColor] = 1;
+  prefs.ints[pref_key::FP_DetailColor] = 1;
   window.layoutController()->setProcButtonsStyle();
   const QString edges = window.gui().bottomBar.focusPeakEdges->styleSheet();
   EXPECT_EQ(window.gui().bottomBar.focusPeakDetails->styleSheet(), edges) << "one marker colour";
-  prefs.ints[QStringLiteral("FP_DetailColor")] = 4;
+  prefs.ints[pref_key::FP_DetailColor] = 4;
   window.layoutController()->setProcButtonsStyle();
   EXPECT_EQ(window.gui().bottomBar.focusPeakEdges->styleSheet(), edges);
   EXPECT_NE(window.gui().bottomBar.focusPeakDetails->styleSheet(), edges);

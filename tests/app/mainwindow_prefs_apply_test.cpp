@@ -59,7 +59,8 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     edited.setInt(pref_key::IgnoreDashesOnFileSort, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
 
   KMO_View* view = window.gui().viewGrid->view(-1);
   EXPECT_EQ(view->wheel.interval, 150);
@@ -82,7 +83,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
 TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  const KMO_FileOpsController& fileOps = *window.fileOpsController();
+  const KMO_CopyMoveCommands& fileOps = window.fileOpsController()->copyMove();
   EXPECT_EQ(fileOps.copyMoveExtensions().value(QStringLiteral("orf")), QStringList{QStringLiteral("ORI")});
 
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
@@ -90,7 +91,8 @@ TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
         QStringLiteral("NEF+XMP NEF+.dop");
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
 
   const QMap<QString, QStringList> expected{{QStringLiteral("nef"), {QStringLiteral("XMP"), QStringLiteral(".dop")}}};
   EXPECT_EQ(fileOps.copyMoveExtensions(), expected);
@@ -119,7 +121,8 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
     window.prefsController()->dialog()->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsController()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
   // The cache grows or shrinks to 24 slots, whatever it held before.
   int resized = 0;
   for (const QString& line : LogCapture::lines())

@@ -17,11 +17,12 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "prefs/control/prefs_controller.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
+#include "tests/support/fileops/scripted_program_boxes.h"
 #include "tests/support/folders/fake_volumes.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
 
   int runs = 0;
   QWidget* parent = nullptr;
-  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
+  kmo::test::ScriptedProgramBoxes boxes(window.fileOpsController()->programs());
+  boxes.dialog = [&](KMO_ExternalProgsDialog& shown) {
     ++runs;
     parent = shown.parentWidget();
     return 0;  // cancelled: nothing changes
@@ -72,16 +74,18 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   KMO_PrefsApplierPort& port = window.prefsController()->applierPort();
   const QString card = QStringLiteral("/media/kmo/CARD");
 
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()), QStringList{"/=1"});
 
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), (QStringList{"/=1", card + "=2"}));
-  EXPECT_EQ(volumeTexts(port.systemVolumes()), volumeTexts(window.foldersController()->systemVolumes()));
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()),
+            (QStringList{"/=1", card + "=2"}));
+  EXPECT_EQ(volumeTexts(port.systemVolumes()),
+            volumeTexts(window.foldersController()->volumes().systemVolumes()));
 
   fake.setMounts(fake.mounts().mid(0, 1));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->volumes().systemVolumes()), QStringList{"/=1"});
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ TEST_F(SidecarWindow, TheLabelReadIsWrittenBackInTheChosenStylesNames) {
   EXPECT_EQ(label, 3);
 
   prefs.ints[pref_key::XmpLabelStyle] = 3;
-  prefs.strings[pref_key::pattern::XmpCustomLabel.arg(3)] = QStringLiteral("Keeper");
+  prefs.strings[pref_key::numbered::XmpCustomLabel(3)] = QStringLiteral("Keeper");
   window.prefsController()->applierPort().menuPort().rebuildXMPConfig();
   port.writeCurrentLabel(label);
   const QByteArray text = sidecarText();

@@ -48,6 +48,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "widgets/kmo_url_opener.h"
+#include "window/kmo_controllers.h"
 #include "window/shown_file.h"
 
 namespace kmo::test {
@@ -88,7 +89,7 @@ inline QStringList windowSight(const KMO_MainWindow& window, const QString& fold
   for (const fileInfoData& f : model.displayedList) rows << f.name;
   lines << QStringLiteral("rows %1").arg(rows.join(QLatin1Char(',')));
   lines << QStringLiteral("checked %1").arg(checkedCount(model));
-  lines << QStringLiteral("grid %1").arg(window.thumbnailsController()->gridShown() ? "shown" : "hidden");
+  lines << QStringLiteral("grid %1").arg(window.services().fileList->gridShown() ? "shown" : "hidden");
   lines << QStringLiteral("full screen %1").arg(window.isFullScreen() ? "yes" : "no");
   QStringList steps;
   for (int step : window.layoutController()->returnSteps()) steps << QString::number(step);

@@ -90,7 +90,7 @@ struct BitWriter {
 };
 
 // A reader of the decoders' kind: the next bits at the top of `cache`,
-// `count` of them valid, refill() leaving 56.
+// `count` of them valid, top_up() leaving 56.
 struct Reader {
   const std::vector<uint8_t>* bytes = nullptr;
   uint64_t fetched = 0;
@@ -98,7 +98,7 @@ struct Reader {
   int count = 0;
 
   uint64_t pos() const { return fetched - uint64_t(count); }
-  void refill() {
+  void top_up() {
     const uint64_t at = pos();
     uint64_t w = 0;
     for (int i = 0; i < 64; ++i) {
@@ -121,7 +121,7 @@ Reader readerAt(const std::vector<uint8_t>& bytes, uint64_t bit = 0) {
   Reader r;
   r.bytes = &bytes;
   r.fetched = bit;
-  r.refill();
+  r.top_up();
   return r;
 }
 
@@ -303,7 +303,7 @@ TEST(JpegHuffmanTable, BlocksReadAndWalkedEndWhereTheyWereWritten) {
       int k = 1;
       int result = 1;
       while (k < 64) {
-        if (read.count < 32) read.refill();
+        if (read.count < 32) read.top_up();
         result = kmo_jpeg::readAcCode(ac, read, k, [&](int at, int value) { got.push_back({at, value}); });
         if (result <= 0) break;
       }

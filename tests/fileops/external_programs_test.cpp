@@ -20,18 +20,19 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <QLineEdit>
+#include <QStandardItemModel>
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "fileops/base/external_program_launch.h"
+#include "fileops/combo_box_item_delegate.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_ext_existing_prog_data_model.h"
 #include "fileops/kmo_external_progs_dialog.h"
-#include "tests/support/unplaced_widgets.h"
 #include "fileops/kmo_launcher.h"
-#include "fileops/combo_box_item_delegate.h"
-#include <QLineEdit>
-#include <QStandardItemModel>
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/support/unplaced_widgets.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -425,9 +426,10 @@ TEST_F(ProgramFlows, NothingFoundShowsAndRecordsNothing) {
 TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
   const QString pse = install("Adobe Photoshop Elements 15/Support Files/Adobe Photoshop Elements Editor.app");
   const QString tarnfield = install("Tarnfield.app");
-  prefs.strings["ExternalProg1"] = tarnfield;
-  prefs.strings["ExternalProg2"] = root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app") + "|--fast|";
-  prefs.strings["ExternalProg3"] = "/nowhere/gone";
+  prefs.strings[external_program_key(1)] = tarnfield;
+  prefs.strings[external_program_key(2)] =
+      root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app") + "|--fast|";
+  prefs.strings[external_program_key(3)] = "/nowhere/gone";
   EXPECT_TRUE(runMissingProgramsFlow(host, true));
   EXPECT_EQ(modes, QList<unsigned>({2}));
   EXPECT_EQ(slot(1), tarnfield);
@@ -440,7 +442,7 @@ TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
   EXPECT_EQ(shown, 1);
 
   // A cancelled dialog writes nothing.
-  prefs.strings["ExternalProg4"] = "/nowhere/else";
+  prefs.strings[external_program_key(4)] = "/nowhere/else";
   prefs.ints[pref_key::ProgramsSearchDate] = 0;
   answer = QDialogButtonBox::Cancel;
   EXPECT_TRUE(runMissingProgramsFlow(host, false));
@@ -482,7 +484,7 @@ TEST_F(ProgramFlows, EachDialogSaysHowManyProgramsItListsAndWhereItWasOpenedFrom
     const QStringList bundles{"Tarnfield.app", "Adobe Photoshop 2024/Adobe Photoshop 2024.app"};
     for (int i = 0; i < c.programs; ++i) {
       if (c.missing)
-        prefs.strings[QString("ExternalProg%1").arg(i + 1)] = root.filePath("gone/" + bundles[i]);
+        prefs.strings[external_program_key(i + 1)] = root.filePath("gone/" + bundles[i]);
       else
         install(bundles[i]);
     }
@@ -505,11 +507,11 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
   install("Adobe Photoshop Elements 15/Support Files/Adobe Photoshop Elements Editor.app");
   const QString tarnfield = install("Tarnfield.app");
   const QString cs6 = root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app");
-  prefs.strings["ExternalProg1"] = cs6 + "|--fast|";
+  prefs.strings[external_program_key(1)] = cs6 + "|--fast|";
   prefs.strings[pref_key::ExternalProgCustomLabelEnabled2] = "x";
   prefs.ints[pref_key::ExternalProgBatchSupport2] = 1;
   // The empty slot filled anew loses the label a former program had.
-  prefs.strings["ExternalProgCustomLabelString2"] = "Old label";
+  prefs.strings[external_program_custom_label_string_key(2)] = "Old label";
   prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   // The dialog lists each slot with the key of its run command.
   shortcuts.items["ExternalProg1"].events = {KMO_UserEvent(QStringLiteral("Key:Ctrl+1"))};

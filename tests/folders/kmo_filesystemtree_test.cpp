@@ -14,6 +14,7 @@
 
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/kmo_filesystemmodel.h"
+#include "tests/support/folders/fake_drive_clock.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/folders/folder_fixture.h"
 #include "tests/support/log_capture.h"
@@ -259,9 +260,9 @@ TEST_F(FolderTreeTest, ARefreshFromTheRootReadsEveryLevelDownToTheFolder) {
 
 TEST_F(FolderTreeTest, VolumesThatComeAndGoAreReported) {
   const QString card = "/media/kmo/CARD";
-  qint64 now = 1000000;
+  FakeDriveClock clock;
   auto tree = makeTree();
-  tree->driveMonitor().setClock([&] { return now; });
+  tree->driveMonitor().setClock(clock);
   tree->start();
   fx.mkdir("w");
   tree->installDirMonitor(tree->fileIndex(fx.path("w")));
@@ -281,7 +282,7 @@ TEST_F(FolderTreeTest, VolumesThatComeAndGoAreReported) {
   EXPECT_EQ(unmounted.first().first().toStringList(), QStringList({card}));
   EXPECT_FALSE(tree->volumeTable().contains(card));
 
-  now += 10000;
+  clock.now += 10000;
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree->driveMonitor().checkDrives();
   EXPECT_EQ(mounted.count(), 2);

@@ -27,6 +27,7 @@
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/support/layout_snapshot.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace panels_layouts_test {
 
@@ -250,9 +251,10 @@ TEST_F(DockPanelLayouts, BottomBarRestyledAndItsMarkersColoured) {
   bar.window.show();
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"styled", [&] { setStatusBarStyles(bar.bb, bar.env); }},
-      {"markers 3 and 5", [&] {
-         bar.prefs.ints[QStringLiteral("FP_EdgeColor")] = 3;
-         bar.prefs.ints[QStringLiteral("FP_DetailColor")] = 5;
+      {"markers 3 and 5",
+       [&] {
+         bar.prefs.ints[pref_key::FP_EdgeColor] = 3;
+         bar.prefs.ints[pref_key::FP_DetailColor] = 5;
          setProcButtonsStyle(bar.bb, bar.env);
        }},
   };

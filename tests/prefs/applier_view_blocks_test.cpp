@@ -17,10 +17,10 @@ void prepare(RecordingPort& port) {
   port.window.ints[pref_key::ExtProgCheckStart] = 0;
   port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
   port.window.ints[pref_key::ColorManagement] = 1;
-  for (const char* key : {"DebugLog", "DebugLogUseFile"}) port.window.ints[key] = 1;
+  for (const char* key : {"DebugLog", "DebugLogUseFile"}) port.window.ints[pref_key_t(key)] = 1;
   for (const char* key :
        {"ShiftClickRangeStart", "ShiftClickExpand", "ZoomAndPanWithinVisibleArea", "WheelDelta"})
-    port.window.ints[key] = 0;
+    port.window.ints[pref_key_t(key)] = 0;
   port.window.ints[pref_key::BackgroundTone] = 64;
   port.window.ints[pref_key::FP_EdgeColor] = 1;
   port.window.ints[pref_key::FP_DetailColor] = 2;
@@ -90,7 +90,7 @@ TEST(PrefsApplierViewBlocks, MarksOfTheViewBlocksReachTheFinish) {
     port.window.ints[pref_key::FPMode] = 6;
     port.view.fpBits = c.fpBits;
     port.answer = [&c](RecordingPort& p) {
-      p.dialog.ints[c.key] = c.value;
+      p.dialog.ints[pref_key_t(c.key)] = c.value;
       return 1;
     };
     KMO_PrefsApplier(port).run(-1);

@@ -17,7 +17,28 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
+#include <type_traits>
+
 namespace {
+
+// Whether Op<Key> is a well-formed expression.
+template <template <typename> class Op, typename Key, typename = void>
+struct compiles : std::false_type {};
+template <template <typename> class Op, typename Key>
+struct compiles<Op, Key, std::void_t<Op<Key>>> : std::true_type {};
+
+template <typename K>
+using check_row = decltype(kmo_bind::check(nullptr, std::declval<K>()));
+template <typename K>
+using spin_row = decltype(kmo_bind::spin(nullptr, std::declval<K>()));
+template <typename K>
+using text_row = decltype(kmo_bind::text(nullptr, std::declval<K>()));
+
+// A row writes its key back, so it is bound to a key, never to a bare string.
+static_assert(compiles<check_row, const pref_key_t&>::value && !compiles<check_row, const char*>::value &&
+              !compiles<check_row, QString>::value);
+static_assert(compiles<spin_row, const pref_key_t&>::value && !compiles<spin_row, QString>::value);
+static_assert(compiles<text_row, const pref_key_t&>::value && !compiles<text_row, const char*>::value);
 
 // A page of one control per binding kind, bound to keys of the default table.
 struct Page {
@@ -57,15 +78,16 @@ struct Page {
     byteLow->setProperty("range", 1);
     byteHigh->setProperty("range", 2);
     byteNone->setProperty("range", 3);
-    table.add({kmo_bind::check(check, "SimpleFoldersHandling"), kmo_bind::check(group, "ColorManagement"),
-               kmo_bind::valueRadio(radioLow, "AEMode", 0, [](qint32 v) { return v < 1; }),
-               kmo_bind::valueRadio(radioOne, "AEMode", 1),
+    table.add({kmo_bind::check(check, pref_key::SimpleFoldersHandling),
+               kmo_bind::check(group, pref_key::ColorManagement),
+               kmo_bind::valueRadio(radioLow, pref_key::AEMode, 0, [](qint32 v) { return v < 1; }),
+               kmo_bind::valueRadio(radioOne, pref_key::AEMode, 1),
                kmo_bind::bit(bit1, pref_key::OverlayGridBitMask, 1),
                kmo_bind::bit(bit4, pref_key::OverlayGridBitMask, 4),
                kmo_bind::combo(combo, pref_key::BottomBarFont), kmo_bind::spin(spin, pref_key::WheelDelta),
                kmo_bind::spin(slider, pref_key::FilmstripSelectedItemContrast),
                kmo_bind::doubleSpin(dspin, pref_key::FocusPeakOpacity),
-               kmo_bind::text(text, "XmpCustomLabel1"), kmo_bind::path(path, pref_key::StartupFolder),
+               kmo_bind::text(text, pref_key::XmpCustomLabel1), kmo_bind::path(path, pref_key::StartupFolder),
                kmo_bind::indexedBit(ibit0, pref_key::UseAVX2), kmo_bind::indexedBit(ibit3, pref_key::UseAVX2),
                kmo_bind::indexedByte(byteLow, "OverlayGridCustom%1"),
                kmo_bind::indexedByte(byteHigh, "OverlayGridCustom%1"),
@@ -76,7 +98,7 @@ struct Page {
 
 KMO_Prefs prefsWith(std::initializer_list<std::pair<const char*, qint32>> ints) {
   KMO_Prefs p;
-  for (const auto& [key, value] : ints) p.ints[key] = value;
+  for (const auto& [key, value] : ints) p.ints[pref_key_t(key)] = value;
   return p;
 }
 
@@ -235,7 +257,7 @@ TEST(PrefBinding, WrittenOnlyWhenAndKeptOnResetRows) {
   auto* box = new QCheckBox(&w);
   bool allowed = false;
   KMO_PrefBindingTable table;
-  table.add({kmo_bind::check(box, "DebugLog").onlyWhen([&] { return allowed; }).kept()});
+  table.add({kmo_bind::check(box, pref_key::DebugLog).onlyWhen([&] { return allowed; }).kept()});
   KMO_Prefs p = prefsWith({{"DebugLog", 0}});
   box->setChecked(true);
   table.save(p);
@@ -243,7 +265,7 @@ TEST(PrefBinding, WrittenOnlyWhenAndKeptOnResetRows) {
   allowed = true;
   table.save(p);
   EXPECT_EQ(p.ints[pref_key::DebugLog], 1);
-  EXPECT_EQ(table.keptOnReset(), QStringList{pref_key::DebugLog});
+  EXPECT_EQ(table.keptOnReset(), QVector<pref_key_t>{pref_key::DebugLog});
 }
 
 // A key missing from the preferences reads as 0 for every integer kind;
@@ -286,7 +308,8 @@ TEST(PrefBinding, AControlOfAnotherKindSavesZeroAndLoadsNothing) {
   auto* box = new QCheckBox(&w);
   box->setChecked(true);
   KMO_PrefBindingTable table;
-  table.add({kmo_bind::check(edit, "SimpleFoldersHandling"), kmo_bind::spin(box, pref_key::WheelDelta)});
+  table.add(
+      {kmo_bind::check(edit, pref_key::SimpleFoldersHandling), kmo_bind::spin(box, pref_key::WheelDelta)});
   KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 1}, {"WheelDelta", 0}});
   table.load(p);
   EXPECT_EQ(edit->text(), "12");
@@ -336,13 +359,15 @@ TEST(PrefBinding, RowsWithoutAControlAreSkipped) {
   auto* after = new QCheckBox(&w);
   QStringList calls;
   KMO_PrefBindingTable table;
-  table.add({kmo_bind::check(nullptr, "SimpleFoldersHandling"), kmo_bind::bit(nullptr, pref_key::OverlayGridBitMask, 4),
-             kmo_bind::spin(nullptr, pref_key::WheelDelta), kmo_bind::text(nullptr, "XmpCustomLabel1"),
-             kmo_bind::indexedBit(nullptr, pref_key::UseAVX2), kmo_bind::indexedByte(nullptr, "OverlayGridCustom%1"),
-             kmo_bind::call([&] { calls << "enabler"; }), kmo_bind::check(after, "DebugLog")});
+  table.add(
+      {kmo_bind::check(nullptr, pref_key::SimpleFoldersHandling),
+       kmo_bind::bit(nullptr, pref_key::OverlayGridBitMask, 4), kmo_bind::spin(nullptr, pref_key::WheelDelta),
+       kmo_bind::text(nullptr, pref_key::XmpCustomLabel1), kmo_bind::indexedBit(nullptr, pref_key::UseAVX2),
+       kmo_bind::indexedByte(nullptr, "OverlayGridCustom%1"), kmo_bind::call([&] { calls << "enabler"; }),
+       kmo_bind::check(after, pref_key::DebugLog)});
   KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 1}, {"OverlayGridBitMask", 5}, {"WheelDelta", 150},
                            {"UseAVX2", 9}, {"OverlayGridCustom0", 300}, {"DebugLog", 1}});
-  p.strings["XmpCustomLabel1"] = QStringLiteral("kept");
+  p.strings[pref_key::XmpCustomLabel1] = QStringLiteral("kept");
   const KMO_Prefs before = p;
   table.load(p);
   EXPECT_EQ(calls, QStringList{"enabler"});

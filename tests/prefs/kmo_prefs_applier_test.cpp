@@ -56,10 +56,10 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
     QStringList expected;
   };
   const auto setDialog = [](const char* key, qint32 v) {
-    return [key, v](RecordingPort& p) { p.dialog.ints[key] = v; };
+    return [key, v](RecordingPort& p) { p.dialog.ints[pref_key_t(key)] = v; };
   };
   const auto setDialogText = [](const char* key, const char* v) {
-    return [key, v](RecordingPort& p) { p.dialog.strings[key] = QString::fromLatin1(v); };
+    return [key, v](RecordingPort& p) { p.dialog.strings[pref_key_t(key)] = QString::fromLatin1(v); };
   };
   const Case cases[] = {
       {"excluded extensions flush the raw cache and reload the folder",
@@ -174,7 +174,7 @@ TEST(PrefsParLimits, TheLimitsTable) {
   KMO_Prefs p;
   for (const char* key : {"ParallelPrefetchGenericExtendEnable", "ParallelPrefetchRemovableLimit",
                           "MetadataFrefetchRemovableLimit", "ParallelPrefetchNetworkLimit", "MetadataFetchNetworkLimit"})
-    p.ints[key] = 0;
+    p.ints[pref_key_t(key)] = 0;
   p.ints[pref_key::ThumbnailPrefetchThreads2] = 6;
   p.ints[pref_key::ParallelPrefetchGeneric] = 2;
   p.ints[pref_key::ParallelPrefetchGenericExtendTo] = 5;

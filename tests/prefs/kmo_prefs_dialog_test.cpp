@@ -22,13 +22,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "prefs/base/kmo_prefs_applier.h"
 #include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "tests/support/layout_snapshot.h"
 #include "tests/support/unplaced_widgets.h"
 #include "vocab/cpu_features.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/feature_detector.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
@@ -233,8 +234,8 @@ TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   KMO_Prefs& p = dialog.prefs;
   p.strings[pref_key::GlobalTrashFolderName] = "/trash";
   p.strings[pref_key::p_ThumbnailDatabasePath] = "/db";
-  p.strings["ExternalProg3"] = "/usr/bin/editor";
-  p.strings["ExternalProgCustomLabelString3"] = "Edit";
+  p.strings[external_program_key(3)] = "/usr/bin/editor";
+  p.strings[external_program_custom_label_string_key(3)] = "Edit";
   p.ints[pref_key::ExternalProgBatchSupport3] = 0;
   p.strings[pref_key::CMManualProfilePath] = "/icc/display.icc";
   p.strings[pref_key::StartupFolder] = "/photos";
@@ -243,7 +244,7 @@ TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   p.ints[pref_key::ExtraDebug] = 3;
   p.ints[pref_key::UpdatesCheckFrequency] = 0;
   p.ints[pref_key::DebugLog] = 2;
-  p.strings["ExternalProg10"] = "/usr/bin/last";
+  p.strings[external_program_key(10)] = "/usr/bin/last";
   dialog.defaults();
   // The program slots run from 1 to 10: the last is kept, none before the first comes in.
   EXPECT_EQ(p.strings.value("ExternalProg10"), "/usr/bin/last");

@@ -37,7 +37,7 @@ struct Dialog {
   KMO_Prefs_Dialog d{nullptr};
   // Loads `ints` over the defaults as an opening does.
   void open(const int_values_t& ints) {
-    for (const auto& [key, value] : ints) d.prefs.ints[key] = value;
+    for (const auto& [key, value] : ints) d.prefs.ints[pref_key_t(key)] = value;
     d.initControls();
   }
   qint32 saved(const char* key) {
@@ -109,8 +109,8 @@ TEST(BrowseModesAndFormatsPages, EveryKeyRoundTripsThroughTheSettingsFile) {
 TEST(BrowseModesAndFormatsPages, RestoreDefaultsGivesTheBuiltInValues) {
   Dialog t;
   t.d.setMachine(withMemoryGiB(8));
-  for (const auto& [key, value] : floatValues) t.d.prefs.floats[key] = value;
-  for (const auto& [key, value] : stringValues) t.d.prefs.strings[key] = value;
+  for (const auto& [key, value] : floatValues) t.d.prefs.floats[pref_key_t(key)] = value;
+  for (const auto& [key, value] : stringValues) t.d.prefs.strings[pref_key_t(key)] = value;
   t.open(int_values_t(std::begin(intValues), std::end(intValues)));
   t.d.defaults();
   t.d.controls2data();

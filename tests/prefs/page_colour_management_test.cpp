@@ -39,7 +39,7 @@ TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoi
       {"ColorManagement", 0},           {"CMDefaultProfile", 0},           {"RAWInternalProfile", 2},
       {"CMProfileForUntaggedJPEGS", 1}, {"CMWarnOnBadDisplayProfiles", 0}, {"CMWarnOnBadEmbeddedProfiles", 0},
       {"CMProfileForThumbnails", 4}};
-  for (const auto& [key, value] : changed) d.prefs.ints[key] = value;
+  for (const auto& [key, value] : changed) d.prefs.ints[pref_key_t(key)] = value;
   d.prefs.strings[pref_key::CMManualProfilePath] = "/p/screen.icc";
   d.initControls();
   d.defaults();

@@ -15,6 +15,7 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int kSlots = KMO_PrefsPageExternalEditors::programSlots;
 
 // Opens the page as exec does before its modal loop.
 void open(KMO_Prefs_Dialog& d, const QMap<int, QString>& programs) {
-  for (int n = 1; n <= kSlots; ++n) d.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = programs.value(n);
+  for (int n = 1; n <= kSlots; ++n) d.prefs.strings[external_program_key(n)] = programs.value(n);
   d.initControls();
   d.page<KMO_PrefsPageExternalEditors>()->enableEmptyLines();
   d.page<KMO_PrefsPageExternalEditors>()->updateAddSlotButton();
@@ -68,9 +69,9 @@ TEST(ExternalEditorsPage, AnOpeningHidesTheEmptySlotsAtTheEnd) {
 TEST(ExternalEditorsPage, AnOffCustomNameIsKeptThroughOK) {
   KMO_Prefs_Dialog d(nullptr);
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 0;
-  d.prefs.strings["ExternalProgCustomLabelString1"] = "Retouch";
+  d.prefs.strings[external_program_custom_label_string_key(1)] = "Retouch";
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
-  d.prefs.strings["ExternalProgCustomLabelString2"] = "Print";
+  d.prefs.strings[external_program_custom_label_string_key(2)] = "Print";
   open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
   EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[0]->isHidden());
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[0]->isHidden());
@@ -88,7 +89,7 @@ TEST(ExternalEditorsPage, AnOffCustomNameIsKeptThroughOK) {
 
   // An empty slot's switch and name are not loaded from the copy.
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled3] = 1;
-  d.prefs.strings["ExternalProgCustomLabelString3"] = "Unused";
+  d.prefs.strings[external_program_custom_label_string_key(3)] = "Unused";
   d.initControls();
   EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[2]->isChecked());
   EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[2]->text().isEmpty());
@@ -127,9 +128,9 @@ TEST(ExternalEditorsPage, TheChooserTakesOnlyExecutableFiles) {
 TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
   KMO_Prefs_Dialog d(nullptr);
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 1;
-  d.prefs.strings["ExternalProgCustomLabelString1"] = "Old name";
+  d.prefs.strings[external_program_custom_label_string_key(1)] = "Old name";
   d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 0;
-  d.prefs.strings["ExternalProgCustomLabelString2"] = "Kept";
+  d.prefs.strings[external_program_custom_label_string_key(2)] = "Kept";
   d.prefs.ints[pref_key::ExternalProgBatchSupport2] = 0;
   open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
   auto* page = d.page<KMO_PrefsPageExternalEditors>();
@@ -192,8 +193,8 @@ TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
 // is opened, also those "Add slot" showed the time before.
 TEST(ExternalEditorsPage, EveryOpeningOfTheDialogHidesTheEmptySlotsAgain) {
   KMO_Prefs_Dialog d(nullptr);
-  for (int n = 1; n <= kSlots; ++n) d.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = QString();
-  d.prefs.strings["ExternalProg2"] = "/usr/bin/b";
+  for (int n = 1; n <= kSlots; ++n) d.prefs.strings[external_program_key(n)] = QString();
+  d.prefs.strings[external_program_key(2)] = "/usr/bin/b";
   auto* page = d.page<KMO_PrefsPageExternalEditors>();
   for (const int presses : {2, 0}) {
     SCOPED_TRACE(presses);

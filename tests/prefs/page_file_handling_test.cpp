@@ -110,9 +110,9 @@ TEST(FileHandlingPages, EveryKeyRoundTripsThroughTheSettingsFile) {
 
 TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolders) {
   KMO_Prefs_Dialog dialog(nullptr);
-  for (const auto& [key, value] : intValues) dialog.prefs.ints[key] = value;
-  for (const auto& [key, value] : floatValues) dialog.prefs.floats[key] = value;
-  for (const auto& [key, value] : stringValues) dialog.prefs.strings[key] = value;
+  for (const auto& [key, value] : intValues) dialog.prefs.ints[pref_key_t(key)] = value;
+  for (const auto& [key, value] : floatValues) dialog.prefs.floats[pref_key_t(key)] = value;
+  for (const auto& [key, value] : stringValues) dialog.prefs.strings[pref_key_t(key)] = value;
   dialog.initControls();
   dialog.page<KMO_PrefsPageFileHandling>()->leStartupFolder->setText("/typed/but/not/stored");
   dialog.defaults();
@@ -451,7 +451,7 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
     SCOPED_TRACE(std::string(r.key) + " '" + r.name + "'");
     KMO_Prefs_Dialog dialog(nullptr);
     dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
-    dialog.prefs.strings[r.key] = r.name;
+    dialog.prefs.strings[pref_key_t(r.key)] = r.name;
     dialog.prefs.ints[pref_key::UndoDepth] = 50;
     dialog.initControls();
     dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->setValue(60);

@@ -27,7 +27,7 @@ struct Dialog {
   }
   // Loads `ints` over the defaults and presses OK.
   void roundTrip(std::initializer_list<std::pair<const char*, qint32>> ints) {
-    for (const auto& [key, value] : ints) d.prefs.ints[key] = value;
+    for (const auto& [key, value] : ints) d.prefs.ints[pref_key_t(key)] = value;
     d.initControls();
     d.controls2data();
   }

@@ -157,7 +157,7 @@ TEST(InterfacePages, StoredValuesAreBoundByTheirControls) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.key);
     dialog.prefs = KMO_Prefs();
-    dialog.prefs.ints[r.key] = r.stored;
+    dialog.prefs.ints[pref_key_t(r.key)] = r.stored;
     dialog.initControls();
     dialog.controls2data();
     EXPECT_EQ(dialog.prefs.ints.value(r.key), r.saved);
@@ -173,7 +173,7 @@ TEST(InterfacePages, StoredValuesAreBoundByTheirControls) {
 
 TEST(InterfacePages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheFolderIcons) {
   KMO_Prefs_Dialog dialog(nullptr);
-  for (const auto& [key, value] : pageValues) dialog.prefs.ints[key] = value;
+  for (const auto& [key, value] : pageValues) dialog.prefs.ints[pref_key_t(key)] = value;
   dialog.initControls();
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
   dialog.buttonBox->button(QDialogButtonBox::RestoreDefaults)->click();
@@ -344,8 +344,8 @@ TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {
     EXPECT_EQ(r.combo->itemText(4), "300%");
     EXPECT_EQ(r.combo->itemText(5), "Custom");
     for (const auto& [stored, shown] : {std::pair{5, true}, {4, false}, {9, false}}) {
-      dialog.prefs.ints[r.key] = stored;
-      dialog.prefs.ints[r.customKey] = 240;
+      dialog.prefs.ints[pref_key_t(r.key)] = stored;
+      dialog.prefs.ints[pref_key_t(r.customKey)] = 240;
       dialog.initControls();
       EXPECT_EQ(!r.custom->isHidden(), shown) << stored;
     }

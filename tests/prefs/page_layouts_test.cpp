@@ -359,7 +359,7 @@ TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
     dialog.controls2data();
     KMO_Prefs start = ints;
     for (auto it = dialog.prefs.strings.cbegin(); it != dialog.prefs.strings.cend(); ++it)
-      start.strings[it.key()] = QStringLiteral("/nowhere/") + it.key();
+      start.strings[pref_key_t(it.key())] = QStringLiteral("/nowhere/") + it.key();
     const auto stored = [&] {
       dialog.prefs = start;
       dialog.controls2data();

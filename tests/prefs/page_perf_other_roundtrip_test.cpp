@@ -121,9 +121,10 @@ TEST(PrefsPages, EveryKeyOfThePerformanceEditorsAndOtherPagesRoundTripsThroughTh
 
   for (auto it = ints.cbegin(); it != ints.cend(); ++it) {
     ASSERT_TRUE(written.ints.contains(it.key())) << it.key().toStdString();
-    written.ints[it.key()] = it.value();
+    written.ints[pref_key_t(it.key())] = it.value();
   }
-  for (auto it = strings.cbegin(); it != strings.cend(); ++it) written.strings[it.key()] = it.value();
+  for (auto it = strings.cbegin(); it != strings.cend(); ++it)
+    written.strings[pref_key_t(it.key())] = it.value();
   written.savePrefs();
 
   KMO_Prefs loaded;

@@ -27,7 +27,7 @@ struct Dialog {
   }
   // Loads `ints` over the defaults as an opening does.
   void open(std::initializer_list<std::pair<const char*, qint32>> ints) {
-    for (const auto& [key, value] : ints) d.prefs.ints[key] = value;
+    for (const auto& [key, value] : ints) d.prefs.ints[pref_key_t(key)] = value;
     d.initControls();
   }
   qint32 saved(const char* key) {

@@ -29,10 +29,11 @@ void expectPageRoundTrip(KMO_Prefs_Dialog& dialog, const Ints& ints, const Float
   KMO_Prefs written;
   for (const auto& [key, value] : ints) {
     ASSERT_TRUE(written.ints.contains(QLatin1String(key))) << key;
-    written.ints[QLatin1String(key)] = value;
+    written.ints[pref_key_t(QLatin1String(key))] = value;
   }
-  for (const auto& [key, value] : floats) written.floats[QLatin1String(key)] = value;
-  for (const auto& [key, value] : strings) written.strings[QLatin1String(key)] = QString::fromUtf8(value);
+  for (const auto& [key, value] : floats) written.floats[pref_key_t(QLatin1String(key))] = value;
+  for (const auto& [key, value] : strings)
+    written.strings[pref_key_t(QLatin1String(key))] = QString::fromUtf8(value);
   written.savePrefs();
 
   KMO_Prefs loaded;

@@ -59,7 +59,7 @@ struct Dialog {
   KMO_Prefs_Dialog d{nullptr};
   WarningAnswerer warnings;
   void open(const IntValues& ints) {
-    for (const auto& [key, value] : ints) d.prefs.ints[QString::fromLatin1(key)] = value;
+    for (const auto& [key, value] : ints) d.prefs.ints[pref_key_t(QString::fromLatin1(key))] = value;
     d.initControls();
   }
   qint32 storedAfterOk(const QString& key) {
@@ -135,10 +135,10 @@ KMO_Prefs throughSettingsFile(KMO_Prefs_Dialog& dialog, const IntValues& ints, c
   KMO_Prefs written;
   for (const auto& [key, value] : ints) {
     EXPECT_TRUE(written.ints.contains(key)) << key;
-    written.ints[key] = value;
+    written.ints[pref_key_t(key)] = value;
   }
-  if (!tabKeyValue.isEmpty()) written.ints[recoverDateKey] = tabKeyValue.toInt();
-  for (const auto& [key, value] : texts) written.strings[key] = value;
+  if (!tabKeyValue.isEmpty()) written.ints[pref_key_t(recoverDateKey)] = tabKeyValue.toInt();
+  for (const auto& [key, value] : texts) written.strings[pref_key_t(key)] = value;
   written.savePrefs();
 
   KMO_Prefs loaded;
@@ -179,8 +179,8 @@ TEST(XmpPages, RestoreDefaultsGivesTheBuiltInValues) {
   t.open(firstInts);
   t.d.defaults();
   KMO_Prefs other;
-  for (const auto& [key, value] : firstInts) other.ints[key] = value;
-  for (const auto& [key, value] : firstTexts) other.strings[key] = value;
+  for (const auto& [key, value] : firstInts) other.ints[pref_key_t(key)] = value;
+  for (const auto& [key, value] : firstTexts) other.strings[pref_key_t(key)] = value;
   t.d.prefs = other;
   t.d.controls2data();
   const IntValues defaults = {

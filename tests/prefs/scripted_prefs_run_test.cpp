@@ -70,4 +70,27 @@ TEST(ScriptedPrefsRun, EachLineSetsThePreferenceOfItsKind) {
   EXPECT_EQ(prefs.ints.value(QStringLiteral("WheelDelta")), 300);
 }
 
+// The file is outside input: a line whose key the program does not know
+// writes nothing, in any map, and the lines around it still apply.
+TEST(ScriptedPrefsRun, LinesWithUnknownKeysArePassedOver) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("edits.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+  QTextStream(&file) << "i NoSuchPreference 5\n"
+                     << "f wheeldelta 1.5\n"
+                     << "s ExternalProg11 /usr/bin/editor\n"
+                     << "i WheelDelta 160\n";
+  file.close();
+  const EditFile edits(path);
+  KMO_Prefs prefs;
+  const KMO_Prefs before = prefs;
+  EXPECT_EQ(scriptedPreferencesRun(prefs), 1);
+  EXPECT_EQ(prefs.ints.size(), before.ints.size());
+  EXPECT_EQ(prefs.floats, before.floats);
+  EXPECT_EQ(prefs.strings, before.strings);
+  EXPECT_FALSE(prefs.ints.contains(QStringLiteral("NoSuchPreference")));
+  EXPECT_EQ(prefs.ints.value(QStringLiteral("WheelDelta")), 160);
+}
+
 }  // namespace

@@ -238,25 +238,38 @@ TEST(RawProcessorSettings, TheWhiteBalanceSlicesExposureRangeSceneAndPreferences
 
   const std::vector<std::pair<const char*, std::function<void(bool)>>> changes = {
       {"slice side",
-       [&](bool on) { p.sliceMemory.sliceSize = on ? p.sliceMemory.sliceSize * 2 : p.sliceMemory.sliceSize / 2; }},
+       [&](bool on) {
+         p.sliceMemory.sliceSize = on ? p.sliceMemory.sliceSize * 2 : p.sliceMemory.sliceSize / 2;
+       }},
       {"least exposure shift",
        [](bool on) { KMO_RawProcessor::kmo_min_exposure_shift += on ? -1.0f : 1.0f; }},
       {"largest exposure shift",
        [](bool on) { KMO_RawProcessor::kmo_max_exposure_shift += on ? 1.0f : -1.0f; }},
-      {"GPU flags", [&](bool on) { p.procData.flags ^= 0x10u; (void)on; }},
+      {"GPU flags",
+       [&](bool on) {
+         p.procData.flags ^= 0x10u;
+         (void)on;
+       }},
       {"scene",
        [&](bool on) {
          static int marker;
          p.procData.scene = on ? reinterpret_cast<KMO_ProcessingScene*>(&marker) : nullptr;
        }},
-      {"integer preference", [&](bool on) { prefs.ints[QStringLiteral("TestInt")] = on ? 1 : 0; }},
-      {"real preference", [&](bool on) { prefs.floats[QStringLiteral("TestFloat")] = on ? 1.5f : 0.0f; }},
+      {"integer preference",
+       [&](bool on) { prefs.ints[pref_key_t::fromStored(QStringLiteral("TestInt"))] = on ? 1 : 0; }},
+      {"real preference",
+       [&](bool on) {
+         prefs.floats[pref_key_t::fromStored(QStringLiteral("TestFloat"))] = on ? 1.5f : 0.0f;
+       }},
       {"text preference",
-       [&](bool on) { prefs.strings[QStringLiteral("TestText")] = on ? QStringLiteral("b") : QStringLiteral("a"); }},
+       [&](bool on) {
+         prefs.strings[pref_key_t::fromStored(QStringLiteral("TestText"))] =
+             on ? QStringLiteral("b") : QStringLiteral("a");
+       }},
   };
-  prefs.ints[QStringLiteral("TestInt")] = 0;
-  prefs.floats[QStringLiteral("TestFloat")] = 0.0f;
-  prefs.strings[QStringLiteral("TestText")] = QStringLiteral("a");
+  prefs.ints[pref_key_t::fromStored(QStringLiteral("TestInt"))] = 0;
+  prefs.floats[pref_key_t::fromStored(QStringLiteral("TestFloat"))] = 0.0f;
+  prefs.strings[pref_key_t::fromStored(QStringLiteral("TestText"))] = QStringLiteral("a");
   const KMO_RawProcessor::processing_inputs_t plain = p.processingInputs(wb, 0, false);
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);

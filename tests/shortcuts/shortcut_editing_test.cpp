@@ -19,23 +19,26 @@ namespace {
 // The window's side of the editing road on stubs: real actions made from
 // the registry, a settings file of its own, and a record of what the views
 // and the menu texts were given.
-struct EditingFixture {
+struct EditingFixture : KMO_ShortcutEditingWindow, KMO_ShortcutEditingDialogs {
   QTemporaryDir dir;
   QWidget window;
   kmo_keyact_t keyact;
   QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
   QSettings lastUsed{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
   shortcut_editing_ports_t ports;
+  quint32 features;
   // Edits the editor applies on each run, and what each run returns.
   QList<std::function<int(KMO_ShortcutsEditor&)>> runs;
   QList<QRect> seenGeometry;
   QStringList questions;
-  bool editAgain = false;  // the answer to the duplicate question
+  // The answers to the duplicate questions in turn, then `editAgain`.
+  QList<bool> answers;
+  bool editAgain = false;
   QList<bool> rightClickMenus;
   QStringList nextFileKeys;  // the NextFile keys the views were last given
   int textPatches = 0;
 
-  explicit EditingFixture(quint32 features = 0) {
+  explicit EditingFixture(quint32 features = 0) : features(features) {
     lastUsed.beginGroup(QStringLiteral("LastUsed"));
     main_actions::createActions(keyact, &window, features);
     ports.keyact = &keyact;
@@ -43,23 +46,26 @@ struct EditingFixture {
     ports.parent = &window;
     ports.lastUsed = &lastUsed;
     ports.store = &store;
-    ports.screens = [] { return QList<QRect>{QRect(0, 0, 1920, 1080)}; };
-    ports.resetShortcuts = [this, features] { main_actions::resetShortcuts(keyact, features); };
-    ports.specialKeys = [this](QMap<QString, QAction*>& actions, bool rightClickMenu) {
-      rightClickMenus.append(rightClickMenu);
-      nextFileKeys.clear();
-      for (const QKeySequence& key : actions.value(QStringLiteral("NextFile"))->shortcuts())
-        nextFileKeys.append(key.toString(QKeySequence::PortableText));
-    };
-    ports.patchTexts = [this] { ++textPatches; };
-    ports.runEditor = [this](KMO_ShortcutsEditor& editor) {
-      seenGeometry.append(editor.savedGeometry);
-      return runs.isEmpty() ? 0 : runs.takeFirst()(editor);
-    };
-    ports.askEditAgain = [this](QWidget*, const QString& text) {
-      questions.append(text);
-      return editAgain;
-    };
+    ports.window = this;
+    ports.dialogs = this;
+  }
+
+  QList<QRect> screens() const override { return QList<QRect>{QRect(0, 0, 1920, 1080)}; }
+  void resetShortcuts() override { main_actions::resetShortcuts(keyact, features); }
+  void specialKeys(QMap<QString, QAction*>& actions, bool rightClickMenu) override {
+    rightClickMenus.append(rightClickMenu);
+    nextFileKeys.clear();
+    for (const QKeySequence& key : actions.value(QStringLiteral("NextFile"))->shortcuts())
+      nextFileKeys.append(key.toString(QKeySequence::PortableText));
+  }
+  void patchTexts() override { ++textPatches; }
+  int runEditor(KMO_ShortcutsEditor& editor) override {
+    seenGeometry.append(editor.savedGeometry);
+    return runs.isEmpty() ? 0 : runs.takeFirst()(editor);
+  }
+  bool askEditAgain(QWidget*, const QString& text) override {
+    questions.append(text);
+    return answers.isEmpty() ? editAgain : answers.takeFirst();
   }
 
   QStringList stored(const char* id) {
@@ -109,10 +115,7 @@ TEST(ShortcutEditing, DuplicateKeptWithNoIsAppliedStoredAndReachesTheViews) {
   });
   // Once the edits are applied the editor is not opened again.
   f.runs.append(edit([](KMO_Shortcuts& s) { s.items["NextFile"].events.clear(); }));
-  f.ports.askEditAgain = [&f](QWidget*, const QString& text) {
-    f.questions.append(text);
-    return f.questions.size() == 1;
-  };
+  f.answers = {true};
   runShortcutEditing(f.ports);
   EXPECT_EQ(f.runs.size(), 1);
   EXPECT_EQ(f.seenGeometry.size(), 2);
@@ -197,9 +200,7 @@ namespace {
 // The program's own question about keys still held twice: titled as such,
 // with the text it was given, no default button, and true only for Yes.
 TEST(ShortcutEditing, TheDefaultQuestionAnswersYesOnlyForItsYesButton) {
-  shortcut_editing_ports_t ports;
-  useDefaultShortcutEditingDialogs(ports);
-  ASSERT_TRUE(ports.askEditAgain && ports.runEditor);
+  KMO_ShortcutEditingScreenDialogs dialogs;
   QWidget parent;
   for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
     SCOPED_TRACE(int(answer));
@@ -215,7 +216,8 @@ TEST(ShortcutEditing, TheDefaultQuestionAnswersYesOnlyForItsYesButton) {
       box->button(answer)->click();
     });
     closer.start(10);
-    EXPECT_EQ(ports.askEditAgain(&parent, QStringLiteral("<b>A</b> assigned to: X, Y")), answer == QMessageBox::Yes);
+    EXPECT_EQ(dialogs.askEditAgain(&parent, QStringLiteral("<b>A</b> assigned to: X, Y")),
+              answer == QMessageBox::Yes);
     EXPECT_EQ(title, QStringLiteral("Duplicate shortcut assignments"));
     EXPECT_EQ(text, QStringLiteral("<b>A</b> assigned to: X, Y"));
     EXPECT_TRUE(noDefault);

@@ -60,7 +60,7 @@ std::function<void(QWidget*)> pressAndRecord(QMessageBox::StandardButton button,
 }
 
 TEST(ShortcutEditorAsks, TheQuestionsShowTheirTextsAndReturnTheButtonPressed) {
-  const shortcut_editor_asks_t asks = defaultShortcutEditorAsks();
+  KMO_ShortcutEditorScreenAsks asks;
   QWidget parent;
   parent.show();
   for (const auto& [button, yes] : {std::pair<QMessageBox::StandardButton, bool>{QMessageBox::Yes, true},
@@ -99,7 +99,7 @@ TEST(ShortcutEditorAsks, TheQuestionsShowTheirTextsAndReturnTheButtonPressed) {
 // The capture prompt: a key gives the trigger, a cancelled capture gives
 // none, and a prompt whose parent goes away meanwhile gives none either.
 TEST(ShortcutEditorAsks, TheCaptureReturnsTheKeyPressedOrNothing) {
-  const shortcut_editor_asks_t asks = defaultShortcutEditorAsks();
+  KMO_ShortcutEditorScreenAsks asks;
   const auto press = [](int code) {
     return [code](QWidget* modal) {
       if (auto* prompt = qobject_cast<KMO_KeyCapture*>(modal)) prompt->closeDelayMs = 0;

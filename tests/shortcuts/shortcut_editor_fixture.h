@@ -7,12 +7,43 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <memory>
+
 #include "shortcuts/kmo_shortcuts_edit_group.h"
 #include "shortcuts/kmo_shortcuts_editor.h"
 
 namespace kmo::test {
 
 struct EditorFixture {
+  // The fixture's answers in place of the screen's.
+  class Asks : public KMO_ShortcutEditorAsks {
+   public:
+    explicit Asks(EditorFixture& f) : f(f) {}
+    bool capture(const key_capture_request_t& request, KMO_UserEvent& event) override {
+      f.requests.append(request);
+      if (f.captures.isEmpty()) return false;
+      event = f.captures.dequeue();
+      return true;
+    }
+    void refuse(QWidget*, const QString& text) override { f.refusals.append(text); }
+    bool confirm(QWidget*, const QString& text, const QString& informative) override {
+      f.questions << text << informative;
+      return f.answerYes;
+    }
+    void inform(QWidget*, const QString& title, const QString& text) override { f.messages << title << text; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         QFileDialog::Options) override {
+      return f.chosenFile;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
+                         QFileDialog::Options) override {
+      return f.chosenFile;
+    }
+
+   private:
+    EditorFixture& f;
+  };
+
   KMO_Shortcuts registry;
   KMO_ShortcutsEditor editor;
   QQueue<KMO_UserEvent> captures;  // an empty queue cancels the capture
@@ -25,22 +56,7 @@ struct EditorFixture {
 
   explicit EditorFixture(unsigned features = 0, bool fixShift = true)
       : editor(registry, QRect(), features, fixShift, nullptr) {
-    editor.asks.capture = [this](const key_capture_request_t& request, KMO_UserEvent& event) {
-      requests.append(request);
-      if (captures.isEmpty()) return false;
-      event = captures.dequeue();
-      return true;
-    };
-    editor.asks.refuse = [this](QWidget*, const QString& text) { refusals.append(text); };
-    editor.asks.confirm = [this](QWidget*, const QString& text, const QString& informative) {
-      questions << text << informative;
-      return answerYes;
-    };
-    editor.asks.inform = [this](QWidget*, const QString& title, const QString& text) { messages << title << text; };
-    editor.asks.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options) {
-      return chosenFile;
-    };
-    editor.asks.openFileName = editor.asks.saveFileName;
+    editor.asks = std::make_shared<Asks>(*this);
   }
 
   // The buttons of an action's line: add, then trigger and remove per trigger.

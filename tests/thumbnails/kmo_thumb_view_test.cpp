@@ -779,4 +779,98 @@ TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {
   EXPECT_EQ(bare._getVisibleRange(), QPoint(-1, -1));
 }
 
+// The standard mode's select-and-move step grows the selection from the
+// anchor (the file of the last move or click that did not extend) to the
+// file arrived at, in the strip and in the grid of 4 columns, where a step
+// goes on across the rows, and ends as a Shift and arrow key press would
+// after the same click. In the moves, "<" and ">" are steps, "R" a plain
+// right arrow key, "S" and "D" Shift with the right and the down arrow key.
+TEST_F(ThumbViewTest, SelectionStepsGrowFromTheAnchorAsShiftAndAnArrowDo) {
+  view->ownSelectionMode = false;
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  const struct {
+    bool grid;
+    int start;
+    const char* moves;
+    QList<int> selected;
+    int current;
+    int anchor;
+  } cases[] = {
+      {false, 2, ">", {2, 3}, 3, 2},  {false, 2, "<", {1, 2}, 1, 2},
+      {false, 2, "><", {2}, 2, 2},    {false, 2, "<<>>>", {2, 3}, 3, 2},
+      {false, 2, "R>", {3, 4}, 4, 3}, {false, 2, "S>", {2, 3, 4}, 4, 2},
+      {false, 11, ">", {11}, 11, 11}, {false, 0, "<", {0}, 0, 0},
+      {true, 5, ">", {5, 6}, 6, 5},   {true, 6, "<<<", {3, 4, 5, 6}, 3, 6},
+      {true, 7, ">", {7, 8}, 8, 7},   {true, 2, "D>", {2, 3, 4, 5, 6, 7}, 7, 2},
+      {true, 9, "D<", {8, 9}, 8, 9},
+  };
+  const auto selectedRows = [&] {
+    QList<int> rows;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.grid ? "grid " : "strip ") << c.start << " " << c.moves);
+    view->setViewMode(c.grid ? QListView::IconMode : QListView::ListMode);
+    view->setFlow(QListView::LeftToRight);
+    view->setWrapping(c.grid);
+    QApplication::processEvents();
+    for (const bool byKeys : {false, true}) {
+      SCOPED_TRACE(byKeys ? "by keys" : "by steps");
+      click(centre(c.start));
+      for (const char* m = c.moves; *m; ++m) {
+        if (*m == '>' || *m == '<') {
+          if (byKeys)
+            key(*m == '>' ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+          else
+            view->extendSelectionStep(*m == '>');
+        } else {
+          key(*m == 'D' ? Qt::Key_Down : Qt::Key_Right, *m == 'R' ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+      }
+      EXPECT_EQ(selectedRows(), c.selected);
+      EXPECT_EQ(view->currentIndex(), row(c.current));
+      EXPECT_EQ(view->selectionAnchor(), row(c.anchor));
+    }
+  }
+}
+
+// A Shift-click extends as well and keeps the anchor; a plain or Control
+// click moves it. Without an open delay a step on an arrow that is a file
+// key pages instead; the own check-mark mode takes no step.
+TEST_F(ThumbViewTest, SelectionStepsKeepTheAnchorOfShiftClicksAndPageWithoutAnOpenDelay) {
+  view->ownSelectionMode = false;
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  const auto selectedCount = [&] { return view->selectionModel()->selectedIndexes().size(); };
+  click(centre(1));
+  click(centre(3), Qt::ShiftModifier);
+  EXPECT_EQ(view->selectionAnchor(), row(1));
+  view->extendSelectionStep(false);
+  EXPECT_EQ(selectedCount(), 2);
+  EXPECT_EQ(view->currentIndex(), row(2));
+  click(centre(9), Qt::ControlModifier);
+  EXPECT_EQ(view->selectionAnchor(), row(9));
+
+  view->noOpenDelay = true;
+  bindFileKeys();
+  next.setShortcut(QKeySequence(Qt::Key_Right));
+  markNext.setShortcut(QKeySequence(Qt::Key_M));
+  QMap<QString, QAction*> actions{{"NextFile", &next}, {"SelectCurrentAndMoveToNex", &markNext}};
+  view->setSpecialKeys(actions);
+  click(centre(5));
+  QSignalSpy nextFast(view.get(), &KMO_ThumbView::nextFileFast);
+  view->extendSelectionStep(true);
+  EXPECT_EQ(nextFast.count(), 1);
+  EXPECT_EQ(view->currentIndex(), row(5));
+  view->extendSelectionStep(false);
+  EXPECT_EQ(view->currentIndex(), row(4));
+  EXPECT_EQ(selectedCount(), 2);
+
+  view->ownSelectionMode = true;
+  view->noOpenDelay = false;
+  view->extendSelectionStep(false);
+  EXPECT_EQ(view->currentIndex(), row(4));
+}
+
 }  // namespace

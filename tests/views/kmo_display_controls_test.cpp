@@ -36,7 +36,7 @@ struct DisplayControlsTest : testing::Test {
              {"UseAdobeBLE", 1}, {"UseAdobeXMPExposureWB", 1}, {"AdobeXMPContrast", 1}, {"AdobeProcessVersion", 2},
              {"ToneCurveType", 4}, {"defaultsExposureEnable", 1}, {"defaultsContrastEnable", 1},
              {"defaultsContrast", 5}, {"defaultsWBEnable", 1}, {"WBSamplerSize", 2}, {"DisableIntJpegIfExtJpeg", 1}})
-      prefs.ints[QString::fromLatin1(key)] = value;
+      prefs.ints[pref_key_t(QString::fromLatin1(key))] = value;
     controls = std::make_unique<KMO_DisplayControls>(prefs, fake.ports());
   }
   // A fresh window and preferences, as at the start of a test.
@@ -45,7 +45,7 @@ struct DisplayControlsTest : testing::Test {
     prefs = KMO_Prefs();
     SetUp();
   }
-  void setPref(const char* key, int value) { prefs.ints[QString::fromLatin1(key)] = value; }
+  void setPref(const char* key, int value) { prefs.ints[pref_key_t(QString::fromLatin1(key))] = value; }
   void check(const char* id, bool on) { fake.checks[QString::fromLatin1(id)] = on; }
   bool checked(const char* id) { return fake.checks.value(QString::fromLatin1(id)); }
 };

@@ -31,8 +31,8 @@ struct QuickZoomFixture : ViewFixture {
   // the case's preset.
   explicit QuickZoomFixture(const quick_case_t& c) : QuickZoomFixture() {
     view.imageScaleFactor = 2;
-    prefs.ints[QLatin1String(c.valueKey)] = c.value;
-    prefs.ints[QLatin1String(c.customKey)] = c.custom;
+    prefs.ints[pref_key_t(QLatin1String(c.valueKey))] = c.value;
+    prefs.ints[pref_key_t(QLatin1String(c.customKey))] = c.custom;
   }
   QPoint imageCentre() const { return onViewport(QPointF(0, 0)); }
 };

@@ -12,7 +12,7 @@ constexpr qint64 kGiB = 1024;
 
 KMO_Prefs with(std::initializer_list<std::pair<const char*, qint32>> values) {
   KMO_Prefs prefs;
-  for (const auto& [key, value] : values) prefs.ints.insert(QString::fromLatin1(key), value);
+  for (const auto& [key, value] : values) prefs.ints.insert(pref_key_t(QString::fromLatin1(key)), value);
   return prefs;
 }
 

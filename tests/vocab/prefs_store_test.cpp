@@ -106,7 +106,7 @@ TEST_F(PrefsStore, UnconvertibleIntegerLoadsAsZero) {
 TEST_F(PrefsStore, SetIntIgnoresKeysTheTableLacks) {
   KMO_Prefs prefs;
   const auto before = prefs.ints;
-  prefs.setInt("NoSuchPreference", 5);
+  prefs.setInt(pref_key_t::fromStored(QStringLiteral("NoSuchPreference")), 5);
   EXPECT_EQ(prefs.ints, before);
   prefs.setInt(pref_key::UndoDepth, 7);
   EXPECT_EQ(prefs.ints[pref_key::UndoDepth], 7);

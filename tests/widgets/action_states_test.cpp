@@ -89,7 +89,7 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
     SCOPED_TRACE(c.name);
     BuiltMenus built(c.features);
     KMO_Prefs prefs;
-    for (auto it = c.ints.cbegin(); it != c.ints.cend(); ++it) prefs.ints[it.key()] = it.value();
+    for (auto it = c.ints.cbegin(); it != c.ints.cend(); ++it) prefs.ints[pref_key_t(it.key())] = it.value();
     applyNoFileActionStates(built.keyact, prefs, c.features, c.selected, c.trash, c.global);
     const int debugLog = prefs.ints.value(pref_key::DebugLog);
     EXPECT_EQ(built.action("DebugLog")->isVisible(), debugLog > 0);

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/widgets/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/widgets/built_menus.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -73,12 +74,12 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
   EXPECT_EQ(built.action("Batch_ExternalProg4")->text(), QStringLiteral("Pass image to Program 4"));
   EXPECT_TRUE(built.action("ExternalCustomize")->isVisible());
 
-  prefs.strings[QStringLiteral("ExternalProg1")] = QStringLiteral("/usr/bin/my.editor.sh|--open");
-  prefs.strings[QStringLiteral("ExternalProg2")] = QStringLiteral("/opt/viewer");
+  prefs.strings[external_program_key(1)] = QStringLiteral("/usr/bin/my.editor.sh|--open");
+  prefs.strings[external_program_key(2)] = QStringLiteral("/opt/viewer");
   prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
-  prefs.strings[QStringLiteral("ExternalProgCustomLabelString2")] = QStringLiteral("Viewer");
-  prefs.strings[QStringLiteral("ExternalProg3")] = QStringLiteral("/opt/three");
-  for (int n = 1; n <= 10; ++n) prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n == 3;
+  prefs.strings[external_program_custom_label_string_key(2)] = QStringLiteral("Viewer");
+  prefs.strings[external_program_key(3)] = QStringLiteral("/opt/three");
+  for (int n = 1; n <= 10; ++n) prefs.ints[pref_key::numbered::ExternalProgBatchSupport(n)] = n == 3;
   main_actions::updateLabels(built.keyact, prefs);
   EXPECT_EQ(built.action("ExternalProg1")->text(), QStringLiteral("my.editor"));
   EXPECT_EQ(built.action("ExternalProg2")->text(), QStringLiteral("Viewer"));
@@ -91,7 +92,8 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
   // The batch entry to set up more programs goes once three take batches.
   for (const int batchPrograms : {2, 3}) {
     SCOPED_TRACE(batchPrograms);
-    for (int n = 1; n <= 3; ++n) prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n <= batchPrograms;
+    for (int n = 1; n <= 3; ++n)
+      prefs.ints[pref_key::numbered::ExternalProgBatchSupport(n)] = n <= batchPrograms;
     main_actions::updateLabels(built.keyact, prefs);
     EXPECT_EQ(built.action("ExternalBatchCustomize")->isVisible(), batchPrograms < 3);
   }
@@ -114,8 +116,8 @@ TEST(ActionTexts, PreferencesNeverStoredReadAsOff) {
   EXPECT_EQ(built.action("ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/12 EV"));
   EXPECT_EQ(built.action("ExposureMinusBig")->text(), QStringLiteral("Decrease exposure by 1/12 EV"));
 
-  prefs.strings[QStringLiteral("ExternalProg2")] = QStringLiteral("/opt/viewer");
-  prefs.strings[QStringLiteral("ExternalProgCustomLabelString2")] = QStringLiteral("Viewer");
+  prefs.strings[external_program_key(2)] = QStringLiteral("/opt/viewer");
+  prefs.strings[external_program_custom_label_string_key(2)] = QStringLiteral("Viewer");
   main_actions::updateLabels(built.keyact, prefs);
   EXPECT_EQ(built.action("ExternalProg2")->text(), QStringLiteral("viewer"));
   EXPECT_TRUE(built.action("ExternalProg2")->isVisible());

@@ -67,7 +67,7 @@ TEST(XMPSettingsString, EverySettingIsWrittenInItsOwnPlace) {
                           pref_key::ColorManagement,   pref_key::ForceXMPCreate,     pref_key::UseAdobeXMPExposureWB,
                           pref_key::AdobeProcessVersion, pref_key::AdobeXMPContrast};
   int value = 11;
-  for (const QString& key : ints) prefs.ints[key] = value++;
+  for (const QString& key : ints) prefs.ints[pref_key_t(key)] = value++;
   prefs.floats[pref_key::AdobeBLEOverrideValue13] = 1.25f;
   prefs.floats[pref_key::AutoExposureSensitivity] = 3.5f;
   xmp_processor_state_t processor{true, 0.4f, 3, 7};

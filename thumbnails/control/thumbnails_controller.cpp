@@ -47,12 +47,13 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                                                   services_t services)
+KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts,
+                                                   kmo_image_service& images)
     : QObject(&parts.window),
       kmo_thumbnails_parts_t(parts),
       images_(images),
-      services_(std::move(services)) {
+      list_(new KMO_ThumbnailsListReceiver(parts, images, *this, this)),
+      grid_(new KMO_ThumbnailsGridSwitch(parts, images, this)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
   // The statistics follow the list and its check marks first: the file
   // commands, which answer the same announcements after them, read the
@@ -65,6 +66,17 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t&
                  const QSet<QString>& removed) {
             if (statsHost_) statsHost_->selectionChanged(int(flags), added, removed);
           });
+}
+
+void KMO_ThumbnailsController::connectServices(kmo_display_service& display, kmo_windows_service& windows) {
+  display_ = &display;
+  list_->setWindows(windows);
+  grid_->setServices(display, windows);
+}
+
+void KMO_ThumbnailsController::setFilmstripParts(KMO_WindowFilmstrip* parts) {
+  filmstrip_ = parts;
+  list_->setFilmstrip(parts);
 }
 
 KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;

@@ -12,117 +12,42 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
-#include "browse/opening/base/file_list_metadata_port.h"
-#include "browse/opening/base/file_list_window_port.h"
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
+#include "thumbnails/control/thumbnails_parts.h"
 
-class KMO_Context;
-class KMO_ImageControls;
-class KMO_Prefs;
-class KMO_RawProcessor;
-class KMO_ReturnStepsPort;
-class KMO_ShownFile;
-class KMO_WindowActions;
-class KMO_WindowCaches;
 class KMO_WindowFilmstrip;
 class KMO_WindowFilterHost;
-class KMO_WindowRoadHost;
 class KMO_WindowStatsHost;
-class QDockWidget;
-class kmo_image_service;
 class QTimeLine;
-class QWidget;
 class kmo_display_service;
-class folders_data_t;
-class thumbnail_data_t;
-struct kmo_grid_switch_t;
-struct kmo_gui_t;
-struct kmo_keyact_t;
-
-// What the switch between the grid and the image asks of the window: the
-// opening road's window side, made after the controller (null until made),
-// the return command's steps, the feature set, the forced repaint of the
-// image, and where a dock widget is docked.
-class KMO_ThumbnailsWindowPort {
- public:
-  virtual ~KMO_ThumbnailsWindowPort() = default;
-  virtual KMO_WindowRoadHost* roadHost() const = 0;
-  virtual KMO_ReturnStepsPort& returnSteps() const = 0;
-  virtual quint32 featureSet() const = 0;
-  // Repaints the image: at once in full screen or maximised, else by
-  // resizing the window by a pixel and back.
-  virtual void forceImageRefresh(bool force) = 0;
-  virtual Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const = 0;
-};
-
-// What the controller works through; each is made before it and outlives
-// its work.
-struct kmo_thumbnails_parts_t {
-  // The dialogs' parent and the controller's.
-  QWidget& window;
-  KMO_Prefs& prefs;
-  kmo_keyact_t& keyact;
-  kmo_gui_t& gui;
-  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
-  const int& initialised;
-  // The displayed list, its check marks and their announcements.
-  KMO_Context& context;
-  // The image caches and thumbnail workers; the shown file's state, the
-  // controls that follow it and the action registry.
-  KMO_WindowCaches& caches;
-  KMO_ShownFile& shownFile;
-  KMO_ImageControls& imageControls;
-  KMO_WindowActions& actions;
-  // The main view's processor, the thumbnail list and the folder panel's data.
-  KMO_RawProcessor* rawProcessor;
-  thumbnail_data_t* thumbnailData;
-  folders_data_t* foldersData;
-  KMO_ThumbnailsWindowPort& late;
-};
+class kmo_image_service;
+class kmo_windows_service;
 
 class KMO_ThumbnailsController : public QObject,
                                  public kmo_file_list_service,
-                                 public KMO_FileListMetadataPort,
-                                 public KMO_FileListWindowPort,
                                  private kmo_thumbnails_parts_t {
   Q_OBJECT
 
  public:
-  // The work of other features that switching the grid starts, handed over
-  // by the composition root. An unset entry does nothing.
-  struct services_t {
-    // The side-by-side windows: their controls on or off, back to one
-    // window, and the copy-settings buttons following the shown image.
-    std::function<void(bool enabled)> enableMultiWindowControls;
-    std::function<void()> leaveMultiWindowMode;
-    std::function<void()> enableCopySettingsButtons;
-    // The XMP buttons' remembered states are forgotten.
-    std::function<void()> clearXMPButtonsCache;
-    // Opening: the thumbnail views changed, the grid's file opened leaving
-    // the grid, the grid's active file opened behind it with the processing
-    // lock held, and the open-file dialog.
-    std::function<void(bool doPrefetch)> filmstripViewChanged;
-    std::function<void(const QString& path)> openGridFile;
-    std::function<void(const QString& path)> openRowFile;
-    std::function<void()> openFile;
-    // The display: the current file's sidecar written, and a display
-    // action's check mark set.
-    std::function<void(unsigned flags)> writeFullXMP;
-    std::function<void(const QString& id, bool checked)> setActionCheckedIfChanged;
-  };
-
   // A child of `parts.window`, working through `parts`; `images` answers
   // the filmstrip's prefetch and holds the road.
-  KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                           services_t services = {});
+  KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images);
   ~KMO_ThumbnailsController() override;
-  // The display, made after this controller: repaints the shown image when
-  // the thumbnail sizes change.
-  void connectServices(kmo_display_service& display) { display_ = &display; }
+  // The display and the side-by-side windows, made after this controller:
+  // the display repaints the shown image when the thumbnail sizes change
+  // and writes the sidecar and the fit check marks on leaving the grid; the
+  // windows follow the grid switch and the delivered lists.
+  void connectServices(kmo_display_service& display, kmo_windows_service& windows);
+  // What the opening road's list deliveries reach: the window's and the
+  // metadata decoder's side of a delivered list.
+  KMO_ThumbnailsListReceiver& listReceiver() { return *list_; }
+  // The switch between the grid and the single image the grid commands run.
+  KMO_ThumbnailsGridSwitch& gridSwitch() { return *grid_; }
 
   // The window's side of the filtering and sorting pass and of the
   // statistics recounts: handed over once the thumbnail views, the panels
@@ -131,16 +56,9 @@ class KMO_ThumbnailsController : public QObject,
   void releaseHosts();
   // The filmstrip's and grid's requests and place memory, made with the
   // opening road; none before.
-  void setFilmstripParts(KMO_WindowFilmstrip* parts) { filmstrip_ = parts; }
+  void setFilmstripParts(KMO_WindowFilmstrip* parts);
   KMO_WindowFilterHost* filterHost() const { return filterHost_.get(); }
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
-
-  // Grid mode: the thumbnail grid fills the central area.
-  bool gridShown() const override;
-  // Switches the central area to the grid or to the single image; the
-  // commands, the bottom bar, the panels and the focus follow. Leaving the
-  // grid without `keepFile` shows the grid's active file.
-  void switchGrid(bool grid, bool keepFile) override;
 
   // The thumbnail model's check marks, the thumbnail parameters and the
   // sort and filter panel reach this controller; made once they exist.
@@ -149,62 +67,15 @@ class KMO_ThumbnailsController : public QObject,
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
 
-  // The metadata decoder's side of a delivered list: the entries of vanished
-  // files dropped, the listed folders kept when the cache trims, the
-  // listed files queued for their metadata, the queue emptied.
-  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
-  void setListFolders(const QSet<QString>& folders) override;
-  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
-  void clearListQueue() override;
-  void rereadChangedFiles(const DualFileInfoList& list) override;
-
-  // The window's side of a delivered list: the folder caption, the message
-  // over the grid, the selection commands, the place in the list kept across
-  // the update and the filter put aside by a folder change.
-  void setFolderCaption(const QString& text) override;
-  void setMessageText(const QString& html) override;
-  void disableMessage() override;
-  void enableFilesSelectionActions(bool on) override;
-  void noFile(int count, bool keepActivation) override;
-  bool gridWithoutRawRead() const override;
-  void rememberFolder(const QString& folder) override;
-  void expandFolder(const QString& folder) override;
-  void checkMultiwindowFiles() override;
-  void singleWindowMode() override;
-  void rememberFilmstripPosition() override;
-  void restoreFilmstripPosition() override;
-  void forgetFilmstripPosition() override;
-  QString lastShownFileIn(const QString& folder) override;
-  void selectListedFile(const QString& path) override;
-  void positionChanged(int pos, int total) override;
-  void offerFilterRestore(const QString& text) override;
-  void clearFilteringPanel() override;
-  void rewriteForRename(const rename_result_t& rename) override;
-  void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
-  void restoreUndoSelection(const QStringList& files) override;
-  void undoLastOp() override;
-  // The follow-ups of a delivered list that other features answer (recent
-  // folders, the side-by-side windows, the list position, renames, undo);
-  // set by the composition root.
-  struct list_hooks_t {
-    std::function<void(const QString&)> rememberFolder;
-    std::function<void()> checkMultiwindowFiles;
-    std::function<void()> singleWindowMode;
-    std::function<void(int, int)> positionChanged;
-    std::function<void(const rename_result_t&)> rewriteForRename;
-    std::function<void(const QStringList&, const rename_result_t&)> rewriteRenamedSelection;
-    std::function<void()> restoreUndoSelection;
-    std::function<void()> undoLastOp;
-  } listHooks;
-
-  // The list shown, over the thumbnail model.
-  QStringList listedPaths() const override;
-  int rowOfPath(const QString& path) const override;
-
  signals:
   // The thumbnails grew past what the thumbnail database stores, after the
   // user changed their size.
   void thumbsDBOutgrown();
+  // What the grid commands ask of the opening: the grid's active file
+  // opened behind it with the processing lock held, and the open-file
+  // dialog.
+  void wantRowFileOpened(const QString& path);
+  void wantFileDialog();
 
  public slots:
   // The actions "FolderFilterToggle", "FolderFilterRemember",
@@ -216,8 +87,6 @@ class KMO_ThumbnailsController : public QObject,
 
   // Frames of the periodic timeline.
   void displayMDFetcherProgress(int frame);
-  void recalculateStats(int frame) override;
-  void doFilesFilter(int frame) override;
   void recalculateGridSizeTimed(int frame);
   // The grid view asks to be laid out again on the next periodic frame.
   void gridWantResize();
@@ -252,33 +121,26 @@ class KMO_ThumbnailsController : public QObject,
   void doubleClickOnView();
 
  private:
-  // Whether the filmstrip panel leaves the window in grid mode, from
-  // "GridHideFilmstripPanel" and where the panel is docked.
-  bool gridHidesFilmstrip() const;
-  // `switchGrid`, with the path of the thumbnail whose activation leaves
-  // the grid (empty for any other switch): that file is the one opened.
-  void switchGridFor(bool grid, bool keepFile, const QString& activated);
-  // The steps of `switchGrid`. The commands and buttons that only work in
-  // one of the two modes; the switch into the grid and out of it, each
-  // answering the widget that takes the focus (none when the mode was
-  // already shown); what the image view shows on leaving the grid,
-  // answering whether the window needs a forced repaint.
-  void setModeControls(bool grid);
-  QWidget* enterGrid(const kmo_grid_switch_t& s);
-  void cleanImageBeforeGrid(const kmo_grid_switch_t& s);
-  void showGridFileControls(const kmo_grid_switch_t& s);
-  QWidget* leaveGrid(const kmo_grid_switch_t& s, bool keepFile);
-  bool showImageAfterGrid(const kmo_grid_switch_t& s, bool imageHeld);
-  // The file the file menu works on: the shown one, else the grid's active
-  // file while the grid reads no raw data.
-  QString menuFilePath(const kmo_grid_switch_t& s) const;
-  // Brings the fit actions and the view's fit mode in line after leaving
-  // the grid onto the image that stayed open.
-  void alignZoomAfterGrid();
+  // The grid switch's mode and switch.
+  bool gridShown() const override;
+  void switchGrid(bool grid, bool keepFile) override;
+
+  // The list shown, over the thumbnail model.
+  QStringList listedPaths() const override;
+  int rowOfPath(const QString& path) const override;
+  // The grid's caption and the selection commands, as the list receiver
+  // sets them for a delivered list.
+  void setFolderCaption(const QString& text) override { list_->setFolderCaption(text); }
+  void enableFilesSelectionActions(bool on) override { list_->enableFilesSelectionActions(on); }
+  // Frames of the periodic timeline: the statistics recount and the
+  // filtering pass.
+  void recalculateStats(int frame) override;
+  void doFilesFilter(int frame) override;
 
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
-  services_t services_;
+  KMO_ThumbnailsListReceiver* list_;
+  KMO_ThumbnailsGridSwitch* grid_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;

@@ -98,8 +98,10 @@ QStringList listValue(const Options& o, const char* name) {
 // The program's preferences with the run's changes.
 KMO_Prefs prefsOf(const Options& o) {
   KMO_Prefs prefs;
-  for (auto it = o.ints.cbegin(); it != o.ints.cend(); ++it) prefs.ints.insert(it.key(), it.value());
-  for (auto it = o.texts.cbegin(); it != o.texts.cend(); ++it) prefs.strings.insert(it.key(), it.value());
+  for (auto it = o.ints.cbegin(); it != o.ints.cend(); ++it)
+    prefs.ints.insert(pref_key_t::fromStored(it.key()), it.value());
+  for (auto it = o.texts.cbegin(); it != o.texts.cend(); ++it)
+    prefs.strings.insert(pref_key_t::fromStored(it.key()), it.value());
   return prefs;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/kmo_probe/xmp_probe_options.h"
 
+#include "vocab/pref_keys.h"
+
 namespace kmo_probe {
 namespace {
 
@@ -13,7 +15,7 @@ bool setPreference(const std::string& assignment, KMO_Prefs& prefs) {
   const size_t eq = assignment.find('=');
   int value = 0;
   if (eq == std::string::npos || !toNumber(assignment.substr(eq + 1), value)) return false;
-  prefs.ints[QString::fromStdString(assignment.substr(0, eq))] = value;
+  prefs.ints[pref_key_t::fromStored(QString::fromStdString(assignment.substr(0, eq)))] = value;
   return true;
 }
 
@@ -28,7 +30,7 @@ bool parseXmpProbeOptions(const Args& args, xmp_probe_options_t& o) {
       if (!setPreference(args[++i], o.prefs)) return false;
     } else if (arg == "--scheme" && hasValue) {
       if (!toNumber(args[++i], number)) return false;
-      o.prefs.ints[QStringLiteral("XMPNamingScheme")] = number;
+      o.prefs.ints[pref_key::XMPNamingScheme] = number;
     } else if (arg == "--mask" && hasValue) {
       if (!toNumber(args[++i], number)) return false;
       o.mask = unsigned(number);

@@ -198,10 +198,11 @@ struct Program {
     for (const pref_value_t& v :
          firstRunGpuDefaults(unset, prefInt(prefs, pref_key::ResampleAdvancedLimit), KMO_GraphicsOpenGL,
                              kmo_isFC16(), KMO_Scene::goodForDefaultGPUProcessing(grid.caps.versionString)))
-      prefs.setInt(QString::fromLatin1(v.key), v.value);
+      prefs.setInt(pref_key_t(QString::fromLatin1(v.key)), v.value);
     // The open modes of lone images a first run on this machine's memory
     // stores: with plenty of memory the image cache decodes them.
-    for (const QString& key : {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
+    for (const pref_key_t& key :
+         {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
       prefs.setInt(key, KMO_Prefs::loneImageOpenMode(KMO_Prefs::systemMemory()));
     grid.selectShader(prefClamped(prefs, pref_key::ResampleMode),
                       prefClamped(prefs, pref_key::DownsampleMode), 0, prefClamped(prefs, pref_key::FPMode));

@@ -179,11 +179,11 @@ class KMO_OpeningController : public QObject,
   void benchmarkResults();
   // The benchmark run's settings word (low 16 bits: files per pass, high
   // bits: how the run ends), kept between runs and restored at start.
-  quint32 benchmarkSettings() const { return benchmarkSettings_; }
-  void restoreBenchmarkSettings(quint32 settings) { benchmarkSettings_ = settings; }
+  quint32 benchmarkSettings() const override { return benchmarkSettings_; }
+  void restoreBenchmarkSettings(quint32 settings) override { benchmarkSettings_ = settings; }
   // Whether a folder or file was dropped on the window since start; the
   // start-up then leaves the folder it would open alone.
-  bool folderOpenedSinceStart() const { return folderOpenedSinceStart_; }
+  bool folderOpenedSinceStart() const override { return folderOpenedSinceStart_; }
   void markFolderOpened() { folderOpenedSinceStart_ = true; }
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;

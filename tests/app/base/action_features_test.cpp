@@ -28,7 +28,7 @@ TEST(ActionFeatures, EachPreferenceSetsItsBits) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
     KMO_Prefs prefs;
     prefs.ints.clear();
-    prefs.ints.insert(QString::fromLatin1(c.key), c.value);
+    prefs.ints.insert(pref_key_t(QString::fromLatin1(c.key)), c.value);
     EXPECT_EQ(makeFeaturesFromSettings(prefs), c.expected);
   }
 }

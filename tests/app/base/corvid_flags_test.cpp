@@ -43,7 +43,7 @@ TEST(CorvidFlags, EachPreferenceSetsItsBits) {
     SCOPED_TRACE(testing::Message() << c.key << "=" << c.value << " allowed=" << c.disableRawAllowed);
     KMO_Prefs prefs;
     prefs.ints.clear();  // a missing key reads as 0
-    prefs.ints[QString::fromLatin1(c.key)] = c.value;
+    prefs.ints[pref_key_t(QString::fromLatin1(c.key))] = c.value;
     EXPECT_EQ(corvidFlags(prefs, c.disableRawAllowed), c.expected);
   }
 }

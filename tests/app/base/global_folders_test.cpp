@@ -64,9 +64,9 @@ TEST(GlobalFolders, OnlyFoldersInUseAndNamedAreChecked) {
     SCOPED_TRACE(c.what);
     KMO_Prefs prefs = allFoldersInUse();
     if (c.value.type() == QVariant::Int)
-      prefs.setInt(QString::fromLatin1(c.key), c.value.toInt());
+      prefs.setInt(pref_key_t(QString::fromLatin1(c.key)), c.value.toInt());
     else
-      prefs.strings[QString::fromLatin1(c.key)] = c.value.toString();
+      prefs.strings[pref_key_t(QString::fromLatin1(c.key))] = c.value.toString();
     const QStringList found = paths(collectBadFolders(prefs, nothingUsable));
     EXPECT_EQ(found.size(), 3);
     EXPECT_FALSE(found.contains(c.absent));

@@ -12,7 +12,7 @@ namespace {
 KMO_Prefs only(std::initializer_list<std::pair<const char*, qint32>> values) {
   KMO_Prefs prefs;
   prefs.ints.clear();
-  for (const auto& [key, value] : values) prefs.ints.insert(QString::fromLatin1(key), value);
+  for (const auto& [key, value] : values) prefs.ints.insert(pref_key_t(QString::fromLatin1(key)), value);
   return prefs;
 }
 

@@ -15,15 +15,16 @@
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "tests/app/gl/shown_gl_window.h"
 #include "tests/app/window_steps.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
-#include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
+#include "window/kmo_controllers.h"
 
 namespace gl_mainwindow_commands_gl_test {
 
@@ -66,7 +67,8 @@ void runCommandsOnAnImage(quint32 features) {
   // followed by the
   // folder opened again, so that each command meets an image.
   auto restore = [&]() -> const char* {
-    if (window.thumbnailsController()->gridShown() || !window.shownFile().currentFilePath().isEmpty()) return nullptr;
+    if (window.services().fileList->gridShown() || !window.shownFile().currentFilePath().isEmpty())
+      return nullptr;
     EXPECT_TRUE(openFolder());
     return "folder opened again";
   };

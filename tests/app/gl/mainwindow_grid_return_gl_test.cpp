@@ -21,6 +21,7 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_controllers.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -59,9 +60,9 @@ class GridReturnWindow : public testing::Test {
   // Enters the grid with its raw reading on, so that 01.dng stays open.
   void enterGridKeepingTheFile() {
     action("GridRawRead")->setChecked(true);
-    window.thumbnailsController()->switchGrid(true, false);
+    window.services().fileList->switchGrid(true, false);
     settle(50);
-    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    ASSERT_TRUE(window.services().fileList->gridShown());
     ASSERT_TRUE(window.openingRoad()->state().currentFile.endsWith(QLatin1String("01.dng")));
     ASSERT_TRUE(window.root().rawProcessor->holdsAnyImage());
   }
@@ -92,10 +93,10 @@ TEST_F(GridReturnWindow, TheReturnOpensTheFileAgainOrKeepsItsImageAndWritesAForc
     ASSERT_TRUE(scene()->texturesValid);
     ASSERT_FALSE(QFileInfo::exists(sidecar()));
     LogCapture::clear();
-    window.thumbnailsController()->switchGrid(false, false);
+    window.services().fileList->switchGrid(false, false);
     ASSERT_TRUE(waitFor([&] { return shownIdle() && (!c.openedAgain || scene()->texturesValid); }, 30000));
     settle(100);
-    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    EXPECT_FALSE(window.services().fileList->gridShown());
     EXPECT_EQ(LogCapture::contains(QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("01.dng"))),
               c.openedAgain);
     EXPECT_TRUE(scene()->texturesValid);
@@ -128,7 +129,7 @@ TEST_F(GridReturnWindow, TheKeptImageComesBackAtTheFitTheNextFileTakes) {
     ASSERT_FALSE(action("FitToScreen")->isChecked());
     window.stateForTest().prefs.ints[pref_key::ImageZoomNextFile] = c.nextZoom;
     enterGridKeepingTheFile();
-    window.thumbnailsController()->switchGrid(false, false);
+    window.services().fileList->switchGrid(false, false);
     EXPECT_TRUE(waitFor([&] { return shownIdle() && scene()->texturesValid && view()->fitMode == c.fit; }, 30000));
     settle(100);
     EXPECT_EQ(view()->fitMode, c.fit);

@@ -228,7 +228,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
   png.height = 300;
   ASSERT_FALSE(kmo::test::writeBytes(dir.filePath(QStringLiteral("03.png")), kmo::test::makePng(png)).isEmpty());
   for (const QString& key : {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode})
-    window.stateForTest().prefs.ints[key] = 1;
+    window.stateForTest().prefs.ints[pref_key_t(key)] = 1;
   openFolder(1, 3);
 
   struct Ahead {

@@ -33,18 +33,20 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_stats_window.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include "window/kmo_window_state.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/fileops/scripted_program_boxes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
 #include "widgets/kmo_splash.h"
+#include "window/kmo_window_state.h"
 #include "window/shown_file.h"
 
 namespace gl_mainwindow_startup_state_gl_test {
@@ -337,14 +339,15 @@ TEST(MainWindowStartupStateGL, TheStartSearchesForProgramsOnceThenChecksTheConfi
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
     QStringList titles;
-    window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& dialog) {
+    kmo::test::ScriptedProgramBoxes boxes(window.fileOpsController()->programs());
+    boxes.dialog = [&](KMO_ExternalProgsDialog& dialog) {
       titles << dialog.windowTitle();
       return int(QDialog::Rejected);
     };
     ASSERT_TRUE(kmo::test::runQuietStartup(window, {}, [&](KMO_Prefs& prefs) {
       prefs.ints[pref_key::ProgramsSearchDate] = c.searchDate;
       prefs.ints[pref_key::ExtProgCheckStart] = c.checkAtStart;
-      prefs.strings[QStringLiteral("ExternalProg1")] = programs.filePath(QStringLiteral("Gone.app"));
+      prefs.strings[external_program_key(1)] = programs.filePath(QStringLiteral("Gone.app"));
     }));
     // The check is queued behind the start, which has processed its events.
     if (c.dialog) EXPECT_TRUE(kmo::test::waitFor([&] { return !titles.isEmpty(); }, 30000));

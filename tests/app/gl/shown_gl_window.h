@@ -13,6 +13,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
+#include "tests/support/lifecycle/quiet_startup_prompts.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -49,8 +50,7 @@ inline ::testing::AssertionResult runQuietStartup(
   prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
   if (adjust) adjust(prefs);
   KMO_LifecycleController& life = *window.lifecycleController();
-  life.startupPrompts.askYesNo = askYesNo ? std::move(askYesNo) : [](const QString&, const QString&) { return false; };
-  life.startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
+  life.startupPrompts = std::make_shared<QuietStartupPrompts>(std::move(askYesNo));
   window.openingController()->markFolderOpened();
   window.resize(1000, 700);
   window.show();

@@ -497,6 +497,11 @@ class RandomRun {
     // The run's machine has no web browser: a click that lands on a link of
     // the EXIF panel (a place's map) finds none.
     if (line.contains(QLatin1String("Unable to detect a web browser to launch"))) return true;
+    // Run as root, the program sees everything outside the run's folder
+    // read-only: a copy or move dropped onto another folder of the tree (a
+    // drag that lands on "/" while the tree still scrolls) is refused there
+    // and said so, which is the program doing right.
+    if (line.contains(QLatin1String("Read-only file system"))) return true;
     return false;
   }
 

@@ -58,6 +58,17 @@ const FolderCase kCases[] = {
      false, true, true},
 };
 
+// The file system's answers, with the folder read-only or the making
+// failing where a case asks for it.
+struct FailingFolderOps : kmo_folder_ops_t {
+  bool readOnly = false;
+  bool makeFails = false;
+  bool writable(const QString& path) const override { return !readOnly && kmo_folder_ops_t::writable(path); }
+  bool makeFolder(const QString& parent, const QString& name) const override {
+    return !makeFails && kmo_folder_ops_t::makeFolder(parent, name);
+  }
+};
+
 TEST(RejectFolders, FindsMakesOrRefusesTheFixedFolders) {
   for (const FolderCase& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -75,9 +86,9 @@ TEST(RejectFolders, FindsMakesOrRefusesTheFixedFolders) {
     } else if (!existing.isEmpty()) {
       ASSERT_TRUE(QDir().mkpath(target));
     }
-    kmo_folder_ops_t ops = kmo_folder_ops_t::real();
-    if (existing == QLatin1String("readonly")) ops.writable = [](const QString&) { return false; };
-    if (c.makeFails) ops.makeFolder = [](const QString&, const QString&) { return false; };
+    FailingFolderOps ops;
+    ops.readOnly = existing == QLatin1String("readonly");
+    ops.makeFails = c.makeFails;
     const QStringList before = QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     kmo_fixed_folder_request_t request;
@@ -115,8 +126,8 @@ TEST(RejectFolders, RefusalTextsNameTheFolderOrItsPath) {
   EXPECT_EQ(makeFixedFolder(request).box.text,
             QStringLiteral("The %1 file already exists and it is not a folder").arg(file));
 
-  kmo_folder_ops_t failing = kmo_folder_ops_t::real();
-  failing.makeFolder = [](const QString&, const QString&) { return false; };
+  FailingFolderOps failing;
+  failing.makeFails = true;
   request.name = QStringLiteral("_Other");
   EXPECT_EQ(makeFixedFolder(request, failing).box.text, QStringLiteral("Cannot create _Other folder"));
   request.global = true;

@@ -5,6 +5,7 @@
 #include <QTimeLine>
 #include <gtest/gtest.h>
 
+#include "tests/support/folders/fake_drive_clock.h"
 #include "tests/support/folders/fake_volumes.h"
 
 namespace {
@@ -19,7 +20,7 @@ class DriveInfoTest : public ::testing::Test {
   void SetUp() override {
     fake.addDisk("sdb", true, {"sdb1"});
     fake.addDisk("sdc", true, {"sdc1"});
-    info.setClock([this] { return now; });
+    info.setClock(clock);
     info.monitoring = true;
     info.start();
     // Only the test and the hints ask for checks.
@@ -30,7 +31,7 @@ class DriveInfoTest : public ::testing::Test {
   QString lineB() const { return FakeVolumes::mount(cardB, "vfat", "/dev/sdc1"); }
   QStringList base() const { return {FakeVolumes::mount("/", "ext4", "/dev/vda")}; }
 
-  qint64 now = 1000000;
+  FakeDriveClock clock;
   FakeVolumes fake;
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   KMO_DriveInfo info{4, false};
@@ -78,13 +79,13 @@ TEST_F(DriveInfoTest, AVolumeBackWithinTheQuietPeriodIsTakenOnlyAfterIt) {
   EXPECT_EQ(listChanged.count(), 2);
   EXPECT_FALSE(info.driveTable().contains(cardA));
 
-  now += 3000;
+  clock.now += 3000;
   fake.setMounts(base() << lineA());
   info.checkDrives();
   EXPECT_EQ(listChanged.count(), 2);
   EXPECT_FALSE(info.driveTable().contains(cardA));
 
-  now += KMO_DriveInfo::kQuietPeriodMs - 3000;
+  clock.now += KMO_DriveInfo::kQuietPeriodMs - 3000;
   info.checkDrives();
   EXPECT_EQ(listChanged.count(), 3);
   EXPECT_TRUE(info.driveTable().contains(cardA));

@@ -22,7 +22,7 @@ KMO_Prefs prefsWith(Ints ints) {
   p.ints.clear();
   p.floats.clear();
   p.strings.clear();
-  for (const auto& kv : ints) p.ints.insert(QLatin1String(kv.first), kv.second);
+  for (const auto& kv : ints) p.ints.insert(pref_key_t(QLatin1String(kv.first)), kv.second);
   return p;
 }
 

@@ -22,7 +22,7 @@ KMO_Prefs prefsOf(const Ints& ints) {
   p.ints.clear();
   p.floats.clear();
   p.strings.clear();
-  for (const auto& [key, value] : ints) p.ints[key] = value;
+  for (const auto& [key, value] : ints) p.ints[pref_key_t(QString::fromLatin1(key))] = value;
   return p;
 }
 

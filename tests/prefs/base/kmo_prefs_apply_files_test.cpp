@@ -17,13 +17,13 @@ using Edit = std::function<void(KMO_Prefs&)>;
 using PortSetup = std::function<void(RecordingFilesPorts&)>;
 
 Edit setInt(const char* key, qint32 v) {
-  return [key, v](KMO_Prefs& p) { p.ints[QLatin1String(key)] = v; };
+  return [key, v](KMO_Prefs& p) { p.ints[pref_key_t(QLatin1String(key))] = v; };
 }
 Edit setFloat(const char* key, float v) {
-  return [key, v](KMO_Prefs& p) { p.floats[QLatin1String(key)] = v; };
+  return [key, v](KMO_Prefs& p) { p.floats[pref_key_t(QLatin1String(key))] = v; };
 }
 Edit setText(const char* key, const char* v) {
-  return [key, v](KMO_Prefs& p) { p.strings[QLatin1String(key)] = QString::fromUtf8(v); };
+  return [key, v](KMO_Prefs& p) { p.strings[pref_key_t(QLatin1String(key))] = QString::fromUtf8(v); };
 }
 Edit both(Edit a, Edit b) {
   return [a, b](KMO_Prefs& p) {
@@ -176,7 +176,7 @@ TEST(ApplyFiles, ThumbnailOptionsAndPairing) {
   const Edit base = [](KMO_Prefs& p) {
     for (const char* key : {"ThumbnailDragEnabled", "ThumbnailsAutoBright", "AnalyzeExternalJpegOrientation",
                             "JpegRawOrientationMatchMode", "CanonIgnoreRotationMakernotes", "HEICJoinRAW"})
-      p.ints[key] = 0;
+      p.ints[pref_key_t(QString::fromLatin1(key))] = 0;
     p.ints[pref_key::JoinRawAndJpeg] = 1;
     p.ints[pref_key::UseExternalJPEGAsThumbnail] = 1;
   };
@@ -206,7 +206,7 @@ TEST(ApplyFiles, HEIFThumbnailsReaderOptionsAndGPUProcessingMode) {
   const Edit base = [](KMO_Prefs& p) {
     for (const char* key : {"HQThumbnails", "NonBayerTIFFIsNotRAW", "TIFFCMYKasGray", "XMPTIFFEnable", "XMPPNGEnable",
                             "XMPHEICEnable", "HEICPreferThumbnails", "HEICOrientationPreferEXIF"})
-      p.ints[key] = 0;
+      p.ints[pref_key_t(QString::fromLatin1(key))] = 0;
     p.ints[pref_key::GPUProcessing2] = 1;
   };
   const PortSetup gpuRaw = [](RecordingFilesPorts& p) { p.gpuRaw = true; };
@@ -259,7 +259,7 @@ TEST(ApplyFiles, ImageSizeLimitsAndCopyMoveExtensions) {
   const Edit base = [](KMO_Prefs& p) {
     for (const char* key : {"MaxJPEGMpix", "MaxPNGMpix", "MaxTIFFMpix", "MaxHEICMpix", "MaxRAWMpix",
                             "MaxPNGPreviewMpix", "MaxTIFFPreviewMpix", "MaxHEICPreviewMpix", "MaxTIFFForRAWCheck"})
-      p.ints[key] = 50;
+      p.ints[pref_key_t(QString::fromLatin1(key))] = 50;
     p.ints[pref_key::TIFFSupportMode] = 2;
     p.strings[pref_key::AdditoinalCopyMoveExts] = "ORF+ORI";
   };

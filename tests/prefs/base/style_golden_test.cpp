@@ -39,10 +39,12 @@ QByteArray themeDocument(int tone, int interfaceColor, const theme_options_t& o 
   prefs.setInt(pref_key::BackgroundTone, tone);
   prefs.setInt(pref_key::InterfaceColor, interfaceColor);
   prefs.setInt(pref_key::MenusFont, o.menusFont);
-  const std::pair<QString, int> options[] = {
-      {pref_key::SelectedFilesColor, o.selectedFiles},       {pref_key::FilmstripSelectedItemContrast, o.selectedContrast},
-      {pref_key::FilmstripActiveItemBorder, o.activeBorder}, {pref_key::ThumbnailBorder, o.thumbnailBorder},
-      {pref_key::ScrollBarsWidth, o.scrollWidth},            {pref_key::ScrollBarsHeight, o.scrollHeight}};
+  const std::pair<pref_key_t, int> options[] = {{pref_key::SelectedFilesColor, o.selectedFiles},
+                                                {pref_key::FilmstripSelectedItemContrast, o.selectedContrast},
+                                                {pref_key::FilmstripActiveItemBorder, o.activeBorder},
+                                                {pref_key::ThumbnailBorder, o.thumbnailBorder},
+                                                {pref_key::ScrollBarsWidth, o.scrollWidth},
+                                                {pref_key::ScrollBarsHeight, o.scrollHeight}};
   for (const auto& [key, value] : options)
     if (value >= 0) prefs.setInt(key, value);
   kmo_fontinfo_t fonts;

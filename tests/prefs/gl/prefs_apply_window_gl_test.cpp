@@ -17,54 +17,55 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/base/action_features.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_window_settings.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "render/kmo_scene_shared_block.h"
-#include "views/control/display_controller.h"
-#include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bb_fixed_text_button.h"
-#include "panels/kmo_bb_svg_icon_button.h"
-#include "panels/kmo_bottom_bar.h"
-#include "panels/kmo_dock_widget.h"
-#include "panels/kmo_dblc_label.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "panels/kmo_set_manual_wb.h"
-#include "exif/exif_window_settings.h"
-#include "xmp/kmo_xmpw_config.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_dblc_label.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
-#include "prefs/pages/page_performance.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_performance.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/render/widget_frame.h"
-#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "app/base/action_features.h"
 #include "widgets/base/menu_text_rules.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -184,7 +185,7 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       {"i", pref_key::GPUProcessing2, "2",
        [&](KMO_MainWindow& w) {
          EXPECT_EQ(w.root().rawProcessor->procData.flags != 0,
-                   w.lifecycleController()->GPURenderingPossible());
+                   w.services().lifecycle->GPURenderingPossible());
        }},
       {"i", pref_key::GPUProcessing2, "0",
        [&](KMO_MainWindow& w) { EXPECT_EQ(w.root().rawProcessor->procData.flags, 0u); }},

@@ -529,6 +529,75 @@ Outcome read_widths(const std::vector<uint8_t>& bytes, const std::vector<int>& w
   return o;
 }
 
+// Bit `bit` of the bytes, most significant first; zero past their end.
+uint32_t bit_of(const std::vector<uint8_t>& bytes, uint64_t bit) {
+  return bit / 8 < bytes.size() ? (bytes[(size_t)(bit / 8)] >> (7 - bit % 8)) & 1 : 0;
+}
+uint32_t bits_of(const std::vector<uint8_t>& bytes, uint64_t at, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; i++) v = v << 1 | bit_of(bytes, at + (uint64_t)i);
+  return v;
+}
+
+// The view reads every bit from any start, zeros past the end, and keeps
+// its loads inside the bytes (held at their exact size, so a stray load is
+// seen by the sanitizer build); its position counts the bits read.
+TEST(BitView, ReadsFromAnyStartAndGivesZerosPastTheEndWithoutLoadingPastIt) {
+  std::mt19937 rng(11);
+  for (const size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 40}) {
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes) b = (uint8_t)rng();
+    for (const uint64_t start : {0, 1, 7, 8, 13}) {
+      if (start > 8 * size) continue;
+      SCOPED_TRACE(testing::Message() << "size " << size << " start " << start);
+      corvid_bits::bit_view<> v = corvid_bits::bit_view<>::at(bytes.data(), bytes.size(), start);
+      uint64_t at = start;
+      for (int width = 1; at < 8 * size + 96; width = width % 32 + 1) {
+        if (v.count < 32) v.top_up();
+        ASSERT_EQ(v.peek(width), bits_of(bytes, at, width)) << "bit " << at;
+        v.skip(width);
+        at += (uint64_t)width;
+        ASSERT_EQ(v.pos(bytes.data()), at);
+      }
+    }
+  }
+}
+
+// A loop takes the reader's state into a view and hands it back: the reader
+// goes on with the next bits, whichever way the view keeps the bits under
+// its pending ones; a view over JPEG bytes refuses eight bytes with a 0xFF.
+TEST(BitView, HandsItsStateBackToTheReader) {
+  const std::vector<Field> fields = random_fields(5, 300);
+  MsbBitWriter w(false);
+  for (const Field& f : fields) w.put(f.value, f.width);
+  w.flush(false);
+  const auto run = [&](auto view_type) {
+    using View = decltype(view_type);
+    msb_bits<corvid_bits::be_bytes> r(byte_span(w.bytes().data(), w.bytes().size()));
+    size_t i = 0;
+    while (i < fields.size()) {
+      for (int k = 0; k < 3 && i < fields.size(); k++, i++)
+        ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+      View v = View::of(r);
+      for (int k = 0; k < 5 && i < fields.size() && v.has8(); k++, i++) {
+        if (v.count < 32) v.fill8();
+        ASSERT_EQ(v.peek(fields[i].width), fields[i].value) << i;
+        v.skip(fields[i].width);
+      }
+      v.close(r);
+    }
+    EXPECT_FALSE(r.past_end());
+  };
+  run(corvid_bits::bit_view<>());
+  run(corvid_bits::bit_view<corvid_bits::be_load, corvid_bits::zeros_below>());
+
+  const std::vector<uint8_t> plain = {1, 2, 3, 4, 5, 6, 7, 8, 0xFF};
+  corvid_bits::bit_view<corvid_bits::jpeg_load> j{0, 0, plain.data(), plain.data() + plain.size()};
+  EXPECT_TRUE(j.usable());
+  j.p++;
+  EXPECT_FALSE(j.usable());
+}
+
 TEST(BitSession, TakesTurnsWithTheByteAtATimeReaderWithTheSameBitsStateAndPosition) {
   std::mt19937 rng(3);
   for (int trial = 0; trial < 40; trial++) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 
 namespace {
@@ -191,8 +192,8 @@ TEST(KMO_Shortcuts, ProgramActionsAreDescribedByProgramOrLabel) {
   for (const program_case_t& c : cases) {
     SCOPED_TRACE(c.description);
     KMO_Prefs prefs;
-    prefs.strings["ExternalProg2"] = QString::fromUtf8(c.path);
-    prefs.strings["ExternalProgCustomLabelString2"] = QString::fromUtf8(c.label);
+    prefs.strings[external_program_key(2)] = QString::fromUtf8(c.path);
+    prefs.strings[external_program_custom_label_string_key(2)] = QString::fromUtf8(c.label);
     KMO_Shortcuts registry;
     registry.patchProgramNames(prefs);
     EXPECT_EQ(registry.items["ExternalProg2"].description, QLatin1String(c.description));

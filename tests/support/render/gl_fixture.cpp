@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <cstring>
+#include "vocab/pref_keys.h"
 
 #ifndef GL_NUM_PROGRAM_BINARY_FORMATS
 #define GL_NUM_PROGRAM_BINARY_FORMATS 0x87FE
@@ -50,7 +51,7 @@ bool GLContext::makeCurrent() { return valid() && context_->makeCurrent(surface_
 void GLContext::doneCurrent() { context_->doneCurrent(); }
 
 void GLTest::SetUp() {
-  prefs.setInt(QStringLiteral("GPUCompatibilityMode3"), compatibilityMode());
+  prefs.setInt(pref_key::GPUCompatibilityMode3, compatibilityMode());
   gl = std::make_unique<GLContext>();
   ASSERT_TRUE(gl->valid()) << "no OpenGL context";
   ASSERT_TRUE(gl->makeCurrent()) << "cannot make the OpenGL context current";

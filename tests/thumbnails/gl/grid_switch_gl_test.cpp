@@ -17,13 +17,13 @@
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
-#include "shortcuts/base/kmo_keyact.h"
 #include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -31,6 +31,7 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -75,13 +76,13 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     EXPECT_TRUE(scene->imageShown) << "the opened file is drawn before the grid";
 
     LogCapture log;
-    window.thumbnailsController()->switchGrid(true, false);
+    window.services().fileList->switchGrid(true, false);
     // "GridCleanImageOnSwitch" draws the image view empty once on the way in.
     EXPECT_EQ(LogCapture::count("scene clean started"), c.cleanOnSwitch > 0 ? 1 : 0);
     EXPECT_EQ(LogCapture::count("scene clean finished"), c.cleanOnSwitch > 0 ? 1 : 0);
     EXPECT_EQ(window.gui().viewGrid->scene(-1)->cleaned, 0);
     EXPECT_EQ(stack->currentIndex(), 1) << "the grid's page";
-    EXPECT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_TRUE(window.services().fileList->gridShown());
     EXPECT_EQ(toggle->text(), QStringLiteral("Switch to single image"));
     EXPECT_TRUE(rawRead->isEnabled());
     if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
@@ -95,9 +96,9 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
       EXPECT_EQ(scene->imageShown, c.rawHandling > 0);
     }
 
-    window.thumbnailsController()->switchGrid(false, false);
+    window.services().fileList->switchGrid(false, false);
     EXPECT_EQ(stack->currentIndex(), 0);
-    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    EXPECT_FALSE(window.services().fileList->gridShown());
     EXPECT_EQ(toggle->text(), QStringLiteral("Switch to image grid"));
     EXPECT_FALSE(rawRead->isEnabled());
     if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
@@ -131,8 +132,8 @@ TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReading
     view->fitMode = KMO_FIT_WIDTH;
     const QTransform scaleBefore = view->transform();
 
-    window.thumbnailsController()->switchGrid(true, false);
-    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    window.services().fileList->switchGrid(true, false);
+    ASSERT_TRUE(window.services().fileList->gridShown());
     ASSERT_TRUE(window.root().rawProcessor->holdsAnyImage());
     ASSERT_TRUE(scene->texturesValid);
     const QString second = kmo::test::barsFile(folder.path(), 2);
@@ -144,8 +145,8 @@ TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReading
     }
 
     LogCapture log;
-    window.thumbnailsController()->switchGrid(false, false);
-    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    window.services().fileList->switchGrid(false, false);
+    EXPECT_FALSE(window.services().fileList->gridShown());
     if (rawReadAtExit) {
       EXPECT_TRUE(scene->texturesValid) << "the kept image is drawn again";
       EXPECT_TRUE(scene->imageShown);
@@ -174,8 +175,8 @@ TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
   QPushButton* stats = window.gui().histogramWindow->statsButton;
   rawRead->setChecked(false);
   stats->setChecked(false);
-  window.thumbnailsController()->switchGrid(true, false);
-  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  window.services().fileList->switchGrid(true, false);
+  ASSERT_TRUE(window.services().fileList->gridShown());
   ASSERT_FALSE(window.root().rawProcessor->holdsAnyImage());
   const QString second = kmo::test::barsFile(folder.path(), 2);
   window.thumbnailData()->setFileActivationState(second, 2, false);
@@ -185,7 +186,7 @@ TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
   EXPECT_TRUE(stats->isChecked());
   EXPECT_TRUE(kmo::test::showsIdle(window, second)) << "the active file is opened behind the grid";
   EXPECT_TRUE(waitFor([&] { return window.root().rawProcessor->holdsAnyImage(); }, 60000));
-  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_TRUE(window.services().fileList->gridShown());
 
   stats->click();
   EXPECT_FALSE(stats->isChecked());
@@ -223,8 +224,8 @@ TEST(GridSwitchGL, TheGridsFileControlsFollowWhetherSidecarsMayBeWritten) {
     for (QWidget* control : std::initializer_list<QWidget*>{bar.rotateLeft, bar.rotateRight, bar.ratingButtons[3]})
       control->setEnabled(readOnly != 0);
     rotate->setEnabled(readOnly != 0);
-    window.thumbnailsController()->switchGrid(true, false);
-    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    window.services().fileList->switchGrid(true, false);
+    ASSERT_TRUE(window.services().fileList->gridShown());
     EXPECT_EQ(bar.rotateLeft->isEnabled(), readOnly == 0);
     EXPECT_EQ(bar.rotateRight->isEnabled(), readOnly == 0);
     EXPECT_EQ(rotate->isEnabled(), readOnly == 0);

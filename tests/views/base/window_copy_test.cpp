@@ -176,11 +176,11 @@ struct WindowCopyTest : testing::Test {
     for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{
              {"GpuMemoryUsage", 2}, {"MultiWindowRefreshMode", 1}, {"UseAdobeBLE", 1}, {"ToneCurveType", 4},
              {"UseXMP", 1}, {"UseAdobeXMPExposureWB", 1}, {"AdobeXMPContrast", 1}})
-      prefs.ints[QString::fromLatin1(key)] = value;
+      prefs.ints[pref_key_t(QString::fromLatin1(key))] = value;
     w.presets[0] = cameraPreset();
     w.paths[0] = "/photos/b.cr2";
   }
-  void setPref(const char* key, int value) { prefs.ints[QString::fromLatin1(key)] = value; }
+  void setPref(const char* key, int value) { prefs.ints[pref_key_t(QString::fromLatin1(key))] = value; }
 };
 
 TEST(WindowCopyRules, TypeLettersFollowTheShownImage) {
