@@ -25,8 +25,15 @@
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/channel_views.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
+#include "views/control/zoom_control.h"
 #include "window/command_targets.h"
 #include "window/creation_check.h"
 #include "window/kmo_logger.h"
@@ -45,15 +52,20 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   if (!makeFileOpsController(w, state, c)) return false;
   if (!makeDisplayController(w, state, c)) return false;
   if (!makeWindowsController(w, state, c)) return false;
-  c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch(
-      [&c](bool on) { c.openingController->setGPURendering(on); },
-      [&c] { return static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible(); });
-  c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
+  c.displayController->setCopySettingsButtons(&c.windowsController->service());
+  // GPU raw processing switched off by the display: the opening road's GPU
+  // rendering follows what the lifecycle allows.
+  QObject::connect(&c.displayController->colourProfiles(), &KMO_ColourProfiles::gpuProcessingSwitchedOff,
+                   c.openingController, [&c] {
+                     c.openingController->setGPURendering(
+                         static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible());
+                   });
+  c.cullingController->connectServices(*c.fileOpsController, c.displayController->service());
   c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
   connectThumbnails(c);
-  c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
-  c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
+  c.openingController->connectServices(*c.fileOpsController, c.windowsController->service(),
+                                       *c.thumbnailsController);
+  c.foldersController->connectServices(*c.fileOpsController, c.windowsController->service());
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
   QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder,
@@ -97,9 +109,15 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
     w.root().commandTargets.add(id, controller);
   }
   // What the window's own parts ask of the features.
-  w.root().featureServices = {c.openingController, c.browseModesController, c.thumbnailsController,
-                              c.foldersController, c.cullingController,     c.fileOpsController,
-                              c.displayController, c.windowsController,     c.lifecycleController};
+  w.root().featureServices = {c.openingController,
+                              c.browseModesController,
+                              c.thumbnailsController,
+                              c.foldersController,
+                              c.cullingController,
+                              c.fileOpsController,
+                              &c.displayController->service(),
+                              &c.windowsController->service(),
+                              c.lifecycleController};
   return true;
 }
 

@@ -10,7 +10,9 @@
 #include "app/base/view_settings.h"
 #include "app/composition_root.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "fileops/control/external_program_commands.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
@@ -22,7 +24,11 @@
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/channel_views.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
 #include "views/control/windows_controller.h"
 #include "window/window_dialogs.h"
 #include "window/window_screens.h"
@@ -34,22 +40,22 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
  public:
   WindowViewSettings(KMO_MainWindow& window, KMO_DisplayController& display) : w(window), display(display) {}
 
-  void setChannelMask(int mask) override { display.setChannelMask(mask, true); }
+  void setChannelMask(int mask) override { display.channels().setChannelMask(mask, true); }
   void setFocusPeakMode(int mode) override {
-    display.displayControls().setFocusPeaking(mode);
-    display.setFP();
+    display.controls().setFocusPeaking(mode);
+    display.marks().setFP();
   }
-  void setOverlayGridByIndex(int index) override { display.setOverlayGridByIndex(index); }
+  void setOverlayGridByIndex(int index) override { display.channels().setOverlayGridByIndex(index); }
   void setActionChecked(const QString& id, bool checked) override {
     if (QAction* action = w.keyact().action_map.value(id)) action->setChecked(checked);
   }
-  void boostShadows() override { display.boostShadows(); }
-  void boostHighlights() override { display.boostHighlights(); }
-  void linearMode() override { display.linearMode(); }
-  void turnUSMEX(int state) override { display.turnUSMEX(state); }
-  void turnExposureCorrection() override { display.turnExposureCorrection(); }
-  void turnOE() override { display.turnOE(); }
-  void turnUE() override { display.turnUE(); }
+  void boostShadows() override { display.exposure().boostShadows(); }
+  void boostHighlights() override { display.exposure().boostHighlights(); }
+  void linearMode() override { display.exposure().linearMode(); }
+  void turnUSMEX(int state) override { display.sharpening().turnUSMEX(state); }
+  void turnExposureCorrection() override { display.exposure().turnExposureCorrection(); }
+  void turnOE() override { display.marks().turnOE(); }
+  void turnUE() override { display.marks().turnUE(); }
   void setGridRawReadButton(bool checked) override {
     if (w.gui().histogramWindow && w.gui().histogramWindow->statsButton)
       w.gui().histogramWindow->statsButton->setChecked(checked);
@@ -116,15 +122,16 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                                     w.imageControls(),
                                     w.thumbnailData(),
                                     *late,
-                                    *c.displayController,
+                                    c.displayController->service(),
                                     *c.thumbnailsController,
-                                    *c.windowsController,
+                                    c.windowsController->service(),
                                     std::make_shared<WindowViewSettings>(w, *c.displayController)};
   auto* life = new KMO_LifecycleController(parts, &w);
   c.lifecycleController = life;
   late->setParent(life);
   using Y = KMO_LifecycleController;
-  QObject::connect(life, &Y::wantFocusPeakingApplied, c.displayController, &KMO_DisplayController::setFP);
+  QObject::connect(life, &Y::wantFocusPeakingApplied, &c.displayController->marks(),
+                   &KMO_MarksCommands::setFP);
   // The program search and check run once the start-up step that asks for
   // them has returned.
   KMO_ExternalProgramCommands* programs = &c.fileOpsController->programs();
@@ -136,8 +143,11 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                    &KMO_OpeningController::decodeStartupFile);
   QObject::connect(life, &Y::wantStartupFilePrepared, c.openingController,
                    &KMO_OpeningController::prepareStartupFile);
-  QObject::connect(life, &Y::wantStartupFileOpened, c.openingController,
-                   &KMO_OpeningController::openStartupFile);
+  // The road is made after this controller; the start-up file goes to its
+  // opening.
+  QObject::connect(life, &Y::wantStartupFileOpened, c.openingController, [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openStartupFile(path);
+  });
   QObject::connect(life, &Y::foldersPanelOpened, c.foldersController, &KMO_FoldersController::foldersOpened);
   QObject::connect(life, &Y::wantWhatsNew, c.helpController, &KMO_HelpController::showWhatsNew);
   QObject::connect(life, &Y::wantTips, c.helpController, &KMO_HelpController::showTips);

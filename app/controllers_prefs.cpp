@@ -16,6 +16,7 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/marks_commands.h"
 #include "views/control/windows_controller.h"
 #include "window/creation_check.h"
 #include "window/kmo_window_road_host.h"
@@ -101,12 +102,12 @@ void composition::connectPrefs(kmo_controllers_t& c) {
   KMO_PrefsController* prefs = c.prefsController;
   KMO_DisplayController* display = c.displayController;
   QObject::connect(prefs, &P::wantImageRedisplayed, display,
-                   [display] { display->displayHost()->displayImage(false); });
+                   [display] { display->displayHost()->ports().window.displayImage(false); });
   QObject::connect(prefs, &P::wantImageRefreshed, display,
-                   [display] { display->displayHost()->forceImageRefresh(false); });
+                   [display] { display->displayHost()->ports().window.forceImageRefresh(false); });
   QObject::connect(prefs, &P::wantExposureMarksFollowed, display, [display] {
-    display->turnUE();
-    display->turnOE();
+    display->marks().turnUE();
+    display->marks().turnOE();
   });
   KMO_InfoPanelsPort& panels = *c.layoutController;
   QObject::connect(prefs, &P::wantInformationPanelsUpdated, c.layoutController, [&panels] {

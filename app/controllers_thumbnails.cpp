@@ -5,7 +5,9 @@
 #include <QDockWidget>
 
 #include "app/composition_root.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "culling/control/bottom_bar_ratings.h"
 #include "culling/control/culling_controller.h"
 #include "fileops/base/kmo_undo_stack.h"
@@ -64,10 +66,14 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   using T = KMO_ThumbnailsController;
   using O = KMO_OpeningController;
   KMO_OpeningController* opening = c.openingController;
+  // The grid's files go to the road's opening, which the window makes later.
   QObject::connect(&thumbnails->gridSwitch(), &KMO_ThumbnailsGridSwitch::wantGridFileOpened, opening,
-                   &O::openGridFile);
-  QObject::connect(thumbnails, &T::wantRowFileOpened, opening,
-                   [opening](const QString& path) { opening->openRowFile(path, 0); });
+                   [&w](const QString& path) {
+                     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openGridFile(path);
+                   });
+  QObject::connect(thumbnails, &T::wantRowFileOpened, opening, [&w](const QString& path) {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
+  });
   QObject::connect(thumbnails, &T::wantFileDialog, opening, &O::openFile);
   using R = KMO_ThumbnailsListReceiver;
   KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
@@ -78,7 +84,7 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
 
 void composition::connectThumbnails(kmo_controllers_t& c) {
   KMO_ThumbnailsController* thumbnails = c.thumbnailsController;
-  thumbnails->connectServices(*c.displayController, *c.windowsController);
+  thumbnails->connectServices(c.displayController->service(), c.windowsController->service());
   using G = KMO_ThumbnailsGridSwitch;
   KMO_ThumbnailsGridSwitch* grid = &thumbnails->gridSwitch();
   QObject::connect(grid, &G::wantMultiWindowControls, c.windowsController,

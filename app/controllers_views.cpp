@@ -8,10 +8,13 @@
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "culling/control/culling_controller.h"
+#include "folders/control/folders_controller.h"
+#include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "window/kmo_window_filter_host.h"
@@ -26,6 +29,7 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
+  KMO_ZoomCommands* zoomCommands() const override { return w.root().zoomCommands; }
   KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
   KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
@@ -77,9 +81,13 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
                                   w.root().selectionStates,
                                   w.thumbnailData(),
                                   *late};
-  c.displayController = new KMO_DisplayController(
-      parts, [&w] { return w.root().zoomCommands; }, *c.cullingController, *c.thumbnailsController, &w);
+  c.displayController = new KMO_DisplayController(parts, *c.cullingController, *c.thumbnailsController, &w);
   late->setParent(c.displayController);
+  // A shown file goes into the folders feature's recent-files list.
+  QObject::connect(&c.displayController->afterDisplay(), &KMO_AfterDisplayAnswers::wantRememberCurrentFile,
+                   c.foldersController, [folders = c.foldersController](const QString& path) {
+                     folders->recent().rememberCurrentFile(path, false);
+                   });
   return true;
 }
 
@@ -89,7 +97,7 @@ bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_stat
   const kmo_windows_parts_t parts{state.gui,         state.keyact, w.root().actions,  w.root().rawProcessor,
                                   w.initialised(),   w.context(),  w.imageControls(), w.root().caches,
                                   w.thumbnailData(), *late};
-  c.windowsController = new KMO_WindowsController(parts, state.prefs, *c.displayController,
+  c.windowsController = new KMO_WindowsController(parts, state.prefs, c.displayController->service(),
                                                   *c.openingController, *c.thumbnailsController, &w);
   late->setParent(c.windowsController);
   return true;

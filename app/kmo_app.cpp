@@ -14,9 +14,11 @@
 #include "app/base/documents_folder.h"
 #include "app/base/launch_handover.h"
 #include "browse/opening/base/kmo_message_box.h"
-#include "window/kmo_window_services.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "window/kmo_window_services.h"
 
 KMO_App* KMO_App::_instance = nullptr;
 
@@ -175,7 +177,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping folder" << path;
-        window_.openingController()->openDroppedFolder(canonical, 21);
+        window_.openingController()->openRequestedFolder(canonical);
       }
     }
   } else {
@@ -185,7 +187,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping file" << canonical;
-        window_.openingController()->openRequested(canonical);
+        if (KMO_OpeningRoad* road = window_.openingRoad()) road->opening().openRequested(canonical);
       }
     } else {
       qDebug() << "MacEvent: Ignoring file" << path;

@@ -44,7 +44,7 @@ QStringList slotValues(const KMO_Prefs& prefs) {
 
 void recordSearchDate(const kmo_ext_flow_host_t& host) {
   host.prefs->setInt(pref_key::ProgramsSearchDate, qint32(host.today));
-  if (host.saveAndRelabel) host.saveAndRelabel();
+  host.answers->saveAndRelabel();
 }
 
 }  // namespace
@@ -94,9 +94,9 @@ bool runFoundProgramsFlow(const kmo_ext_flow_host_t& host) {
   KMO_ExternalProgsDialog dialog(QStringLiteral("External programs found"), header, footer, list,
                                  EXT_MODE_FOUND | EXT_MODE_ALL_ROWS | EXT_MODE_SAVE_AND_EDIT, host.parent);
   dialog.setStyles(host.styleSheet);
-  if (host.runDialog(dialog) == QDialog::Accepted) {
+  if (host.answers->runDialog(dialog) == QDialog::Accepted) {
     applySlotChanges(*host.prefs, foundProgramsChanges(dialog.model->rows));
-    if (dialog.clickedRole == QDialogButtonBox::YesRole && host.editPreferences) host.editPreferences();
+    if (dialog.clickedRole == QDialogButtonBox::YesRole) host.answers->editPreferences();
   }
   recordSearchDate(host);
   return true;
@@ -120,11 +120,10 @@ bool runMissingProgramsFlow(const kmo_ext_flow_host_t& host, bool fromPreference
   KMO_ExternalProgsDialog dialog(QStringLiteral("Some external programs are missing"), header, footer, list, mode,
                                  host.parent);
   dialog.setStyles(host.styleSheet);
-  if (host.runDialog(dialog) != QDialog::Accepted) return true;
+  if (host.answers->runDialog(dialog) != QDialog::Accepted) return true;
   applySlotChanges(*host.prefs, missingProgramsChanges(dialog.model->rows));
   recordSearchDate(host);
-  if (dialog.clickedRole == QDialogButtonBox::YesRole && !fromPreferences && host.editPreferences)
-    host.editPreferences();
+  if (dialog.clickedRole == QDialogButtonBox::YesRole && !fromPreferences) host.answers->editPreferences();
   return true;
 }
 
@@ -137,7 +136,7 @@ QList<kmo_slot_change_t> runRescanFlow(const kmo_ext_flow_host_t& host) {
                                  QLatin1String(kRescanFooter), list, EXT_MODE_ALL_ROWS | EXT_MODE_CANCEL_TEXT,
                                  host.parent);
   dialog.setStyles(host.styleSheet);
-  if (host.runDialog(dialog) != QDialog::Accepted) return {};
+  if (host.answers->runDialog(dialog) != QDialog::Accepted) return {};
   const QList<kmo_slot_change_t> changes = rescanChanges(dialog.model->rows, slotValues(*host.prefs));
   applySlotChanges(*host.prefs, changes);
   return changes;

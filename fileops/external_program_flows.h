@@ -1,13 +1,11 @@
 #pragma once
 // The found-programs, missing-programs and rescan flows over the slots of a
 // preferences copy, with the dialog run, the preferences editing and the
-// saving left to the caller.
+// saving left to the caller's answers.
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 #include "fileops/base/ext_existing_prog_info.h"
 #include "fileops/base/external_program_rows.h"
@@ -26,17 +24,25 @@ void applySlotChanges(KMO_Prefs& prefs, const QList<kmo_slot_change_t>& changes)
 // The dialogs' style sheet from the style table, light or dark by palette.
 QString programDialogStyle(const QHash<QString, QString>& styleTable);
 
+// What the flows leave to the caller. The external-program commands answer
+// it; tests answer it from a script.
+class KMO_ProgramFlowAnswers {
+ public:
+  virtual ~KMO_ProgramFlowAnswers() = default;
+  // Runs the dialog modally; its result (1 accepted, 0 rejected).
+  virtual int runDialog(KMO_ExternalProgsDialog& dialog) = 0;
+  // Opens the preferences at the external editors section.
+  virtual void editPreferences() = 0;
+  // Saves the preferences and refreshes the program actions.
+  virtual void saveAndRelabel() = 0;
+};
+
 struct kmo_ext_flow_host_t {
   KMO_Prefs* prefs = nullptr;                 // the slots read and written
   const KMO_Shortcuts* shortcuts = nullptr;
   QWidget* parent = nullptr;
   QString styleSheet;
-  // Runs the dialog modally; its result (1 accepted, 0 rejected).
-  std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
-  // Opens the preferences at the external editors section.
-  std::function<void()> editPreferences;
-  // Saves the preferences and refreshes the program actions.
-  std::function<void()> saveAndRelabel;
+  KMO_ProgramFlowAnswers* answers = nullptr;  // the dialog run, the editing and the saving
   qint64 today = 0;  // Julian day recorded as "ProgramsSearchDate"
 };
 

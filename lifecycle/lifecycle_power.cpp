@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/base/shader_record.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -54,15 +55,16 @@ void KMO_LifecycleController::awake() {
   if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
   qDebug() << "Received wake signal";
   restoreGLAfterSleep();
-  if (!parts_.images.road()) return;
-  KMO_OpeningState& state = parts_.images.road()->state();
+  KMO_OpeningRoad* road = parts_.images.road();
+  if (!road) return;
+  KMO_OpeningState& state = road->state();
   if (state.currentFile.isEmpty()) {
     scene->emptyScreen();
     return;
   }
   const QString file = state.currentFile;
   state.reopenPath = file.toLower();
-  parts_.images.reopenClearingQueue(file);
+  road->opening().reopenClearingQueue(file);
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {

@@ -104,7 +104,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
     if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) parts_.fileList.switchGrid(true, false);
-    parts_.images.openDroppedFolder(path, 2);
+    parts_.images.openStartupFolder(path);
   } else if (info.isFile() && info.isReadable()) {
     emit wantStartupFileOpened(path);
     QAction* back = parts_.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));

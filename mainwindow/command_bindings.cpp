@@ -7,12 +7,12 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
+#include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/layout_controller.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -20,8 +20,14 @@
 #include "panels/kmo_bottom_bar.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/channel_views.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
+#include "views/control/zoom_control.h"
 
 namespace {
 
@@ -40,12 +46,18 @@ using CI = KMO_IPTCCommands;
 using CB = KMO_BottomBarRatings;
 using CS = KMO_SelectionCommands;
 using X = KMO_FileOpsController;
+using D = KMO_DisplayController;
+using Z = KMO_ZoomControl;
+using W = KMO_WhiteBalanceCommands;
+using E = KMO_ExposureCommands;
+using G = KMO_ChannelViews;
+using M = KMO_MarksCommands;
+using S = KMO_SharpeningCommands;
 using XM = KMO_CopyMoveCommands;
 using XJ = KMO_RejectCommands;
 using XR = KMO_RenameCommands;
 using XP = KMO_ExternalProgramCommands;
 using XU = KMO_UndoCommands;
-using D = KMO_DisplayController;
 using V = KMO_WindowsController;
 using B = KMO_BrowseModesController;
 using T = KMO_ThumbnailsController;
@@ -107,11 +119,6 @@ constexpr action_command_t valued(const char* id) {
 template <typename T, void (T::*Slot)()>
 QMetaObject::Connection bindClick(QAbstractButton* button, QObject* controller) {
   return QObject::connect(button, &QAbstractButton::clicked, qobject_cast<T*>(controller), Slot);
-}
-
-template <typename T, void (T::*Slot)()>
-QMetaObject::Connection bindPress(QAbstractButton* button, QObject* controller) {
-  return QObject::connect(button, &QAbstractButton::pressed, qobject_cast<T*>(controller), Slot);
 }
 
 template <typename T, void (T::*Slot)()>
@@ -178,6 +185,20 @@ QMetaObject::Connection bindPartClick(QAbstractButton* button, QObject* controll
 template <auto Get, slotOf<Get> Slot>
 bottom_bar_command_t partClick(QAbstractButton* button) {
   return {button, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartClick<Get, Slot>};
+}
+
+// A bottom-bar button answered by one part of a controller when it is
+// pressed rather than when it is released.
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartPress(QAbstractButton* button, QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  if (!owner) return QMetaObject::Connection();
+  return QObject::connect(button, &QAbstractButton::pressed, &(owner->*Get)(), Slot);
+}
+
+template <auto Get, slotOf<Get> Slot>
+bottom_bar_command_t partPress(QAbstractButton* button) {
+  return {button, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartPress<Get, Slot>};
 }
 
 }  // namespace
@@ -255,56 +276,56 @@ const action_command_t actionCommands[] = {
     action<T, &T::turnGrid>("ToggleGridView"),
     action<T, &T::turnGrid>("ToggleSingleView"),
     action<T, &T::switchGridRawRead>("GridRawRead"),
-    action<D, &D::zoomPlus>("ZoomIn"),
-    action<D, &D::zoomMinus>("ZoomOut"),
-    action<D, &D::actualPixels>("ActualPixels"),
-    action<D, &D::fitScreenSize>("FitToScreen"),
-    action<D, &D::fitScreenWidth>("FitToWidth"),
-    action<D, &D::toggleZoom>("ToggleZoom"),
+    partAction<&D::zoom, &Z::zoomPlus>("ZoomIn"),
+    partAction<&D::zoom, &Z::zoomMinus>("ZoomOut"),
+    partAction<&D::zoom, &Z::actualPixels>("ActualPixels"),
+    partAction<&D::zoom, &Z::fitScreenSize>("FitToScreen"),
+    partAction<&D::zoom, &Z::fitScreenWidth>("FitToWidth"),
+    partAction<&D::zoom, &Z::toggleZoom>("ToggleZoom"),
     action<L, &L::fullScreen>("Fullscreen"),
     action<L, &L::returnFromSomething>("ReturnFromSingleFullscreen"),
     action<L, &L::minimize>("Minimize"),
-    action<D, &D::switchRGB>("Show_RGBFullcolor"),
-    action<D, &D::switchRGB>("Show_R_Channel"),
-    action<D, &D::switchRGB>("Show_G_Channel"),
-    action<D, &D::switchRGB>("Show_B_Channel"),
-    action<D, &D::switchRGB>("Show_BW"),
-    action<D, &D::switchBWRotate>("Show_BW_Rotate"),
-    action<D, &D::switchRGBRotate>("Show_RGB_Rotate"),
-    action<D, &D::switchOverlayGrid>("OverlayOff"),
-    action<D, &D::switchOverlayGrid>("Overlay0"),
-    action<D, &D::switchOverlayGrid>("Overlay1"),
-    action<D, &D::switchOverlayGrid>("Overlay2"),
-    action<D, &D::switchOverlayGrid>("Overlay3"),
-    action<D, &D::switchOverlayGrid>("Overlay4"),
-    action<D, &D::switchOverlayGrid>("Overlay5"),
-    action<D, &D::switchOverlayGrid>("TurnOverlay"),
-    action<D, &D::rotateJPEG>("TurnJPEG"),
-    action<D, &D::turnFP>("FocusPeak"),
-    action<D, &D::turnFP>("FocusPeakEdge"),
-    action<D, &D::turnFP>("FocusPeakDetails"),
-    action<D, &D::turnUSM>("ScreenSharpening"),
-    action<D, &D::boostShadows>("BoostShadows"),
-    action<D, &D::boostHighlights>("BoostHighlights"),
-    action<D, &D::linearMode>("LinearModeDisplay"),
-    action<D, &D::turnOE>("OverExposure"),
-    action<D, &D::turnUE>("UnderExposure"),
+    partAction<&D::channels, &G::switchRGB>("Show_RGBFullcolor"),
+    partAction<&D::channels, &G::switchRGB>("Show_R_Channel"),
+    partAction<&D::channels, &G::switchRGB>("Show_G_Channel"),
+    partAction<&D::channels, &G::switchRGB>("Show_B_Channel"),
+    partAction<&D::channels, &G::switchRGB>("Show_BW"),
+    partAction<&D::channels, &G::switchBWRotate>("Show_BW_Rotate"),
+    partAction<&D::channels, &G::switchRGBRotate>("Show_RGB_Rotate"),
+    partAction<&D::channels, &G::switchOverlayGrid>("OverlayOff"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay0"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay1"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay2"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay3"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay4"),
+    partAction<&D::channels, &G::switchOverlayGrid>("Overlay5"),
+    partAction<&D::channels, &G::switchOverlayGrid>("TurnOverlay"),
+    partAction<&D::channels, &G::rotateJPEG>("TurnJPEG"),
+    partAction<&D::marks, &M::turnFP>("FocusPeak"),
+    partAction<&D::marks, &M::turnFP>("FocusPeakEdge"),
+    partAction<&D::marks, &M::turnFP>("FocusPeakDetails"),
+    partAction<&D::sharpening, &S::turnUSM>("ScreenSharpening"),
+    partAction<&D::exposure, &E::boostShadows>("BoostShadows"),
+    partAction<&D::exposure, &E::boostHighlights>("BoostHighlights"),
+    partAction<&D::exposure, &E::linearMode>("LinearModeDisplay"),
+    partAction<&D::marks, &M::turnOE>("OverExposure"),
+    partAction<&D::marks, &M::turnUE>("UnderExposure"),
     partAction<&C::orientation, &CO::rotateLeft>("Rotate_90_CCW"),
     partAction<&C::orientation, &CO::rotateRight>("Rotate_90_CW"),
     partAction<&C::orientation, &CO::rotate180>("Rotate_180"),
     partAction<&C::orientation, &CO::flipH>("FlipHorizontal"),
     partAction<&C::orientation, &CO::flipV>("FlipVertical"),
-    action<D, &D::turnWB>("WhiteBalance"),
-    action<D, &D::runManualWB>("WBDialog"),
-    action<D, &D::contrastUp>("IncreaseContrast"),
-    action<D, &D::contrastDown>("DecreaseContrast"),
-    action<D, &D::turnExposureCorrection>("ExposureCorrection"),
-    action<D, &D::turnExposureCorrectionAuto>("ExposureCorrectionAuto"),
-    action<D, &D::exposurePlus>("ExposurePlus"),
-    action<D, &D::exposurePlus>("ExposurePlusBig"),
-    action<D, &D::exposureMinus>("ExposureMinus"),
-    action<D, &D::exposureMinus>("ExposureMinusBig"),
-    action<D, &D::turnDefaultRendering>("defaultRendering"),
+    partAction<&D::whiteBalance, &W::turnWB>("WhiteBalance"),
+    partAction<&D::whiteBalance, &W::runManualWB>("WBDialog"),
+    partAction<&D::exposure, &E::contrastUp>("IncreaseContrast"),
+    partAction<&D::exposure, &E::contrastDown>("DecreaseContrast"),
+    partAction<&D::exposure, &E::turnExposureCorrection>("ExposureCorrection"),
+    partAction<&D::exposure, &E::turnExposureCorrectionAuto>("ExposureCorrectionAuto"),
+    partAction<&D::exposure, &E::exposurePlus>("ExposurePlus"),
+    partAction<&D::exposure, &E::exposurePlus>("ExposurePlusBig"),
+    partAction<&D::exposure, &E::exposureMinus>("ExposureMinus"),
+    partAction<&D::exposure, &E::exposureMinus>("ExposureMinusBig"),
+    partAction<&D::exposure, &E::turnDefaultRendering>("defaultRendering"),
     partAction<&F::marks, &FM::selectCurrentFile>("SelectCurrent"),
     partAction<&F::marks, &FM::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
     partAction<&F::marks, &FM::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
@@ -440,35 +461,36 @@ const int actionCommandCount = int(std::size(actionCommands));
 QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
   QVector<bottom_bar_command_t> list = {
       click<O, &O::openFile>(bb.openFile),
-      {bb.exposureMinus, idOf<D>(), &bindPress<D, &D::exposureMinus>},
-      click<D, &D::exposurePlus>(bb.exposurePlus),
+      partPress<&D::exposure, &E::exposureMinus>(bb.exposureMinus),
+      partClick<&D::exposure, &E::exposurePlus>(bb.exposurePlus),
       click<O, &O::prevFile>(bb.prevFile),
       click<O, &O::nextFile>(bb.nextFile),
-      click<D, &D::runManualWB>(bb.wbTuneButton),
-      click<D, &D::contrastDown>(bb.contrastDown),
-      click<D, &D::contrastUp>(bb.contrastUp),
+      partClick<&D::whiteBalance, &W::runManualWB>(bb.wbTuneButton),
+      partClick<&D::exposure, &E::contrastDown>(bb.contrastDown),
+      partClick<&D::exposure, &E::contrastUp>(bb.contrastUp),
       click<V, &V::multiWindowModeButton2>(bb.twoWindows),
       click<V, &V::multiWindowModeButton4>(bb.fourWindows),
       click<L, &L::fullScreen>(bb.fullScreen),
       click<L, &L::hideAllWindows>(bb.hidePanels),
       click<L, &L::filmstripOnOff>(bb.filmstrip),
-      click<D, &D::rotateJPEG>(bb.viewRaw),
-      click<D, &D::rotateJPEG>(bb.viewInternalJpeg),
-      click<D, &D::rotateJPEG>(bb.viewExternalJpeg),
-      click<D, &D::zoomPlus>(bb.zoomIn),
-      click<D, &D::zoomMinus>(bb.zoomOut),
-      click<D, &D::fitScreenSize_toolbar>(bb.zoomRatio),
-      click<D, &D::turnUSM>(bb.usm),
-      click<D, &D::turnFP>(bb.focusPeakEdges),
-      click<D, &D::turnFP>(bb.focusPeakDetails),
-      click<D, &D::turnExposureCorrectionButton>(bb.exposureValue),
-      click<D, &D::turnOEButton>(bb.overExposure),
-      click<D, &D::turnUEButton>(bb.underExposure),
+      partClick<&D::channels, &G::rotateJPEG>(bb.viewRaw),
+      partClick<&D::channels, &G::rotateJPEG>(bb.viewInternalJpeg),
+      partClick<&D::channels, &G::rotateJPEG>(bb.viewExternalJpeg),
+      partClick<&D::zoom, &Z::zoomPlus>(bb.zoomIn),
+      partClick<&D::zoom, &Z::zoomMinus>(bb.zoomOut),
+      partClick<&D::zoom, &Z::fitScreenSize_toolbar>(bb.zoomRatio),
+      partClick<&D::sharpening, &S::turnUSM>(bb.usm),
+      partClick<&D::marks, &M::turnFP>(bb.focusPeakEdges),
+      partClick<&D::marks, &M::turnFP>(bb.focusPeakDetails),
+      partClick<&D::exposure, &E::turnExposureCorrectionButton>(bb.exposureValue),
+      partClick<&D::marks, &M::turnOEButton>(bb.overExposure),
+      partClick<&D::marks, &M::turnUEButton>(bb.underExposure),
       partClick<&C::orientation, &CO::rotateLeft>(bb.rotateLeft),
       partClick<&C::orientation, &CO::rotateRight>(bb.rotateRight),
   };
   if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
-  for (QAbstractButton* button : bb.channelButtons) list.append(click<D, &D::switchRGBButtons>(button));
+  for (QAbstractButton* button : bb.channelButtons)
+    list.append(partClick<&D::channels, &G::switchRGBButtons>(button));
   for (QAbstractButton* button : bb.ratingButtons)
     list.append(partClick<&C::bottomBar, &CB::bottomBarRatingAction>(button));
   for (QAbstractButton* button : bb.labelButtons)

@@ -10,7 +10,9 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
@@ -76,7 +78,9 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     w.cullingController()->iptc().batchEditIPTCDispatcher(l, f);
   }
   void editIPTC(int focus, const QString& f) override { w.cullingController()->iptc().editIPTC(focus, f); }
-  void openPlain(const QString& f) override { w.openingController()->openPlain(f); }
+  void openPlain(const QString& f) override {
+    if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openPlain(f);
+  }
   void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
     w.openingController()->reloadCurrentFilesBatch(l, f);

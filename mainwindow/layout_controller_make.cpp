@@ -7,14 +7,17 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "culling/control/culling_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "culling/control/culling_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/sharpening_commands.h"
+#include "views/control/white_balance_commands.h"
+#include "views/control/zoom_control.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 
@@ -36,9 +39,9 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
-  s.updateZoomTexts = [&w] { w.displayController()->updateSBzoomAndCursor(); };
+  s.updateZoomTexts = [&w] { w.displayController()->zoom().updateSBzoomAndCursor(); };
   s.refitBarOnNextResize = [&w] { w.refitBarOnNextResize(); };
-  s.cancelManualWB = [&w] { w.displayController()->manualWBCancel(); };
+  s.cancelManualWB = [&w] { w.displayController()->whiteBalance().manualWBCancel(); };
   s.showShownFolderInTree = [&w] {
     if (!w.openingRoad()) return;
     const KMO_OpeningState& state = w.openingRoad()->state();
@@ -47,7 +50,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
     else if (!state.openedFolder.isEmpty())
       w.shownFile().setCurrentFolder(state.openedFolder);
   };
-  s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
+  s.setupPrimarySharpener = [&w] { w.displayController()->sharpening().setupPrimarySharpener(); };
   s.showNoLabel = [&w] {
     w.cullingController()->bottomBar().setBottomBarLabel(0, true);
     w.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
@@ -56,9 +59,9 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.shownImageIndex = [&w] {
     return w.openingRoad() ? std::clamp(w.openingRoad()->state().currentImageIndex, 0, 2) : 0;
   };
-  s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
-  s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
-  s.effectiveExposure = [&w] { return w.displayController()->displayControls().effectiveExposure(); };
+  s.displayGridMode = [&w] { return w.displayController()->displayHost()->ports().window.gridMode(); };
+  s.channelMask = [&w] { return w.displayController()->displayHost()->ports().scenes.channel(-1); };
+  s.effectiveExposure = [&w] { return w.displayController()->controls().effectiveExposure(); };
   auto* layout = new KMO_LayoutController(std::move(s), &w);
   // The preferences' "Edit bottom bar items" runs the bar's editor.
   if (KMO_PrefsController* prefs = w.prefsController())

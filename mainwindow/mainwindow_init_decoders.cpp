@@ -9,7 +9,9 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -34,8 +36,13 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/after_display_answers.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
@@ -151,8 +158,8 @@ bool KMO_WindowConstruction::initFileNameCache() {
   q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();
-  q->connect(d->gui.viewGrid->view(-1), &KMO_View::ev_Resized, d->controllers.displayController,
-             &KMO_DisplayController::updateSBzoomAndCursor);
+  q->connect(d->gui.viewGrid->view(-1), &KMO_View::ev_Resized, &d->controllers.displayController->zoom(),
+             &KMO_ZoomControl::updateSBzoomAndCursor);
   connectFileNameCacheRequests();
   return makeOpeningRoad();
 }
@@ -160,9 +167,9 @@ bool KMO_WindowConstruction::initFileNameCache() {
 bool KMO_WindowConstruction::makeOpeningRoad() {
   d->roadHost = std::make_unique<KMO_WindowRoadHost>(*d);
   // The zoom commands see the primary view and the bottom bar's zoom item
-  // through the display controller.
-  d->zoomCommands =
-      std::make_unique<KMO_ZoomCommands>(&d->prefs, d->gui.viewGrid, d->controllers.displayController);
+  // through the display's zoom control.
+  d->zoomCommands = std::make_unique<KMO_ZoomCommands>(
+      &d->prefs, d->gui.viewGrid, &d->controllers.displayController->zoom().statusPort());
   const KMO_OpeningRoadObjects objects{*d->rawCache,      *d->jpegCache,    *d->fileNameCache,
                                        *d->thumbnailData, *d->rawProcessor, *d->gui.viewGrid,
                                        *d->zoomCommands};
@@ -172,40 +179,42 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
   // answers the road's paging, the end of a display, the list follow-ups
-  // that open no file, the hand-on of a listed file and the processing
-  // lock's calls back, and the window's place and the caches around the
-  // road; the folders controller the folder opening; the thumbnails
-  // controller the window's and the metadata decoder's side of a delivered
-  // list; the display
-  // controller the end of a display.
+  // that open no file and the processing lock's calls back, and the
+  // window's place and the caches around the road; the folders controller
+  // the folder opening; the thumbnails controller the window's and the
+  // metadata decoder's side of a delivered list; the display controller the
+  // end of a display.
   kmo_window_services_t& services = d->dialogs->services();
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
   KMO_ThumbnailsListReceiver& thumbnails = d->controllers.thumbnailsController->listReceiver();
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
-  const KMO_OpeningRoadHost host{settings,   services.prompts,
-                                 settings,   browse,
-                                 c,          folders.road(),
-                                 c,          c,
-                                 c,          c,
-                                 c,          thumbnails,
-                                 thumbnails, c,
-                                 displayCtl, &c,
-                                 nullptr,    &d->context.listState()};
-  c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count, flags);
-  };
-  c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
-  displayCtl.recentFile = [&folders](const QString& path) {
-    folders.recent().rememberCurrentFile(path, false);
-  };
-  displayCtl.xmpWrites = [d = d] {
-    return d->controllers.cullingController->cullingParts().culling.xmpWritable();
-  };
-  displayCtl.ratingLabelOn = [d = d] {
-    d->controllers.cullingController->bottomBar().bottomBarRatingLabelEnable(true, false);
-  };
+  const KMO_OpeningRoadHost host{settings,
+                                 services.prompts,
+                                 settings,
+                                 browse,
+                                 c.windowSide(),
+                                 folders.road(),
+                                 c.windowSide(),
+                                 c,
+                                 c.openedFile(),
+                                 c,
+                                 c.windowSide(),
+                                 thumbnails,
+                                 thumbnails,
+                                 c,
+                                 displayCtl.afterDisplay().port(),
+                                 nullptr,
+                                 &d->context.listState()};
+  KMO_OpenedFileInterface& openedFile = c.openedFile();
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::fileMenuFollows, &c,
+                   [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+                     d->controllers.fileOpsController->entries().fileMenuSetupOps(opts, path, noFiles, count,
+                                                                                  flags);
+                   });
+  QObject::connect(&openedFile, &KMO_OpenedFileInterface::displayControlsFollow, &displayCtl.whiteBalance(),
+                   &KMO_WhiteBalanceCommands::setWBSB);
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!kmo_made(d->openingRoad.get(), "opening road")) return false;
   d->context.setOpeningState(&d->openingRoad->state());
@@ -215,23 +224,22 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->connectFileNameCache();
   d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
-  c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
+  QObject::connect(&c, &KMO_OpeningController::multiwindowMenusFollow, &c,
+                   [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); });
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
-    return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
+    return d->controllers.displayController->colourProfiles().checkOrCreateProfile(name, icc, grey);
   };
   d->openingRoad->display().copySettingsButtons = [d = d] {
-    d->controllers.windowsController->enableCopySettingsButtons();
+    d->controllers.windowsController->service().enableCopySettingsButtons();
   };
   d->openingRoad->display().usmCheck = [q = q] { q->imageControls().checkUSMPossible(); };
   // Each display draws the focus peaking the controls show and refreshes
   // the exposure readout; a new file also refreshes the white-balance
   // presets and takes the rating and label feedback away.
   KMO_MainDisplayAdapter& display = d->openingRoad->display();
-  display.focusPeaking = [d = d] {
-    return d->controllers.displayController->displayControls().focusPeaking();
-  };
-  display.exposureReadout = [d = d] { d->controllers.displayController->displayExposureValue(); };
-  display.wbPresetList = [d = d] { d->controllers.displayController->updateWBControls(); };
+  display.focusPeaking = [d = d] { return d->controllers.displayController->controls().focusPeaking(); };
+  display.exposureReadout = [d = d] { d->controllers.displayController->exposure().displayExposureValue(); };
+  display.wbPresetList = [d = d] { d->controllers.displayController->whiteBalance().updateWBControls(); };
   display.feedbackOverlayHide = [d = d] {
     if (d->gui.xmpFeedback && d->gui.xmpFeedback->isVisible()) d->gui.xmpFeedback->hide();
   };

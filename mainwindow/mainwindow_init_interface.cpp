@@ -28,6 +28,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
@@ -152,7 +153,7 @@ bool KMO_WindowConstruction::initSubWindows() {
 
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
-  d->controllers.displayController->displayControls().reapplyOverlayGrid();
+  d->controllers.displayController->controls().reapplyOverlayGrid();
   d->actions->patchXMPLabels();
   d->actions->updateLabels();
   d->actions->patchExposureLabels();
@@ -197,8 +198,8 @@ bool KMO_WindowConstruction::initStatusBar() {
 }
 
 bool KMO_WindowConstruction::initWBControlsStep() {
-  d->controllers.displayController->contrastChange(0);
-  d->controllers.displayController->enableContrast(false);
+  d->controllers.displayController->exposure().contrastChange(0);
+  d->controllers.displayController->exposure().enableContrast(false);
   d->controllers.cullingController->bottomBar().setBottomBarRejectButton();
   initWBControls();
   q->startupLog("STARTUP: WB controls inited");

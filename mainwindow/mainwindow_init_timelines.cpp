@@ -9,6 +9,7 @@
 #include "mainwindow/window_construction.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "vocab/kmo_settings.h"
 #include "window/creation_check.h"
 #include "window/kmo_window_p.h"
@@ -21,8 +22,8 @@ bool KMO_WindowConstruction::initTimelines() {
       !kmo_made(d->animatedWBTimeline.get(), "animated white-balance timeline") ||
       !kmo_made(d->periodicTimeline.get(), "periodic timeline"))
     return false;
-  q->connect(d->animatedWBTimeline.get(), &QTimeLine::frameChanged, d->controllers.displayController,
-             &KMO_DisplayController::setAnimatedWB);
+  q->connect(d->animatedWBTimeline.get(), &QTimeLine::frameChanged,
+             &d->controllers.displayController->whiteBalance(), &KMO_WhiteBalanceCommands::setAnimatedWB);
   d->animatedWBTimeline->start();
 
   // The thumbnail list's passes run before the file prefetch on each frame.

@@ -23,7 +23,9 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -115,12 +117,12 @@ void KMO_WindowConstruction::createMainWindow() {
   q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::doubleClickOnView);
   q->connect(primary, &KMO_View::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
-  q->connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController,
-             &KMO_DisplayController::setCustomWB);
+  q->connect(primary, &KMO_View::ev_CustomWB, &d->controllers.displayController->whiteBalance(),
+             &KMO_WhiteBalanceCommands::setCustomWB);
   q->connect(primary, &KMO_View::ev_fileContextMenu, q->fileMenus_,
              &KMO_FileContextMenus::showForImageWindow);
-  q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, d->controllers.displayController,
-             &KMO_DisplayController::warnAnisoFiltering);
+  q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
+             &d->controllers.displayController->colourProfiles(), &KMO_ColourProfiles::warnAnisoFiltering);
 }
 
 void KMO_WindowConstruction::initWBControls() {
@@ -132,6 +134,6 @@ void KMO_WindowConstruction::initWBControls() {
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
-  q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController,
-             &KMO_DisplayController::setWB);
+  q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged),
+             &d->controllers.displayController->whiteBalance(), &KMO_WhiteBalanceCommands::setWB);
 }

@@ -24,6 +24,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -35,7 +36,7 @@ void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   for (KMO_DockWidget* panel : gui().persistencePanels())
     if (panel) panel->dockMayChanged();
-  displayController()->setManualWBpos();
+  displayController()->whiteBalance().setManualWBpos();
   root().screens.changeMainScreenRetina();
 }
 
@@ -52,7 +53,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     lastHandledSize_ = size;
   }
   QMainWindow::resizeEvent(event);
-  displayController()->setManualWBpos();
+  displayController()->whiteBalance().setManualWBpos();
   if (initialised() > 0) {
     const QScreen* on = screen();
     if (QAction* check = keyact().action_map.value(QStringLiteral("Fullscreen")))

@@ -42,6 +42,8 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
 #include "window/command_targets.h"
@@ -135,16 +137,19 @@ void KMO_WindowConstruction::connectBottomBarSignals() {
   q->connect(settingsEntry("Customize bottom bar"), &QAction::triggered, d->controllers.layoutController,
              &KMO_LayoutController::runStatusBarEdit);
   KMO_DisplayController* display = d->controllers.displayController;
-  q->connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
-  q->connect(bb.highlightBoost, &QAbstractButton::clicked, display,
-             &KMO_DisplayController::boostHighlightsButton);
-  q->connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
+  q->connect(bb.shadowBoost, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::boostShadowsButton);
+  q->connect(bb.highlightBoost, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::boostHighlightsButton);
+  q->connect(bb.linearMode, &QAbstractButton::clicked, &display->exposure(),
+             &KMO_ExposureCommands::linearModeButton);
 
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display,
-             &KMO_DisplayController::rememberWBByCCTandTint);
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
-             &KMO_DisplayController::manualWBCancel);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::rememberWBByCCTandTint);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::manualWBOK);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, &display->whiteBalance(),
+             &KMO_WhiteBalanceCommands::manualWBCancel);
 }
 
 void KMO_WindowConstruction::connectFolderPanelSignals() {

@@ -4,12 +4,10 @@
 // pushed onto, the folder tree's refresh and the file manager's reveal.
 #include <QString>
 
-#include <functional>
-
 class QModelIndex;
 struct KMO_Undo_record;
 struct kmo_filelist_t;
-class KMO_ExternalProgsDialog;
+class KMO_ProgramFlowAnswers;
 
 class kmo_file_ops_service {
  public:
@@ -34,8 +32,9 @@ class kmo_file_ops_service {
   // The missing-programs check; `fromPreferences` after the preferences
   // dialog has closed.
   virtual void checkExternalProgramsPresenceEx(bool fromPreferences) = 0;
-  // The table dialog's run of the external programs' rescan.
-  virtual std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun() = 0;
+  // The table dialog's run of the external programs' rescan, with the rest
+  // of what the programs' flows leave to their caller.
+  virtual KMO_ProgramFlowAnswers& externalProgramAnswers() = 0;
   // The folder the reject, selected and undelete commands work against.
   virtual QString fileOpsWorkingFolder() = 0;
   // The one file the file commands act on, empty when none or several.

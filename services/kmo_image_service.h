@@ -1,6 +1,7 @@
 #pragma once
-// What the opening feature offers the other features: its road, opening a row of the
-// displayed list or a dropped file or folder, paging on, the filmstrip's
+// What the opening feature offers the other features: its road (whose
+// opening takes a file by its path), opening a row of the displayed list,
+// the start-up folder or a recent folder, paging on, the filmstrip's
 // prefetch, the empty list that unloads the shown folder, the drive type of
 // a path's volume, the image caches' clearing and busy decodes, and the
 // benchmark settings and drop record the start-up and closing use. The
@@ -20,15 +21,11 @@ class kmo_image_service {
   virtual void goToFileByIndex(int row, int dir) = 0;
   // The "NextFile" command.
   virtual void nextFile() = 0;
-  // A file opened by its path: from the recent-files list; as it is; the
-  // shown file again with the thumbnail requests dropped; a window's former
-  // file after a copy from it, with the requested image index and the
-  // pending preset or not. A folder opened as if dropped on the main view.
-  virtual void openRecent(const QString& path) = 0;
-  virtual void openPlain(const QString& path) = 0;
-  virtual void reopenClearingQueue(const QString& path) = 0;
-  virtual void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) = 0;
-  virtual void openDroppedFolder(const QString& path, int flags) = 0;
+  // The folder the start-up opens, and a folder of the recent-folders
+  // list. A file opened by its path goes to the road's opening
+  // (KMO_OpenByPath).
+  virtual void openStartupFolder(const QString& path) = 0;
+  virtual void openRecentFolder(const QString& path) = 0;
   // The filmstrip's visible rows changed; `doPrefetch` starts the
   // neighbours' prefetch.
   virtual void filmstripViewChanged(bool doPrefetch) = 0;
@@ -58,7 +55,8 @@ class kmo_image_service {
   // The benchmark run's settings word, stored at close and restored at start.
   virtual quint32 benchmarkSettings() const = 0;
   virtual void restoreBenchmarkSettings(quint32 settings) = 0;
-  // Whether a folder or file was opened by a drop since start.
+  // Whether a folder was dropped on the window or a file requested by its
+  // path since start.
   virtual bool folderOpenedSinceStart() const = 0;
 
  protected:

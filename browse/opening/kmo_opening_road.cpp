@@ -1,7 +1,6 @@
 #include "browse/opening/kmo_opening_road.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
@@ -47,15 +46,17 @@ class PrimaryViewCursor : public KMO_ViewportCursorPort {
 };
 
 // A listed file goes on to the dispatch stage on the next event pass, as a
-// queued connection would take it.
+// queued connection would take it: the caller's delivery ends first, and a
+// hand-on still pending when the road goes is dropped.
 class QueuedRoadStart : public KMO_OpeningRoadPort {
  public:
   explicit QueuedRoadStart(KMO_OpeningDispatch& dispatch) : dispatch_(dispatch) {}
   void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override {
     dispatch_.decodeAhead(file, paired, flags);
-    QTimer::singleShot(0, &context_, [this, file, paired, direction, flags] {
-      dispatch_.openFetchedFile(file, paired, direction, flags);
-    });
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, file, paired, direction, flags] { dispatch_.openFetchedFile(file, paired, direction, flags); },
+        Qt::QueuedConnection);
   }
 
  private:
@@ -79,17 +80,18 @@ struct KMO_OpeningRoad::Parts {
         processorParams(o.processor),
         display(state, h.settings, log, o.processor, o.grid,
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
-        openAndDisplay(state, {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
+        openAndDisplay(state,
+                       {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
         results(state, h.settings, caches, openAndDisplay, lock, log),
-        dispatch(state, {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
-        queuedStart(dispatch),
-        start(h.start ? *h.start : queuedStart),
+        dispatch(state,
+                 {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
+        start(dispatch),
         handOver({model, h.settings, h.prompt, start, lock, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
                     h.window, h.cacheControl, h.paging, handOver}),
         folderOpening(state, listState, lock,
-                      {h.window, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt, h.settings, clock,
-                       log}),
+                      {h.window, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt, h.settings,
+                       clock, log}),
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
@@ -121,8 +123,7 @@ struct KMO_OpeningRoad::Parts {
   KMO_OpenAndDisplay openAndDisplay;
   KMO_CacheResults results;
   KMO_OpeningDispatch dispatch;
-  QueuedRoadStart queuedStart;
-  KMO_OpeningRoadPort& start;
+  QueuedRoadStart start;
   KMO_FileHandOver handOver;
   KMO_OpenByPath openByPath;
   KMO_FolderOpening folderOpening;

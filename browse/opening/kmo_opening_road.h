@@ -28,8 +28,10 @@
 //   cache, the file-list follow-ups and the window side of the interface
 //   after a display (actions, status bar, XMP panel, sidecar writers, the
 //   thumbnail of a TIFF, PNG or HEIC file); by the opening controller, the
-//   paging and prefetch, the end of a display and the hand-on of a listed
-//   file.
+//   paging and prefetch and the end of a display.
+//
+// A listed file goes on from the hand-over to the road's own dispatch stage
+// on the next event pass.
 //
 // The road makes no signal connections of its own until asked:
 // connectFileNameCache() hands the file-name cache's lists and no-files
@@ -64,7 +66,6 @@ class KMO_OpenAndDisplay;
 class KMO_OpenByPath;
 class KMO_OpeningDispatch;
 class KMO_OpeningModelPort;
-class KMO_OpeningRoadPort;
 class KMO_OpeningWindowPort;
 class KMO_PagingPort;
 class KMO_ProcessingLock;
@@ -111,9 +112,6 @@ struct KMO_OpeningRoadHost {
   KMO_FileListMetadataPort& metadata;
   KMO_FileListRoadPort& listRoad;
   KMO_AfterDisplayWindowPort& afterDisplay;
-  // The hand-on of a listed file to the dispatch stage (the opening
-  // controller's queued call); null: a queued call made by the road itself.
-  KMO_OpeningRoadPort* start = nullptr;
   // The model lookups of the opening entries; null: the thumbnail model's.
   KMO_OpeningModelPort* model = nullptr;
   // The list state the window shares with its filtering pass; null: the

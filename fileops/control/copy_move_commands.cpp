@@ -277,13 +277,16 @@ QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int 
   // The name must give a direct subfolder of the current folder: "..",
   // "a/b" or an absolute path never make or use a folder elsewhere.
   const QString target = subfolderTarget(folder, name);
-  if (target.isEmpty()) {
-    qDebug() << "makeSubfolder: refused name" << name << "in" << folder;
+  const auto unableToCreate = [&] {
     copyMoveParts()->boxes().warnBox(
         QStringLiteral("Unable to create subfolder"),
         QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
             .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
         true);
+  };
+  if (target.isEmpty()) {
+    qDebug() << "makeSubfolder: refused name" << name << "in" << folder;
+    unableToCreate();
     return QString();
   }
   const QFileInfo info(target);
@@ -312,11 +315,7 @@ QString KMO_CopyMoveCommands::makeSubfolderForCopyMove(const QString& verb, int 
     return target;
   }
   qDebug() << "makeSubfolder: unable to create" << name << "in" << folder;
-  copyMoveParts()->boxes().warnBox(
-      QStringLiteral("Unable to create subfolder"),
-      QStringLiteral("Unable to create subfolder <b>%1</b> in current folder <b>%2</b>")
-          .arg(name.toHtmlEscaped(), QDir::toNativeSeparators(folder)),
-      true);
+  unableToCreate();
   return QString();
 }
 

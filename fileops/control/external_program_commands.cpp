@@ -67,12 +67,7 @@ kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_ExternalProgramCo
   host.shortcuts = &w.keyact.shortcuts;
   host.parent = &w.window;
   host.styleSheet = programDialogStyle(w.style.styleTable);
-  host.runDialog = [&c](KMO_ExternalProgsDialog& dialog) { return c.boxes().runDialog(dialog); };
-  host.editPreferences = [&w] { editExternalPrograms(w); };
-  host.saveAndRelabel = [&w] {
-    w.prefs.savePrefs();
-    w.actions.updateLabels();
-  };
+  host.answers = &c;
   host.today = QDate::currentDate().toJulianDay();
   return host;
 }
@@ -99,8 +94,17 @@ void KMO_ExternalProgramCommands::setBoxes(KMO_ExternalProgramBoxes* boxes) {
   boxes_ = boxes;
 }
 
-std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_ExternalProgramCommands::externalProgramsDialogRun() {
-  return [this](KMO_ExternalProgsDialog& dialog) { return boxes().runDialog(dialog); };
+int KMO_ExternalProgramCommands::runDialog(KMO_ExternalProgsDialog& dialog) {
+  return boxes().runDialog(dialog);
+}
+
+void KMO_ExternalProgramCommands::editPreferences() {
+  editExternalPrograms(w_);
+}
+
+void KMO_ExternalProgramCommands::saveAndRelabel() {
+  w_.prefs.savePrefs();
+  w_.actions.updateLabels();
 }
 
 void KMO_ExternalProgramCommands::runExternalProgram() {

@@ -6,10 +6,10 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "fileops/control/fileops_parts.h"
+#include "fileops/external_program_flows.h"
 #include "vocab/kmo_filelist.h"
 
 class KMO_ExternalProgramBoxes;
@@ -18,7 +18,7 @@ class KMO_FileOpsTargets;
 class KMO_WindowExternalPrograms;
 class QAction;
 
-class KMO_ExternalProgramCommands : public QObject {
+class KMO_ExternalProgramCommands : public QObject, public KMO_ProgramFlowAnswers {
   Q_OBJECT
 
  public:
@@ -44,8 +44,12 @@ class KMO_ExternalProgramCommands : public QObject {
   // their place (null puts the window's back).
   KMO_ExternalProgramBoxes& boxes();
   void setBoxes(KMO_ExternalProgramBoxes* boxes);
-  // The table dialog's run of the rescan, through the boxes in place.
-  std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun();
+  // What the programs' flows leave to their caller: the table dialog's run
+  // through the boxes in place, the preferences' external editors section,
+  // and saving the preferences with the run actions relabelled.
+  int runDialog(KMO_ExternalProgsDialog& dialog) override;
+  void editPreferences() override;
+  void saveAndRelabel() override;
 
  public slots:
   // Commands of the action table: the action that sent them names the slot.

@@ -82,8 +82,8 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
 void KMO_FileOpsController::checkExternalProgramsPresenceEx(bool fromPreferences) {
   programs_.checkExternalProgramsPresenceEx(fromPreferences);
 }
-std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_FileOpsController::externalProgramsDialogRun() {
-  return programs_.externalProgramsDialogRun();
+KMO_ProgramFlowAnswers& KMO_FileOpsController::externalProgramAnswers() {
+  return programs_;
 }
 QString KMO_FileOpsController::fileOpsWorkingFolder() {
   return targets_.workingFolder();

@@ -69,7 +69,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   void openFileInFileManager(const QString& path) override;
   void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
   void checkExternalProgramsPresenceEx(bool fromPreferences) override;
-  std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun() override;
+  KMO_ProgramFlowAnswers& externalProgramAnswers() override;
   QString fileOpsWorkingFolder() override;
   QString fileOpsSingleTarget() override;
   void clearUndoneRecord() override;

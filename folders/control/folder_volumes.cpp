@@ -9,6 +9,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -205,7 +206,7 @@ void KMO_FolderVolumes::showEjectError(const QString& volume, const QString& mes
 }
 
 void KMO_FolderVolumes::openFile(const QString& path) {
-  shared_.services().images.openPlain(path);
+  if (KMO_OpeningRoad* road = shared_.services().images.road()) road->opening().openPlain(path);
 }
 
 QString KMO_FolderVolumes::homeDir() {

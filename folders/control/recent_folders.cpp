@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/recent_target_actions.h"
 #include "services/kmo_image_service.h"
@@ -139,11 +140,11 @@ void KMO_RecentFolders::showInformation(const QString& title, const QString& tex
 }
 
 void KMO_RecentFolders::openRecentEntry(const QString& path) {
-  shared_.services().images.openRecent(path);
+  if (KMO_OpeningRoad* road = shared_.services().images.road()) road->opening().openRecent(path);
 }
 
 void KMO_RecentFolders::openRecentFolderEntry(const QString& path) {
-  shared_.services().images.openDroppedFolder(path, 0x11);
+  shared_.services().images.openRecentFolder(path);
 }
 
 #include "moc_recent_folders.cpp"

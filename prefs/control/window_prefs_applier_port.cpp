@@ -1,4 +1,5 @@
 #include "prefs/control/window_prefs_applier_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -123,7 +124,7 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   // Reopened in place, the file comes back where the view showed it.
   p.shownFile.rememberViewPosition();
   state.reopenPath = current.toLower();
-  p.services.image->reopenClearingQueue(current);
+  p.late.openingRoad()->opening().reopenClearingQueue(current);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
@@ -131,7 +132,7 @@ QString KMO_WindowPrefsApplierPort::selectedFileName() {
 }
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
-  p.services.image->reopenClearingQueue(path);
+  if (KMO_OpeningRoad* road = p.late.openingRoad()) road->opening().reopenClearingQueue(path);
 }
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { controller.redisplayForPreferences(); }

@@ -24,7 +24,7 @@ void kmo_answer_prefs_pages(KMO_Prefs_Dialog& dialog, const kmo_prefs_parts_t& p
     host.shortcuts = &keyact.shortcuts;
     host.parent = dialog;
     host.styleSheet = programDialogStyle(style.styleTable);
-    host.runDialog = services.fileOps->externalProgramsDialogRun();
+    host.answers = &services.fileOps->externalProgramAnswers();
     return runRescanFlow(host);
   };
 }

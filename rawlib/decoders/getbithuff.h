@@ -118,26 +118,31 @@ struct corvid_pair_table {
   std::vector<uint32_t> entries;
 };
 
-// The hot state of a session: the family reader's view (the pending bits
-// at the top, zero below `count`) with what the byte-at-a-time reader's
-// calls need beside it, a plain value copied into locals while a row
-// decodes (so it lives in registers) and handed back to the session for
-// anything slow. Its reads mirror the byte-at-a-time reader's calls; `hz`
-// follows how many bits that reader would hold past the position. Not an
-// msb_bits: the family reader's span, format and end state nearly double
-// its size, and the NEF and ARW loops then run a quarter slower.
-struct corvid_fast_bits : corvid_bits::bit_view<corvid_bits::be_load, corvid_bits::zeros_below> {
+// The hot state of a session: a plain value, copied into locals while a
+// row decodes (so it lives in registers) and handed back to the session
+// for anything slow. Its reads mirror the byte-at-a-time reader's calls;
+// `hz` follows how many bits that reader would hold past the position.
+// Not an msb_bits: the family reader's span, format and end state nearly
+// double its size, and the NEF and ARW loops then run a quarter slower.
+struct corvid_fast_bits {
+  uint64_t cache = 0;  // pending bits at the top; zero below `count`
+  int count = 0;
   int hz = 0;
-  bool stuffed = false;
+  const uint8_t* p = nullptr;  // next byte in hand
+  const uint8_t* end = nullptr;
   uint64_t filled = 0;  // data bits taken into the cache
+  bool stuffed = false;
 
-  // At least n (1 to 56) bits pending, topped up from eight bytes in hand
+  // At least n (1 to 32) bits pending, topped up from eight bytes in hand
   // that hold no 0xFF; false when the session's own refill must do it.
   bool ready(int n) {
     if (count >= n) return true;
-    if (!has8()) return false;
-    if (stuffed && !corvid_bits::jpeg_load::usable(corvid_bits::jpeg_load::word(p))) return false;
-    filled += (uint64_t)(8 * fill8());
+    if (end - p < 8) return false;
+    const uint64_t w = corvid_bits::load_be64(p);
+    if (stuffed && corvid_bits::has_ff(w)) return false;
+    const int k = corvid_bits::append_bytes(w, cache, count);
+    p += k;
+    filled += (uint64_t)(8 * k);
     return true;
   }
   // A read that looks at n bits: the byte-at-a-time reader would hold them.
@@ -145,7 +150,8 @@ struct corvid_fast_bits : corvid_bits::bit_view<corvid_bits::be_load, corvid_bit
     if (hz < n) hz = n;
   }
   void take(int n) {
-    skip(n);
+    cache <<= n;
+    count -= n;
     hz -= n;
   }
   // Corvid::getbithuff(n, nullptr), n 1 to 25.
@@ -233,7 +239,7 @@ class corvid_bit_session {
   corvid_fast_bits take() const { return cur_; }
   void give(const corvid_fast_bits& b) { cur_ = b; }
 
-  // At least n (1 to 56) bits of data pending, refilled across 0xFF bytes
+  // At least n (1 to 57) bits of data pending, refilled across 0xFF bytes
   // and chunks of the read-ahead window.
   bool ready(int n) { return cur_.ready(n) || fill(n); }
 
@@ -265,7 +271,7 @@ class corvid_session_loop {
     on_ = session_.open();
     return on_ ? session_.take() : corvid_fast_bits();
   }
-  // b with at least n (1 to 56) bits pending; stopped when the next reads
+  // b with at least n (1 to 57) bits pending; stopped when the next reads
   // must go to the byte-at-a-time reader (the session is then closed).
   __attribute__((noinline)) corvid_fast_bits refill(corvid_fast_bits b, int n) {
     if (!on_) return corvid_fast_bits();

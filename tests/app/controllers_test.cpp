@@ -24,8 +24,12 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -56,7 +60,9 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/display_sidecars.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -246,8 +252,8 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
                                   &T::thumbActivated));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
-  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
-                                  &KMO_DisplayController::warnAnisoFiltering));
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
+                                  &display->colourProfiles(), &KMO_ColourProfiles::warnAnisoFiltering));
 }
 
 // The thumbnails controller follows, once each, both views' size changes,
@@ -298,7 +304,9 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   KMO_DisplayController* display = window.displayController();
   ASSERT_NE(display, nullptr);
   QStringList titles;
-  display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
+  display->colourProfiles().colourMessage = [&titles](int, const QString& title, const QString&) {
+    titles << title;
+  };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
   for (const QString& key : keys) window.stateForTest().prefs.setInt(pref_key_t(key), 1);
   ASSERT_NE(window.root().rawProcessor, nullptr);
@@ -323,9 +331,9 @@ TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
   KMO_DisplayController* display = window.displayController();
   ASSERT_TRUE(culling && display && window.fileOpsController() && window.windowsController());
   EXPECT_EQ(&culling->fileOps(), static_cast<kmo_file_ops_service*>(window.fileOpsController()));
-  EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
-  EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
-  EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
+  EXPECT_EQ(&culling->display(), &display->service());
+  EXPECT_EQ(&display->sidecars().culling(), static_cast<kmo_culling_service*>(culling));
+  EXPECT_EQ(display->copySettingsButtons(), &window.windowsController()->service());
 }
 
 // Applying the preferences reaches every feature it starts through the
@@ -338,7 +346,7 @@ TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
       {f.image, static_cast<kmo_image_service*>(window.openingController())},
       {f.fileOps, static_cast<kmo_file_ops_service*>(window.fileOpsController())},
       {f.folders, static_cast<kmo_folders_service*>(window.foldersController())},
-      {f.display, static_cast<kmo_display_service*>(window.displayController())},
+      {f.display, &window.displayController()->service()},
       {f.culling, static_cast<kmo_culling_service*>(window.cullingController())},
       {f.browseModes, static_cast<kmo_browse_modes_service*>(window.browseModesController())},
       {f.fileList, static_cast<kmo_file_list_service*>(window.thumbnailsController())},
@@ -407,12 +415,14 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   window.show();
   QCoreApplication::processEvents();
 
+  KMO_OpeningWindowPort& place = opening->windowSide();
+  KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);
-    opening->switchGrid(grid, false);
+    place.switchGrid(grid, false);
     EXPECT_EQ(thumbs->gridShown(), grid);
-    EXPECT_EQ(opening->gridShown(), grid);
-    EXPECT_EQ(opening->gridViewVisible(), grid);
+    EXPECT_EQ(place.gridShown(), grid);
+    EXPECT_EQ(ui.gridViewVisible(), grid);
   }
 
   KMO_WindowHotfolderHost host(*modes);
@@ -507,6 +517,7 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
   auto* browse = windowPortOf<KMO_BrowseModesWindowPort>(window.browseModesController());
   ASSERT_TRUE(display && windows && thumbnails && prefsView && prefsFiles && prefsProcessing && culling &&
               lifecycle && fileOps && browse);
+  EXPECT_EQ(display->zoomCommands(), window.root().zoomCommands);
 
   for (const quint32 features : {0x1Bu, 0x1Eu}) {
     prefsView->setFeatureSet(features);

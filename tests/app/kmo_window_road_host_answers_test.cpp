@@ -12,19 +12,19 @@
 #include <functional>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
+#include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_rename.h"
-#include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "culling/control/culling_controller.h"
-#include "culling/control/window_culling.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bottom_bar.h"
@@ -35,6 +35,7 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_sort_filter_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
@@ -134,7 +135,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   ASSERT_TRUE(star);
   window.cullingController()->bottomBar().bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
-  window.displayController()->enableBottomBarRatingLabel();
+  window.displayController()->afterDisplay().port().enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
 }
 

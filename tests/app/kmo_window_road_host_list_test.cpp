@@ -17,7 +17,9 @@
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
@@ -30,7 +32,9 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "window/kmo_controllers.h"
@@ -250,7 +254,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().gridHeaderLabel1->text().isEmpty());
 
   window.gui().foldersWindow->setManualVisible(false);
-  window.openingController()->showFoldersPanel();
+  window.openingController()->openedFile().showFoldersPanel();
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
@@ -263,7 +267,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
 
   // The fetcher paused while a file opens resumes with the lock's release.
   thumbs->decoder->fetchPaused = 0;
-  window.openingController()->pauseThumbnailFetcher();
+  window.openingController()->windowSide().pauseThumbnailFetcher();
   EXPECT_EQ(thumbs->decoder->fetchPaused, 1u);
   ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 30, QString(), false, false));
   window.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
@@ -274,9 +278,9 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   viewport->setCursor(Qt::CrossCursor);
   window.openingRoad()->busyCursor().tempChangeCursor(Qt::WaitCursor);
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
-  window.openingController()->restoreCursor();
+  window.openingController()->windowSide().restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
-  window.displayController()->restoreCursor(true, Qt::OpenHandCursor);
+  window.displayController()->zoom().statusPort().restoreCursor(true, Qt::OpenHandCursor);
   EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
 }
 
@@ -294,7 +298,7 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
 }
 
 TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, fc_flags::NewList);

@@ -240,7 +240,7 @@ TEST_F(FilmstripWindow, TheGridTakesTheSideBySideWindowsAway) {
   EXPECT_TRUE(sideBySide->isEnabled());
 
   window.stateForTest().prefs.ints[pref_key::MultiWindowOnGridMode] = 1;
-  window.windowsController()->setMultiwindowMode(1, false);
+  window.windowsController()->service().setMultiwindowMode(1, false);
   ASSERT_NE(window.gui().viewGrid->shownCount, 0u);
   window.services().fileList->switchGrid(true, false);
   EXPECT_EQ(window.gui().viewGrid->shownCount, 0u);

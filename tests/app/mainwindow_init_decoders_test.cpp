@@ -38,6 +38,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -374,18 +375,16 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   KMO_FileListWindowPort& list = window.thumbnailsController()->listReceiver();
   list.rememberFolder(QStringLiteral("/photos/shoot"));
   EXPECT_EQ(window.root().actions.recentFolders().value(0), QStringLiteral("/photos/shoot"));
-  ASSERT_TRUE(window.displayController()->recentFile);
-  window.displayController()->recentFile(QStringLiteral("/photos/shoot/a.cr2"));
+  KMO_AfterDisplayWindowPort& after = window.displayController()->afterDisplay().port();
+  after.rememberCurrentFile(QStringLiteral("/photos/shoot/a.cr2"));
   EXPECT_EQ(window.root().actions.recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
 
-  ASSERT_TRUE(window.displayController()->xmpWrites);
-  EXPECT_EQ(window.displayController()->xmpWrites(),
-            window.cullingController()->cullingParts().culling.xmpWritable());
+  EXPECT_EQ(after.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
 
   KMO_MainDisplayAdapter& display = window.openingRoad()->display();
   ASSERT_TRUE(display.focusPeaking);
   for (const int mode : {0, 2}) {
-    window.displayController()->displayControls().setFocusPeaking(mode);
+    window.displayController()->controls().setFocusPeaking(mode);
     EXPECT_EQ(display.focusPeaking(), mode);
   }
   QWidget* overlay = window.gui().xmpFeedback;

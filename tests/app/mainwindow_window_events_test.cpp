@@ -21,6 +21,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -235,7 +236,7 @@ TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
   ASSERT_TRUE(wb && window.gui().bottomBar.bar && window.gui().xmpWindow);
   wb->show();
   kmo::test::settle(100);
-  window.displayController()->setManualWBpos();
+  window.displayController()->whiteBalance().setManualWBpos();
   const QPoint wbAt = wb->pos();
   KMO_DockWidget* panel = window.gui().xmpWindow;
   ASSERT_FALSE(panel->isFloating());

@@ -34,6 +34,8 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -152,21 +154,21 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"boost and linear buttons",
        [&] {
          const kmo_bottom_bar_t& bb = gui.bottomBar;
-         return QObject::disconnect(bb.shadowBoost, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::boostShadowsButton) &&
-                QObject::disconnect(bb.highlightBoost, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::boostHighlightsButton) &&
-                QObject::disconnect(bb.linearMode, &QAbstractButton::clicked, display,
-                                    &KMO_DisplayController::linearModeButton);
+         return QObject::disconnect(bb.shadowBoost, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::boostShadowsButton) &&
+                QObject::disconnect(bb.highlightBoost, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::boostHighlightsButton) &&
+                QObject::disconnect(bb.linearMode, &QAbstractButton::clicked, &display->exposure(),
+                                    &KMO_ExposureCommands::linearModeButton);
        }},
       {"manual white balance",
        [&] {
-         return QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::changed, display,
-                                    &KMO_DisplayController::rememberWBByCCTandTint) &&
-                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display,
-                                    &KMO_DisplayController::manualWBOK) &&
-                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
-                                    &KMO_DisplayController::manualWBCancel);
+         return QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::changed, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::rememberWBByCCTandTint) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::manualWBOK) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed,
+                                    &display->whiteBalance(), &KMO_WhiteBalanceCommands::manualWBCancel);
        }},
       {"folder panel",
        [&] {
@@ -204,8 +206,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
                 QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, menus,
                                     &KMO_FileContextMenus::showForImageWindow) &&
                 QObject::disconnect(primary, &KMO_View::ev_mouseclick, input, &KMO_ViewInput::mouseCommand) &&
-                QObject::disconnect(primary, &KMO_View::ev_CustomWB, display,
-                                    &KMO_DisplayController::setCustomWB) &&
+                QObject::disconnect(primary, &KMO_View::ev_CustomWB, &display->whiteBalance(),
+                                    &KMO_WhiteBalanceCommands::setCustomWB) &&
                 QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, menus,
                                     &KMO_FileContextMenus::showForImageWindow);
        }},

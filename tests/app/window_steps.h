@@ -32,6 +32,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/command_bindings.h"
@@ -182,9 +183,10 @@ inline void settleOpenings(KMO_MainWindow& window) {
     // The thumbnail display queue too: a sidecar write waits for it and
     // gives up after a short while.
     // And the list's filter and sort work a write asks of the periodic pass.
-    const bool busy = (road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty())) ||
-                      (window.openingController() && window.openingController()->thumbQueueHasPaths()) ||
-                      window.context().listState().pendingWork.loadAcquire() != 0;
+    const bool busy =
+        (road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty())) ||
+        (window.openingController() && window.openingController()->windowSide().thumbQueueHasPaths()) ||
+        window.context().listState().pendingWork.loadAcquire() != 0;
     quiet = busy || QAbstractEventDispatcher::instance()->hasPendingEvents() ? 0 : quiet + 1;
     if (busy) QThread::msleep(2);
   }

@@ -337,7 +337,7 @@ TEST(ExternalProgsDialog, ClosingRolesAndResults) {
 }
 
 // The flows over a fake catalogue root, the dialog answered by a function.
-class ProgramFlows : public ::testing::Test {
+class ProgramFlows : public ::testing::Test, public KMO_ProgramFlowAnswers {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
@@ -346,16 +346,17 @@ class ProgramFlows : public ::testing::Test {
     host.prefs = &prefs;
     host.shortcuts = &shortcuts;
     host.today = QDate(2026, 12, 14).toJulianDay();
-    host.runDialog = [this](KMO_ExternalProgsDialog& dialog) {
-      ++shown;
-      modes << dialog.model->mode;
-      texts << dialog.windowTitle() + "|" + dialog.header->text() + "|" + dialog.footer->text();
-      if (choose) choose(dialog);
-      return runWithButton(dialog, answer);
-    };
-    host.editPreferences = [this] { ++edits; };
-    host.saveAndRelabel = [this] { ++saves; };
+    host.answers = this;
   }
+  int runDialog(KMO_ExternalProgsDialog& dialog) override {
+    ++shown;
+    modes << dialog.model->mode;
+    texts << dialog.windowTitle() + "|" + dialog.header->text() + "|" + dialog.footer->text();
+    if (choose) choose(dialog);
+    return runWithButton(dialog, answer);
+  }
+  void editPreferences() override { ++edits; }
+  void saveAndRelabel() override { ++saves; }
   void TearDown() override { setProgramCatalogueEnv(previous); }
   QString install(const QString& bundle) {
     const QString path = root.filePath(bundle);

@@ -341,7 +341,7 @@ struct OpenRoad::Parts {
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
         road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
              {window, window, window, window, window, panels, window, window, window, window, window, panels,
-              metadata, listRoad, panels, nullptr, &window}) {
+              metadata, listRoad, panels, &window}) {
     listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);

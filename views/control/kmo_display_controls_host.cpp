@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/base/kmo_fontinfo.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "services/layout_ports.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -25,22 +25,25 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "processing/colour_temperature.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_culling_service.h"
 #include "services/kmo_windows_service.h"
+#include "services/layout_ports.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "views/control/display_controller.h"
+#include "views/control/display_sidecars.h"
+#include "views/control/white_balance_commands.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
-#include "app/base/kmo_fontinfo.h"
-#include "prefs/base/kmo_interface_style.h"
-#include "shortcuts/base/kmo_keyact.h"
 #include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
 #include "window/status_texts.h"
@@ -480,7 +483,9 @@ void KMO_DisplayControlsHost::hide() {
   if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->hide();
 }
 
-void KMO_DisplayControlsHost::place() { controller_.setManualWBpos(); }
+void KMO_DisplayControlsHost::place() {
+  controller_.whiteBalance().setManualWBpos();
+}
 
 QVector<float> KMO_DisplayControlsHost::savedMultipliers() const {
   return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->restoreMultipliers : QVector<float>();
@@ -614,24 +619,25 @@ void KMO_DisplayControlsHost::rememberZoom(int index, float zoom) {
 }
 
 void KMO_DisplayControlsHost::fillPictureZoomInfo(pictureZoomInfo& info) {
-  if (controller_.zoomCommands()) controller_.zoomCommands()->fillPictureZoomInfo(info);
+  if (controller_.zoom().commands()) controller_.zoom().commands()->fillPictureZoomInfo(info);
 }
 
 void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
   KMO_View* view = parts_.gui.viewGrid ? parts_.gui.viewGrid->view(-1) : nullptr;
   KMO_Scene* s = scene(-1);
-  if (!view || !s || !controller_.zoomCommands()) return;
+  if (!view || !s || !controller_.zoom().commands()) return;
   if (view->fitMode != 0) {
     view->fitImageToScreenSize(view->viewport()->size(), true);
   } else if (info.imageWidth > 0) {
     const double width = s->currentImageSize().width();
-    controller_.zoomCommands()->setZoomAndPosition(info, static_cast<float>(info.zoom / (width / info.imageWidth)));
+    controller_.zoom().commands()->setZoomAndPosition(
+        info, static_cast<float>(info.zoom / (width / info.imageWidth)));
   }
   updateAll();
   if (view->fitMode & 2)
-    controller_.zoomCommands()->fitScreenSize_ex(true);
+    controller_.zoom().commands()->fitScreenSize_ex(true);
   else if (view->fitMode & 1)
-    controller_.zoomCommands()->fitScreenWidth();
+    controller_.zoom().commands()->fitScreenWidth();
 }
 
 void KMO_DisplayControlsHost::updateImageSelectionButtons() {
@@ -646,7 +652,9 @@ void KMO_DisplayControlsHost::setGridControls() {
   parts_.imageControls.setGridControls();
 }
 
-void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoomAndCursor(); }
+void KMO_DisplayControlsHost::updateSBzoomAndCursor() {
+  controller_.zoom().updateSBzoomAndCursor();
+}
 
 void KMO_DisplayControlsHost::setJPEGRAWActions() {
   parts_.imageControls.setJPEGRAWACtions();
@@ -665,7 +673,7 @@ void KMO_DisplayControlsHost::releaseProcessingLock() {
 }
 
 void KMO_DisplayControlsHost::setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) {
-  kmo_writeDisplayXMP(controller_.culling(), record, flags);
+  kmo_writeDisplayXMP(controller_.sidecars().culling(), record, flags);
 }
 
 void kmo_writeDisplayXMP(kmo_culling_service& culling, const kmo_display_xmp_t& record, unsigned flags) {
@@ -681,6 +689,10 @@ void kmo_writeDisplayXMP(kmo_culling_service& culling, const kmo_display_xmp_t& 
   culling.setCFXMPData(QString(), data, flags);
 }
 
-void KMO_DisplayControlsHost::writeRPPS(unsigned flags) { controller_.writeRPPS(flags); }
+void KMO_DisplayControlsHost::writeRPPS(unsigned flags) {
+  controller_.sidecars().writeRPPS(flags);
+}
 
-void KMO_DisplayControlsHost::writeFullXMP(unsigned flags) { controller_.writeFullXMP(flags); }
+void KMO_DisplayControlsHost::writeFullXMP(unsigned flags) {
+  controller_.sidecars().writeFullXMP(flags);
+}

@@ -2,8 +2,10 @@
 // The display controller's parts behind the display controls' ports: the
 // action map, the bottom bar, the view grid's scenes, the main raw
 // processor, the manual white-balance panel and the window's redisplay,
-// panel, lock and XMP services; the display controller for the panel's
-// place, the zoom display and the sidecar writes.
+// panel, lock and XMP services; the display controller's white-balance
+// commands for the panel's place, its zoom control for the zoom display and
+// its sidecars for the writes. The display controls reach all of it through
+// the ports.
 #include <array>
 
 #include "views/base/display_control_ports.h"
@@ -18,12 +20,12 @@ struct kmo_display_parts_t;
 // with the given write flags.
 void kmo_writeDisplayXMP(kmo_culling_service& culling, const kmo_display_xmp_t& record, unsigned flags);
 
-class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
-                                public KMO_BottomBarPort,
-                                public KMO_DisplayScenesPort,
-                                public KMO_ControlsProcessorPort,
-                                public KMO_ManualWBPanelPort,
-                                public KMO_ControlsWindowPort {
+class KMO_DisplayControlsHost : private KMO_DisplayActionsPort,
+                                private KMO_BottomBarPort,
+                                private KMO_DisplayScenesPort,
+                                private KMO_ControlsProcessorPort,
+                                private KMO_ManualWBPanelPort,
+                                private KMO_ControlsWindowPort {
  public:
   // `parts` are the controller's, which outlive this host.
   KMO_DisplayControlsHost(const kmo_display_parts_t& parts, KMO_DisplayController& controller)
@@ -33,6 +35,10 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   // control (with its checked state and the Shift key).
   KMO_DisplaySender senderOf(const QObject* sender) const;
 
+  // The ports the display controls work through, all answered here.
+  KMO_DisplayControls::Ports ports() { return {*this, *this, *this, *this, *this, *this}; }
+
+ private:
   // Actions.
   bool exists(const QString& id) const override;
   bool checked(const QString& id) const override;
@@ -175,7 +181,6 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   void writeRPPS(unsigned flags) override;
   void writeFullXMP(unsigned flags) override;
 
- private:
   class QAbstractButton* button(KMO_BarControl c) const;
   class QWidget* widget(KMO_BarControl c) const;
   class KMO_Scene* scene(int window) const;

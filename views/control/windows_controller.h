@@ -66,7 +66,7 @@ struct kmo_windows_parts_t {
   KMO_WindowsWindowPort& late;
 };
 
-class KMO_WindowsController : public QObject, public kmo_windows_service {
+class KMO_WindowsController : public QObject, private kmo_windows_service {
   Q_OBJECT
 
  public:
@@ -77,15 +77,12 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
                         kmo_file_list_service& fileList, QObject* parent);
   ~KMO_WindowsController() override;
 
-  // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
-  // the primary window's file is copied into the new ones.
-  void setMultiwindowMode(int mode, bool copy) override;
+  // What other features ask of the side-by-side windows.
+  kmo_windows_service& service() { return *this; }
+
   // Shows the layout of `count` secondary windows, or the single window
   // when that layout is already shown.
   void multiWindowModeGenericButton(unsigned count);
-  // The copy-settings entries and the title bars' preset buttons, from the
-  // primary processor's preset and the secondary windows' presets.
-  void enableCopySettingsButtons() override;
   // The "&Multi-window" menu and the layout submenu.
   void enableMultiWindowControls(bool enabled);
   void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
@@ -94,8 +91,6 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   // drag picture; empty for any other window number.
   QString dragFilename(int window);
   QPixmap dragFilenameIcon(int window);
-  // Empties the secondary windows whose files have left the thumbnail list.
-  void checkMultiwindowFiles() override;
   // The answers behind these queries, which the image views also ask when
   // files are dragged out or dropped; made on first use.
   KMO_WindowFiles& windowFiles();
@@ -130,7 +125,8 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   void multiWindowModeButton2();
   void multiWindowModeButton4();
 
-  // The view grid's title-bar buttons.
+  // The view grid's title-bar buttons; the copy button's command is also
+  // what other features ask of the side-by-side windows.
   void copyToWindow(int window, bool thenNextFile) override;
   void copyFromWindow(int window, const QString& name);
   void swapWithWindow(int window, const QString& name);
@@ -140,6 +136,15 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   void setupMultiwindowMenus();
 
  private:
+  // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
+  // the primary window's file is copied into the new ones.
+  void setMultiwindowMode(int mode, bool copy) override;
+  // The copy-settings entries and the title bars' preset buttons, from the
+  // primary processor's preset and the secondary windows' presets.
+  void enableCopySettingsButtons() override;
+  // Empties the secondary windows whose files have left the thumbnail list.
+  void checkMultiwindowFiles() override;
+
   const kmo_windows_parts_t parts_;
   const KMO_Prefs& prefs_;
   kmo_display_service& display_;

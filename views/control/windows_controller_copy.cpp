@@ -7,20 +7,21 @@
 #include <QPushButton>
 #include <QVector4D>
 
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "context/kmo_context.h"
-#include "services/layout_ports.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
-#include "shortcuts/base/kmo_keyact.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
+#include "services/layout_ports.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/window_copy.h"
@@ -156,7 +157,8 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     if (p_.late.openingRoad()) p_.late.openingRoad()->state().requestedImageIndex = index;
   }
   void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override {
-    images_.openCopiedFile(path, requestedIndex, pendingPreset);
+    if (p_.late.openingRoad())
+      p_.late.openingRoad()->opening().openCopiedFile(path, requestedIndex, pendingPreset);
   }
   void setWBModeLogic(int index) override { controls().setWBModeLogic(index, false, false, false); }
   void displayExposureValue() override { controls().displayExposureValue(); }

@@ -56,6 +56,18 @@ void KMO_FolderOpening::openDroppedFolder(const QString& f, int opts) {
   ports_.fileCache.filecache_openFolder(f, opts);
 }
 
+void KMO_FolderOpening::openStartupFolder(const QString& f) {
+  openDroppedFolder(f, FO_STARTUP);
+}
+
+void KMO_FolderOpening::openRecentFolder(const QString& f) {
+  openDroppedFolder(f, FO_REPORT_NO_FILES | FO_ASK_LEAVE_MODE);
+}
+
+void KMO_FolderOpening::openRequestedFolder(const QString& f) {
+  openDroppedFolder(f, FO_REPORT_NO_FILES | FO_RAISE | FO_ASK_LEAVE_MODE);
+}
+
 void KMO_FolderOpening::openFolder() {
   QString start = !opening_.currentFolder.isEmpty()  ? opening_.currentFolder
                   : !opening_.openedFolder.isEmpty() ? opening_.openedFolder

@@ -53,7 +53,17 @@ class KMO_FolderOpening {
   KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list, KMO_ProcessingLock& lock,
                     const Ports& ports);
 
+  // A folder dropped on a view or a panel, with the option bits its drop
+  // target gives.
   void openDroppedFolder(const QString& f, int opts);
+  // The folder the program was started with.
+  void openStartupFolder(const QString& f);
+  // A folder of the recent-folders list: a box tells when it holds no
+  // files, and leaving a special browse mode is asked first.
+  void openRecentFolder(const QString& f);
+  // A folder another program asks for: as a recent folder, with the window
+  // raised.
+  void openRequestedFolder(const QString& f);
   // The Open Folder dialog.
   void openFolder();
   void openThumbnailFolder(const QString& path, KMO_FolderOrigin origin);

@@ -176,39 +176,48 @@ void KMO_OpenByPath::open(const QString& f, int dir, KMO_OpenFlags flags) {
 }
 
 void KMO_OpenByPath::openRequested(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode);
 }
 
 void KMO_OpenByPath::openDroppedOnView(const QString& f, bool fromInside) {
+  p_.state.requestedSinceStart = true;
   const F flags = F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::Raise | F::AskLeaveMode;
   open(f, 0, fromInside ? flags | F::LocalDrop : flags);
 }
 
 void KMO_OpenByPath::openDroppedOnPanel(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
 }
 
 void KMO_OpenByPath::openStartupFile(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, -3, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid);
 }
 
 void KMO_OpenByPath::openRecent(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::CheckExtension | F::LeaveGrid | F::AskLeaveMode);
 }
 
 void KMO_OpenByPath::openPlain(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::None);
 }
 
 void KMO_OpenByPath::reopenClearingQueue(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::ClearThumbQueue);
 }
 
 void KMO_OpenByPath::openGridFile(const QString& f) {
+  p_.state.requestedSinceStart = true;
   open(f, 0, F::LeaveGrid);
 }
 
 void KMO_OpenByPath::openRowFile(const QString& f, int dir) {
+  p_.state.requestedSinceStart = true;
   open(f, dir, F::LockHeld);
 }
 
@@ -217,6 +226,7 @@ void KMO_OpenByPath::pageToRowFile(const QString& f, int dir) {
 }
 
 void KMO_OpenByPath::openCopiedFile(const QString& f, bool requestedIndex, bool pendingPreset) {
+  p_.state.requestedSinceStart = true;
   F flags = F::ClearThumbQueue;
   if (requestedIndex) flags |= F::RequestedIndex;
   if (pendingPreset) flags |= F::PendingPreset;

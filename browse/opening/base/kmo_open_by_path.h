@@ -48,7 +48,8 @@ class KMO_OpenByPath {
 
   // Opens `f`; `dir` 1 forward, -1 backward, 0 none, -2 a jump too far
   // for prefetching, -3 the start-up file. Every named opening below ends
-  // here with the flags of its kind.
+  // here with the flags of its kind; all but paging, reloads and the Open
+  // dialog mark the state's request since start.
   void open(const QString& f, int dir, KMO_OpenFlags flags);
 
   // A file dropped on the image views: the window is raised and a special

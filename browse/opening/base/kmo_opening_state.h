@@ -18,6 +18,11 @@ struct KMO_OpeningState {
   // Set by every file or folder request; the deferred start-up then opens
   // nothing of its own.
   bool somethingOpened = false;
+  // Set by the openings of a file by its path that a drop, the grid, a
+  // recent file, another program, a copy or the start-up ask for (not by
+  // paging, reloads or the Open dialog); the deferred start-up then leaves
+  // the folder it would open alone.
+  bool requestedSinceStart = false;
   // Consecutive paging steps in one direction: positive forward, negative
   // backward, 0 after a jump or a folder change.
   int prefetchStreak = 0;

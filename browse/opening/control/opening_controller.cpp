@@ -8,8 +8,12 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
+#include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
+#include "browse/opening/control/opened_file_interface.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -40,8 +44,9 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(kmo_gui_t& gui, KMO_OpeningController& opening, kmo_windows_service& windows)
-      : gui_(gui), opening_(opening), windows_(windows) {}
+  WindowSecondaryPort(kmo_gui_t& gui, kmo_windows_service& windows) : gui_(gui), windows_(windows) {}
+  // The road whose listed files go on to their windows.
+  void handOnTo(KMO_SecondaryRoad& road) { road_ = &road; }
 
   int secondaryWindowCount() override { return int(gui_.viewGrid->shownCount); }
   QString windowFile(int window) override {
@@ -49,34 +54,47 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
   void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
+  // Queued, as a queued connection would take it: the caller's delivery
+  // ends first, and a hand-on still pending when the road goes is dropped.
   void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
                             unsigned flags) override {
-    opening_.internalFetchedFile2(file, pairedFile, window, flags);
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, file, pairedFile, window, flags] {
+          if (road_) road_->openFetchedFileSubWindow(file, pairedFile, window, flags);
+        },
+        queued);
   }
 
  private:
   kmo_gui_t& gui_;
-  KMO_OpeningController& opening_;
   kmo_windows_service& windows_;
+  KMO_SecondaryRoad* road_ = nullptr;
+  QObject context_;
 };
 
 }  // namespace
 
 struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(const kmo_opening_parts_t& parts, KMO_OpeningController& opening,
-                kmo_windows_service& windows, KMO_OpeningRoad& primary, const std::function<void()>& menus)
-      : port(parts.gui, opening, windows),
+                kmo_windows_service& windows, KMO_OpeningRoad& primary)
+      : port(parts.gui, windows),
         road({primary, *parts.caches.rawCache(), *parts.caches.jpegCache(), *parts.gui.viewGrid,
               *parts.rawProcessor, parts.late.windowServices().settings, parts.late.windowServices().prompts,
-              opening, port}) {
-    road.display().multiwindowMenus = menus;
+              opening.openedFile(), port}) {
+    road.display().multiwindowMenus = [&opening] { emit opening.multiwindowMenusFollow(); };
+    port.handOnTo(road.requests());
   }
   WindowSecondaryPort port;
   KMO_SecondaryOpeningRoad road;
 };
 
 KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
-    : QObject(&parts.window), parts_(parts), queuedOpenTimer_(new QTimer(this)) {
+    : QObject(&parts.window),
+      parts_(parts),
+      queuedOpenTimer_(new QTimer(this)),
+      openedFile_(new KMO_OpenedFileInterface(parts, *this, this)),
+      windowSide_(std::make_unique<KMO_OpeningWindowSide>(parts, *this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -92,6 +110,8 @@ void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_w
   fileOps_ = &fileOps;
   windows_ = &windows;
   fileList_ = &fileList;
+  openedFile_->setFileList(fileList);
+  windowSide_->setFileList(fileList);
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
@@ -108,7 +128,7 @@ void KMO_OpeningController::releaseRoad() {
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
   if (!paging_ && road_ && fileOps_ && parts_.thumbnailData)
-    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *this, *fileOps_);
+    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *openedFile_, *fileOps_);
   return paging_.get();
 }
 
@@ -128,57 +148,12 @@ KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   if (!road_ || !windows_ || !parts_.gui.viewGrid || !parts_.gui.viewGrid->rawProcessor ||
       !parts_.rawProcessor)
     return nullptr;
-  if (!secondary_)
-    secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_, multiwindowMenus);
+  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_);
   return &secondary_->road;
 }
 
 void KMO_OpeningController::releaseSecondaryRoad() {
   secondary_.reset();
-}
-
-// Queued, as a queued connection would take it: the caller's delivery ends
-// first, and a hand-on still pending when the controller goes is dropped.
-void KMO_OpeningController::internalFetchedFile(const QString& file, const QString& paired, int direction,
-                                                unsigned flags) {
-  if (road_) road_->dispatch().decodeAhead(file, paired, flags);
-  QMetaObject::invokeMethod(
-      this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); },
-      queued);
-}
-
-void KMO_OpeningController::internalFetchedFile2(const QString& file, const QString& paired, int window,
-                                                 unsigned flags) {
-  QMetaObject::invokeMethod(
-      this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); },
-      queued);
-}
-
-// ---- the processing lock's calls back ----
-
-namespace {
-
-// The filmstrip refresh that follows a resumed thumbnail queue.
-constexpr int kFilmstripRestartMs = 100;
-
-}  // namespace
-
-bool KMO_OpeningController::thumbQueueHasPaths() {
-  return parts_.thumbnailData && !parts_.thumbnailData->thumbq.isEmpty();
-}
-
-void KMO_OpeningController::restoreCursor() {
-  if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);
-}
-
-int KMO_OpeningController::startThumbQueue() {
-  return parts_.thumbnailData && parts_.thumbnailData->startThumbQueue() ? 1 : 0;
-}
-
-// Bound to this controller, so a refresh still pending when the window
-// closes is dropped.
-void KMO_OpeningController::restartFilmstripLater() {
-  QTimer::singleShot(kFilmstripRestartMs, this, [this] { filmstripViewChanged(true); });
 }
 
 // ---- connections ----
@@ -196,10 +171,18 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
 }
 
 // The thumbnail views, the drop targets, the filmstrip panel, the
-// favourites and the folder tree's controller.
+// favourites and the folder tree's controller. A file dropped on the image
+// views (`fromInside` when the drag started in this program), on a
+// thumbnail view or on a message label goes to the road's opening.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
   const kmo_gui_t& gui = parts_.gui;
+  const auto droppedOnPanel = [this](const QString& path) {
+    if (road_) road_->opening().openDroppedOnPanel(path);
+  };
+  const auto droppedOnView = [this](const QString& path, bool fromInside) {
+    if (road_) road_->opening().openDroppedOnView(path, fromInside);
+  };
   if (gui.filmstripWindow)
     connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
   if (thumbnail_data_t* t = parts_.thumbnailData) {
@@ -211,18 +194,18 @@ void KMO_OpeningController::connectViewSignals() {
       connect(view, &KMO_ThumbView::nextFileFast, this, &C::nextFile);
       connect(view, &KMO_ThumbView::prevFileFast, this, &C::prevFile);
       connect(view, &KMO_ThumbView::panelScrolled, this, &C::filmstripViewChanged);
-      connect(view, &KMO_ThumbView::ev_fileDropped, this, &C::openDroppedOnPanel);
+      connect(view, &KMO_ThumbView::ev_fileDropped, this, droppedOnPanel);
       connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
     }
     if (t->gridView) connect(t->gridView, &KMO_ThumbView::panelResized, this, &C::filmGridResizeHandler);
   }
   if (KMO_ViewGrid* grid = gui.viewGrid) {
-    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, &C::openDroppedOnView);
+    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, droppedOnView);
     connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &C::openDroppedFile2);
     connect(grid, &KMO_ViewGrid::ev_folderDropped, this, &C::openDroppedFolder);
     for (KMO_DND_Label* label : {grid->messageLabel, gui.gridMessageLabel}) {
       if (!label) continue;
-      connect(label, &KMO_DND_Label::ev_fileDropped, this, &C::openDroppedOnPanel);
+      connect(label, &KMO_DND_Label::ev_fileDropped, this, droppedOnPanel);
       connect(label, &KMO_DND_Label::ev_folderDropped, this, &C::openDroppedFolder);
     }
   }

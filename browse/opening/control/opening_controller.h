@@ -9,9 +9,10 @@
 //
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
-// road's paging, road-end and list follow-up ports, the processing lock's
-// calls back, the window's place, the caches' start and pause, and the
-// interface that follows an opened file itself. The paging,
+// road's paging, road-end and list follow-up ports; its
+// KMO_OpeningWindowSide answers for the window's place, the caches' start
+// and pause and the processing lock's calls back, its
+// KMO_OpenedFileInterface for the interface that follows an opened file. The paging,
 // prefetch, reload and benchmark parts and the secondary road are its own,
 // made on first use once the road exists. GUI thread only.
 #include <QObject>
@@ -21,13 +22,8 @@
 #include <memory>
 
 #include "browse/opening/base/file_list_road_port.h"
-#include "browse/opening/base/kmo_cache_control_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_road_end_port.h"
-#include "browse/opening/base/kmo_road_interface_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
@@ -40,6 +36,7 @@ class KMO_OpenByPath;
 class KMO_Context;
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
+class KMO_FolderOpening;
 class KMO_ImageControls;
 class KMO_InfoPanelsPort;
 class KMO_JpegCache;
@@ -59,7 +56,9 @@ struct kmo_gui_t;
 struct kmo_interface_style_t;
 struct kmo_keyact_t;
 struct kmo_window_services_t;
+class KMO_OpenedFileInterface;
 class KMO_OpeningRoad;
+class KMO_OpeningWindowSide;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
 class KMO_WindowPaging;
@@ -118,12 +117,7 @@ class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
                               public KMO_RoadEndPort,
                               public KMO_FileListRoadPort,
-                              public KMO_OpeningRoadPort,
-                              public kmo_image_service,
-                              public KMO_ProcessingLockHost,
-                              public KMO_OpeningWindowPort,
-                              public KMO_CacheControlPort,
-                              public KMO_RoadInterfacePort {
+                              public kmo_image_service {
   Q_OBJECT
 
  public:
@@ -150,6 +144,10 @@ class KMO_OpeningController : public QObject,
   void connectRawCache(KMO_CorvidMultiCache& cache);
   void connectJpegCache(KMO_JpegCache& cache);
   void connectViewSignals();
+  // The window's interface that follows an opened file, for both roads,
+  // and the window around the main road.
+  KMO_OpenedFileInterface& openedFile() { return *openedFile_; }
+  KMO_OpeningWindowSide& windowSide() { return *windowSide_; }
 
   // The paging queue, open-by-row, prefetch, reload and benchmark parts;
   // made on first use once the road exists.
@@ -159,8 +157,6 @@ class KMO_OpeningController : public QObject,
   KMO_SecondaryOpeningRoad* secondaryRoad();
   // Ends the secondary road before the primary road it shares.
   void releaseSecondaryRoad();
-  // Sets up the side-by-side windows' menus after a secondary display.
-  std::function<void()> multiwindowMenus;
 
   // The paging queue; `op` and the results are paging operation codes
   // (PagingOps). True when the lock was taken for the operation, false
@@ -181,83 +177,18 @@ class KMO_OpeningController : public QObject,
   // bits: how the run ends), kept between runs and restored at start.
   quint32 benchmarkSettings() const override { return benchmarkSettings_; }
   void restoreBenchmarkSettings(quint32 settings) override { benchmarkSettings_ = settings; }
-  // Whether a folder or file was dropped on the window since start; the
-  // start-up then leaves the folder it would open alone.
-  bool folderOpenedSinceStart() const override { return folderOpenedSinceStart_; }
+  // Whether a folder was dropped on the window or a file requested by its
+  // path since start; the start-up then leaves the folder it would open
+  // alone.
+  bool folderOpenedSinceStart() const override;
   void markFolderOpened() { folderOpenedSinceStart_ = true; }
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
 
-  // The road's ports. Opening the file of a row of the displayed list: the
-  // caller holds the image-processing lock, which is passed on or released.
+  // Opens the file of a row of the displayed list: the caller holds the
+  // image-processing lock, which is passed on or released.
   void goToFileByIndex(int row, int dir) override;
-  void runPrefetch(int direction, int maxParallel, int mode) override;
-  // The operation the end of a display replays (0 none), and its replay.
-  int computeNextOp() override;
-  void invokeNextOp(int op) override;
-  // True when the benchmark has started the next page-turn itself.
-  bool nextBenchmarkStep() override;
-  // A listed file goes on to the dispatch stage on the next event pass,
-  // with the image-processing lock the hand-over holds; the secondary
-  // road's listed file likewise to its window.
-  void internalFetchedFile(const QString& file, const QString& paired, int direction,
-                           unsigned flags) override;
-  void internalFetchedFile2(const QString& file, const QString& paired, int window, unsigned flags);
-
-  // The processing lock's calls back: the thumbnail queue it waits on and
-  // resumes, the busy cursor of a file open, and the filmstrip refresh that
-  // follows a resumed queue.
-  bool thumbQueueHasPaths() override;
-  void restoreCursor() override;
-  int startThumbQueue() override;
-  void restartFilmstripLater() override;
-
-  // The window around the road: its current folder, grid, full-screen
-  // mark, folder panel and the process's current folder.
-  void setCurrentFolder(const QString& folder) override;
-  bool gridShown() override;
-  void switchGrid(bool grid, bool keepFile) override;
-  bool fullscreenChecked() override;
-  void raiseWindow() override;
-  void showFolderPanel() override;
-  // Hot-folder mode needs a known folder and no list that spans folders;
-  // the folder tree is marked and follows the browsing mode.
-  void currentFolderChanged(const QString& folder) override;
-  void setProcessCurrentDir(const QString& folder) override;
-
-  // The image caches, the metadata decoder's threads and the thumbnail
-  // fetcher paused while a file opens.
-  void startAllCaches() override;
-  void setMDFetcherThreads(const QString& path) override;
-  void pauseThumbnailFetcher() override;
-
-  // The interface that follows an opened file: the views and panels, the
-  // EXIF and histogram panels, the status bar and the actions.
-  bool gridViewVisible() override;
-  bool isGridWithoutRawRead() override;
-  bool filmstripOnScreen() override;
-  void showFoldersPanel() override;
-  bool isRaw(const QString& path, int tiffMode) override;
-  bool fileSelected(const QString& path) const override;
-  void setCurrentFile(const QString& path, unsigned flags) override;
-  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
-  void setXMPFromGrid() override;
-  void noFile(int count, bool keepActivation) override;
-  void clearMainProcessorData() override;
-  void unsupportedImage(const QString& text, const QString& name) override;
-  void clearExifDisplay() override;
-  void updateExif(const QString& name, const QString& path) override;
-  void dimInformationPanels() override;
-  bool histogramDisabled() override;
-  void disableHistogram(bool hint) override;
-  void setWBSB(bool keep) override;
-  void updateStatusBar(float ms, int orientation) override;
-  void updateStatusBarSelectionStatus(bool selected) override;
-  void updateStatusBarFilename(bool clear, const QString& name) override;
-  void setStatusBarUpdatesEnabled(bool on) override;
-  void setActionEnabled(const QString& name, bool on) override;
-  // Refreshes the filmstrip view `ms` from now; dropped with the controller.
-  void scheduleFilmstripViewTimer(int ms) override;
+  // Looks at the filmstrip's visible rows again `ms` from now.
   void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
   void setPrefetchVolumeCap(int cap) override;
   // Decodes the raw file the program starts on ahead of its opening.
@@ -265,10 +196,11 @@ class KMO_OpeningController : public QObject,
   // Processes the start-up file ahead on a worker once it is decoded and
   // the display's settings are made.
   void prepareStartupFile(const QString& path);
-  // The file menu and the display controls, answered by their features;
-  // set by the composition root.
-  std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;
-  std::function<void(bool)> displayFollowsFile;
+
+ signals:
+  // The side-by-side windows' menus follow a secondary display; answered
+  // by their feature, connected by the composition root.
+  void multiwindowMenusFollow();
 
  public slots:
   // Commands: opening, paging (every paging slot reachable by name for the
@@ -295,22 +227,15 @@ class KMO_OpeningController : public QObject,
   // The views' GPU processing on or off.
   void setGPURendering(bool on) override;
 
-  // Folders and files dropped on the views and panels.
-  void openDroppedFolder(const QString& path, int flags) override;
-  // A file dropped on the image views (`fromInside` when the drag started
-  // in this program), or on a thumbnail view or a message label.
-  void openDroppedOnView(const QString& path, bool fromInside);
-  void openDroppedOnPanel(const QString& path);
-  // The named openings by path (KMO_OpenByPath); each counts as something
+  // A folder dropped on the views and panels, with the option bits of its
+  // drop target; the folder the program was started with, one of the
+  // recent folders, one another program asks for. Each counts as a folder
   // opened since start.
-  void openRequested(const QString& path);
-  void openStartupFile(const QString& path);
-  void openRecent(const QString& path) override;
-  void openPlain(const QString& path) override;
-  void reopenClearingQueue(const QString& path) override;
-  void openGridFile(const QString& path);
-  void openRowFile(const QString& path, int direction);
-  void openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) override;
+  void openDroppedFolder(const QString& path, int flags);
+  void openStartupFolder(const QString& path) override;
+  void openRecentFolder(const QString& path) override;
+  void openRequestedFolder(const QString& path);
+  // A file dropped on a secondary window.
   void openDroppedFile2(const QString& path, int window);
 
   // The thumbnail views: a chosen file, the position display, the
@@ -341,8 +266,6 @@ class KMO_OpeningController : public QObject,
   void retryCorvid2(QString file, QString jpeg, int window);
   // An answer no side-by-side road takes: the main road's results release it.
   void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  void openFetchedFile(QString file, QString paired, int direction, uint flags);
-  void openFetchedFileSubWindow(QString file, QString paired, int window, uint flags);
   // A list handed to the road as if the file-name cache had delivered it.
   void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
                    rename_result_t rename, QStringList selected);
@@ -355,9 +278,19 @@ class KMO_OpeningController : public QObject,
   void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
  private:
-  // The opening by path, null without a road; marks something opened.
-  KMO_OpenByPath* pathOpening();
+  // The road's ports, answered for the road only. The prefetch after a
+  // display:
+  void runPrefetch(int direction, int maxParallel, int mode) override;
+  // The operation the end of a display replays (0 none), and its replay.
+  int computeNextOp() override;
+  void invokeNextOp(int op) override;
+  // True when the benchmark has started the next page-turn itself.
+  bool nextBenchmarkStep() override;
+
   struct SecondaryRoad;
+  // The road's folder opening, null without a road; marks a folder opened
+  // and frees the neighbour the road processed ahead.
+  KMO_FolderOpening* folderOpening();
   void pageBy(int op);
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
@@ -372,6 +305,8 @@ class KMO_OpeningController : public QObject,
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;
   QTimer* queuedOpenTimer_ = nullptr;
+  KMO_OpenedFileInterface* openedFile_ = nullptr;
+  std::unique_ptr<KMO_OpeningWindowSide> windowSide_;
   // The paging parts' benchmark runs on this word and updates it.
   friend class KMO_WindowPaging;
   quint32 benchmarkSettings_ = 0x2000A;

@@ -49,55 +49,30 @@ void KMO_OpeningController::setGPURendering(bool on) {
 
 // ---- drops ----
 
-void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
+KMO_FolderOpening* KMO_OpeningController::folderOpening() {
   markFolderOpened();
   dropPreparedNeighbour();
-  if (road_) road_->folders().openDroppedFolder(path, flags);
+  return road_ ? &road_->folders() : nullptr;
 }
 
-KMO_OpenByPath* KMO_OpeningController::pathOpening() {
-  markFolderOpened();
-  return road_ ? &road_->opening() : nullptr;
+void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openDroppedFolder(path, flags);
 }
 
-void KMO_OpeningController::openDroppedOnView(const QString& path, bool fromInside) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnView(path, fromInside);
+void KMO_OpeningController::openStartupFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openStartupFolder(path);
 }
 
-void KMO_OpeningController::openDroppedOnPanel(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openDroppedOnPanel(path);
+void KMO_OpeningController::openRecentFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openRecentFolder(path);
 }
 
-void KMO_OpeningController::openRequested(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRequested(path);
+void KMO_OpeningController::openRequestedFolder(const QString& path) {
+  if (KMO_FolderOpening* folders = folderOpening()) folders->openRequestedFolder(path);
 }
 
-void KMO_OpeningController::openStartupFile(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openStartupFile(path);
-}
-
-void KMO_OpeningController::openRecent(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRecent(path);
-}
-
-void KMO_OpeningController::openPlain(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openPlain(path);
-}
-
-void KMO_OpeningController::reopenClearingQueue(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->reopenClearingQueue(path);
-}
-
-void KMO_OpeningController::openGridFile(const QString& path) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openGridFile(path);
-}
-
-void KMO_OpeningController::openRowFile(const QString& path, int direction) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openRowFile(path, direction);
-}
-
-void KMO_OpeningController::openCopiedFile(const QString& path, bool requestedIndex, bool pendingPreset) {
-  if (KMO_OpenByPath* o = pathOpening()) o->openCopiedFile(path, requestedIndex, pendingPreset);
+bool KMO_OpeningController::folderOpenedSinceStart() const {
+  return folderOpenedSinceStart_ || (road_ && road_->state().requestedSinceStart);
 }
 
 void KMO_OpeningController::openDroppedFile2(const QString& path, int window) {
@@ -170,6 +145,12 @@ void KMO_OpeningController::filmstripViewChanged(bool doPrefetch) {
     parts_.late.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
 }
 
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
+  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
+}
+
 void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
   if (road_ && parts_.late.filmstripParts())
     parts_.late.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);
@@ -200,10 +181,6 @@ void KMO_OpeningController::cancelCorvidAndJpeg(QString file, CorvidData_wrapper
   if (road_) road_->results().cancelCorvidAndJpeg(file, decoder);
 }
 
-void KMO_OpeningController::openFetchedFile(QString file, QString paired, int direction, uint flags) {
-  if (road_) road_->dispatch().openFetchedFile(file, paired, direction, flags);
-}
-
 void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags,
                                         QString requested, rename_result_t rename, QStringList selected) {
   if (road_) road_->deliverFileList(list, folder, flags, requested, rename, selected);
@@ -221,11 +198,6 @@ void KMO_OpeningController::noRawFilesFound(const QString& folder, int mode) {
 
 // The secondary windows' requests and answers; answers that find no road
 // hand their entries back.
-void KMO_OpeningController::openFetchedFileSubWindow(QString file, QString paired, int window, uint flags) {
-  if (KMO_SecondaryOpeningRoad* road = secondaryRoad())
-    road->requests().openFetchedFileSubWindow(file, paired, window, flags);
-}
-
 void KMO_OpeningController::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window,
                                                 uint flags) {
   if (KMO_SecondaryOpeningRoad* road = secondaryRoad())

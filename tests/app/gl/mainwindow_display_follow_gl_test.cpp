@@ -14,10 +14,10 @@
 #include <algorithm>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_combo.h"
@@ -31,7 +31,9 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/white_balance_commands.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 
@@ -112,11 +114,11 @@ TEST_F(FollowWindow, FocusPeakingIsDrawnOnTheNextFileAndAfterAWhiteBalanceChange
   QAction* peaking = window.keyact().action_map.value(QStringLiteral("FocusPeak"));
   peaking->setEnabled(true);
   peaking->trigger();
-  ASSERT_EQ(window.displayController()->displayControls().focusPeaking(), 2);
+  ASSERT_EQ(window.displayController()->controls().focusPeaking(), 2);
   ASSERT_EQ(shaderFocusBits(), 2);
   showSecond();
   EXPECT_EQ(shaderFocusBits(), 2);
-  window.displayController()->turnWB();
+  window.displayController()->whiteBalance().turnWB();
   EXPECT_EQ(shaderFocusBits(), 2);
 }
 
@@ -150,7 +152,8 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration);
     EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_DISPLAY_COLOR_MANAGEMENT), colourManagement);
     EXPECT_EQ(runtimeByteArray(GP_DISPLAY_COLOR_MANAGEMENT),
-              colourManagement > 0 ? window.displayController()->displayProfileData() : QByteArray());
+              colourManagement > 0 ? window.displayController()->colourProfiles().displayProfileData()
+                                   : QByteArray());
     kmo::test::closeEndingTheRun(window);
     kmo::test::settle(100);
   }

@@ -19,6 +19,7 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_controllers.h"

@@ -18,17 +18,20 @@
 #include <cstdlib>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
+#include "views/control/marks_commands.h"
+#include "views/control/sharpening_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
@@ -100,10 +103,10 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   // as the start-up makes them.
   scene->setColorGradingMap(grid.sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
   scene->executeAnisoTest();
-  window.displayController()->setupPrimarySharpener();
-  window.displayController()->makeDisplayProfiles(true, -1, nullptr);
+  window.displayController()->sharpening().setupPrimarySharpener();
+  window.displayController()->colourProfiles().makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
-  window.displayController()->setFP();
+  window.displayController()->marks().setFP();
   window.root().startupState = 1;
   const QString opened = QStringLiteral("Opened ") + file;
   window.openingController()->openDroppedFolder(folder.path(), 0x2);

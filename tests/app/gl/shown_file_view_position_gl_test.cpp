@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -14,6 +14,7 @@
 #include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -74,7 +75,7 @@ TEST(ShownFileGL, TheRememberedCentreComesBackOnlyInAnUnfittedViewAndInsideTheIm
     kmo_gui_t& gui = window.stateForTest().gui;
     gui.rememberedViewCenter[0] = c.x;
     gui.rememberedViewCenter[1] = c.y;
-    window.displayController()->restoreViewPosition();
+    window.displayController()->afterDisplay().port().restoreViewPosition();
     EXPECT_TRUE(near(scene->viewCenter(), c.expected))
         << scene->viewCenter().x() << " " << scene->viewCenter().y();
     EXPECT_DOUBLE_EQ(window.gui().rememberedViewCenter[0], -1.0);
@@ -83,7 +84,7 @@ TEST(ShownFileGL, TheRememberedCentreComesBackOnlyInAnUnfittedViewAndInsideTheIm
   // Kept once, used once: a second restore leaves a moved view where it is.
   view->fitMode = KMO_FIT_NONE;
   scene->setCenter(QPointF(0.4, 0.4));
-  window.displayController()->restoreViewPosition();
+  window.displayController()->afterDisplay().port().restoreViewPosition();
   EXPECT_TRUE(near(scene->viewCenter(), QPointF(0.4, 0.4)));
 }
 

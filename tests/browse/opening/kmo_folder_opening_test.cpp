@@ -66,6 +66,31 @@ TEST_F(FolderOpening, DroppedFolderIsAskedOfTheCacheWithTheLockHeld) {
   EXPECT_EQ(model.count("clearFiles"), 1);
 }
 
+// The named folder openings hand the file-name cache the option word of
+// their kind: the start-up folder, a recent folder (a box for a folder
+// without files), a folder another program asks for (the window raised
+// too).
+TEST_F(FolderOpening, NamedFolderOpeningsAskTheCacheWithTheirOptions) {
+  const struct {
+    const char* caller;
+    void (KMO_FolderOpening::*open)(const QString&);
+    int opts;
+  } cases[] = {
+      {"start-up folder", &KMO_FolderOpening::openStartupFolder, 0x2},
+      {"recent folder", &KMO_FolderOpening::openRecentFolder, 0x11},
+      {"requested folder", &KMO_FolderOpening::openRequestedFolder, 0x15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caller);
+    cache.calls.clear();
+    (folders.*c.open)(a);
+    EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 %2").arg(a).arg(c.opts)});
+    EXPECT_EQ(opening.openedFolder, a);
+    EXPECT_TRUE(kit.lock.isHeld());
+    kit.lock.clearProcessingLocks_ex(false, false, false);
+  }
+}
+
 // Another folder starts without the shown folder's run of paging
 // prefetches, which would otherwise widen its thumbnail prefetch; the
 // folder already shown keeps it.

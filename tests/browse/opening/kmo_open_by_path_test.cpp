@@ -35,17 +35,18 @@ TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
     bool lookup;         // the fast lookup is asked first
     unsigned cacheWord;  // the request word of the lookup and the request
     int cacheDir;
+    bool requested = true;  // counts as a request since start
   } cases[] = {
       {"Open dialog",
        [](KMO_OpenByPath& o) {
          o.open(kFile, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::LeaveMode);
        },
-       0x107, BrowseFolder, true, 0, 0},
+       0x107, BrowseFolder, true, 0, 0, false},
       {"Open dialog in a hot folder",
        [](KMO_OpenByPath& o) {
          o.open(kFile, 0, F::ClearThumbQueue | F::CheckExtension | F::LeaveGrid | F::LeaveMode);
        },
-       0x107, BrowseHotfolder, true, 0x40000, 0},
+       0x107, BrowseHotfolder, true, 0x40000, 0, false},
       {"open-document event", [](KMO_OpenByPath& o) { o.openRequested(kFile); }, 0xA7, BrowseFolder, true, 0,
        0},
       {"recent file leaving subfolders", [](KMO_OpenByPath& o) { o.openRecent(kFile); }, 0x86,
@@ -72,18 +73,18 @@ TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
       {"copy back with both", [](KMO_OpenByPath& o) { o.openCopiedFile(kFile, true, true); }, 0x1801,
        BrowseFolder, true, 0x6000000, 0},
       {"index step forward", [](KMO_OpenByPath& o) { o.pageToRowFile(kFile, 1); }, 0x2010, BrowseFolder, true,
-       0x10000000, 1},
+       0x10000000, 1, false},
       {"index step backward", [](KMO_OpenByPath& o) { o.openRowFile(kFile, -1); }, 0x10, BrowseFolder, true,
        0, -1},
       {"jump too far", [](KMO_OpenByPath& o) { o.openRowFile(kFile, -2); }, 0x10, BrowseFolder, true, 0, 0},
       {"reload", [](KMO_OpenByPath& o) { o.reloadFile(kFile, false); }, 0x400, BrowseFolder, true, 0x1000000,
-       0},
+       0, false},
       {"reload decoding again", [](KMO_OpenByPath& o) { o.reloadFile(kFile, true); }, 0x440, BrowseFolder,
-       false, 0x1000000 | 0x8000, 0},
+       false, 0x1000000 | 0x8000, 0, false},
       {"grid file read again", [](KMO_OpenByPath& o) { o.reopenGridFile(kFile, false); }, 0x10, BrowseFolder,
-       true, 0, 0},
+       true, 0, 0, false},
       {"grid file decoded again", [](KMO_OpenByPath& o) { o.reopenGridFile(kFile, true); }, 0x50,
-       BrowseFolder, false, 0x8000, 0},
+       BrowseFolder, false, 0x8000, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caller);
@@ -103,6 +104,7 @@ TEST(OpenByPath, CallersReachTheCacheWithTheirRequestWordAndDirection) {
     }
     EXPECT_TRUE(kit.handOverCalls.handOvers.isEmpty());
     EXPECT_TRUE(kit.state.somethingOpened);
+    EXPECT_EQ(kit.state.requestedSinceStart, c.requested);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
@@ -221,7 +222,7 @@ class FolderTreeOpsWindow : public testing::Test {
     return path;
   }
   QModelIndex shownInTree(const QString& folder) {
-    window.openingController()->currentFolderChanged(folder);
+    window.openingController()->windowSide().currentFolderChanged(folder);
     EXPECT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000))
         << qPrintable(folder);
     return folders->indexOf(folder);

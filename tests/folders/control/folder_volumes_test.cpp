@@ -62,9 +62,9 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     ASSERT_TRUE(folders->tree->folderMonitor->directories().contains(folder));
     window.root().caches.folderWatcher()->addPath(folder);
     road.state().cachesRunning = true;
-    window.windowsController()->setMultiwindowMode(1, false);
+    window.windowsController()->service().setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
-    window.openingController()->currentFolderChanged(folder);
+    window.openingController()->windowSide().currentFolderChanged(folder);
     ASSERT_TRUE(
         kmo::test::waitFor([&] { return folders->pathOf(folders->view->currentIndex()) == folder; }, 10000));
     QDir::setCurrent(folder);

@@ -215,7 +215,7 @@ TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavour
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
   ASSERT_TRUE(QDir().mkpath(shot));
-  window.openingController()->currentFolderChanged(shot);
+  window.openingController()->windowSide().currentFolderChanged(shot);
   ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(shot).isValid(); }, 10000));
   folders->view->setCurrentIndex(folders->indexOf(shot));
   const auto trigger = [&](const char* id) {

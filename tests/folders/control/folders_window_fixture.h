@@ -28,6 +28,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"

@@ -38,6 +38,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
+#include "views/control/sharpening_commands.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -163,7 +164,7 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   sharpener.lastSettingIndex = 1;
   for (int state : {0, 1, -1}) {
     SCOPED_TRACE(state);
-    window.displayController()->turnUSMEX(-2);
+    window.displayController()->sharpening().turnUSMEX(-2);
     EXPECT_EQ(sharpener.state, state);
     window.lifecycleController()->saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
@@ -313,7 +314,7 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   KMO_Scene* scene = gui.viewGrid->scene(-1);
   scene->channel = CHANNEL_GREEN;
   scene->overlayIndex = 3;
-  window.displayController()->displayControls().setFocusPeaking(4);
+  window.displayController()->controls().setFocusPeaking(4);
   window.openingRoad()->state().currentImageIndex = -1;
   window.openingRoad()->state().lastChosenImageIndex = 2;
   window.stateForTest().prefs.ints[pref_key::TipsShowAtStartup] = 7;

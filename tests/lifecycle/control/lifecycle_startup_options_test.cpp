@@ -83,7 +83,7 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   window.keyact().action_map.value("UnderExposure")->setChecked(true);
   KMO_Settings lastUsed("LastUsed");
   window.lifecycleController()->restoreViewSettings(lastUsed);
-  EXPECT_EQ(window.displayController()->displayControls().focusPeaking(), 4);
+  EXPECT_EQ(window.displayController()->controls().focusPeaking(), 4);
   EXPECT_TRUE(checked("FocusPeakDetails"));
   EXPECT_FALSE(checked("FocusPeakEdge"));
   EXPECT_TRUE(checked("BoostShadows"));

@@ -55,6 +55,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -339,7 +340,7 @@ TEST_F(PrefsApplyWindow, OpeningThemClosesTheWhiteBalanceEditorAndSetsTheVolumeC
 // profiles' maps, by either way of building them; turned off, nothing is
 // graded.
 TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
-  KMO_DisplayController& display = *window.displayController();
+  KMO_ColourProfiles& display = window.displayController()->colourProfiles();
   QStringList messages;
   display.colourMessage = [&](int, const QString& title, const QString& text) { messages << title + ": " + text; };
   const QDir dir(folder.path());
@@ -533,7 +534,7 @@ TEST_F(PrefsApplyWindow, KeysFollowTheFeatureSwitches) {
 // new opacity in the scene; a kind no longer allowed turns focus peaking
 // off, with its command unchecked.
 TEST_F(PrefsApplyWindow, ShownFocusPeakingFollowsTheAllowedKinds) {
-  KMO_DisplayControls& controls = window.displayController()->displayControls();
+  KMO_DisplayControls& controls = window.displayController()->controls();
   const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
   QAction* edges = action("FocusPeakEdge");
   ASSERT_NE(edges, nullptr);
@@ -617,7 +618,7 @@ TEST_F(PrefsApplyWindow, XmpAndRotationControlsFollowTheirSwitches) {
 // working space edited: both raw processors take the working space (sRGB
 // while unmanaged) and the images' record, the thumbnail readers theirs.
 TEST_F(PrefsApplyWindow, BothProcessorsAndTheThumbnailsTakeTheEditedConversion) {
-  window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
+  window.displayController()->colourProfiles().colourMessage = [](int, const QString&, const QString&) {};
   auto same = [](const LAB2RGB_data_t& a, const LAB2RGB_data_t& b) {
     return a.gamma == b.gamma && a.useGammaTable == b.useGammaTable &&
            std::equal(&a.white[0], &a.white[0] + 4, &b.white[0]) &&
@@ -765,7 +766,7 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
 // apply that leaves it on does not.
 TEST_F(PrefsApplyWindow, TurningColourManagementOnTestsTheFilteringOnce) {
   // A display profile this machine lacks is reported here, not in a box.
-  window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
+  window.displayController()->colourProfiles().colourMessage = [](int, const QString&, const QString&) {};
   QStringList messages;
   apply({"i " + pref_key::ColorManagement + " 0"});
   // Turned off, whatever the window did with it since.

@@ -267,7 +267,7 @@ TEST_F(ShownControls, FocusPeakingFadesTheImageAndMarksTheEdgesBetweenTheBars) {
     }
     EXPECT_TRUE(marked);
   }
-  KMO_DisplayControls& controls = window.displayController()->displayControls();
+  KMO_DisplayControls& controls = window.displayController()->controls();
   EXPECT_NE(controls.focusPeaking(), 0);
   for (int turn = 0; turn < 3 && controls.focusPeaking() != 0; ++turn) trigger("FocusPeak");
   EXPECT_EQ(controls.focusPeaking(), 0);

@@ -105,7 +105,7 @@ TEST_F(WindowsCommands, TheWindowsFilesFollowTheList) {
   const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.dng"));
   grid().title(1)->setFilename1(gone);
   EXPECT_TRUE(windows.dragFilenameIcon(1).isNull()) << "a file off the list has no picture";
-  windows.checkMultiwindowFiles();
+  windows.service().checkMultiwindowFiles();
   EXPECT_EQ(windowFile(1), QString()) << "its file left the list";
   EXPECT_EQ(windowFile(0), path(1));
   EXPECT_EQ(windowFile(2), path(1));

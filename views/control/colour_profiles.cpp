@@ -1,7 +1,7 @@
 // Display colour management of the primary window: the display profile and
-// the grading maps of the processing profiles and of embedded profiles; the
-// on-screen sharpener set up from the preferences; and the reaction to
-// graphics driver settings that break the display's texture lookups.
+// the grading maps of the processing profiles and of embedded profiles, and
+// the reaction to graphics driver settings that break the display's texture
+// lookups.
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -17,7 +17,6 @@
 
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "services/layout_ports.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "processing/raw_processor.h"
@@ -31,10 +30,13 @@
 #include "render/kmo_texture.h"
 #include "render/opengl_caps.h"
 #include "render/system_display_profile.h"
-#include "views/control/display_controller.h"
+#include "services/layout_ports.h"
+#include "views/control/colour_profiles.h"
+#include "views/control/marks_commands.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
 
 namespace {
 
@@ -74,14 +76,24 @@ KMO_Scene* primaryScene(const kmo_gui_t& gui) {
 
 }  // namespace
 
-QByteArray KMO_DisplayController::readDisplayProfile(QString& label) const {
+KMO_ColourProfiles::KMO_ColourProfiles(const kmo_display_parts_t& parts, KMO_MarksCommands& marks,
+                                       QObject* parent)
+    : QObject(parent), parts_(parts), marks_(marks) {
+  colourMessage = [this](int icon, const QString& title, const QString& text) {
+    showColourMessage(icon, title, text);
+  };
+}
+
+KMO_ColourProfiles::~KMO_ColourProfiles() = default;
+
+QByteArray KMO_ColourProfiles::readDisplayProfile(QString& label) const {
   label = QStringLiteral("System-wide Monitor profile");
-  const QString manualPath = prefText(prefs, pref_key::CMManualProfilePath);
-  if (prefInt(prefs, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
+  const QString manualPath = prefText(parts_.prefs, pref_key::CMManualProfilePath);
+  if (prefInt(parts_.prefs, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
     label = manualPath;
     return loadICMFile(manualPath);
   }
-  QByteArray data = getProfileForDefaultDisplay(&window);
+  QByteArray data = getProfileForDefaultDisplay(&parts_.window);
   if (data.size() <= kSmallestProfile) {
     kmo_initIccResources();
     data = loadICMFile(KMO_RawProcessor::profileByIndex(0)->icc);
@@ -90,19 +102,20 @@ QByteArray KMO_DisplayController::readDisplayProfile(QString& label) const {
   return data;
 }
 
-void KMO_DisplayController::preloadDisplayProfiles() {
-  if (prefInt(prefs, pref_key::ColorManagement) < 1 || prefInt(prefs, pref_key::LegacyColordataInit) >= 1) return;
+void KMO_ColourProfiles::preloadDisplayProfiles() {
+  if (prefInt(parts_.prefs, pref_key::ColorManagement) < 1 ||
+      prefInt(parts_.prefs, pref_key::LegacyColordataInit) >= 1)
+    return;
   QString label;
   const QByteArray display = readDisplayProfile(label);
   if (display.size() <= kSmallestProfile) return;
   storedMaps_ = std::make_unique<KMO_StoredGradingMaps>(
-      kmo_gradingBuildList(true, prefClamped(prefs, pref_key::RAWInternalProfile), display,
+      kmo_gradingBuildList(true, prefClamped(parts_.prefs, pref_key::RAWInternalProfile), display,
                            kmo_displayKey(display), nullptr));
 }
 
-void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProfile,
-                                                QProgressDialog* progress) {
-  KMO_Scene* scene = primaryScene(gui);
+void KMO_ColourProfiles::makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) {
+  KMO_Scene* scene = primaryScene(parts_.gui);
   if (progress) {
     progress->setLabelText(QStringLiteral("Initializing color transform maps"));
     advance(progress);
@@ -113,13 +126,13 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
     else if (changedProfile > 1)
       scene->clearColorGradingMap(KMO_RawProcessor::profileByIndex(changedProfile)->key, true);
   }
-  if (prefInt(prefs, pref_key::ColorManagement) < 1) {
+  if (prefInt(parts_.prefs, pref_key::ColorManagement) < 1) {
     displayProfileData_.clear();
     return;
   }
   displayProfileData_ = readDisplayProfile(displayProfileLabel_);
   if (displayProfileData_.size() <= kSmallestProfile) {
-    if (prefInt(prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0 && colourMessage)
+    if (prefInt(parts_.prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0 && colourMessage)
       colourMessage(QMessageBox::Information, QStringLiteral("Color profile problem"),
                     QStringLiteral("Cannot load color profile from %1:<br/><b>Non-existent or non-readable "
                                    "file.</b><p>Display color management turned off")
@@ -129,12 +142,12 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
     return;
   }
   const QString displayKey = kmo_displayKey(displayProfileData_);
-  const int rawProfile = prefClamped(prefs, pref_key::RAWInternalProfile);
+  const int rawProfile = prefClamped(parts_.prefs, pref_key::RAWInternalProfile);
   int errors = 0;
-  if (prefInt(prefs, pref_key::LegacyColordataInit) < 1) {
+  if (prefInt(parts_.prefs, pref_key::LegacyColordataInit) < 1) {
     QList<profiles_item_t> items = kmo_gradingBuildList(
         regenerate, rawProfile, displayProfileData_, displayKey,
-        gui.viewGrid ? gui.viewGrid->sharedBlock.colorTransform.get() : nullptr);
+        parts_.gui.viewGrid ? parts_.gui.viewGrid->sharedBlock.colorTransform.get() : nullptr);
     qDebug() << "Modern build profiles for itemcount=" << items.size() << "regenerate=" << regenerate
              << "RAW profile ID" << rawProfile;
     if (storedMaps_) std::exchange(storedMaps_, nullptr)->handTo(items);
@@ -176,7 +189,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
     }
   }
   if (errors > 0) {
-    if (prefInt(prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0) {
+    if (prefInt(parts_.prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0) {
       if (progress) {
         progress->cancel();
         progress->hide();
@@ -193,9 +206,9 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
   }
 }
 
-int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& displayKey,
-                                                    const QByteArray& displayProfile) {
-  KMO_Scene* scene = primaryScene(gui);
+int KMO_ColourProfiles::makeSingleDisplayProfile(int index, const QString& displayKey,
+                                                 const QByteArray& displayProfile) {
+  KMO_Scene* scene = primaryScene(parts_.gui);
   if (!scene) return 1;
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
   profiles_item_t item;
@@ -210,8 +223,8 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
   kmo_initIccResources();
   const QByteArray icc = loadICMFile(space->icc);
   if (icc.size() < kSmallestProfile + 1) return 1;
-  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(gui.viewGrid->sharedBlock.colorTransform.get(),
-                                                         displayProfile, index, icc, false)};
+  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(
+      parts_.gui.viewGrid->sharedBlock.colorTransform.get(), displayProfile, index, icc, false)};
   if (!map) return 1;
   scene->setColorGradingMap(map.get(), space->key, true);
   if (!kmo_makeLocalDataFolder())
@@ -221,85 +234,70 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
   return 0;
 }
 
-int KMO_DisplayController::checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) {
-  KMO_Scene* scene = primaryScene(gui);
+int KMO_ColourProfiles::checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) {
+  KMO_Scene* scene = primaryScene(parts_.gui);
   if (!scene) return 1;
-  KMO_Scene_SharedBlock& block = gui.viewGrid->sharedBlock;
+  KMO_Scene_SharedBlock& block = parts_.gui.viewGrid->sharedBlock;
   if (block.gradingTextures.contains(key)) {
     block.gradingUseTimes.insert(key, QDateTime::currentMSecsSinceEpoch());
     return 0;
   }
   if (displayProfileData_.size() < kSmallestProfile + 1) return 1;
   if (iccProfile.size() > kLargestEmbeddedProfile) return 1;
-  std::unique_ptr<transform_buf_t> map{
-      makeGradingBitmap(mono ? block.monochromeGrid() : block.colorTransform.get(), displayProfileData_, 1,
-                        iccProfile, mono)};
+  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(
+      mono ? block.monochromeGrid() : block.colorTransform.get(), displayProfileData_, 1, iccProfile, mono)};
   if (!map) return 1;
   scene->setColorGradingMap(map.get(), key, true);
   return 0;
 }
 
-QByteArray KMO_DisplayController::loadICMFile(const QString& path) {
+QByteArray KMO_ColourProfiles::loadICMFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
 
-void KMO_DisplayController::setSystemProfileName() {
-  systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&window));
-  if (KMO_PrefsDialogService* preferences = late.prefsService())
+void KMO_ColourProfiles::setSystemProfileName() {
+  systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&parts_.window));
+  if (KMO_PrefsDialogService* preferences = parts_.late.prefsService())
     preferences->setDisplayProfileName(systemProfileName_);
 }
 
-void KMO_DisplayController::showColourMessage(int icon, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, &window);
+void KMO_ColourProfiles::showColourMessage(int icon, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, &parts_.window);
   box.setTextFormat(Qt::RichText);
-  if (prefInt(prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(style.dialogStyle);
+  if (prefInt(parts_.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(parts_.style.dialogStyle);
   box.exec();
 }
 
-void KMO_DisplayController::setupPrimarySharpener() {
-  KMO_Scene* scene = primaryScene(gui);
-  if (!scene || !scene->glInitialised || !scene->glWidget || !scene->caps || !scene->caps->frameBuffers)
-    return;
-  const float radius = prefs.floats.value(pref_key::OnScreenUSMRadius, 1.0f);
-  const float amount = float(prefClamped(prefs, pref_key::OnScreenUSMAmount)) / 100.0f;
-  const bool second = prefInt(prefs, pref_key::OnScreenUSM2Enable) >= 1;
-  const float radius2 = second ? prefs.floats.value(pref_key::OnScreenUSM2Radius, 1.0f) : -1.0f;
-  const float amount2 = float(prefClamped(prefs, pref_key::OnScreenUSM2Amount)) / 100.0f;
-  scene->glWidget->makeCurrent();
-  scene->sharpener.setupSharpener(scene->caps, radius, amount, radius2, amount2, scene);
-  scene->glWidget->doneCurrent();
-  // The state stays within the settings that exist.
-  scene->sharpener.state = std::min(scene->sharpener.state, scene->sharpener.lastSettingIndex);
-}
-
-void KMO_DisplayController::warnAnisoFiltering() {
+void KMO_ColourProfiles::warnAnisoFiltering() {
   qDebug() << "ANISO warn started";
   if (colourMessage)
     colourMessage(QMessageBox::Warning, QString::fromLatin1(kAnisoTitle), QString::fromLatin1(kAnisoText));
-  KMO_Scene* scene = primaryScene(gui);
+  KMO_Scene* scene = primaryScene(parts_.gui);
   if (scene) {
-    gui.viewGrid->sharedBlock.gradingEnabled = false;
+    parts_.gui.viewGrid->sharedBlock.gradingEnabled = false;
     scene->clearColorGradingMap(QString(), true);
   }
-  prefs.setInt(pref_key::ColorManagement, 0);
+  parts_.prefs.setInt(pref_key::ColorManagement, 0);
   qDebug() << "ANISO warn: color management disabled";
-  if (rawProcessor) rawProcessor->outputColorSpace = 0;
-  prefs.setInt(pref_key::OnScreenUSMEnable, 0);
-  late.barLayout().setupProcButtons();
-  prefs.setInt(pref_key::GPUProcessing2, 0);
-  if (setGPURendering_) setGPURendering_(gpuRenderingPossible_());
+  if (parts_.rawProcessor) parts_.rawProcessor->outputColorSpace = 0;
+  parts_.prefs.setInt(pref_key::OnScreenUSMEnable, 0);
+  parts_.late.barLayout().setupProcButtons();
+  parts_.prefs.setInt(pref_key::GPUProcessing2, 0);
+  emit gpuProcessingSwitchedOff();
 
-  if (!rawProcessor || !scene) return;
-  if (!rawProcessor->holdsDecodedImage()) return;
-  if (rawProcessor->images[0].holdsData()) rawProcessor->reprocessFile();
+  if (!parts_.rawProcessor || !scene) return;
+  if (!parts_.rawProcessor->holdsDecodedImage()) return;
+  if (parts_.rawProcessor->images[0].holdsData()) parts_.rawProcessor->reprocessFile();
   // The image is uploaded again, now without grading.
   for (QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
     invalidate_scene_cache_map(*map);
   if (scene->floatTexture) scene->floatTexture->generation = 0;
   scene->texturesValid = false;
-  if (late.openingRoad()) late.openingRoad()->display().displayImage(false);
-  turnUE();
-  turnOE();
+  if (parts_.late.openingRoad()) parts_.late.openingRoad()->display().displayImage(false);
+  marks_.turnUE();
+  marks_.turnOE();
 }
+
+#include "moc_colour_profiles.cpp"

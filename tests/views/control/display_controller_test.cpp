@@ -1,8 +1,8 @@
 // The display controller's answers to the end of a display, on a
 // constructed window: the answers other features own reach them through
 // what the composition root handed over.
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <cstring>
 
@@ -30,21 +30,26 @@
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "views/base/picture_zoom_info.h"
+#include "views/control/after_display_answers.h"
+#include "views/control/channel_views.h"
 #include "views/control/display_controller.h"
+#include "views/control/exposure_commands.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/marks_commands.h"
+#include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "window/window_actions.h"
 
-namespace display_controller_after_test {
+namespace views_control_display_controller_test {
 namespace {
 
 TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
 
   // Whether the shown file's XMP can be written is the culling feature's
   // answer, following the XMP settings.
@@ -72,7 +77,7 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
 TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  kmo_display_service& display = window.displayController()->service();
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_View* view = window.gui().viewGrid->view(-1);
   scene->slices.width = 3000;
@@ -96,7 +101,7 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
 TEST(DisplayControllerAfter, TheRatioButtonFollowsThePrimaryViewsZoom) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  kmo_display_service& display = window.displayController()->service();
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_View* view = window.gui().viewGrid->view(-1);
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
@@ -157,24 +162,24 @@ TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
     return index;
   };
   for (QAction* a : channels) a->setChecked(a == channels[0]);
-  display.switchRGBRotate();
+  display.channels().switchRGBRotate();
   EXPECT_EQ(shown(), 1) << "from full colour to red";
-  display.switchRGBRotate();
+  display.channels().switchRGBRotate();
   EXPECT_EQ(shown(), 2);
-  display.switchBWRotate();
+  display.channels().switchBWRotate();
   EXPECT_EQ(shown(), -1) << "to the monochrome channel";
-  display.switchBWRotate();
+  display.channels().switchBWRotate();
   EXPECT_EQ(shown(), 0) << "back to full colour";
 
-  display.setExposureShift(1.5f);
+  display.exposure().setExposureShift(1.5f);
   EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f);
-  display.setExposureShift(-13.0f);
+  display.exposure().setExposureShift(-13.0f);
   EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f) << "out of range";
 
   QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
-  EXPECT_FALSE(display.displayControls().previewPending());
-  display.rememberWBByCCTandTint(5200, 4, 1, multipliers);
-  EXPECT_TRUE(display.displayControls().previewPending());
+  EXPECT_FALSE(display.controls().previewPending());
+  display.whiteBalance().rememberWBByCCTandTint(5200, 4, 1, multipliers);
+  EXPECT_TRUE(display.controls().previewPending());
 }
 
 // The white-balance tuning panel opens just above its bar button, moved
@@ -195,7 +200,7 @@ TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
     SCOPED_TRACE(width);
     panel->setFixedWidth(width);
     panel->move(3, 4);
-    window.displayController()->setManualWBpos();
+    window.displayController()->whiteBalance().setManualWBpos();
     EXPECT_EQ(panel->y() + panel->height(), origin.y()) << "just above the button";
     if (origin.x() + width > right)
       EXPECT_EQ(panel->x() + width, right + 1) << "moved left to the window's edge";
@@ -204,7 +209,7 @@ TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
   }
   panel->hide();
   panel->move(3, 4);
-  window.displayController()->setManualWBpos();
+  window.displayController()->whiteBalance().setManualWBpos();
   EXPECT_EQ(panel->pos(), QPoint(3, 4)) << "a hidden panel stays where it is";
 }
 
@@ -217,48 +222,48 @@ TEST(DisplayControllerAfter, TheHostShowsThePanelsOwnStateAndValues) {
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
   KMO_SetManualWB* panel = window.gui().manualWBDialog;
   ASSERT_NE(panel, nullptr);
-  host.show();
+  host.ports().panel.show();
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_TRUE(host.shown());
-  host.hide();
+  EXPECT_TRUE(host.ports().panel.shown());
+  host.ports().panel.hide();
   EXPECT_FALSE(panel->isVisible());
-  EXPECT_FALSE(host.shown());
+  EXPECT_FALSE(host.ports().panel.shown());
 
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
     panel->accepted = on;
     panel->changedByUser = !on;
-    EXPECT_EQ(host.okAccepted(), on);
-    EXPECT_EQ(host.userChanged(), !on);
+    EXPECT_EQ(host.ports().panel.okAccepted(), on);
+    EXPECT_EQ(host.ports().panel.userChanged(), !on);
   }
   panel->accepted = panel->changedByUser = true;
-  host.clearOkAccepted();
+  host.ports().panel.clearOkAccepted();
   EXPECT_FALSE(panel->accepted);
   EXPECT_TRUE(panel->changedByUser);
-  host.clearUserChanged();
+  host.ports().panel.clearUserChanged();
   EXPECT_FALSE(panel->changedByUser);
 
   panel->wbMode = 4;
   panel->multipliers = {2.0f, 1.0f, 1.5f, 1.0f};
   panel->restoreMultipliers = {1.8f, 1.0f, 1.4f, 1.0f};
   panel->channelMultipliers = {1.1f, 1.0f, 1.2f, 1.0f};
-  EXPECT_EQ(host.savedTableIndex(), 4);
-  EXPECT_EQ(host.workingCoefficients(), panel->multipliers);
-  EXPECT_EQ(host.savedMultipliers(), panel->restoreMultipliers);
-  EXPECT_EQ(host.savedChannelCoefficients(), panel->channelMultipliers);
-  EXPECT_EQ(host.temperatureValue(), panel->temperatureValue());
-  EXPECT_EQ(host.tintValue(), panel->tintValue());
+  EXPECT_EQ(host.ports().panel.savedTableIndex(), 4);
+  EXPECT_EQ(host.ports().panel.workingCoefficients(), panel->multipliers);
+  EXPECT_EQ(host.ports().panel.savedMultipliers(), panel->restoreMultipliers);
+  EXPECT_EQ(host.ports().panel.savedChannelCoefficients(), panel->channelMultipliers);
+  EXPECT_EQ(host.ports().panel.temperatureValue(), panel->temperatureValue());
+  EXPECT_EQ(host.ports().panel.tintValue(), panel->tintValue());
 
   // Start values reach the panel: its temperature, tint, saved multipliers
   // and table, with the acceptance cleared.
   panel->accepted = true;
   const QVector<float> start = {2.1f, 1.0f, 1.3f, 1.0f};
-  host.setStartValues(4300, 12, start, 2);
-  EXPECT_EQ(host.temperatureValue(), 4300);
-  EXPECT_EQ(host.tintValue(), 12);
+  host.ports().panel.setStartValues(4300, 12, start, 2);
+  EXPECT_EQ(host.ports().panel.temperatureValue(), 4300);
+  EXPECT_EQ(host.ports().panel.tintValue(), 12);
   EXPECT_EQ(panel->restoreMultipliers, start);
-  EXPECT_EQ(host.savedTableIndex(), 2);
-  EXPECT_FALSE(host.okAccepted());
+  EXPECT_EQ(host.ports().panel.savedTableIndex(), 2);
+  EXPECT_FALSE(host.ports().panel.okAccepted());
 }
 
 // Every bar control the display controls name is the bottom bar's own
@@ -304,18 +309,18 @@ TEST(DisplayControllerAfter, EachBarControlOfTheHostIsItsOwnWidget) {
         othersEnabled << other.second->isEnabled();
         othersHidden << other.second->isHidden();
       }
-    host.setEnabled(control, false);
+    host.ports().bar.setEnabled(control, false);
     EXPECT_FALSE(widget->isEnabled());
-    EXPECT_FALSE(host.enabled(control));
-    host.setEnabled(control, true);
-    EXPECT_TRUE(host.enabled(control));
-    host.setVisible(control, false);
+    EXPECT_FALSE(host.ports().bar.enabled(control));
+    host.ports().bar.setEnabled(control, true);
+    EXPECT_TRUE(host.ports().bar.enabled(control));
+    host.ports().bar.setVisible(control, false);
     EXPECT_TRUE(widget->isHidden());
-    EXPECT_FALSE(host.visible(control));
-    host.setVisible(control, true);
+    EXPECT_FALSE(host.ports().bar.visible(control));
+    host.ports().bar.setVisible(control, true);
     EXPECT_FALSE(widget->isHidden());
-    EXPECT_TRUE(host.visible(control));
-    host.setToolTip(control, QStringLiteral("tip of this control"));
+    EXPECT_TRUE(host.ports().bar.visible(control));
+    host.ports().bar.setToolTip(control, QStringLiteral("tip of this control"));
     EXPECT_EQ(widget->toolTip(), QStringLiteral("tip of this control"));
     QList<bool> enabledNow, hiddenNow;
     for (const auto& other : controls)
@@ -329,26 +334,26 @@ TEST(DisplayControllerAfter, EachBarControlOfTheHostIsItsOwnWidget) {
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button) {
       const QString before = button->text();
-      host.setText(control, QStringLiteral("Z"));
+      host.ports().bar.setText(control, QStringLiteral("Z"));
       EXPECT_EQ(button->text(), QStringLiteral("Z"));
-      EXPECT_EQ(host.text(control), QStringLiteral("Z"));
-      host.setText(control, before);
+      EXPECT_EQ(host.ports().bar.text(control), QStringLiteral("Z"));
+      host.ports().bar.setText(control, before);
       const bool checkable = button->isCheckable();
       button->setCheckable(true);
-      host.setChecked(control, true);
+      host.ports().bar.setChecked(control, true);
       EXPECT_TRUE(button->isChecked());
-      EXPECT_TRUE(host.checked(control));
+      EXPECT_TRUE(host.ports().bar.checked(control));
       const KMO_DisplaySender sender = host.senderOf(widget);
       EXPECT_TRUE(sender.fromBar);
       EXPECT_EQ(sender.bar, control);
       EXPECT_TRUE(sender.barChecked);
-      host.setChecked(control, false);
-      EXPECT_FALSE(host.checked(control));
+      host.ports().bar.setChecked(control, false);
+      EXPECT_FALSE(host.ports().bar.checked(control));
       EXPECT_FALSE(host.senderOf(widget).barChecked);
       button->setCheckable(checkable);
     } else {
-      EXPECT_EQ(host.text(control), QString()) << "no button, no text";
-      EXPECT_FALSE(host.checked(control));
+      EXPECT_EQ(host.ports().bar.text(control), QString()) << "no button, no text";
+      EXPECT_FALSE(host.ports().bar.checked(control));
       const KMO_DisplaySender sender = host.senderOf(widget);
       EXPECT_TRUE(sender.fromBar);
       EXPECT_EQ(sender.bar, control);
@@ -371,14 +376,14 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   ASSERT_NE(scene, nullptr);
-  EXPECT_TRUE(host.hasPrimary());
+  EXPECT_TRUE(host.ports().scenes.hasPrimary());
 
-  host.setChannelMask(-1, CHANNEL_BLUE);
+  host.ports().scenes.setChannelMask(-1, CHANNEL_BLUE);
   EXPECT_EQ(scene->channel, CHANNEL_BLUE);
-  EXPECT_EQ(host.channel(-1), int(CHANNEL_BLUE));
+  EXPECT_EQ(host.ports().scenes.channel(-1), int(CHANNEL_BLUE));
   const std::array<float, 4> oe = {0.9f, 0.8f, 0.7f, 0.6f}, ue = {0.1f, 0.2f, 0.3f, 0.4f};
-  host.setActiveOE(oe);
-  host.setActiveUE(ue);
+  host.ports().scenes.setActiveOE(oe);
+  host.ports().scenes.setActiveUE(ue);
   EXPECT_EQ(scene->activeOELevels, oe);
   EXPECT_EQ(scene->activeUELevels, ue);
   // The effective thresholds follow at once, for the blue channel only.
@@ -387,48 +392,50 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   EXPECT_EQ(scene->ueLevels[2], 0.3f);
   EXPECT_EQ(scene->ueLevels[1], kUnderExposureOff);
 
-  host.setOverlayParams(2, 1, 4, 5);
-  EXPECT_EQ(host.overlayIndex(), 2);
+  host.ports().scenes.setOverlayParams(2, 1, 4, 5);
+  EXPECT_EQ(host.ports().scenes.overlayIndex(), 2);
   EXPECT_EQ(scene->overlayDivX, 4);
   EXPECT_EQ(scene->overlayDivY, 5);
-  host.setFocus(0.75f, 2);
+  host.ports().scenes.setFocus(0.75f, 2);
   EXPECT_EQ(window.gui().viewGrid->sharedBlock.focusPeakOpacity, 0.75f);
 
-  host.setSharpeningState(-1, 2);
+  host.ports().scenes.setSharpeningState(-1, 2);
   EXPECT_EQ(scene->sharpener.state, 2);
-  EXPECT_EQ(host.sharpeningState(-1), 2);
+  EXPECT_EQ(host.ports().scenes.sharpeningState(-1), 2);
   scene->sharpener.lastSettingIndex = 3;
-  EXPECT_EQ(host.lastSharpeningSetting(-1), 3);
+  EXPECT_EQ(host.ports().scenes.lastSharpeningSetting(-1), 3);
 
   KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
-  host.setBoost(1.5f);
+  host.ports().processor.setBoost(1.5f);
   EXPECT_EQ(processor->toneShift, 1.5f);
-  EXPECT_EQ(host.boost(), 1.5f);
-  host.setManualExposure(-0.7f);
+  EXPECT_EQ(host.ports().processor.boost(), 1.5f);
+  host.ports().processor.setManualExposure(-0.7f);
   EXPECT_EQ(processor->manualExposure, -0.7f);
-  EXPECT_EQ(host.manualExposure(), -0.7f);
+  EXPECT_EQ(host.ports().processor.manualExposure(), -0.7f);
   for (const bool on : {true, false}) {
-    host.setExposureCorrection(on);
+    host.ports().processor.setExposureCorrection(on);
     EXPECT_EQ(processor->exposureCorrection, on);
-    EXPECT_EQ(host.exposureCorrection(), on);
+    EXPECT_EQ(host.ports().processor.exposureCorrection(), on);
   }
-  host.setToneCurve(3);
+  host.ports().processor.setToneCurve(3);
   EXPECT_EQ(processor->toneCurve, 3);
-  EXPECT_EQ(host.toneCurve(), 3);
-  EXPECT_EQ(host.toneCurveName(), processor->toneCurveName());
+  EXPECT_EQ(host.ports().processor.toneCurve(), 3);
+  EXPECT_EQ(host.ports().processor.toneCurveName(), processor->toneCurveName());
   processor->exposureShift = 0.4f;
-  EXPECT_EQ(host.autoExposure(), 0.4f);
+  EXPECT_EQ(host.ports().processor.autoExposure(), 0.4f);
   // Indices outside the three images hold nothing.
   for (const int index : {-1, 3}) {
-    EXPECT_FALSE(host.imagePresent(index));
-    EXPECT_FALSE(host.onDemand(index));
-    EXPECT_EQ(host.decodeScale(index), 1.0f);
+    EXPECT_FALSE(host.ports().processor.imagePresent(index));
+    EXPECT_FALSE(host.ports().processor.onDemand(index));
+    EXPECT_EQ(host.ports().processor.decodeScale(index), 1.0f);
   }
   // The contrast rows are clamped to the table.
-  EXPECT_EQ(host.crsContrastOf(-5), host.crsContrastOf(0));
-  EXPECT_EQ(host.crsContrastOf(1000), host.crsContrastOf(tonecurve_count - 1));
-  EXPECT_NE(host.crsContrastOf(0), host.crsContrastOf(tonecurve_count - 1));
+  EXPECT_EQ(host.ports().processor.crsContrastOf(-5), host.ports().processor.crsContrastOf(0));
+  EXPECT_EQ(host.ports().processor.crsContrastOf(1000),
+            host.ports().processor.crsContrastOf(tonecurve_count - 1));
+  EXPECT_NE(host.ports().processor.crsContrastOf(0),
+            host.ports().processor.crsContrastOf(tonecurve_count - 1));
 }
 
 // The white-balance table the display controls step through and edit is
@@ -441,45 +448,47 @@ TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
   KMO_RawProcessor& processor = *window.root().rawProcessor;
   processor.identity.colors = 3;
   std::strcpy(processor.identity.color_desc, "RGBG");
-  EXPECT_EQ(host.colours(), 3);
-  EXPECT_EQ(host.colourDescription(), QStringLiteral("RGBG"));
+  EXPECT_EQ(host.ports().processor.colours(), 3);
+  EXPECT_EQ(host.ports().processor.colourDescription(), QStringLiteral("RGBG"));
   ASSERT_GT(processor.wbTable.size(), 4);
-  ASSERT_EQ(host.wbTableSize(), processor.wbTable.size());
-  for (int i = 0; i < host.wbTableSize(); ++i) {
+  ASSERT_EQ(host.ports().processor.wbTableSize(), processor.wbTable.size());
+  for (int i = 0; i < host.ports().processor.wbTableSize(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(host.wbEntryName(i), KMO_RawProcessor::index2wbname(processor.wbTable.at(i).code));
-    EXPECT_EQ(host.wbEntryUsable(i), processor.wbTable.at(i).multipliers.size() > 1);
+    EXPECT_EQ(host.ports().processor.wbEntryName(i),
+              KMO_RawProcessor::index2wbname(processor.wbTable.at(i).code));
+    EXPECT_EQ(host.ports().processor.wbEntryUsable(i), processor.wbTable.at(i).multipliers.size() > 1);
   }
-  EXPECT_FALSE(host.wbEntryUsable(-1));
-  EXPECT_FALSE(host.wbEntryUsable(host.wbTableSize()));
+  EXPECT_FALSE(host.ports().processor.wbEntryUsable(-1));
+  EXPECT_FALSE(host.ports().processor.wbEntryUsable(host.ports().processor.wbTableSize()));
 
   // The custom entry takes the multipliers (the second green repeats the
   // first) and becomes usable; choosing it makes it the processor's entry.
-  host.setCustomWBCoeffs({2.0f, 1.0f, 1.5f});
+  host.ports().processor.setCustomWBCoeffs({2.0f, 1.0f, 1.5f});
   EXPECT_EQ(processor.wbTable.at(4).multipliers, QVector<float>({2.0f, 1.0f, 1.5f, 1.0f}));
-  EXPECT_TRUE(host.wbEntryUsable(4));
+  EXPECT_TRUE(host.ports().processor.wbEntryUsable(4));
   // As a file fills them: the shot's and daylight's multipliers.
   processor.wbTable[0].multipliers = {1.9f, 1.0f, 1.4f, 1.0f};
   processor.wbTable[1].multipliers = {2.1f, 1.0f, 1.3f, 1.0f};
   QList<int> usable;
-  for (int i = 0; i < host.wbTableSize(); ++i)
-    if (host.wbEntryUsable(i)) usable << i;
+  for (int i = 0; i < host.ports().processor.wbTableSize(); ++i)
+    if (host.ports().processor.wbEntryUsable(i)) usable << i;
   ASSERT_EQ(usable, QList<int>({0, 1, 4}));
   for (const int index : usable + QList<int>{usable.first()}) {
-    host.setWBmode(index, false);
+    host.ports().processor.setWBmode(index, false);
     EXPECT_EQ(processor.wbIndex, index);
-    EXPECT_EQ(host.wbIndex(), index);
+    EXPECT_EQ(host.ports().processor.wbIndex(), index);
   }
   // Past the end the choice wraps to the first entry, or stays at the last.
   const auto chosen = [&](int index, bool wrap) {
-    host.setWBmode(index, wrap);
-    return host.wbIndex();
+    host.ports().processor.setWBmode(index, wrap);
+    return host.ports().processor.wbIndex();
   };
-  EXPECT_EQ(chosen(host.wbTableSize(), true), chosen(0, false));
-  EXPECT_EQ(chosen(host.wbTableSize(), false), chosen(host.wbTableSize() - 1, false));
-  EXPECT_NE(chosen(0, false), chosen(host.wbTableSize() - 1, false));
+  EXPECT_EQ(chosen(host.ports().processor.wbTableSize(), true), chosen(0, false));
+  EXPECT_EQ(chosen(host.ports().processor.wbTableSize(), false),
+            chosen(host.ports().processor.wbTableSize() - 1, false));
+  EXPECT_NE(chosen(0, false), chosen(host.ports().processor.wbTableSize() - 1, false));
   processor.procData.wb = {1.8f, 1.0f, 1.2f, 1.0f};
-  EXPECT_EQ(host.currentMultipliers(), processor.procData.wb);
+  EXPECT_EQ(host.ports().processor.currentMultipliers(), processor.procData.wb);
 }
 
 // The shown file's answers to the display: TIFF, PNG and HEIC files by
@@ -488,11 +497,12 @@ TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
 TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
-  const std::pair<const char*, bool> kinds[] = {{"/none/a.tif", true},  {"/none/a.TIFF", true}, {"/none/a.png", true},
-                                                {"/none/a.heic", true}, {"/none/a.dng", false}, {"/none/a.jpg", false},
-                                                {"/none/a.cr3", false}};
-  for (const auto& [path, kind] : kinds) EXPECT_EQ(display.isTiffPngOrHeic(QString::fromLatin1(path)), kind) << path;
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
+  const std::pair<const char*, bool> kinds[] = {
+      {"/none/a.tif", true},  {"/none/a.TIFF", true}, {"/none/a.png", true}, {"/none/a.heic", true},
+      {"/none/a.dng", false}, {"/none/a.jpg", false}, {"/none/a.cr3", false}};
+  for (const auto& [path, kind] : kinds)
+    EXPECT_EQ(display.isTiffPngOrHeic(QString::fromLatin1(path)), kind) << path;
   ASSERT_NE(window.gui().bottomBar.exifData, nullptr);
   window.gui().bottomBar.exifData->setText(QStringLiteral("1/250 f/8 ISO 100"));
   EXPECT_EQ(display.infoLabelLength(), 17);
@@ -526,9 +536,9 @@ TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
   KMO_DisplayControlsHost& host = *display.displayHost();
   for (int shifts : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ExposureShiftsOE] = shifts;
-    EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
+    EXPECT_EQ(display.marks().currentOELevels(), host.ports().processor.openedOELevels(shifts > 0)) << shifts;
   }
-  EXPECT_EQ(display.currentUELevels(), host.openedUELevels());
+  EXPECT_EQ(display.marks().currentUELevels(), host.ports().processor.openedUELevels());
 }
 
 // The host's exposure shift and channel reach the histogram panel, which
@@ -540,11 +550,11 @@ TEST(DisplayControllerAfter, TheHostsHistogramShiftAndChannelReachThePanel) {
   ASSERT_NE(histogram, nullptr);
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
   for (const float ev : {1.5f, -2.0f, 0.0f}) {
-    host.setHistogramShift(ev);
+    host.ports().window.setHistogramShift(ev);
     EXPECT_EQ(histogram->evShift, ev);
   }
   for (const int mask : {1, 6, 0}) {
-    host.setHistogramChannel(mask);
+    host.ports().window.setHistogramChannel(mask);
     EXPECT_EQ(histogram->channelMask, mask);
   }
 }
@@ -558,13 +568,13 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   ASSERT_NE(window.openingRoad(), nullptr);
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
   KMO_OpeningState& state = window.openingRoad()->state();
-  host.setShownIndex(2);
+  host.ports().window.setShownIndex(2);
   EXPECT_EQ(state.currentImageIndex, 2);
   EXPECT_EQ(state.lastChosenImageIndex, 2);
   state.lastChosenImageIndex = 1;
-  EXPECT_EQ(host.shownIndex(), 2);
-  EXPECT_EQ(host.preferredIndex(), 1);
-  host.rememberZoom(1, 0.75f);
+  EXPECT_EQ(host.ports().window.shownIndex(), 2);
+  EXPECT_EQ(host.ports().window.preferredIndex(), 1);
+  host.ports().window.rememberZoom(1, 0.75f);
   EXPECT_EQ(state.imageZoomByIndex.value(1), 0.75f);
   EXPECT_FALSE(state.imageZoomByIndex.contains(2));
 
@@ -580,14 +590,14 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   info.imageWidth = 1500;
   info.imageHeight = 1000;
   info.zoom = 0.5f;
-  host.showAtZoom(info);
+  host.ports().window.showAtZoom(info);
   EXPECT_NEAR(view->currentZoom(), 0.25, 1e-6) << "half the zoom for an image twice as wide";
   view->fitMode = KMO_FIT_SCREEN;
-  host.showAtZoom(info);
+  host.ports().window.showAtZoom(info);
   const double fitted = view->currentZoom();
   EXPECT_LT(fitted, 0.2);
   view->fitMode = KMO_FIT_WIDTH;
-  host.showAtZoom(info);
+  host.ports().window.showAtZoom(info);
   EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
 }
 
@@ -621,22 +631,22 @@ TEST(DisplayControllerAfter, TheHostsSecondaryMarksAndSharpeningReachTheirWindow
   for (int w = 0; w <= 2; ++w) {
     SCOPED_TRACE(w);
     KMO_Scene* s = grid->scene(w);
-    host.showOESecondary(w, true);
+    host.ports().scenes.showOESecondary(w, true);
     EXPECT_EQ(s->activeOELevels, oe);
     EXPECT_EQ(s->activeUELevels, ueOff);
-    host.showUESecondary(w, true);
+    host.ports().scenes.showUESecondary(w, true);
     EXPECT_EQ(s->activeUELevels, ue);
     others(w);
-    host.showOESecondary(w, false);
-    host.showUESecondary(w, false);
+    host.ports().scenes.showOESecondary(w, false);
+    host.ports().scenes.showUESecondary(w, false);
     EXPECT_EQ(s->activeOELevels, oeOff);
     EXPECT_EQ(s->activeUELevels, ueOff);
 
-    host.setSharpeningState(w, w + 1);
+    host.ports().scenes.setSharpeningState(w, w + 1);
     EXPECT_EQ(s->sharpener.state, w + 1);
-    EXPECT_EQ(host.sharpeningState(w), w + 1);
+    EXPECT_EQ(host.ports().scenes.sharpeningState(w), w + 1);
     s->sharpener.lastSettingIndex = w + 2;
-    EXPECT_EQ(host.lastSharpeningSetting(w), w + 2);
+    EXPECT_EQ(host.ports().scenes.lastSharpeningSetting(w), w + 2);
   }
   EXPECT_NE(grid->scene(-1)->sharpener.state, 3);
 }
@@ -646,7 +656,7 @@ TEST(DisplayControllerAfter, TheHostsSecondaryMarksAndSharpeningReachTheirWindow
 TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
   QList<QAction*> rotate;
@@ -685,9 +695,10 @@ TEST(DisplayControllerAfter, TheHostsResamplingChoiceReachesThePrimaryScene) {
                {0, 0, 1, TEXFLAG_SHADER_SAMPLES}};
   for (const unsigned kept : {0u, unsigned(TEXFLAG_SYNC_UPLOAD)}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.resample << " " << c.downsample << " " << c.focusMode << " " << kept);
+      SCOPED_TRACE(testing::Message()
+                   << c.resample << " " << c.downsample << " " << c.focusMode << " " << kept);
       scene->textureFlags = kept | TEXFLAG_BICUBIC | TEXFLAG_MIPMAP;
-      host.selectShader(c.resample, c.downsample, 0, c.focusMode);
+      host.ports().scenes.selectShader(c.resample, c.downsample, 0, c.focusMode);
       EXPECT_EQ(scene->textureFlags, c.flags | kept);
     }
   }
@@ -705,7 +716,7 @@ TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
   QAction* swap = window.keyact().action_map.value(QStringLiteral("Window_Swap0"));
   ASSERT_NE(copyFrom, nullptr);
   ASSERT_NE(swap, nullptr);
-  windows->setMultiwindowMode(2, false);
+  windows->service().setMultiwindowMode(2, false);
   copyFrom->setEnabled(true);
   swap->setEnabled(true);
   windows->copyToWindow(0, false);
@@ -713,4 +724,4 @@ TEST(DisplayControllerAfter, CopyingToAWindowWithoutAPictureSetsTheMenusAgain) {
   EXPECT_FALSE(swap->isEnabled());
 }
 
-}  // namespace display_controller_after_test
+}  // namespace views_control_display_controller_test

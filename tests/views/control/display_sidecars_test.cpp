@@ -16,23 +16,24 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "processing/tone_curves.h"
-#include "render/kmo_scene.h"
-#include "tests/support/xmp/sidecar_values.h"
-#include "views/kmo_view_grid.h"
-#include "widgets/kmo_gui.h"
-#include "xmp/xmp_data.h"
-#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/apply_menu_port.h"
+#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/xmp_apply_port.h"
 #include "prefs/control/prefs_controller.h"
 #include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
+#include "render/kmo_scene.h"
+#include "tests/support/xmp/sidecar_values.h"
 #include "views/control/display_controller.h"
+#include "views/control/display_sidecars.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_road_host.h"
+#include "xmp/xmp_data.h"
 
-namespace mainwindow_sidecars_test {
+namespace views_control_display_sidecars_test {
 
 const char kCaptionedSidecar[] =
     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
@@ -94,10 +95,11 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
     const char* name;
     std::function<void()> write;
   } callers[] = {
-      {"opening with forced XMP", [&] { window.displayController()->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
-      {"leaving the grid", [&] { window.displayController()->writeFullXMP(~6u); }},
+      {"opening with forced XMP",
+       [&] { window.displayController()->sidecars().writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
+      {"leaving the grid", [&] { window.displayController()->sidecars().writeFullXMP(~6u); }},
       {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
-      {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
+      {"display controls", [&] { displayPorts.ports().window.writeFullXMP(0x438); }},
   };
   for (bool raw : {false, true}) {
     if (raw) holdRawData();
@@ -132,8 +134,8 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
   ASSERT_TRUE(scene && panel);
-  const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS | XMPF_WB |
-                              XMPF_CONTRAST | XMPF_CRS_TONE;
+  const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS |
+                              XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE;
   const auto stored = [&] {
     XMPData data = sidecarValues(image, window.root().xmpConfig, everything);
     return data;
@@ -145,7 +147,7 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   panel->setLabel(1, true);
   processor.exposureCorrection = true;
   processor.manualExposure = 0.7f;
-  window.displayController()->writeFullXMP(0);
+  window.displayController()->sidecars().writeFullXMP(0);
   XMPData plain = stored();
   EXPECT_EQ(plain.orientation, 8);
   EXPECT_EQ(plain.rating, 2);
@@ -169,7 +171,7 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   processor.calcCCTandTint(&temperature, &tint);
   ASSERT_GE(temperature, 1667);
   ASSERT_LE(temperature, 25000);
-  window.displayController()->writeFullXMP(0);
+  window.displayController()->sidecars().writeFullXMP(0);
   const XMPData full = stored();
   EXPECT_EQ(full.orientation, 6);
   EXPECT_EQ(full.rating, 4);
@@ -197,13 +199,13 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   // The exposure correction off: the exposure written is none at all.
   processor.exposureCorrection = false;
   processor.useBaselineExposure = false;
-  window.displayController()->writeFullXMP(0);
+  window.displayController()->sidecars().writeFullXMP(0);
   EXPECT_NEAR(stored().exposure, 0.0f, 1e-4);
 
   // A restricted write changes its own fields alone.
   scene->orientation = 3;
   panel->setRating(1, true);
-  window.displayController()->writeFullXMP(XMPF_RATING);
+  window.displayController()->sidecars().writeFullXMP(XMPF_RATING);
   const XMPData rated = stored();
   EXPECT_EQ(rated.rating, 1);
   EXPECT_EQ(rated.orientation, 6) << "the orientation was not asked for";
@@ -235,9 +237,10 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     bool crs;
     std::function<void(unsigned)> write;
   } writers[] = {
-      {"host", false, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
-      {"host, camera raw", true, [&](unsigned flags) { host.setCFXMPData(record, flags); }},
-      {"controller, camera raw", true, [&](unsigned flags) { window.displayController()->writeDisplayXMP(record, flags); }},
+      {"host", false, [&](unsigned flags) { host.ports().window.setCFXMPData(record, flags); }},
+      {"host, camera raw", true, [&](unsigned flags) { host.ports().window.setCFXMPData(record, flags); }},
+      {"controller, camera raw", true,
+       [&](unsigned flags) { window.displayController()->sidecars().writeDisplayXMP(record, flags); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -259,15 +262,17 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     EXPECT_EQ(stored.temperature, w.crs ? 5200 : 0);
     EXPECT_EQ(stored.tint, w.crs ? 7 : 0);
     const QString text = QString::fromUtf8(sidecarText());
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Contrast2012[=\">\\s]+25")))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Blacks2012[=\">\\s]+-10")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Contrast2012[=\">\\s]+25"))))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("crs:Blacks2012[=\">\\s]+-10"))))
+        << qPrintable(text);
   }
 }
 
 TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) {
   const QString rpps = image + ".rpps";
   // Without the raw data of the shown file there is nothing to hand over.
-  window.displayController()->writeRPPS(0x28);
+  window.displayController()->sidecars().writeRPPS(0x28);
   EXPECT_FALSE(QFile::exists(rpps));
 
   holdRawData();
@@ -277,9 +282,9 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
     const char* name;
     std::function<void()> write;
   } callers[] = {
-      {"opening", [&] { window.displayController()->writeRPPS(0x28); }},
+      {"opening", [&] { window.displayController()->sidecars().writeRPPS(0x28); }},
       {"preferences applied", [&] { prefsPorts.writeRPPS(0x28); }},
-      {"display controls", [&] { displayPorts.writeRPPS(0x28); }},
+      {"display controls", [&] { displayPorts.ports().window.writeRPPS(0x28); }},
   };
   for (const Caller& c : callers) {
     SCOPED_TRACE(c.name);
@@ -308,11 +313,12 @@ TEST_F(SidecarWindow, TheLabelReadIsWrittenBackInTheChosenStylesNames) {
   {
     QFile f(sidecar());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-            "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"Green\"/>\n"
-            " </rdf:RDF>\n"
-            "</x:xmpmeta>\n");
+    f.write(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"Green\"/>\n"
+        " </rdf:RDF>\n"
+        "</x:xmpmeta>\n");
   }
   int label = -5;
   ASSERT_TRUE(port.readCurrentLabel(&label));
@@ -327,4 +333,4 @@ TEST_F(SidecarWindow, TheLabelReadIsWrittenBackInTheChosenStylesNames) {
   EXPECT_FALSE(text.contains("Green")) << text.constData();
 }
 
-}  // namespace mainwindow_sidecars_test
+}  // namespace views_control_display_sidecars_test

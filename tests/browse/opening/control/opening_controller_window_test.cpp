@@ -14,11 +14,23 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
+#include "context/kmo_context.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_table.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -27,40 +39,32 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "processing/sub_image_data.h"
-#include "exif/exif_table.h"
-#include "vocab/pref_keys.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
-#include "panels/kmo_dnd_label.h"
-#include "panels/kmo_bb_two_width_label.h"
-#include "panels/kmo_histogram_window.h"
-#include <QStatusBar>
-#include "context/kmo_context.h"
-#include "shortcuts/base/kmo_keyact.h"
-#include "vocab/kmo_prefs.h"
-#include "vocab/pref_keys.h"
-#include "window/kmo_window_state.h"
-#include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "window/window_caches.h"
-#include "widgets/kmo_gui.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "tests/support/window_lists.h"
-#include "thumbnails/base/kmo_thumb_model.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "vocab/rename_result.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_state.h"
 #include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace opening_controller_window_test {
 namespace {
@@ -75,7 +79,7 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   const QString folder = QDir(root.path()).absolutePath();
   QAction* hotfolder = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_TRUE(hotfolder);
-  KMO_OpeningController& opening = *window.openingController();
+  KMO_OpeningWindowPort& opening = window.openingController()->windowSide();
   bool& nonFolderBrowsing = window.root().foldersData->view->nonFolderBrowsing;
 
   // The tree's mode before the change; hot-folder mode leaves it as it was.
@@ -123,7 +127,7 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
   const QString folder = parent + QStringLiteral("/day 1");
   ASSERT_TRUE(QDir().mkpath(folder));
   // The tree reads its levels down to the folder.
-  window.openingController()->currentFolderChanged(folder);
+  window.openingController()->windowSide().currentFolderChanged(folder);
   ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000));
 
   // The deferred start-up lets the folder panel's signals through.
@@ -591,13 +595,22 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   KMO_MainWindow window;
   ASSERT_TRUE(quietWindow(window));
   KMO_OpeningController& o = *window.openingController();
+  // The road's ports as the road holds them.
+  KMO_OpeningWindowPort& place = o.windowSide();
+  KMO_RoadInterfacePort& ui = o.openedFile();
+  KMO_CacheControlPort& caches = o.windowSide();
   KMO_OpeningState& state = window.openingRoad()->state();
   const kmo_gui_t& gui = window.gui();
   ASSERT_TRUE(gui.bottomBar.exifData && gui.histogramWindow && gui.foldersWindow && window.statusBar());
 
   state.prefetchStreak = 4;
-  o.setCurrentFolder(QStringLiteral("/shots/day 3"));
+  place.setCurrentFolder(QStringLiteral("/shots/day 3"));
   EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(state.prefetchStreak, 0);
+  // The interface that follows an opened file sets it alike.
+  state.prefetchStreak = 4;
+  ui.setCurrentFolder(QStringLiteral("/shots/day 4"));
+  EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 4"));
   EXPECT_EQ(state.prefetchStreak, 0);
 
   // A file set by the road becomes the context's current file, and its
@@ -606,19 +619,19 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   QTemporaryDir shots;
   ASSERT_TRUE(shots.isValid());
   const QString shot = QDir(shots.path()).filePath(QStringLiteral("a.dng"));
-  o.setCurrentFile(shot, 0);
+  ui.setCurrentFile(shot, 0);
   EXPECT_EQ(window.context().currentFile(), shot);
   EXPECT_EQ(window.context().currentFolder(), QDir(shots.path()).absolutePath());
   QDir::setCurrent(savedDir);
 
   state.currentImageIndex = 1;
   state.requestedImageIndex = 2;
-  o.noFile(0, false);
+  ui.noFile(0, false);
   EXPECT_EQ(state.currentImageIndex, -1);
   EXPECT_EQ(state.requestedImageIndex, -1);
 
   gui.bottomBar.exifData->setText(QStringLiteral("1/250 f/8"));
-  o.clearExifDisplay();
+  ui.clearExifDisplay();
   EXPECT_EQ(gui.bottomBar.exifData->text(), QString());
 
   QAction* full = window.keyact().action_map.value(QStringLiteral("Fullscreen"));
@@ -626,68 +639,71 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   full->setCheckable(true);
   for (bool on : {true, false}) {
     full->setChecked(on);
-    EXPECT_EQ(o.fullscreenChecked(), on);
+    EXPECT_EQ(place.fullscreenChecked(), on);
   }
 
   gui.foldersWindow->setManualVisible(false);
-  o.showFolderPanel();
+  place.showFolderPanel();
   EXPECT_TRUE(gui.foldersWindow->manualVisible);
 
-  EXPECT_FALSE(o.histogramDisabled());
-  o.disableHistogram(true);
+  EXPECT_FALSE(ui.histogramDisabled());
+  ui.disableHistogram(true);
   EXPECT_TRUE(gui.histogramWindow->disabled);
-  EXPECT_TRUE(o.histogramDisabled());
+  EXPECT_TRUE(ui.histogramDisabled());
 
   for (bool on : {false, true}) {
-    o.setStatusBarUpdatesEnabled(on);
+    ui.setStatusBarUpdatesEnabled(on);
     EXPECT_EQ(window.statusBar()->updatesEnabled(), on);
   }
   QAction* next = window.keyact().action_map.value(QStringLiteral("NextFile"));
   ASSERT_NE(next, nullptr);
   for (bool on : {false, true, false}) {
-    o.setActionEnabled(QStringLiteral("NextFile"), on);
+    ui.setActionEnabled(QStringLiteral("NextFile"), on);
     EXPECT_EQ(next->isEnabled(), on);
   }
 
   gui.foldersWindow->setManualVisible(false);
-  o.showFoldersPanel();
+  ui.showFoldersPanel();
   EXPECT_TRUE(gui.foldersWindow->manualVisible);
 
   window.thumbnailData()->decoder->fetchPaused = 0;
-  o.pauseThumbnailFetcher();
+  caches.pauseThumbnailFetcher();
   EXPECT_EQ(int(window.thumbnailData()->decoder->fetchPaused), 1);
 
   window.root().caches.stopAllCaches();
   ASSERT_FALSE(state.cachesRunning);
-  o.startAllCaches();
+  caches.startAllCaches();
   EXPECT_TRUE(state.cachesRunning);
 
   window.root().rawProcessor->images[0].name = QStringLiteral("raw");
-  o.clearMainProcessorData();
+  ui.clearMainProcessorData();
   EXPECT_TRUE(window.root().rawProcessor->images[0].name.isEmpty());
 
   const QString workingFolder = QDir::currentPath();
   QTemporaryDir elsewhere;
   ASSERT_TRUE(elsewhere.isValid());
-  o.setProcessCurrentDir(elsewhere.path());
+  place.setProcessCurrentDir(elsewhere.path());
   EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
   QDir::setCurrent(workingFolder);
 
-  // The window's hooks get what the road hands them.
-  const auto fileMenu = o.fileMenu;
-  const auto follows = o.displayFollowsFile;
+  // The window's features get what the road hands them.
   QStringList handed;
-  o.fileMenu = [&](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-    handed << QStringLiteral("menu %1 %2 %3 %4 %5").arg(opts).arg(path).arg(noFiles).arg(count).arg(flags);
-  };
-  o.displayFollowsFile = [&](bool keep) { handed << QStringLiteral("follows %1").arg(keep); };
-  o.fileMenuSetupOps(3, QStringLiteral("/photos/a.dng"), false, 7, 2u);
-  o.setWBSB(true);
-  o.setWBSB(false);
+  const QMetaObject::Connection menu = QObject::connect(
+      &o.openedFile(), &KMO_OpenedFileInterface::fileMenuFollows,
+      [&](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+        handed
+            << QStringLiteral("menu %1 %2 %3 %4 %5").arg(opts).arg(path).arg(noFiles).arg(count).arg(flags);
+      });
+  const QMetaObject::Connection follows =
+      QObject::connect(&o.openedFile(), &KMO_OpenedFileInterface::displayControlsFollow,
+                       [&](bool keep) { handed << QStringLiteral("follows %1").arg(keep); });
+  ui.fileMenuSetupOps(3, QStringLiteral("/photos/a.dng"), false, 7, 2u);
+  ui.setWBSB(true);
+  ui.setWBSB(false);
   EXPECT_EQ(handed, QStringList({QStringLiteral("menu 3 /photos/a.dng 0 7 2"), QStringLiteral("follows 1"),
                                  QStringLiteral("follows 0")}));
-  o.fileMenu = fileMenu;
-  o.displayFollowsFile = follows;
+  QObject::disconnect(menu);
+  QObject::disconnect(follows);
 }
 
 // A thumbnail chosen while the window still starts waits the open delay

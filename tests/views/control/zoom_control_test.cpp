@@ -2,16 +2,19 @@
 // bottom bar's buttons reach the zoom commands, which step as "ZoomStep"
 // says only for the actions; the fit marks and the zoom-ratio button
 // follow; the opening road's bottom-bar answers reach the bar.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QStatusBar>
-#include <gtest/gtest.h>
 
+#include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
+#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -19,7 +22,7 @@
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
-namespace app_mainwindow_zoom_test {
+namespace views_control_zoom_control_test {
 
 namespace {
 
@@ -31,7 +34,7 @@ class ZoomWindow : public testing::Test {
     // them as they are once one is.
     for (const char* id : {"ZoomIn", "ZoomOut", "ActualPixels", "FitToScreen", "FitToWidth"})
       action(id)->setEnabled(true);
-    window.displayController()->enableZoomButtons();
+    window.displayController()->zoom().statusPort().enableZoomButtons();
   }
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
   bool checked(const char* id) { return action(id)->isChecked(); }
@@ -87,16 +90,17 @@ TEST_F(ZoomWindow, ActionsStepAsZoomStepSaysAndTheBarButtonsWalkTheLadder) {
 TEST(MainWindowRoadHost, BottomBarAnswersReachTheBar) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_DisplayController& display = *window.displayController();
+  KMO_ZoomStatusPort& zoom = window.displayController()->zoom().statusPort();
+  KMO_AfterDisplayWindowPort& display = window.displayController()->afterDisplay().port();
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
 
   // Disabled while no image is shown; the zoom display enables all three.
   for (QWidget* button : {static_cast<QWidget*>(bar.zoomRatio), static_cast<QWidget*>(bar.zoomIn),
                           static_cast<QWidget*>(bar.zoomOut)})
     EXPECT_FALSE(button->isEnabled());
-  display.enableZoomButtons();
-  display.setZoomRatioText(QStringLiteral("33.3%"));
-  display.setZoomRatioChecked(true);
+  zoom.enableZoomButtons();
+  zoom.setZoomRatioText(QStringLiteral("33.3%"));
+  zoom.setZoomRatioChecked(true);
   for (QWidget* button : {static_cast<QWidget*>(bar.zoomRatio), static_cast<QWidget*>(bar.zoomIn),
                           static_cast<QWidget*>(bar.zoomOut)})
     EXPECT_TRUE(button->isEnabled());
@@ -108,11 +112,11 @@ TEST(MainWindowRoadHost, BottomBarAnswersReachTheBar) {
   // The EXIF label's length, and the bar's repaints held back and let go.
   bar.exifData->setText(QStringLiteral("1/250 f/8 ISO100"));
   EXPECT_EQ(display.infoLabelLength(), 16);
-  window.openingController()->setStatusBarUpdatesEnabled(false);
+  window.openingController()->openedFile().setStatusBarUpdatesEnabled(false);
   EXPECT_FALSE(window.statusBar()->updatesEnabled());
   display.setStatusBarUpdates(true);
   EXPECT_TRUE(window.statusBar()->updatesEnabled());
 }
 
 }  // namespace
-}  // namespace app_mainwindow_zoom_test
+}  // namespace views_control_zoom_control_test

@@ -3,6 +3,7 @@
 // maps' build, and the primary window's sharpener set up from the settings.
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,30 +14,34 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <lcms2.h>
 
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
-#include "widgets/kmo_gui.h"
 #include "processing/raw_processor.h"
 #include "render/base/local_data_folder.h"
 #include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/kmo_texture.h"
+#include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/event_counter.h"
 #include "tests/support/log_capture.h"
-#include "render/kmo_scene_shared_block.h"
-#include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/opening/bars_folder_window.h"
-#include "render/kmo_texture.h"
 #include "tests/support/wait_events.h"
+#include "views/control/colour_profiles.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "views/control/sharpening_commands.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 
-namespace display_controller_gl_test {
+namespace views_control_colour_profiles_gl_test {
 namespace {
 
 QByteArray srgbProfile() {
@@ -86,8 +91,9 @@ class DisplayControllerGL : public testing::Test {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(kmo::test::showWithGL(window));
     display = window.displayController();
-    boxMessage = display->colourMessage;
-    display->colourMessage = [this](int, const QString& title, const QString& text) {
+    colour = &display->colourProfiles();
+    boxMessage = colour->colourMessage;
+    colour->colourMessage = [this](int, const QString& title, const QString& text) {
       messages << title + ": " + text;
     };
     KMO_Prefs& prefs = window.stateForTest().prefs;
@@ -106,7 +112,7 @@ class DisplayControllerGL : public testing::Test {
     file.close();
     window.stateForTest().prefs.strings[pref_key::CMManualProfilePath] = path;
     messages.clear();
-    display->makeDisplayProfiles(true, 0, progress);
+    colour->makeDisplayProfiles(true, 0, progress);
     // Later GL work of another window must not land in the primary one's
     // context. With a progress dialog the build lets events through, and a
     // view painted then keeps its own context current as every paint does,
@@ -117,8 +123,9 @@ class DisplayControllerGL : public testing::Test {
   QTemporaryDir folder;
   KMO_MainWindow window;
   KMO_DisplayController* display = nullptr;
+  KMO_ColourProfiles* colour = nullptr;
   // The controller's own way of telling a colour problem: a message box.
-  KMO_DisplayController::colour_message_t boxMessage;
+  KMO_ColourProfiles::colour_message_t boxMessage;
   QStringList messages;
   int files = 0;
 };
@@ -138,9 +145,10 @@ TEST_F(DisplayControllerGL, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
     useDisplayProfile(QByteArray(c.size, 'x'));
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
     EXPECT_TRUE(messages.first().contains(QLatin1String(c.message))) << qPrintable(messages.first());
-    EXPECT_EQ(display->displayProfileData().size(), c.size);
+    EXPECT_EQ(colour->displayProfileData().size(), c.size);
     EXPECT_TRUE(window.gui().viewGrid->sharedBlock.gradingTextures.isEmpty() ||
-                window.gui().viewGrid->sharedBlock.gradingTextures.keys() == QStringList{QStringLiteral("zero")});
+                window.gui().viewGrid->sharedBlock.gradingTextures.keys() ==
+                    QStringList{QStringLiteral("zero")});
   }
   // A real profile builds the processing profiles' maps without a word.
   useDisplayProfile(srgbProfile());
@@ -160,7 +168,8 @@ TEST_F(DisplayControllerGL, TheMapOfSRGBThroughAnSRGBDisplayIsTheIdentity) {
   ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
   const QVector<int> row = mapRow(key, 128);
   ASSERT_EQ(row.size(), 128);
-  for (int i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i], 2 * i, 2) << i << ": " << testing::PrintToString(row);
+  for (int i = 0; i < row.size(); ++i)
+    EXPECT_NEAR(row[i], 2 * i, 2) << i << ": " << testing::PrintToString(row);
 }
 
 // An embedded profile of up to 8 MiB gets its map; one byte more is refused
@@ -172,37 +181,38 @@ TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteM
   ASSERT_GT(embedded.size(), 100);
   embedded.append(QByteArray((8 << 20) - embedded.size(), '\0'));
   const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), embedded, false), 0);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-a"), embedded, false), 0);
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
   EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-a")));
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), QByteArray(), false), 0) << "already mapped";
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-a"), QByteArray(), false), 0)
+      << "already mapped";
   embedded.append('\0');
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-b"), embedded, false), 1);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-b"), embedded, false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-b")));
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-c"), QByteArray(64, 'x'), false), 1);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-c"), QByteArray(64, 'x'), false), 1);
 
   // A grey profile is mapped from the grey ramp only: as a colour one it
   // gives no transform.
   const QByteArray grey = greyProfile();
   ASSERT_GT(grey.size(), 100);
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-grey"), grey, true), 0);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-grey"), grey, true), 0);
   EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-grey")));
   // Its first row runs from black up through the grey levels, one step a
   // texel.
   const QVector<int> row = mapRow(QStringLiteral("embedded-grey"), 16);
   ASSERT_EQ(row.size(), 16);
   EXPECT_LT(row.first(), 8);
-  for (int i = 1; i < row.size(); ++i) EXPECT_GE(row[i], row[i - 1]) << i << ": " << testing::PrintToString(row);
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-grey-as-colour"), grey, false), 1);
+  for (int i = 1; i < row.size(); ++i)
+    EXPECT_GE(row[i], row[i - 1]) << i << ": " << testing::PrintToString(row);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-grey-as-colour"), grey, false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-grey-as-colour")));
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 
   // Without a display profile nothing is mapped.
   useDisplayProfile(QByteArray(9, 'x'));
-  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-d"), srgbProfile(), false), 1);
+  EXPECT_EQ(colour->checkOrCreateProfile(QStringLiteral("embedded-d"), srgbProfile(), false), 1);
   EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-d")));
 }
-
 
 // Each map built one by one advances the progress by a step after the first
 // one; a profile that builds nothing cancels and hides it. Colour
@@ -228,10 +238,9 @@ TEST_F(DisplayControllerGL, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt)
 
   window.stateForTest().prefs.ints[pref_key::ColorManagement] = 0;
   useDisplayProfile(srgbProfile());
-  EXPECT_TRUE(display->displayProfileData().isEmpty());
+  EXPECT_TRUE(colour->displayProfileData().isEmpty());
   EXPECT_TRUE(messages.isEmpty());
 }
-
 
 // The primary window's sharpener takes both settings' radii and amounts
 // (percent), drops the second one when it is off and keeps its state within
@@ -245,7 +254,7 @@ TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateW
   prefs.ints[pref_key::OnScreenUSM2Amount] = 80;
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_Sharpener& sharpener = scene->sharpener;
-  display->setupPrimarySharpener();
+  display->sharpening().setupPrimarySharpener();
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
   ASSERT_NE(sharpener.sharpenProgram, nullptr);
   EXPECT_EQ(sharpener.lastSettingIndex, 1);
@@ -256,20 +265,19 @@ TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateW
 
   sharpener.state = 1;
   prefs.ints[pref_key::OnScreenUSM2Enable] = 0;
-  display->setupPrimarySharpener();
+  display->sharpening().setupPrimarySharpener();
   EXPECT_EQ(sharpener.lastSettingIndex, 0);
   EXPECT_EQ(sharpener.state, 0);
   sharpener.state = -1;
-  display->setupPrimarySharpener();
+  display->sharpening().setupPrimarySharpener();
   EXPECT_EQ(sharpener.state, -1) << "off stays off";
 
   // A scene without GL is left as it is.
   scene->deinitGL();
   prefs.floats[pref_key::OnScreenUSMRadius] = 3.0f;
-  display->setupPrimarySharpener();
+  display->sharpening().setupPrimarySharpener();
   EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
 }
-
 
 // The bar's sharpening button brings the sharpener's state within the
 // levels the settings offer: with sharpening always on ("OnScreenUSMMode")
@@ -320,13 +328,13 @@ TEST_F(DisplayControllerGL, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBui
 
   // Profile 1 is no raw profile: nothing is dropped for it.
   prefs.ints[pref_key::RAWInternalProfile] = 2;
-  display->makeDisplayProfiles(false, 1, nullptr);
+  colour->makeDisplayProfiles(false, 1, nullptr);
   EXPECT_EQ(block.gradingTextures.value(key(1)), second);
   EXPECT_TRUE(block.gradingTextures.contains(key(2)));
   EXPECT_TRUE(block.gradingTextures.contains(key(3))) << "kept: profile 3 did not change";
 
   LogCapture log;
-  display->makeDisplayProfiles(false, 3, nullptr);
+  colour->makeDisplayProfiles(false, 3, nullptr);
   EXPECT_FALSE(block.gradingTextures.contains(key(3)));
   EXPECT_TRUE(block.gradingTextures.contains(key(2)));
   EXPECT_EQ(block.gradingTextures.value(key(0)), first);
@@ -335,7 +343,6 @@ TEST_F(DisplayControllerGL, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBui
       << qPrintable(LogCapture::lines().join('\n'));
   EXPECT_TRUE(messages.isEmpty());
 }
-
 
 // Built as a list, the maps of the processing profiles and of the raw
 // profile are installed with the primary window's context, which is left
@@ -355,11 +362,11 @@ TEST_F(DisplayControllerGL, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurr
   EXPECT_FALSE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
 }
 
-
 // A driver that forces texture filtering on turns colour management, the
 // on-screen sharpener and GPU processing off: the warning is shown once, the
 // maps are dropped and grading stops, the processor's output space goes back
-// to the first one, and GPU rendering is switched as the window allows.
+// to the first one, and the opening road's GPU rendering is switched as the
+// lifecycle allows, whichever state it had.
 TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsTheMaps) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
@@ -372,12 +379,16 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
   KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   processor->outputColorSpace = 2;
-  for (const bool possible : {false, true}) {
-    SCOPED_TRACE(possible);
-    QList<bool> turns;
-    display->setGPURenderingSwitch([&turns](bool on) { turns << on; }, [possible] { return possible; });
+  ASSERT_NE(window.openingRoad(), nullptr);
+  KMO_MainDisplayAdapter& road = window.openingRoad()->display();
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    road.setGPURendering(before);
+    int turns = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(colour, &KMO_ColourProfiles::gpuProcessingSwitchedOff, [&turns] { ++turns; });
     messages.clear();
-    display->warnAnisoFiltering();
+    colour->warnAnisoFiltering();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QLatin1String("Incompatible graphics driver settings: ")));
     EXPECT_FALSE(block.gradingEnabled);
@@ -386,10 +397,14 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
     EXPECT_EQ(prefs.ints.value(pref_key::OnScreenUSMEnable), 0);
     EXPECT_EQ(prefs.ints.value(pref_key::GPUProcessing2), 0);
     EXPECT_EQ(processor->outputColorSpace, 0);
-    EXPECT_EQ(turns, QList<bool>{possible});
+    QObject::disconnect(counting);
+    EXPECT_EQ(turns, 1);
+    // GPU processing is off now, which the lifecycle's answer follows.
+    kmo_lifecycle_service& lifecycle = *window.lifecycleController();
+    EXPECT_FALSE(lifecycle.GPURenderingPossible());
+    EXPECT_EQ(road.gpuRenderingPossible(), lifecycle.GPURenderingPossible());
   }
 }
-
 
 // With a shown picture, the driver's forced filtering also has the picture
 // processed again in the first output space and uploaded again, with the
@@ -403,7 +418,8 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
   ASSERT_TRUE(scene->imageShown);
   const auto generations = [scene] {
     QList<quint32> all;
-    for (const QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
+    for (const QMap<int, KMO_Texture*>* map :
+         {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
       if (const KMO_Texture* shown = map->value(scene->currentSlot, nullptr))
         if (!shown->current.isEmpty()) all << shown->generation;
     return all;
@@ -413,13 +429,13 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
 
   // The marks' switches are on, their levels in the scene still off.
   KMO_DisplayControlsHost& host = *display->displayHost();
-  host.setChecked(QStringLiteral("OverExposure"), true);
-  host.setChecked(QStringLiteral("UnderExposure"), true);
+  host.ports().actions.setChecked(QStringLiteral("OverExposure"), true);
+  host.ports().actions.setChecked(QStringLiteral("UnderExposure"), true);
   scene->activeOELevels = {100000.0f, 100000.0f, 100000.0f, 100000.0f};
   scene->activeUELevels = {-1.0f, -1.0f, -1.0f, -1.0f};
 
   LogCapture log;
-  display->warnAnisoFiltering();
+  colour->warnAnisoFiltering();
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("RawProcessor:: reprocess file")));
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared texture upload started")))
       << "the same picture is uploaded again";
@@ -432,8 +448,8 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPict
     EXPECT_LT(scene->activeOELevels[size_t(c)], 100000.0f) << "the over-exposure marks are on";
     EXPECT_GE(scene->activeUELevels[size_t(c)], 0.0f) << "the under-exposure marks are on";
   }
-  EXPECT_TRUE(host.checked(KMO_BarControl::OverExposure));
-  EXPECT_TRUE(host.checked(KMO_BarControl::UnderExposure));
+  EXPECT_TRUE(host.ports().bar.checked(KMO_BarControl::OverExposure));
+  EXPECT_TRUE(host.ports().bar.checked(KMO_BarControl::UnderExposure));
 }
 
 // A colour problem is told in a rich-text box over the window, in the
@@ -459,7 +475,8 @@ TEST_F(DisplayControllerGL, AColourProblemIsToldInARichTextBoxOverTheWindow) {
       box->accept();
     });
     poll.start(20);
-    boxMessage(QMessageBox::Warning, QStringLiteral("Color profile problem"), QStringLiteral("<b>broken</b>"));
+    boxMessage(QMessageBox::Warning, QStringLiteral("Color profile problem"),
+               QStringLiteral("<b>broken</b>"));
     poll.stop();
     EXPECT_EQ(title, QStringLiteral("Color profile problem"));
     EXPECT_EQ(text, QStringLiteral("<b>broken</b>"));
@@ -469,7 +486,6 @@ TEST_F(DisplayControllerGL, AColourProblemIsToldInARichTextBoxOverTheWindow) {
     EXPECT_EQ(sheet, dialogsFont > 0 ? QStringLiteral("QMessageBox { font-size: 17pt; }") : QString());
   }
 }
-
 
 // The display's refreshes of the primary window: a forced one, or one that
 // the refresh mode above 1 asks for, repaints; so does a panel change, in
@@ -489,7 +505,7 @@ TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays
     prefs.ints[pref_key::WindowRefreshMode] = c.mode;
     kmo::test::settle(50);
     const int before = paints.count;
-    host.forceImageRefresh(c.force);
+    host.ports().window.forceImageRefresh(c.force);
     kmo::test::settle(100);
     EXPECT_EQ(paints.count > before, c.repaints);
   }
@@ -498,10 +514,10 @@ TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays
     prefs.ints[pref_key::WindowRefreshMode] = mode;
     kmo::test::settle(50);
     const int before = paints.count;
-    host.refreshAfterPanelChange(mode);
+    host.ports().window.refreshAfterPanelChange(mode);
     EXPECT_TRUE(kmo::test::waitFor([&] { return paints.count > before; }, 10000));
   }
 }
 
 }  // namespace
-}  // namespace display_controller_gl_test
+}  // namespace views_control_colour_profiles_gl_test
