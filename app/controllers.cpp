@@ -34,6 +34,8 @@
 #include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/control/zoom_control.h"
+#include "window/command_targets.h"
+#include "window/creation_check.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
 
@@ -103,14 +105,19 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
       {kmo_controller_t::Prefs, c.prefsController},
   };
   for (const auto& [id, controller] : madeControllers) {
-    if (!w.made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
-    w.addController(id, controller);
+    if (!kmo_made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
+    w.root().commandTargets.add(id, controller);
   }
   // What the window's own parts ask of the features.
-  w.setFeatureServices({c.openingController, c.browseModesController, c.thumbnailsController,
-                        c.foldersController, c.cullingController, c.fileOpsController,
-                        &c.displayController->service(), &c.windowsController->service(),
-                        c.lifecycleController});
+  w.root().featureServices = {c.openingController,
+                              c.browseModesController,
+                              c.thumbnailsController,
+                              c.foldersController,
+                              c.cullingController,
+                              c.fileOpsController,
+                              &c.displayController->service(),
+                              &c.windowsController->service(),
+                              c.lifecycleController};
   return true;
 }
 
@@ -121,13 +128,13 @@ bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t
   help.prefs = &state.prefs;
   help.actions = &state.keyact.action_map;
   help.shortcuts = &state.keyact.shortcuts;
-  help.runStats = &w.runStats();
+  help.runStats = &w.root().runStats;
   help.dialogStyle = &state.style.dialogStyle;
-  help.featureSet = [&w] { return w.featureSet(); };
+  help.featureSet = [&w] { return w.root().featureSet; };
   help.documentsFolder = [] { return PDFsAndScriptsDir(); };
   help.splash = [&w](bool make) {
-    if (make) w.makeSplash(false, w.graphicsMode(), true);
-    return w.splash();
+    if (make) w.makeSplash(false, w.root().graphicsMode, true);
+    return w.root().splash;
   };
   help.tips = [&w] { return w.gui().tips; };
   help.started = [&w] { return w.initialised() > 0; };

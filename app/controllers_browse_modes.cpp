@@ -9,6 +9,7 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ class BrowseModesWindow : public QObject, public KMO_BrowseModesWindowPort {
  public:
   explicit BrowseModesWindow(KMO_MainWindow& window) : w(window) {}
 
-  kmo_window_services_t& windowServices() override { return w.windowServices(); }
-  KMO_Slideshow_dialog* slideshowDialog() const override { return w.slideshowDialog(); }
+  kmo_window_services_t& windowServices() override { return w.root().dialogs.services(); }
+  KMO_Slideshow_dialog* slideshowDialog() const override { return w.root().dialogs.slideshowDialog(); }
   // The window's requests are connected queued to the file-name cache.
   void refreshCurrentFolder() override { emit w.filecache_refreshCurrentDir(QString(), 0); }
   void openHotfolderFiles(const DualFileInfoList& files) override {
@@ -40,8 +41,9 @@ bool composition::makeBrowseModesController(KMO_MainWindow& w, const kmo_window_
                                             kmo_controllers_t& c) {
   auto* late = new BrowseModesWindow(w);
   const kmo_browse_modes_parts_t parts{
-      w,           w.foldersData(), state.prefs, state.style,   state.fonts,       state.keyact, state.gui,
-      w.context(), w.caches(),      w.actions(), state.extInfo, w.thumbnailData(), *late};
+      w,         w.root().foldersData, state.prefs,     state.style,      state.fonts,   state.keyact,
+      state.gui, w.context(),          w.root().caches, w.root().actions, state.extInfo, w.thumbnailData(),
+      *late};
   c.browseModesController = new KMO_BrowseModesController(parts, *c.openingController);
   late->setParent(c.browseModesController);
   c.browseModesController->connectSignals();

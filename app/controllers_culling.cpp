@@ -21,19 +21,21 @@ class CullingWindow : public QObject, public KMO_CullingWindowPort {
  public:
   explicit CullingWindow(KMO_MainWindow& window) : w(window) {}
 
-  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
+  KMO_RawProcessor* rawProcessor() const override { return w.root().rawProcessor; }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
-  folders_data_t* foldersData() const override { return w.foldersData(); }
+  folders_data_t* foldersData() const override { return w.root().foldersData; }
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
                          bool checkThumbQueue) override {
-    return w.caches().waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);
+    return w.root().caches.waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);
   }
-  void suppressFolderRefresh() override { w.caches().supressFolderRefresh(); }
-  void setActionEnabled(const QString& id, bool enabled) override { w.actions().setActionEnabled(id, enabled); }
+  void suppressFolderRefresh() override { w.root().caches.supressFolderRefresh(); }
+  void setActionEnabled(const QString& id, bool enabled) override {
+    w.root().actions.setActionEnabled(id, enabled);
+  }
 
  private:
   KMO_MainWindow& w;

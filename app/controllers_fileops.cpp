@@ -11,7 +11,9 @@
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -21,13 +23,13 @@ class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
  public:
   explicit FileOpsWindow(KMO_MainWindow& window) : w(window) {}
 
-  quint32 featureSet() const override { return w.featureSet(); }
-  KMO_WindowRoadHost* roadHost() const override { return w.roadHost(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
+  KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
-  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
-  KMO_subfolderDialog* subfolderDialog() const override { return w.subfolderDialog(); }
-  KMO_RenameDialog* renameDialog() const override { return w.renameDialog(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
+  KMO_subfolderDialog* subfolderDialog() const override { return w.root().dialogs.subfolderDialog(); }
+  KMO_RenameDialog* renameDialog() const override { return w.root().dialogs.renameDialog(); }
   void refreshCurrentDir(const QString& folder, uint flags) override {
     emit w.filecache_refreshCurrentDir(folder, flags);
   }
@@ -53,12 +55,12 @@ bool composition::makeFileOpsController(KMO_MainWindow& w, const kmo_window_stat
                                   state.style,
                                   state.xmpConfig,
                                   w.context(),
-                                  w.caches(),
-                                  w.actions(),
-                                  w.statusTexts(),
-                                  w.selectionStates(),
+                                  w.root().caches,
+                                  w.root().actions,
+                                  w.root().statusTexts,
+                                  w.root().selectionStates,
                                   w.thumbnailData(),
-                                  w.foldersData(),
+                                  w.root().foldersData,
                                   *late};
   c.fileOpsController = new KMO_FileOpsController(parts, *c.openingController, *c.foldersController,
                                                   *c.cullingController, *c.thumbnailsController);

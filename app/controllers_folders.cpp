@@ -11,10 +11,21 @@
 
 bool composition::makeFoldersController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
-  const kmo_folders_parts_t parts{state.prefs,      state.keyact,      state.gui,       state.style,
-                                  state.extInfo,    w.initialised(),   w.context(),     w,
-                                  w.caches(),       w.actions(),       w.statusTexts(), w.shownFile(),
-                                  w.rawProcessor(), w.thumbnailData(), w.foldersData()};
+  const kmo_folders_parts_t parts{state.prefs,
+                                  state.keyact,
+                                  state.gui,
+                                  state.style,
+                                  state.extInfo,
+                                  w.initialised(),
+                                  w.context(),
+                                  w,
+                                  w.root().caches,
+                                  w.root().actions,
+                                  w.root().statusTexts,
+                                  w.shownFile(),
+                                  w.root().rawProcessor,
+                                  w.thumbnailData(),
+                                  w.root().foldersData};
   const kmo_folders_services_t services{*c.openingController, *c.browseModesController,
                                         *c.thumbnailsController};
   c.foldersController = new KMO_FoldersController(parts, services);

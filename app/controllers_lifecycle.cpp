@@ -21,6 +21,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_histogram_window.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/channel_views.h"
@@ -29,6 +30,8 @@
 #include "views/control/marks_commands.h"
 #include "views/control/sharpening_commands.h"
 #include "views/control/windows_controller.h"
+#include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 namespace {
 
@@ -70,27 +73,29 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
  public:
   explicit LifecycleWindow(KMO_MainWindow& window) : w(window) {}
 
-  void setStartupState(int state) override { w.setStartupState(state); }
-  quint32 featureSet() const override { return w.featureSet(); }
-  quint32 loadReport() const override { return w.loadReport(); }
-  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
-  QWidget* splash() const override { return w.splash(); }
-  QDesktopWidget* desktop() const override { return w.desktop(); }
-  QTimeLine* animatedWBTimeline() const override { return w.animatedWBTimeline(); }
-  QTimeLine* periodicTimeline() const override { return w.periodicTimeline(); }
-  KMO_subfolderDialog* subfolderDialog() const override { return w.madeSubfolderDialog(); }
-  KMO_Slideshow_dialog* slideshowDialog() const override { return w.madeSlideshowDialog(); }
-  KMO_RenameDialog* renameDialog() const override { return w.madeRenameDialog(); }
-  std::optional<bool> unmadeSubfolderCompleter() const override { return w.unmadeSubfolderCompleter(); }
+  void setStartupState(int state) override { w.root().startupState = state; }
+  quint32 featureSet() const override { return w.root().featureSet; }
+  quint32 loadReport() const override { return w.root().loadReport; }
+  KMO_RawProcessor* rawProcessor() const override { return w.root().rawProcessor; }
+  QWidget* splash() const override { return w.root().splash; }
+  QDesktopWidget* desktop() const override { return w.root().desktop; }
+  QTimeLine* animatedWBTimeline() const override { return w.root().animatedWBTimeline; }
+  QTimeLine* periodicTimeline() const override { return w.root().periodicTimeline; }
+  KMO_subfolderDialog* subfolderDialog() const override { return w.root().dialogs.madeSubfolderDialog(); }
+  KMO_Slideshow_dialog* slideshowDialog() const override { return w.root().dialogs.madeSlideshowDialog(); }
+  KMO_RenameDialog* renameDialog() const override { return w.root().dialogs.madeRenameDialog(); }
+  std::optional<bool> unmadeSubfolderCompleter() const override {
+    return w.root().dialogs.unmadeSubfolderCompleter();
+  }
   std::optional<rename_dialog_state_t> unmadeRenameDialogState() const override {
-    return w.unmadeRenameDialogState();
+    return w.root().dialogs.unmadeRenameDialogState();
   }
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
   KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
-  KMO_ReturnStepsPort& returnSteps() override { return w.returnSteps(); }
-  void evaluateScreenRetina() override { w.evaluateScreenRetina(); }
-  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+  KMO_ReturnStepsPort& returnSteps() override { return *w.layoutController(); }
+  void evaluateScreenRetina() override { w.root().screens.evaluateScreenRetina(); }
+  void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
  private:
   KMO_MainWindow& w;
@@ -105,15 +110,15 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                                     state.prefs,
                                     state.gui,
                                     state.style,
-                                    w.graphicsMode(),
-                                    w.actions(),
+                                    w.root().graphicsMode,
+                                    w.root().actions,
                                     w.shownFile(),
-                                    w.foldersData(),
-                                    w.prefsService(),
+                                    w.root().foldersData,
+                                    w.prefsController(),
                                     *c.openingController,
                                     w.initialised(),
                                     state.keyact,
-                                    w.caches(),
+                                    w.root().caches,
                                     w.imageControls(),
                                     w.thumbnailData(),
                                     *late,

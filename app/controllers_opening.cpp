@@ -7,6 +7,8 @@
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -17,10 +19,10 @@ class OpeningWindow : public QObject, public KMO_OpeningControllerWindowPort {
   explicit OpeningWindow(KMO_MainWindow& window) : w(window) {}
 
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
-  kmo_window_services_t& windowServices() override { return w.windowServices(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  kmo_window_services_t& windowServices() override { return w.root().dialogs.services(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
   QStatusBar* statusBar() override { return w.statusBar(); }
-  KMO_InfoPanelsPort& infoPanels() override { return w.infoPanelsPort(); }
+  KMO_InfoPanelsPort& infoPanels() override { return *w.layoutController(); }
   // The window's signals are connected queued to the caches' threads.
   void prefetchRaw(const PrefetchItemList& items, int maxParallel) override {
     emit w.corvid_prefetchFile3(items, maxParallel);
@@ -43,16 +45,16 @@ bool composition::makeOpeningController(KMO_MainWindow& w, const kmo_window_stat
                                   state.gui,
                                   w.initialised(),
                                   w.context(),
-                                  w.caches(),
-                                  w.actions(),
-                                  w.rawProcessor(),
+                                  w.root().caches,
+                                  w.root().actions,
+                                  w.root().rawProcessor,
                                   w.thumbnailData(),
-                                  w.foldersData(),
+                                  w.root().foldersData,
                                   state.keyact,
                                   state.style,
                                   w.shownFile(),
-                                  w.selectionStates(),
-                                  w.statusTexts(),
+                                  w.root().selectionStates,
+                                  w.root().statusTexts,
                                   w.imageControls(),
                                   *late};
   c.openingController = new KMO_OpeningController(parts);

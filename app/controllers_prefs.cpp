@@ -18,8 +18,11 @@
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/marks_commands.h"
 #include "views/control/windows_controller.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 #include <utility>
 
@@ -36,23 +39,23 @@ class PrefsWindow : public QObject,
  public:
   explicit PrefsWindow(KMO_MainWindow& window) : w(window) {}
 
-  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
+  KMO_RawProcessor* rawProcessor() const override { return w.root().rawProcessor; }
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
 
-  void setFeatureSet(quint32 features) override { w.setFeatureSet(features); }
-  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+  void setFeatureSet(quint32 features) override { w.root().featureSet = features; }
+  void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
   void enableXMPControls() override { w.enableXMPControls(); }
   void disableXMPControls() override { w.disableXMPControls(true); }
 
   void repaintImageNow() override { w.forceImageRefresh_ex(true); }
   void updateAllViews() override { w.updateAll(); }
-  bool disableRawAllowed() const override { return w.disableRawAllowed(); }
-  int browsingMode() const override { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
+  bool disableRawAllowed() const override { return w.root().disableRawAllowed; }
+  int browsingMode() const override { return w.root().roadHost ? int(w.root().roadHost->browsingMode()) : 0; }
 
  private:
   KMO_MainWindow& w;
@@ -72,26 +75,26 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 state.exifSettings,
                                 state.extInfo,
                                 w.initialised(),
-                                w.graphicsMode(),
+                                w.root().graphicsMode,
                                 w.context(),
-                                w.caches(),
-                                w.actions(),
+                                w.root().caches,
+                                w.root().actions,
                                 w.shownFile(),
                                 w.imageControls(),
-                                w.selectionStates(),
+                                w.root().selectionStates,
                                 w.services(),
-                                w.foldersData(),
-                                w.icons(),
-                                w.whiteIcons(),
+                                w.root().foldersData,
+                                w.root().icons,
+                                w.root().whiteIcons,
                                 *window,
                                 *window,
                                 *window,
                                 *window};
   c.prefsController = new KMO_PrefsController(parts);
   QObject::connect(c.prefsController, &KMO_PrefsController::wantRenameHistoryCleared, &w,
-                   &KMO_MainWindow::clearRenameHistory);
+                   [&w] { w.root().dialogs.clearRenameHistory(); });
   window->setParent(c.prefsController);
-  return w.made(c.prefsController, "preferences controller");
+  return kmo_made(c.prefsController, "preferences controller");
 }
 
 void composition::connectPrefs(kmo_controllers_t& c) {

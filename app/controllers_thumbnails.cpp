@@ -16,6 +16,7 @@
 #include "folders/control/folders_controller.h"
 #include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
@@ -30,9 +31,9 @@ class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
  public:
   explicit ThumbnailsWindow(KMO_MainWindow& window) : w(window) {}
 
-  KMO_WindowRoadHost* roadHost() const override { return w.roadHost(); }
-  KMO_ReturnStepsPort& returnSteps() const override { return w.returnSteps(); }
-  quint32 featureSet() const override { return w.featureSet(); }
+  KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
+  KMO_ReturnStepsPort& returnSteps() const override { return *w.layoutController(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
   Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const override { return w.dockWidgetArea(dock); }
 
@@ -51,13 +52,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
                                      state.gui,
                                      w.initialised(),
                                      w.context(),
-                                     w.caches(),
+                                     w.root().caches,
                                      w.shownFile(),
                                      w.imageControls(),
-                                     w.actions(),
-                                     w.rawProcessor(),
+                                     w.root().actions,
+                                     w.root().rawProcessor,
                                      w.thumbnailData(),
-                                     w.foldersData(),
+                                     w.root().foldersData,
                                      *late};
   auto* thumbnails = new KMO_ThumbnailsController(parts, *c.openingController);
   c.thumbnailsController = thumbnails;

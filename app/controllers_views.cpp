@@ -11,6 +11,8 @@
 #include "folders/control/folders_controller.h"
 #include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/after_display_answers.h"
 #include "views/control/display_controller.h"
@@ -27,12 +29,12 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
-  KMO_ZoomCommands* zoomCommands() const override { return w.zoomCommands(); }
-  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  KMO_ZoomCommands* zoomCommands() const override { return w.root().zoomCommands; }
+  KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
-  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
-  quint32 featureSet() const override { return w.featureSet(); }
-  float zoomPixelScale() const override { return w.zoomPixelScale(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
+  quint32 featureSet() const override { return w.root().featureSet; }
+  float zoomPixelScale() const override { return w.root().zoomPixelScale; }
   void enableXMPControls() override { w.enableXMPControls(); }
   void disableXMPControls(bool clear) override { w.disableXMPControls(clear); }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
@@ -50,7 +52,7 @@ class WindowsWindow : public QObject, public KMO_WindowsWindowPort {
   explicit WindowsWindow(KMO_MainWindow& window) : w(window) {}
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
-  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
   bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
 
@@ -67,16 +69,16 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
                                   state.gui,
                                   w.initialised(),
                                   w.context(),
-                                  w.caches(),
-                                  w.rawProcessor(),
+                                  w.root().caches,
+                                  w.root().rawProcessor,
                                   state.prefs,
                                   state.keyact,
                                   state.style,
                                   state.fonts,
                                   w.imageControls(),
                                   w.shownFile(),
-                                  w.statusTexts(),
-                                  w.selectionStates(),
+                                  w.root().statusTexts,
+                                  w.root().selectionStates,
                                   w.thumbnailData(),
                                   *late};
   c.displayController = new KMO_DisplayController(parts, *c.cullingController, *c.thumbnailsController, &w);
@@ -92,8 +94,8 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
 bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
   auto* late = new WindowsWindow(w);
-  const kmo_windows_parts_t parts{state.gui,         state.keyact, w.actions(),       w.rawProcessor(),
-                                  w.initialised(),   w.context(),  w.imageControls(), w.caches(),
+  const kmo_windows_parts_t parts{state.gui,         state.keyact, w.root().actions,  w.root().rawProcessor,
+                                  w.initialised(),   w.context(),  w.imageControls(), w.root().caches,
                                   w.thumbnailData(), *late};
   c.windowsController = new KMO_WindowsController(parts, state.prefs, c.displayController->service(),
                                                   *c.openingController, *c.thumbnailsController, &w);

@@ -129,7 +129,7 @@ void KMO_App::openLaunchedPath(const QString& path) {
     box.title = QStringLiteral("File or folder not found");
     box.text = QStringLiteral("Cannot open <b>%1</b>: there is no such file or folder.")
                    .arg(QDir::toNativeSeparators(path).toHtmlEscaped());
-    window_.windowServices().prompts.exec(box);
+    window_.root().dialogs.services().prompts.exec(box);
     return;
   }
   openDocument(path, QDateTime::currentMSecsSinceEpoch());
@@ -141,7 +141,7 @@ bool KMO_App::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void KMO_App::hideSplash() {
-  if (window_.splash()) window_.splash()->hide();
+  if (window_.root().splash) window_.root().splash->hide();
 }
 
 bool KMO_App::open_event_times_t::admitFolder(qint64 nowMs) {

@@ -40,7 +40,7 @@ QString kmo_memoryReport(KMO_MainWindow& w) {
                .arg(mb(qint64(heap.uordblks)))
                .arg(mb(qint64(heap.fordblks)))
                .arg(mb(qint64(heap.hblkhd)));
-  if (KMO_CorvidMultiCache* raw = w.caches().rawCache()) {
+  if (KMO_CorvidMultiCache* raw = w.root().caches.rawCache()) {
     const raw_cache_memory_t held = raw->memoryHeld();
     parts << QStringLiteral("raw_slots=%1 raw_holding=%2 raw_busy=%3 raw_mb=%4")
                  .arg(held.usableSlots)
@@ -54,7 +54,7 @@ QString kmo_memoryReport(KMO_MainWindow& w) {
                .arg(kept)
                .arg(mb(qint64(keptBytes)))
                .arg(mb(qint64(corvid_kept_bytes_limit)));
-  if (KMO_JpegCache* images = w.caches().jpegCache()) {
+  if (KMO_JpegCache* images = w.root().caches.jpegCache()) {
     const jpeg_cache_memory_t held = images->memoryHeld();
     parts << QStringLiteral("image_slots=%1 image_holding=%2 image_busy=%3 image_pixel_mb=%4 image_file_mb=%5 "
                             "image_warm_mb=%6")

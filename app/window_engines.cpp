@@ -25,6 +25,7 @@
 #include "vocab/kmo_joinable_thread.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/creation_check.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 bool composition::makeThreadController(KMO_MainWindow& w, const kmo_window_state_t&,
                                        kmo_window_engines_t& made) {
   made.threadController = new KMO_ThreadController(QThread::idealThreadCount(), &w);
-  return w.made(made.threadController, "metadata thread controller") &&
-         w.made(made.threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
-         w.made(made.threadController->firstThread(THR_RECEIVER), "metadata result receiver");
+  return kmo_made(made.threadController, "metadata thread controller") &&
+         kmo_made(made.threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
+         kmo_made(made.threadController->firstThread(THR_RECEIVER), "metadata result receiver");
 }
 
 bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state,
@@ -55,17 +56,17 @@ bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& stat
   made.rawCache =
       std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(prefs, pref_key::MaxRAWMpix),
                                              w.corvidFlags(), customCameraList(), coolscanGamma(prefs));
-  if (!w.made(made.rawCache.get(), "raw-image cache")) return false;
+  if (!kmo_made(made.rawCache.get(), "raw-image cache")) return false;
   made.rawCache->setInternalJpegOpenMode(prefInt(prefs, pref_key::InternalJpegOpenMode) > 0);
   const QString vendorOptions = prefText(prefs, pref_key::DNGVendorOptions);
   if (!vendorOptions.isEmpty()) made.rawCache->setVendorDNGOptions(vendorOptions);
   return true;
 }
 
-bool composition::makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeRawProcessor(KMO_MainWindow&, const kmo_window_state_t& state,
                                    kmo_window_engines_t& made) {
   made.rawProcessor = std::make_unique<KMO_RawProcessor>(&state.prefs);
-  if (!w.made(made.rawProcessor.get(), "main raw processor")) return false;
+  if (!kmo_made(made.rawProcessor.get(), "main raw processor")) return false;
   configureMainRawProcessor(*made.rawProcessor, state.prefs);
   // It converts Lab and float images as the non-RAW image cache does.
   made.rawProcessor->labConversion = colourConversion(state.prefs);
@@ -78,38 +79,38 @@ bool composition::makeTimelines(KMO_MainWindow&, const kmo_window_state_t&, kmo_
   return true;
 }
 
-bool composition::makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeH265Engine(KMO_MainWindow&, const kmo_window_state_t& state,
                                  kmo_window_engines_t& made) {
   const H265PoolSizes pools = h265PoolSizes(state.prefs, QThread::idealThreadCount());
   made.h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
                                                       pools.pool3Size, pools.startThreshold);
-  return w.made(made.h265Engine.get(), "H.265 engine");
+  return kmo_made(made.h265Engine.get(), "H.265 engine");
 }
 
-bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeJpegCache(KMO_MainWindow&, const kmo_window_state_t& state,
                                 kmo_window_engines_t& made) {
   const KMO_Prefs& prefs = state.prefs;
   const int slotCount = jpegCacheSlots(prefs, KMO_Prefs::systemMemory());
   made.jpegCache =
       std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, prefs), slotCount);
-  if (!w.made(made.jpegCache.get(), "non-RAW image cache")) return false;
+  if (!kmo_made(made.jpegCache.get(), "non-RAW image cache")) return false;
   made.jpegCache->setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
   return true;
 }
 
-bool composition::makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+bool composition::makeFileNameCache(KMO_MainWindow&, const kmo_window_state_t& state,
                                     kmo_window_engines_t& made) {
   KMO_Prefs& prefs = state.prefs;
   made.fileNameCache = new KMO_FileNameCache(::buildFileExtData(prefs), directoryRefreshPeriod(prefs),
                                              fileArrivalDelay(prefs));
-  if (!w.made(made.fileNameCache, "file-name cache")) return false;
+  if (!kmo_made(made.fileNameCache, "file-name cache")) return false;
   const unsigned joinMode = fileJoinFlags(prefs);
   if (joinMode != made.fileNameCache->joinFlags.load()) {
     made.fileNameCache->joinFlags = joinMode;
     made.fileNameCache->fc_forcedClearCache();
   }
   made.fileNameCacheThread = new KMO_JoinableThread;
-  if (!w.made(made.fileNameCacheThread, "file-name cache thread")) {
+  if (!kmo_made(made.fileNameCacheThread, "file-name cache thread")) {
     delete made.fileNameCache;
     made.fileNameCache = nullptr;
     delete made.fileNameCacheThread;

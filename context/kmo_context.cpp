@@ -2,6 +2,7 @@
 #include "context/kmo_context.h"
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "thumbnails/base/files_filter_pass.h"
 
 KMO_Context::KMO_Context(QObject* parent) : QObject(parent) {}
 
@@ -41,4 +42,20 @@ void KMO_Context::setListModel(KMO_ThumbModel* model) {
 void KMO_Context::announceSelection(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
                                     const QSet<QString>& removed) {
   emit selectionChanged(count, flags, added, removed);
+}
+
+void KMO_Context::markFilterWork(unsigned bits) {
+  listState_.markWork(KMO_ListWork(bits | LW_FILTER));
+}
+
+void KMO_Context::markSortWork(unsigned) {
+  listState_.markWork(LW_SORT);
+}
+
+void KMO_Context::markReadCancelled() {
+  listState_.markWork(LW_CANCEL);
+}
+
+void KMO_Context::markMetadataWork(uint what) {
+  listState_.markWork(KMO_ListWork(metadataChangeWork(what, listState_.sortOrder, listState_.currentFilter)));
 }

@@ -59,6 +59,16 @@ class KMO_Context : public QObject {
   // filtering pass, so a new or refreshed list keeps the user's sort order
   // and filter.
   KMO_FileListState& listState() { return listState_; }
+  // What the list's announcements ask of the periodic filtering and sorting
+  // pass, marked in the list state's pending word: the filter's check boxes
+  // changed (their `bits` go along with the re-filter), the sort order
+  // changed, the metadata read was cancelled, or the list's metadata changed
+  // with the model's update flags `what` (a re-sort or re-filter where the
+  // order or the filter uses the updated data).
+  void markFilterWork(unsigned bits);
+  void markSortWork(unsigned order);
+  void markReadCancelled();
+  void markMetadataWork(uint what);
   // The files checked now, re-announced to every feature after a change
   // the model does not announce itself (an undo, new preferences).
   void announceSelection(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,

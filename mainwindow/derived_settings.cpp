@@ -1,8 +1,7 @@
 // Values the main window derives from its preferences for other components.
 #include "app/base/corvid_flags.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 
 quint32 KMO_MainWindow::corvidFlags() const {
-  return ::corvidFlags(d->prefs, d->disableRawAllowed);
+  return ::corvidFlags(prefs(), root().disableRawAllowed);
 }

@@ -1,4 +1,6 @@
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/file_context_menus.h"
+#include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
 #include "window/kmo_window_p.h"
@@ -29,6 +31,7 @@
 #include "views/zoom_commands.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/command_targets.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_road_host.h"
@@ -43,10 +46,16 @@ kmo_window_state_t KMO_MainWindow::stateForTest() {
   return d->changedState();
 }
 
+kmo_window_root_t KMO_MainWindow::root() const {
+  return rootParts();
+}
+
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
                                char** argv, QWidget* parent, Qt::WindowFlags flags)
     : KMO_Window(graphicsMode, parent, flags) {
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
+  fileMenus_ = new KMO_FileContextMenus(*this);
+  viewInput_ = new KMO_ViewInput(*this);
   d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
   d->constructionArgs_.argv = nullptr;
@@ -58,7 +67,7 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : d->controllers_)
+    for (QObject* controller : d->commandTargets->controllers())
       if (controller) panel->disconnect(controller);
   }
   // The controllers are child objects and still here; a window whose
@@ -89,10 +98,6 @@ KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
   return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
 }
 
-KMO_PrefsDialogService* KMO_MainWindow::prefsService() const {
-  return d->controllers.prefsController;
-}
-
 // One accessor a line.
 // clang-format off
 KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }
@@ -107,19 +112,7 @@ KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->con
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
-const ExifWindowSettings& KMO_MainWindow::exifSettings() const { return d->exifSettings; }
-void KMO_MainWindow::setFeatureSet(quint32 features) { d->featureSet = features; }
-KMO_FileIcons* KMO_MainWindow::icons() const { return d->icons.get(); }
-KMO_FileIcons* KMO_MainWindow::whiteIcons() const { return d->whiteIcons.get(); }
-bool KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
-const QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
-QSize KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
-void KMO_MainWindow::refitBarOnNextResize() { d->lastHandledSize = QSize(-1, -1); }
-void KMO_MainWindow::setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens) {
-  d->screenRatios = std::move(screens);
-}
-void KMO_MainWindow::setWindowPixelRatioForTest(std::function<qreal()> ratio) {
-  d->windowPixelRatio = std::move(ratio);
-}
-void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { d->lastHandledSize = size; }
+QSize KMO_MainWindow::lastHandledSize() const { return lastHandledSize_; }
+void KMO_MainWindow::refitBarOnNextResize() { lastHandledSize_ = QSize(-1, -1); }
+void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { lastHandledSize_ = size; }
 // clang-format on

@@ -8,6 +8,8 @@
 #include "mainwindow/kmo_composition.h"
 #include "window/kmo_window.h"
 
+class KMO_FileContextMenus;
+class KMO_ViewInput;
 struct kmo_screen_ratio_t;
 
 class KMO_MainWindow : public KMO_Window {
@@ -43,67 +45,20 @@ class KMO_MainWindow : public KMO_Window {
   KMO_LayoutController* layoutController() const;
   KMO_PrefsController* prefsController() const;
 
-  // ---- Window-wide objects and switches only the composition root hands over ----
-  using KMO_Window::actions;
-  using KMO_Window::addController;
-  using KMO_Window::animatedWBTimeline;
-  using KMO_Window::caches;
-  using KMO_Window::clearRenameHistory;
-  using KMO_Window::commandTarget;
-  using KMO_Window::desktop;
-  using KMO_Window::failCreationForTest;
-  using KMO_Window::featureSet;
-  using KMO_Window::foldersData;
-  using KMO_Window::graphicsMode;
-  using KMO_Window::loadReport;
-  using KMO_Window::made;
-  using KMO_Window::madeRenameDialog;
-  using KMO_Window::madeSlideshowDialog;
-  using KMO_Window::madeSubfolderDialog;
-  using KMO_Window::periodicTimeline;
-  using KMO_Window::rawProcessor;
-  using KMO_Window::readRunStats;
-  using KMO_Window::refreshCurrentGridFile;
-  using KMO_Window::renameDialog;
-  using KMO_Window::roadHost;
-  using KMO_Window::selectionStates;
-  using KMO_Window::setFeatureServices;
-  using KMO_Window::setStartupState;
-  using KMO_Window::slideshowDialog;
-  using KMO_Window::splash;
-  using KMO_Window::startupState;
-  using KMO_Window::statusTexts;
-  using KMO_Window::style;
-  using KMO_Window::subfolderDialog;
-  using KMO_Window::windowServices;
-  using KMO_Window::xmpConfig;
-  using KMO_Window::zoomCommands;
-  using KMO_Window::unmadeRenameDialogState;
-  using KMO_Window::unmadeSubfolderCompleter;
-  using KMO_Window::zoomPixelScale;
-  const ExifWindowSettings& exifSettings() const;
-  void setFeatureSet(quint32 features);
-  KMO_FileIcons* icons() const;
-  KMO_FileIcons* whiteIcons() const;
-  bool disableRawAllowed() const;
+  // ---- What only the composition root hands over ----
+  // The window-wide objects and switches the composition root hands to the
+  // controllers it makes.
+  kmo_window_root_t root() const;
 
-  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
-  const QHash<QString, qint32>& runStats() const;
+  // ---- The layout ----
   // The window's size at the last bottom-bar fitting; forgetting it makes
   // the next resize fit the bar again.
   QSize lastHandledSize() const;
   void refitBarOnNextResize();
-  // Test code only: the screens with their device pixel ratios, and the
-  // window's own ratio, instead of the desktop's; the size at the last
-  // bottom-bar fitting.
-  void setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens);
-  void setWindowPixelRatioForTest(std::function<qreal()> ratio);
+  // Test code only: the size at the last bottom-bar fitting.
   void setLastHandledSizeForTest(const QSize& size);
 
-  class KMO_PrefsDialogService* prefsService() const;
-  class KMO_InfoPanelsPort& infoPanelsPort() const;
   class KMO_BarLayoutPort& barLayoutPort() const override;
-  class KMO_ReturnStepsPort& returnSteps() const;
   class KMO_WindowFilterHost* filterHost() const override;
   class KMO_WindowStatsHost* statsHost() const override;
 
@@ -112,9 +67,6 @@ class KMO_MainWindow : public KMO_Window {
   void setStartupFile(const QString& path);
   void setWorkDir();
   void makeSplash(bool logStartup, int graphicsMode, bool withOkButton);
-  void evaluateScreenRetina();
-  void changeMainScreenRetina();
-  void applyThumbnailPixelRatio(double ratio);
   void connectFileNameCache();
   // The return command's enabled state and its text (unchanged when empty).
   void setReturnCommand(bool enabled, const QString& text);
@@ -122,20 +74,7 @@ class KMO_MainWindow : public KMO_Window {
 
  public slots:
   void setSplashPalette(const QPalette& palette);
-  void filmStripResizeForwarder(int row);
-  void metadataChanged(unsigned flags);
-  void scrollGridIfNeeded();
-  void filterChanged(unsigned bits);
-  void cancelMetadataRead();
-  void sortOrderChanged(unsigned order);
-  void filmstripViewRefreshAfterCacheCleanup();
-  void mouseEventFromView(const QString& action, const QPoint& position);
-  void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
-  void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
-  void singleFileContextMenu(int window, const QPoint& globalPosition);
-  void navigationKeysProcessing(int key);
   void updateAll();
-  void restorePrevGeometry(QRect geometry);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -147,6 +86,12 @@ class KMO_MainWindow : public KMO_Window {
 
  private:
   friend class KMO_WindowConstruction;
+  // The file context menus of the thumbnails and the image windows.
+  KMO_FileContextMenus* fileMenus_ = nullptr;
+  // The views' mouse commands and navigation keys.
+  KMO_ViewInput* viewInput_ = nullptr;
+  // The window's size at the last bottom-bar fitting.
+  QSize lastHandledSize_{-1, -1};
   void startupLog(const char* line) const;
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.

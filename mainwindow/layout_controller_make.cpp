@@ -29,7 +29,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.actions = &state.keyact.action_map;
   s.submenus = &state.keyact.submenus;
   s.thumbnails = w.thumbnailData();
-  s.folders = w.foldersData();
+  s.folders = w.root().foldersData;
   s.fonts = &state.fonts;
   s.style = &state.style;
   s.panels = [&gui = state.gui] { return gui.persistencePanels(); };
@@ -55,7 +55,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
     w.cullingController()->bottomBar().setBottomBarLabel(0, true);
     w.cullingController()->bottomBar().setBottomLabelEditorColorAndTooltip();
   };
-  s.rawProcessor = [&w] { return w.rawProcessor(); };
+  s.rawProcessor = [&w] { return w.root().rawProcessor; };
   s.shownImageIndex = [&w] {
     return w.openingRoad() ? std::clamp(w.openingRoad()->state().currentImageIndex, 0, 2) : 0;
   };
@@ -70,14 +70,6 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   return layout;
 }
 
-KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const {
-  return *d->controllers.layoutController;
-}
-
 KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
-  return *d->controllers.layoutController;
-}
-
-KMO_ReturnStepsPort& KMO_MainWindow::returnSteps() const {
   return *d->controllers.layoutController;
 }

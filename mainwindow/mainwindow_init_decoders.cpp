@@ -49,10 +49,12 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -66,11 +68,11 @@ constexpr qint32 kOpenDatabaseRequest = 7;
 // them over, connect and start them.
 bool KMO_WindowConstruction::initThreadController() {
   return makeEngines(&kmo_composition_t::makeThreadController) &&
-         q->made(d->threadController, "metadata thread controller");
+         kmo_made(d->threadController, "metadata thread controller");
 }
 
 bool KMO_WindowConstruction::initRawCache() {
-  if (!makeEngines(&kmo_composition_t::makeRawCache) || !q->made(d->rawCache.get(), "raw-image cache"))
+  if (!makeEngines(&kmo_composition_t::makeRawCache) || !kmo_made(d->rawCache.get(), "raw-image cache"))
     return false;
   q->startupLog("STARTUP: raw decoder engine started");
   return true;
@@ -78,7 +80,7 @@ bool KMO_WindowConstruction::initRawCache() {
 
 bool KMO_WindowConstruction::initRawProcessor() {
   if (!makeEngines(&kmo_composition_t::makeRawProcessor) ||
-      !q->made(d->rawProcessor.get(), "main raw processor"))
+      !kmo_made(d->rawProcessor.get(), "main raw processor"))
     return false;
   q->startupLog("STARTUP: raw processing engine created");
   return true;
@@ -86,7 +88,7 @@ bool KMO_WindowConstruction::initRawProcessor() {
 
 bool KMO_WindowConstruction::startMetadataWorker() {
   d->threadController->startThreads(THR_WORKER, 1);
-  if (!q->made(d->threadController->firstThread(THR_WORKER), "metadata worker")) return false;
+  if (!kmo_made(d->threadController->firstThread(THR_WORKER), "metadata worker")) return false;
   q->startupLog("STARTUP: Single metadata fetcher thread started");
   return true;
 }
@@ -96,8 +98,8 @@ bool KMO_WindowConstruction::initThumbnailData() {
   d->thumbnailData = new thumbnail_data_t(d->context, params.options, uint(params.shiftClickStart),
                                           uint(params.shiftClickExpand), params.print, d->threadController,
                                           &d->keyact.shortcuts, q);
-  if (!q->made(d->thumbnailData, "thumbnail controller") ||
-      !q->made(d->thumbnailData->decoder, "metadata decoder"))
+  if (!kmo_made(d->thumbnailData, "thumbnail controller") ||
+      !kmo_made(d->thumbnailData->decoder, "metadata decoder"))
     return false;
   d->context.setListModel(d->thumbnailData->model);
   KMO_RuntimeConfig::instance().set(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(d->exifSettings));
@@ -131,11 +133,11 @@ bool KMO_WindowConstruction::publishThumbnailOptions() {
 }
 
 bool KMO_WindowConstruction::initH265Engine() {
-  return makeEngines(&kmo_composition_t::makeH265Engine) && q->made(d->h265Engine.get(), "H.265 engine");
+  return makeEngines(&kmo_composition_t::makeH265Engine) && kmo_made(d->h265Engine.get(), "H.265 engine");
 }
 
 bool KMO_WindowConstruction::initJpegCache() {
-  if (!makeEngines(&kmo_composition_t::makeJpegCache) || !q->made(d->jpegCache.get(), "non-RAW image cache"))
+  if (!makeEngines(&kmo_composition_t::makeJpegCache) || !kmo_made(d->jpegCache.get(), "non-RAW image cache"))
     return false;
   connectJpegCache();
   q->startupLog("STARTUP: JPEG cache started");
@@ -150,8 +152,8 @@ bool KMO_WindowConstruction::migrateFileArrivalDelay() {
 bool KMO_WindowConstruction::initFileNameCache() {
   // The cache comes moved to its thread; the thread starts once the cache's
   // connections are made.
-  if (!makeEngines(&kmo_composition_t::makeFileNameCache) || !q->made(d->fileNameCache, "file-name cache") ||
-      !q->made(d->fileNameCacheThread, "file-name cache thread"))
+  if (!makeEngines(&kmo_composition_t::makeFileNameCache) || !kmo_made(d->fileNameCache, "file-name cache") ||
+      !kmo_made(d->fileNameCacheThread, "file-name cache thread"))
     return false;
   q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
@@ -172,7 +174,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                        *d->thumbnailData, *d->rawProcessor, *d->gui.viewGrid,
                                        *d->zoomCommands};
   // The special browse modes are the browse-modes controller's, made before.
-  if (!q->made(d->controllers.browseModesController, "browse modes controller")) return false;
+  if (!kmo_made(d->controllers.browseModesController, "browse modes controller")) return false;
   KMO_BrowseModePort& browse = *d->controllers.browseModesController;
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
@@ -182,7 +184,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // the folder opening; the thumbnails controller the window's and the
   // metadata decoder's side of a delivered list; the display controller the
   // end of a display.
-  kmo_window_services_t& services = q->windowServices();
+  kmo_window_services_t& services = d->dialogs->services();
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
@@ -214,7 +216,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   QObject::connect(&openedFile, &KMO_OpenedFileInterface::displayControlsFollow, &displayCtl.whiteBalance(),
                    &KMO_WhiteBalanceCommands::setWBSB);
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
-  if (!q->made(d->openingRoad.get(), "opening road")) return false;
+  if (!kmo_made(d->openingRoad.get(), "opening road")) return false;
   d->context.setOpeningState(&d->openingRoad->state());
   // The file-name cache's lists and the image caches' answers for the main
   // view go straight to the road; the caches' answers are queued to this
@@ -250,7 +252,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
 }
 
 bool KMO_WindowConstruction::makeFilmstripParts() {
-  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*d, q->windowServices().settings);
+  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*d, d->dialogs->services().settings);
   d->controllers.thumbnailsController->setFilmstripParts(d->filmstripParts.get());
-  return q->made(d->filmstripParts.get(), "filmstrip requests");
+  return kmo_made(d->filmstripParts.get(), "filmstrip requests");
 }

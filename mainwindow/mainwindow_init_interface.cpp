@@ -37,6 +37,8 @@
 #include "widgets/action_states.h"
 #include "widgets/action_texts.h"
 #include "widgets/main_actions.h"
+#include "window/command_targets.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_p.h"
 #include "xmp/xmp_config_from_settings.h"
 
@@ -49,14 +51,14 @@ constexpr int kFolderTreeFilterPlace = 112;
 
 bool KMO_WindowConstruction::initFolderWatcher() {
   d->folderWatcher = new_file_watcher(fileWatcherPool, q);
-  if (!q->made(d->folderWatcher, "folder watcher")) return false;
+  if (!kmo_made(d->folderWatcher, "folder watcher")) return false;
   return true;
 }
 
 bool KMO_WindowConstruction::initFileIcons() {
   d->icons = std::make_unique<KMO_FileIcons>(QString());
   d->whiteIcons = std::make_unique<KMO_FileIcons>(QStringLiteral("-white"));
-  return q->made(d->icons.get(), "file icons") && q->made(d->whiteIcons.get(), "light file icons");
+  return kmo_made(d->icons.get(), "file icons") && kmo_made(d->whiteIcons.get(), "light file icons");
 }
 
 bool KMO_WindowConstruction::initSplash() {
@@ -70,7 +72,7 @@ bool KMO_WindowConstruction::initFoldersData() {
                                       prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
                                       prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1,
                                       prefInt(d->prefs, pref_key::ExtraDebug) > 0, q);
-  if (!q->made(d->foldersData, "folder panel controller")) return false;
+  if (!kmo_made(d->foldersData, "folder panel controller")) return false;
   q->startupLog("STARTUP: folders inited");
   if (d->foldersData->tree && !prefText(d->prefs, pref_key::DisableFolderPaths).isEmpty())
     d->foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(d->prefs));
@@ -116,13 +118,13 @@ bool KMO_WindowConstruction::initPrefsDialogStartValue() {
 }
 
 bool KMO_WindowConstruction::initActionsAndMenus() {
-  q->actions().createActions();
+  d->actions->createActions();
   connectActionCommands();
   q->startupLog("STARTUP: Action created");
   createMenus();
   q->startupLog("STARTUP: Menus created");
-  q->actions().hideUnusedMenuItems();
-  q->actions().patchMenus();
+  d->actions->hideUnusedMenuItems();
+  d->actions->patchMenus();
   return true;
 }
 
@@ -137,7 +139,7 @@ bool KMO_WindowConstruction::hideFolderTreeFilter() {
 
 bool KMO_WindowConstruction::initMainWindowLayout() {
   createMainWindow();
-  if (!q->made(d->gui.viewGrid, "view grid")) return false;
+  if (!kmo_made(d->gui.viewGrid, "view grid")) return false;
   d->gui.viewGrid->setLockedMask(lockedViewMask(d->prefs, *d->lastUsed_));
   q->startupLog("STARTUP: Mainwindow created");
   return true;
@@ -152,9 +154,9 @@ bool KMO_WindowConstruction::initSubWindows() {
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
   d->controllers.displayController->controls().reapplyOverlayGrid();
-  q->actions().patchXMPLabels();
-  q->actions().updateLabels();
-  q->actions().patchExposureLabels();
+  d->actions->patchXMPLabels();
+  d->actions->updateLabels();
+  d->actions->patchExposureLabels();
   q->startupLog("STARTUP: Menu labels patched");
   return true;
 }
@@ -211,7 +213,7 @@ bool KMO_WindowConstruction::connectBottomBar() {
 }
 
 bool KMO_WindowConstruction::initNoFileState() {
-  q->actions().initActionStates();
+  d->actions->initActionStates();
   return true;
 }
 
@@ -247,7 +249,7 @@ void KMO_WindowConstruction::connectActionCommands() {
   for (int i = 0; i < actionCommandCount; ++i) {
     const action_command_t& row = actionCommands[i];
     if (QAction* action = actions.value(QString::fromLatin1(row.actionId), nullptr))
-      row.connect(action, q->commandTarget(row.controller));
+      row.connect(action, d->commandTargets->target(row.controller));
   }
   KMO_RecentFolders* recent = &d->controllers.foldersController->recent();
   for (QAction* action : d->recentFileActions)

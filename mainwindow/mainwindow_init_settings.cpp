@@ -16,6 +16,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/creation_check.h"
 #include "window/kmo_loggingthread.h"
 #include "window/kmo_window_p.h"
 
@@ -30,7 +31,7 @@ bool above0(const KMO_Prefs& prefs, const pref_key_t& key) {
 bool KMO_WindowConstruction::initLoggingThread() {
   KMO_Logger::startThread();
   d->loggingThread = KMO_Logger::thread;
-  if (!q->made(d->loggingThread, "logging thread")) return false;
+  if (!kmo_made(d->loggingThread, "logging thread")) return false;
   if (d->constructionArgs_.startupLogging) qDebug() << "STARTUP: Main window and splash created";
   return true;
 }
@@ -82,7 +83,7 @@ bool KMO_WindowConstruction::initFileTypes() {
 
 bool KMO_WindowConstruction::openLastUsed() {
   d->lastUsed_ = std::make_unique<KMO_Settings>("LastUsed");
-  return q->made(d->lastUsed_.get(), "interface-state store");
+  return kmo_made(d->lastUsed_.get(), "interface-state store");
 }
 
 bool KMO_WindowConstruction::initExtInfo() {
@@ -114,7 +115,7 @@ bool KMO_WindowConstruction::initShortcuts() {
 
 bool KMO_WindowConstruction::initDesktop() {
   d->desktop = QApplication::desktop();
-  if (!q->made(d->desktop, "desktop query")) return false;
+  if (!kmo_made(d->desktop, "desktop query")) return false;
   q->startupLog("STARTUP: Desktop queried");
   return true;
 }

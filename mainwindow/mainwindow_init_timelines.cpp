@@ -11,6 +11,7 @@
 #include "views/control/display_controller.h"
 #include "views/control/white_balance_commands.h"
 #include "vocab/kmo_settings.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_p.h"
 
 // The composition root makes both looping timelines; this step connects
@@ -18,8 +19,8 @@
 // of construction.
 bool KMO_WindowConstruction::initTimelines() {
   if (!makeEngines(&kmo_composition_t::makeTimelines) ||
-      !q->made(d->animatedWBTimeline.get(), "animated white-balance timeline") ||
-      !q->made(d->periodicTimeline.get(), "periodic timeline"))
+      !kmo_made(d->animatedWBTimeline.get(), "animated white-balance timeline") ||
+      !kmo_made(d->periodicTimeline.get(), "periodic timeline"))
     return false;
   q->connect(d->animatedWBTimeline.get(), &QTimeLine::frameChanged,
              &d->controllers.displayController->whiteBalance(), &KMO_WhiteBalanceCommands::setAnimatedWB);

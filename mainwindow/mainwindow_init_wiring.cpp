@@ -13,6 +13,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_construction.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_p.h"
 #include "window/power_notifier.h"
 
@@ -58,7 +59,7 @@ void KMO_WindowConstruction::connectFileNameCacheRequests() {
 
 bool KMO_WindowConstruction::connectSystem() {
   d->powerNotifier = PowerNotifier::getInstance();
-  if (!q->made(d->powerNotifier, "sleep and wake notifier")) return false;
+  if (!kmo_made(d->powerNotifier, "sleep and wake notifier")) return false;
   KMO_LifecycleController* lifecycle = d->controllers.lifecycleController;
   q->connect(d->powerNotifier, &PowerNotifier::SystemSleep, lifecycle, &KMO_LifecycleController::asleep);
   q->connect(d->powerNotifier, &PowerNotifier::SystemWake, lifecycle, &KMO_LifecycleController::awake);

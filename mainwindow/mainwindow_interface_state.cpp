@@ -62,8 +62,8 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
     d->recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
     d->recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
   }
-  q->actions().updateRecentFileActions();
-  q->actions().updateRecentFolderActions();
+  d->actions->updateRecentFileActions();
+  d->actions->updateRecentFolderActions();
   d->controllers.foldersController->recent().loadRecentCopyToFolders();
   d->controllers.foldersController->recent().loadRecentMoveToFolders();
 

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "help/help_controller.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_dnd_label.h"
@@ -108,16 +110,17 @@ void KMO_WindowConstruction::createMainWindow() {
   d->gui.viewGrid->setWindowPort(&d->controllers.windowsController->windowFiles());
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
-  q->connect(primary, &KMO_View::ev_KeyCaught, q, &KMO_MainWindow::navigationKeysProcessing);
-  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
-  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q,
-             &KMO_MainWindow::singleFileContextMenu);
+  q->connect(primary, &KMO_View::ev_KeyCaught, q->viewInput_, &KMO_ViewInput::navigationKey);
+  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
+  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q->fileMenus_,
+             &KMO_FileContextMenus::showForImageWindow);
   q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::doubleClickOnView);
-  q->connect(primary, &KMO_View::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
+  q->connect(primary, &KMO_View::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(primary, &KMO_View::ev_CustomWB, &d->controllers.displayController->whiteBalance(),
              &KMO_WhiteBalanceCommands::setCustomWB);
-  q->connect(primary, &KMO_View::ev_fileContextMenu, q, &KMO_MainWindow::singleFileContextMenu);
+  q->connect(primary, &KMO_View::ev_fileContextMenu, q->fileMenus_,
+             &KMO_FileContextMenus::showForImageWindow);
   q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
              &d->controllers.displayController->colourProfiles(), &KMO_ColourProfiles::warnAnisoFiltering);
 }

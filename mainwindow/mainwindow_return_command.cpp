@@ -4,10 +4,9 @@
 #include <QAction>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 
 void KMO_MainWindow::setReturnCommand(bool enabled, const QString& text) {
-  QAction* back = d->keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
+  QAction* back = keyact().action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
   if (!back) return;
   back->setEnabled(enabled);
   if (!text.isEmpty()) back->setText(text);

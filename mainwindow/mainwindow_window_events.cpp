@@ -29,57 +29,57 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
+#include "window/window_screens.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  for (KMO_DockWidget* panel : d->gui.persistencePanels())
+  for (KMO_DockWidget* panel : gui().persistencePanels())
     if (panel) panel->dockMayChanged();
-  d->controllers.displayController->whiteBalance().setManualWBpos();
-  changeMainScreenRetina();
+  displayController()->whiteBalance().setManualWBpos();
+  root().screens.changeMainScreenRetina();
 }
 
 void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
   const QSize size = event->size();
   const QSize old = event->oldSize();
-  const bool refit = kmo_statusBarRefitNeeded(d->lastHandledSize.width(), size, old);
-  if (prefInt(d->prefs, pref_key::ExtraDebug) > 0)
+  const bool refit = kmo_statusBarRefitNeeded(lastHandledSize_.width(), size, old);
+  if (prefInt(prefs(), pref_key::ExtraDebug) > 0)
     qDebug() << (refit ? "Calling setStatusbarVisibility due to size change:"
                        : "Skipping setStatusbarVisibility due to size change:")
-             << d->lastHandledSize.width() << size.width() << old.width();
+             << lastHandledSize_.width() << size.width() << old.width();
   if (refit) {
-    d->controllers.layoutController->setStatusBarVisibility();
-    d->lastHandledSize = size;
+    layoutController()->setStatusBarVisibility();
+    lastHandledSize_ = size;
   }
   QMainWindow::resizeEvent(event);
-  d->controllers.displayController->whiteBalance().setManualWBpos();
-  if (d->initialised > 0) {
+  displayController()->whiteBalance().setManualWBpos();
+  if (initialised() > 0) {
     const QScreen* on = screen();
-    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Fullscreen")))
+    if (QAction* check = keyact().action_map.value(QStringLiteral("Fullscreen")))
       check->setChecked(on && geometry() == on->geometry());
-    actions().setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
+    root().actions.setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
-  changeMainScreenRetina();
+  root().screens.changeMainScreenRetina();
   imageControls().checkUSMPossible();
 }
 
 void KMO_MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (d->initialised > 0)
-    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
+  if (initialised() > 0)
+    if (QAction* check = keyact().action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
 }
 
 QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have menu commands of their own
 
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
-  if (!force && prefInt(d->prefs, pref_key::WindowRefreshMode) <= 1) return;
+  if (!force && prefInt(prefs(), pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (d->services.fileList->gridShown()) {
-      if (d->thumbnailData && d->thumbnailData->gridView) d->thumbnailData->gridView->repaint();
-    } else if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()) && d->gui.viewGrid) {
-      if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update();
-      if (KMO_View* view = d->gui.viewGrid->view(-1)) {
+    if (services().fileList->gridShown()) {
+      if (thumbnailData() && thumbnailData()->gridView) thumbnailData()->gridView->repaint();
+    } else if ((root().rawProcessor && root().rawProcessor->holdsAnyImage()) && gui().viewGrid) {
+      if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update();
+      if (KMO_View* view = gui().viewGrid->view(-1)) {
         view->repaint();
         view->viewport()->repaint();
       }
@@ -93,37 +93,14 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   narrower.setRight(before.right() - 1);
   setGeometry(narrower);
   QMetaObject::invokeMethod(
-      this, [this, before] { restorePrevGeometry(before); }, Qt::QueuedConnection);
+      this, [this, before] { setGeometry(before); }, Qt::QueuedConnection);
 }
 
 void KMO_MainWindow::updateAll() {
-  if (d->initialised < 0 || !d->gui.viewGrid) return;
-  if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
-  if (KMO_View* view = d->gui.viewGrid->view(-1)) {
+  if (initialised() < 0 || !gui().viewGrid) return;
+  if (KMO_Scene* scene = gui().viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = gui().viewGrid->view(-1)) {
     view->update();
     view->viewport()->update();
   }
-}
-
-void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
-
-void KMO_MainWindow::navigationKeysProcessing(int key) {
-  if (d->services.fileList->gridShown() || !kmo_isNavigationKey(key)) return;
-  // Home and End go to the first and the last file wherever the keyboard
-  // focus rests in the image area, with the filmstrip shown or not: through
-  // the paging operations, which wait their turn while a file is opening.
-  if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? d->controllers.openingController->firstFile()
-                        : d->controllers.openingController->lastFile();
-    return;
-  }
-  if (prefInt(d->prefs, pref_key::NavigationKeysProcessing) <= 0) return;
-  KMO_Filmstrip* strip = d->gui.filmstripWindow;
-  KMO_ThumbView* view = d->thumbnailData ? d->thumbnailData->filmstripView : nullptr;
-  if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;
-  if (strip->hasFocus() || strip->isAncestorOf(focusWidget())) return;
-  // Straight to the view's handler: sent as an event, the key would first
-  // trigger the window's shortcut for it.
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  view->forwardedKeyPress(&press);
 }

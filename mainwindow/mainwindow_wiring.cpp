@@ -18,8 +18,10 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/command_bindings.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
@@ -44,6 +46,7 @@
 #include "views/control/white_balance_commands.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
+#include "window/command_targets.h"
 #include "window/kmo_window_p.h"
 
 namespace {
@@ -70,10 +73,11 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
-  q->connect(t, &thumbnail_data_t::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
-  q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
+  q->connect(t, &thumbnail_data_t::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
+  q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q->viewInput_, &KMO_ViewInput::filmstripResized);
   for (KMO_ThumbView* view : thumbViews(t))
-    q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q, &KMO_MainWindow::fileContextMenu);
+    q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q->fileMenus_,
+               &KMO_FileContextMenus::showForThumbnail);
   q->connect(t->gridView, &KMO_ThumbView::ev_needResize, d->controllers.thumbnailsController,
              &KMO_ThumbnailsController::gridWantResize);
 
@@ -87,19 +91,26 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
              &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
-  q->connect(&d->context, &KMO_Context::listChanged, q, &KMO_MainWindow::metadataChanged);
-  q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
-  q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, q, &KMO_MainWindow::filterChanged);
-  q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q, &KMO_MainWindow::contextMenuActivated,
+  // The list's, the filter boxes' and the sort panel's changes mark their
+  // work for the periodic filtering and sorting pass.
+  q->connect(&d->context, &KMO_Context::listChanged, &d->context, &KMO_Context::markMetadataWork);
+  q->connect(model, &KMO_ThumbModel::mayNeedScroll, q->viewInput_, &KMO_ViewInput::scrollGridToCurrent);
+  q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, &d->context,
+             &KMO_Context::markFilterWork);
+  q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q->fileMenus_, &KMO_FileContextMenus::run,
              Qt::QueuedConnection);
 
   KMO_SortFilterPanel* sort = d->gui.sortFilterWindow;
   sort->setDataModel(&t->folderStats);
   q->connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, q, &KMO_MainWindow::thumbCacheRefresh_ex);
-  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, q, &KMO_MainWindow::cancelMetadataRead);
-  q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, q, &KMO_MainWindow::sortOrderChanged);
-  q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q,
-             &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
+  // A cancelled read also drops the metadata jobs still waiting.
+  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, &d->context,
+             &KMO_Context::markReadCancelled);
+  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, t->decoder,
+             &KMO_MetadataDecoder::clearMDQ);
+  q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, &d->context, &KMO_Context::markSortWork);
+  q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q->viewInput_,
+             &KMO_ViewInput::thumbnailsCleanedUp, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectSignals();
 
@@ -111,7 +122,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
 
 void KMO_WindowConstruction::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  for (const bottom_bar_command_t& c : bottomBarCommands(bb)) c.connect(c.button, q->commandTarget(c.controller));
+  for (const bottom_bar_command_t& c : bottomBarCommands(bb))
+    c.connect(c.button, d->commandTargets->target(c.controller));
 
   const auto settingsEntry = [&bb](const char* text) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(text));

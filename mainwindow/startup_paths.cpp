@@ -4,11 +4,9 @@
 #include "folders/base/home_folder.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 
 void KMO_MainWindow::setStartupFile(const QString& path) {
-  if (!path.isEmpty() && d->controllers.lifecycleController)
-    d->controllers.lifecycleController->setStartupPath(path);
+  if (!path.isEmpty() && lifecycleController()) lifecycleController()->setStartupPath(path);
 }
 
 void KMO_MainWindow::setWorkDir() { QDir::setCurrent(homeFolder()); }

@@ -14,19 +14,14 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/zoom_commands.h"
 #include "vocab/kmo_settings.h"
+#include "window/command_targets.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
 #include "window/run_statistics.h"
-
-namespace {
-// The object the construction steps act as if they could not make.
-QString& failingCreation() {
-  static QString what;
-  return what;
-}
-}  // namespace
+#include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 KMO_WindowPrivate::KMO_WindowPrivate() = default;
 KMO_WindowPrivate::~KMO_WindowPrivate() = default;
@@ -45,19 +40,12 @@ KMO_Window::KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags)
   d->caches = std::make_unique<KMO_WindowCaches>(*d);
   d->imageControls = std::make_unique<KMO_ImageControls>(*d);
   d->statusTexts = std::make_unique<KMO_StatusTexts>(*d);
+  d->dialogs = std::make_unique<KMO_WindowDialogs>(*d);
+  d->screens = std::make_unique<KMO_WindowScreens>(*d);
+  d->commandTargets = std::make_unique<KMO_CommandTargets>(*this);
 }
 
 KMO_Window::~KMO_Window() = default;
-
-void KMO_Window::failCreationForTest(const QString& what) {
-  failingCreation() = what;
-}
-
-bool KMO_Window::made(const void* object, const char* what) const {
-  if (object && failingCreation() != QLatin1String(what)) return true;
-  qCritical() << "Start-up failed: could not create the" << what;
-  return false;
-}
 
 QMainWindow& KMO_Window::widget() {
   return *this;
@@ -92,21 +80,4 @@ void KMO_Window::readRunStats() {
   d->runStats =
       run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
                          store.value(QStringLiteral("SuccessfulRunCount"), 0).toInt(), run_stats::today());
-}
-
-QObject* KMO_Window::commandTarget(kmo_controller_t id) const {
-  if (id == kmo_controller_t::Window) return const_cast<KMO_Window*>(this);
-  const auto index = std::size_t(id);
-  return index < d->controllers_.size() ? d->controllers_[index] : nullptr;
-}
-
-void KMO_Window::addController(kmo_controller_t id, QObject* controller) {
-  const auto index = std::size_t(id);
-  if (id != kmo_controller_t::Window && index < d->controllers_.size()) d->controllers_[index] = controller;
-}
-
-kmo_window_services_t& KMO_Window::windowServices() {
-  if (!d->windowServices_)
-    d->windowServices_ = std::make_unique<kmo_window_services_t>(d->prefs, d->style, this);
-  return *d->windowServices_;
 }

@@ -34,6 +34,7 @@
 #include "widgets/kmo_gui.h"
 #include "window/kmo_controllers.h"
 #include "window/kmo_window_port.h"
+#include "window/kmo_window_root.h"
 #include "window/program_state.h"
 #include "xmp/kmo_xmpw_config.h"
 
@@ -114,6 +115,9 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
 
  public slots:
   void thumbCacheRefresh_ex(unsigned flags);
+  // The grid's current file changed: the shown file's XMP controls follow
+  // it while the grid is on screen.
+  void refreshCurrentGridFile();
   void disableXMPControls(bool clear);
   void enableXMPControls();
 
@@ -121,67 +125,15 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
   std::unique_ptr<KMO_WindowPrivate> d;
 
-  // What only the main window and the composition root behind it use; the
-  // main window publishes it to them.
-  // Test code only: the construction step that creates the object named
-  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
-  // could not make it. Empty: every step runs normally.
-  static void failCreationForTest(const QString& what);
-  // Whether `object` exists; logs the failure otherwise (and under the
-  // test hook above, when `what` names it).
-  bool made(const void* object, const char* what) const;
-  const KMO_XMPWConfig& xmpConfig() const;
-  int startupState() const;
-  void setStartupState(int state);
-  int graphicsMode() const;
-  KMO_RawProcessor* rawProcessor() const;
-  folders_data_t* foldersData() const;
-  QDesktopWidget* desktop() const;
-  QWidget* splash() const;
-  QTimeLine* animatedWBTimeline() const;
-  QTimeLine* periodicTimeline() const;
-  // The window's side of the opening road, and the zoom commands it uses.
-  KMO_WindowRoadHost* roadHost() const;
-  KMO_ZoomCommands* zoomCommands() const;
-  // Dialogs made on first use and kept for the run; null before the
-  // construction has read their stored settings.
-  KMO_subfolderDialog* subfolderDialog() const;
-  KMO_Slideshow_dialog* slideshowDialog() const;
-  KMO_RenameDialog* renameDialog() const;
-  // The same once made, else null: for the closing, which makes none.
-  KMO_subfolderDialog* madeSubfolderDialog() const;
-  KMO_Slideshow_dialog* madeSlideshowDialog() const;
-  KMO_RenameDialog* madeRenameDialog() const;
-  // What a dialog not made yet would hold: the subfolder dialog's history
-  // choice and the rename dialog's state; nullopt before the construction
-  // has read them.
-  std::optional<bool> unmadeSubfolderCompleter() const;
-  std::optional<rename_dialog_state_t> unmadeRenameDialogState() const;
-  // Empties the rename dialog's history, made or not.
-  void clearRenameHistory();
-  quint32 loadReport() const;
-  // The pixel ratio given to the image views.
-  float zoomPixelScale() const;
-  // The settings and prompts services, made on first use.
-  kmo_window_services_t& windowServices();
+  // The window-wide objects and switches only the main window and the
+  // composition root behind it use; the main window hands the composition
+  // root this record of them.
+  kmo_window_root_t rootParts() const;
+  // Reads the normal closes of the last runs from the settings store.
   void readRunStats();
-  // The object answering controller `id`'s commands (null while not made)
-  // and its registration.
-  QObject* commandTarget(kmo_controller_t id) const;
-  void addController(kmo_controller_t id, QObject* controller);
-  void refreshCurrentGridFile();
-  const kmo_interface_style_t& style() const;
-  // The services the controllers offer, set once the composition root has
-  // made them.
-  void setFeatureServices(const kmo_feature_services_t& services);
-  quint32 featureSet() const;
-  // The topic objects the window's own pieces reach through its state.
-  KMO_StatusTexts& statusTexts() const;
-  KMO_WindowCaches& caches() const;
-  KMO_WindowActions& actions() const;
-  KMO_SelectionStates& selectionStates() const;
 
  private:
+  int startupState() const;
   QMainWindow& widget() override;
   void refreshShownFolderList(unsigned flags) override;
   void fileContextMenuChosen(const QString& action, const QString& file, const QString& extra) override;

@@ -1,11 +1,14 @@
 // The window-wide objects and the feature controllers, as the window's
 // accessors answer them.
+#include "window/command_targets.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "window/window_dialogs.h"
+#include "window/window_screens.h"
 
 #include <QTimeLine>
 
@@ -27,14 +30,8 @@
 const kmo_gui_t& KMO_Window::gui() const { return d->gui; }
 const KMO_Prefs& KMO_Window::prefs() const { return d->prefs; }
 const kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
-const kmo_interface_style_t& KMO_Window::style() const { return d->style; }
-const KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
-quint32 KMO_Window::featureSet() const { return d->featureSet; }
 const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
-void KMO_Window::setStartupState(int state) { d->initialised = state; }
-int KMO_Window::graphicsMode() const { return d->graphicsMode; }
-KMO_RawProcessor* KMO_Window::rawProcessor() const { return d->rawProcessor.get(); }
 KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
 KMO_JpegCache* KMO_WindowCaches::jpegCache() const { return d->jpegCache.get(); }
 KMO_H265_Engine* KMO_WindowCaches::h265Engine() const { return d->h265Engine.get(); }
@@ -44,57 +41,8 @@ KMO_ThreadController* KMO_WindowCaches::threadController() const { return d->thr
 KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatcher; }
 thumbnail_data_t* KMO_Window::thumbnailData() const { return d->thumbnailData; }
 KMO_Context& KMO_Window::context() const { return d->context; }
-folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
-QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
-QWidget* KMO_Window::splash() const { return d->splash; }
-QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
-QTimeLine* KMO_Window::periodicTimeline() const { return d->periodicTimeline.get(); }
 KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); }
-KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
-KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
 KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
-KMO_subfolderDialog* KMO_Window::subfolderDialog() const {
-  if (!d->subfolderDialog && d->dialogsReady) {
-    d->subfolderDialog = new KMO_subfolderDialog(const_cast<KMO_Window*>(this));
-    d->subfolderDialog->setCompleterEnabled(d->subfolderCompleter);
-    d->subfolderDialog->clearFields();
-  }
-  return d->subfolderDialog;
-}
-
-KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const {
-  if (!d->slideshowDialog && d->dialogsReady)
-    d->slideshowDialog = new KMO_Slideshow_dialog(const_cast<KMO_Window*>(this));
-  return d->slideshowDialog;
-}
-
-KMO_RenameDialog* KMO_Window::renameDialog() const {
-  if (!d->renameDialog && d->dialogsReady) {
-    d->renameDialog = new KMO_RenameDialog(const_cast<KMO_Window*>(this));
-    const rename_dialog_setup_t& s = d->renameDialogSetup;
-    d->renameDialog->setupParams(s.history, s.completer, s.extended, s.useLastUsed, s.useLastUsedSingle,
-                                 s.lastPattern);
-  }
-  return d->renameDialog;
-}
-
-KMO_subfolderDialog* KMO_Window::madeSubfolderDialog() const { return d->subfolderDialog; }
-KMO_Slideshow_dialog* KMO_Window::madeSlideshowDialog() const { return d->slideshowDialog; }
-KMO_RenameDialog* KMO_Window::madeRenameDialog() const { return d->renameDialog; }
-
-std::optional<bool> KMO_Window::unmadeSubfolderCompleter() const {
-  return d->dialogsReady ? std::optional<bool>(d->subfolderCompleter) : std::nullopt;
-}
-
-std::optional<rename_dialog_state_t> KMO_Window::unmadeRenameDialogState() const {
-  if (!d->dialogsReady) return std::nullopt;
-  return renameDialogStateOf(d->renameDialogSetup);
-}
-
-void KMO_Window::clearRenameHistory() {
-  d->renameDialogSetup.history.clear();
-  if (d->renameDialog) d->renameDialog->historyBox->clear();
-}
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
@@ -103,18 +51,42 @@ QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->rece
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
-quint32 KMO_Window::loadReport() const { return d->loadReport; }
-float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 const kmo_feature_services_t& KMO_Window::services() const { return d->services; }
-void KMO_Window::setFeatureServices(const kmo_feature_services_t& services) { d->services = services; }
-KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
-KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }
-KMO_WindowActions& KMO_Window::actions() const { return *d->actions; }
 KMO_ShownFile& KMO_Window::shownFile() const { return *d->shownFile; }
-KMO_SelectionStates& KMO_Window::selectionStates() const { return *d->selectionStates; }
 // clang-format on
+
+kmo_window_root_t KMO_Window::rootParts() const {
+  return {*d->actions,
+          *d->caches,
+          *d->statusTexts,
+          *d->selectionStates,
+          *d->dialogs,
+          *d->screens,
+          *d->commandTargets,
+          d->services,
+          d->initialised,
+          d->featureSet,
+          d->graphicsMode,
+          d->loadReport,
+          d->zoomPixelScale,
+          d->xmpConfig,
+          d->style,
+          d->exifSettings,
+          d->disableRawAllowed,
+          d->runStats,
+          d->icons.get(),
+          d->whiteIcons.get(),
+          d->rawProcessor.get(),
+          d->foldersData,
+          d->desktop,
+          d->splash,
+          d->animatedWBTimeline.get(),
+          d->periodicTimeline.get(),
+          d->roadHost.get(),
+          d->zoomCommands.get()};
+}

@@ -42,6 +42,12 @@ constexpr unsigned kFilterFetchQueue = 1;
 
 namespace {
 
+// The list state's pending word is the pass's request word: the work the
+// list marks is the pass's own.
+static_assert(LW_REFILTER == FFW_FILTER_MISSING && LW_RESORT == FFW_SORT_MISSING && LW_FILTER == FFW_FILTER &&
+              LW_SORT == FFW_SORT && LW_CANCEL == FFW_CANCEL && LW_BATCH == FFW_BATCH &&
+              LW_BATCH_DROP == FFW_BATCH_COPY);
+
 // The window's list state as the pass's own: the receiver of new lists and
 // the pass see one request word, one filter and one sort order, and the
 // filter a folder change puts aside is the one "Enable file filtering"

@@ -45,6 +45,7 @@
 #include "window/window_caches.h"
 #include "xmp/kmo_xmpw_config.h"
 
+class KMO_CommandTargets;
 class KMO_FileIcons;
 class KMO_LoggingThread;
 class KMO_MetadataRW;
@@ -53,8 +54,10 @@ class KMO_RawProcessor;
 class KMO_RenameDialog;
 class KMO_Settings;
 class KMO_Slideshow_dialog;
+class KMO_WindowDialogs;
 class KMO_WindowFilmstrip;
 class KMO_WindowRoadHost;
+class KMO_WindowScreens;
 class KMO_ZoomCommands;
 class KMO_subfolderDialog;
 class PowerNotifier;
@@ -115,7 +118,6 @@ struct KMO_WindowPrivate {
   kmo_fontinfo_t fonts;
   QMutex cachesRunningMutex;
   bool cachesRunning = false;
-  QSize lastHandledSize{-1, -1};
   quint32 loadReport = 0;
   std::unique_ptr<KMO_FileIcons> icons;
   std::unique_ptr<KMO_FileIcons> whiteIcons;
@@ -164,14 +166,16 @@ struct KMO_WindowPrivate {
   QStringList recentFolders;
   // The file filter restored from the last run.
   filterSettings filesFilter;
-  // The command targets by controller id; the window's own entry stays null.
-  std::array<QObject*, kControllerCount> controllers_{};
+  // The objects answering each controller id's commands.
+  std::unique_ptr<KMO_CommandTargets> commandTargets;
   std::unique_ptr<KMO_StatusTexts> statusTexts;
   std::unique_ptr<KMO_ImageControls> imageControls;
   std::unique_ptr<KMO_WindowCaches> caches;
   std::unique_ptr<KMO_WindowActions> actions;
   std::unique_ptr<KMO_ShownFile> shownFile;
   std::unique_ptr<KMO_SelectionStates> selectionStates;
+  std::unique_ptr<KMO_WindowDialogs> dialogs;
+  std::unique_ptr<KMO_WindowScreens> screens;
   // The feature controllers, made by the composition root, and the
   // services they offer.
   kmo_controllers_t controllers;

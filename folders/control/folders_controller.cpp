@@ -34,7 +34,8 @@ KMO_FoldersController::KMO_FoldersController(const kmo_folders_parts_t& parts,
     : kmo_folders_parts_t(parts), shared_(parts, services) {
   // The command objects are the controller's children: the command table
   // connects the actions to them, and they end before it.
-  for (QObject* part : std::initializer_list<QObject*>{&recent_, &marks_, &favorites_, &volumes_, &thumbsDB_, &frames_})
+  for (QObject* part :
+       std::initializer_list<QObject*>{&recent_, &marks_, &favorites_, &volumes_, &thumbsDB_, &frames_})
     part->setParent(this);
   // A new current folder while a browse spans many folders is remembered
   // as visited (when asked), then marked in the panel.

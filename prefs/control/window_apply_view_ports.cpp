@@ -91,7 +91,7 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  p.context.listState().pendingWork.fetchAndOrOrdered(0x10);
+  p.context.listState().markWork(LW_SORT);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {

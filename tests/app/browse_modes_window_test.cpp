@@ -90,14 +90,15 @@ class BrowseModesWindow : public ::testing::Test {
 TEST_F(BrowseModesWindow, AFolderWithItsSubfoldersListsTheirFilesInSubfolderMode) {
   KMO_BrowseModesController& modes = *window.browseModesController();
   // The deferred start-up lets the folder panel's requests through.
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   const struct {
     const char* request;
     std::function<void()> ask;
     bool rootAsked;
   } cases[] = {
       {"handed over with its depth", [&] { modes.openFolderWithSubfolders_part2(base, -1, true); }, false},
-      {"asked for by the folder panel", [&] { emit window.foldersData()->wantOpenWithSubfolders(base); }, true},
+      {"asked for by the folder panel", [&] { emit window.root().foldersData->wantOpenWithSubfolders(base); },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
@@ -189,15 +190,15 @@ TEST_F(BrowseModesWindow, TheListPartsHandAListOverDropTheTreeWatchesAndStartThe
   EXPECT_EQ(handed[0][3].toUInt(), 5u);
 
   window.foldersController()->foldersOpened();
-  ASSERT_TRUE(window.foldersData()->tree && window.foldersData()->tree->folderMonitor);
-  KMO_FileWatcher& watches = *window.foldersData()->tree->folderMonitor;
+  ASSERT_TRUE(window.root().foldersData->tree && window.root().foldersData->tree->folderMonitor);
+  KMO_FileWatcher& watches = *window.root().foldersData->tree->folderMonitor;
   watches.addPath(base + "/x");
   ASSERT_FALSE(watches.directories().isEmpty());
   lists.clearFolderTreeWatcher();
   EXPECT_TRUE(watches.directories().isEmpty());
 
   KMO_OpeningState& state = window.openingRoad()->state();
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
   ASSERT_FALSE(state.cachesRunning);
   lists.startAllCaches();
   EXPECT_TRUE(state.cachesRunning);

@@ -68,6 +68,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/command_targets.h"
 #include "window/status_texts.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
@@ -78,7 +79,7 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
   KMO_MainWindow window;
   KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Opening), opening);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Opening), opening);
   EXPECT_EQ(opening->parent(), &window);
   ASSERT_TRUE(window.openingRoad());
   EXPECT_EQ(opening->road(), window.openingRoad());
@@ -91,29 +92,30 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
 TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Window), &window);
   QSet<QObject*> targets;
   for (std::size_t i = 1; i < kControllerCount; ++i) {
     const auto id = kmo_controller_t(i);
     SCOPED_TRACE(controllerName(id));
-    QObject* target = window.commandTarget(id);
+    QObject* target = window.root().commandTargets.target(id);
     ASSERT_NE(target, nullptr);
     EXPECT_NE(target, &window);
     targets.insert(target);
   }
   EXPECT_EQ(targets.size(), int(kControllerCount) - 1);
   const auto pastTheLast = kmo_controller_t(kControllerCount);
-  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
+  EXPECT_EQ(window.root().commandTargets.target(pastTheLast), nullptr);
 
   QObject stranger;
-  window.addController(pastTheLast, &stranger);
-  window.addController(kmo_controller_t::Window, &stranger);
-  EXPECT_EQ(window.commandTarget(pastTheLast), nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Window), &window);
+  window.root().commandTargets.add(pastTheLast, &stranger);
+  window.root().commandTargets.add(kmo_controller_t::Window, &stranger);
+  EXPECT_EQ(window.root().commandTargets.target(pastTheLast), nullptr);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Window), &window);
   for (std::size_t i = 1; i < kControllerCount; ++i)
-    EXPECT_NE(window.commandTarget(kmo_controller_t(i)), &stranger) << controllerName(kmo_controller_t(i));
+    EXPECT_NE(window.root().commandTargets.target(kmo_controller_t(i)), &stranger)
+        << controllerName(kmo_controller_t(i));
   // The window's other pieces, beside the targets, are still whole.
-  window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
+  window.root().statusTexts.updateTitleBarImageCounts(3, 7, 2);
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
@@ -132,7 +134,7 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
       {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile())},
       {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile())},
       {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile())},
-      {window.periodicTimeline(), SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
+      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
@@ -158,7 +160,7 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
     const char* signal = onPress ? SIGNAL(pressed()) : SIGNAL(clicked(bool));
     // The row's slot is the controller's own or one of the command objects
     // it holds as its children.
-    QObject* target = window.commandTarget(row.controller);
+    QObject* target = window.root().commandTargets.target(row.controller);
     bool connected = QObject::disconnect(row.button, signal, target, nullptr);
     for (QObject* part : target->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
       connected = QObject::disconnect(row.button, signal, part, nullptr) || connected;
@@ -173,7 +175,7 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
   thumbnail_data_t* thumbs = window.thumbnailData();
-  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.caches().rawCache());
+  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.root().caches.rawCache());
   EXPECT_TRUE(
       QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
@@ -182,10 +184,10 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
   // The main view's answers go straight to the road, not through the controller.
-  EXPECT_FALSE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
-                                   nullptr));
-  EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
-                                  &C::retryCorvid2));
+  EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
+                                   opening, nullptr));
+  EXPECT_TRUE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::corvidBusy2,
+                                  opening, &C::retryCorvid2));
 }
 
 // The bottom bar's panel buttons and its editor entry, the filmstrip's
@@ -196,7 +198,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
   KMO_MainWindow window;
   KMO_LayoutController* layout = window.layoutController();
   ASSERT_NE(layout, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Layout), layout);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Layout), layout);
   EXPECT_EQ(layout->parent(), &window);
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   QAction* editor = nullptr;
@@ -223,7 +225,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
   }
   EXPECT_TRUE(QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layout,
                                   &KMO_LayoutController::filmstripVisibilityChanged));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::foldersFilteringChanged, layout,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::foldersFilteringChanged, layout,
                                   &KMO_LayoutController::foldersFilteringChanged));
 }
 
@@ -307,8 +309,8 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
   for (const QString& key : keys) window.stateForTest().prefs.setInt(pref_key_t(key), 1);
-  ASSERT_NE(window.rawProcessor(), nullptr);
-  window.rawProcessor()->outputColorSpace = 3;
+  ASSERT_NE(window.root().rawProcessor, nullptr);
+  window.root().rawProcessor->outputColorSpace = 3;
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
   EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
   for (const QString& key : keys) {
@@ -317,7 +319,7 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   }
   EXPECT_FALSE(window.gui().viewGrid->sharedBlock.gradingEnabled);
   // The shown image's processor leaves the display's colour space too.
-  EXPECT_EQ(window.rawProcessor()->outputColorSpace, 0);
+  EXPECT_EQ(window.root().rawProcessor->outputColorSpace, 0);
 }
 
 // The controllers that reach each other get one another's services from
@@ -365,7 +367,7 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   QStringList paths;
   for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
@@ -386,8 +388,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
 
   // A folder browsed with its subfolders heads the recent folders.
   emit window.browseModesController()->wantRememberFolder(root.path());
-  ASSERT_FALSE(window.actions().recentFolders().isEmpty());
-  EXPECT_EQ(window.actions().recentFolders().first(), root.path());
+  ASSERT_FALSE(window.root().actions.recentFolders().isEmpty());
+  EXPECT_EQ(window.root().actions.recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
                                   &window.foldersController()->thumbsDB(),
                                   &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
@@ -407,7 +409,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);
   EXPECT_EQ(modes->fileList(), static_cast<kmo_file_list_service*>(thumbs));
   // The grid switches only in a shown window.
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   window.resize(1200, 800);
   window.show();
@@ -515,11 +517,11 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
   auto* browse = windowPortOf<KMO_BrowseModesWindowPort>(window.browseModesController());
   ASSERT_TRUE(display && windows && thumbnails && prefsView && prefsFiles && prefsProcessing && culling &&
               lifecycle && fileOps && browse);
-  EXPECT_EQ(display->zoomCommands(), window.zoomCommands());
+  EXPECT_EQ(display->zoomCommands(), window.root().zoomCommands);
 
   for (const quint32 features : {0x1Bu, 0x1Eu}) {
     prefsView->setFeatureSet(features);
-    EXPECT_EQ(window.featureSet(), features);
+    EXPECT_EQ(window.root().featureSet, features);
     for (const quint32 seen : {display->featureSet(), thumbnails->featureSet(), culling->featureSet(),
                                lifecycle->featureSet(), fileOps->featureSet()})
       EXPECT_EQ(seen, features);
@@ -537,7 +539,7 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
 
   // The XMP controls, with XMP in use and the grid on screen.
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));

@@ -41,7 +41,7 @@ QList<QProgressDialog*> progressDialogs(QWidget& window) {
 TEST(FileOpProgress, EachCommandsDialogOpensOverTheWindowAndFollowsItsSteps) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(1000, 700);
   window.show();
   QCoreApplication::processEvents();
@@ -138,7 +138,7 @@ TEST(FileOpProgress, EachCommandsDialogOpensOverTheWindowAndFollowsItsSteps) {
 TEST(FileOpProgress, EachCopyAndMoveBoxOffersItsButtonsAndOnlyTheAcceptingOneSaysYes) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.show();
   KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMove().copyMoveParts();
   ASSERT_NE(copyMove, nullptr);

@@ -21,36 +21,37 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "help/help_controller.h"
-#include "rawlib/corvid.h"
+#include <QAction>
+#include <QScrollArea>
 #include "help/base/help_links.h"
 #include "help/base/update_query.h"
+#include "help/help_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "rawlib/corvid.h"
+#include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/support/recording_url_opener.h"
 #include "tests/support/wait_events.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
-#include "widgets/kmo_scroll_dialog.h"
-#include "widgets/kmo_tips.h"
-#include "widgets/kmo_update_notification.h"
-#include "widgets/kmo_splash.h"
-#include "widgets/kmo_update_dialog.h"
-#include "widgets/kmo_url_opener.h"
-#include "tests/support/recording_url_opener.h"
 #include "widgets/debug_log_path.h"
 #include "widgets/help_documents.h"
-#include "shortcuts/base/kmo_shortcuts.h"
-#include <QAction>
-#include <QScrollArea>
+#include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_splash.h"
+#include "widgets/kmo_tips.h"
+#include "widgets/kmo_update_dialog.h"
+#include "widgets/kmo_update_notification.h"
+#include "widgets/kmo_url_opener.h"
+#include "window/command_targets.h"
 
 namespace {
 
 TEST(HelpControllerWiring, TheSplashLicenceLinkOpensTheAgreementThroughTheHelpController) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Help), &window.help());
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Help), &window.help());
   window.makeSplash(false, KMO_MainWindow::OpenGL21, true);
-  auto* splash = qobject_cast<KMO_splash*>(window.splash());
+  auto* splash = qobject_cast<KMO_splash*>(window.root().splash);
   ASSERT_NE(splash, nullptr);
   QStringList titles;
   QTimer closer;

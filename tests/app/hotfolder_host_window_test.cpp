@@ -79,10 +79,10 @@ TEST_F(HotfolderHostWindow, ItsRequestsChangeTheWindowPartTheyName) {
     EXPECT_EQ(road.browsing().browsingMode, mode);
     EXPECT_EQ(host.browsingMode(), int(mode));
   }
-  ASSERT_NE(window.caches().fileNameCache(), nullptr);
+  ASSERT_NE(window.root().caches.fileNameCache(), nullptr);
   for (int mode : {4, 0}) {
     host.setCacheMode(mode);
-    EXPECT_EQ(window.caches().fileNameCache()->cacheMode.load(), mode);
+    EXPECT_EQ(window.root().caches.fileNameCache()->cacheMode.load(), mode);
   }
   road.state().openedFolder = QStringLiteral("/shots/day 2");
   EXPECT_EQ(host.openedFolder(), QStringLiteral("/shots/day 2"));
@@ -124,7 +124,7 @@ TEST_F(HotfolderHostWindow, ItsRequestsChangeTheWindowPartTheyName) {
   EXPECT_FALSE(host.processingBusy());
 
   // A hot-folder file taken over starts the caches stopped before it.
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
   ASSERT_FALSE(road.state().cachesRunning);
   host.startAllCaches();
   EXPECT_TRUE(road.state().cachesRunning);

@@ -1,4 +1,5 @@
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/window_dialogs.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -77,9 +78,9 @@ TEST(KMO_MainWindow, ClosingRecordsARunAndTheNextWindowCountsIt) {
   closeWithLog(dir, 0);
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   KMO_MainWindow next;
-  EXPECT_EQ(next.runStats().value(QStringLiteral("t")), 42);
-  EXPECT_EQ(next.runStats().value(QStringLiteral("d")), 1);
-  EXPECT_EQ(next.runStats().value(QStringLiteral("m")), 1);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("t")), 42);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("d")), 1);
+  EXPECT_EQ(next.root().runStats.value(QStringLiteral("m")), 1);
 }
 
 TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
@@ -112,31 +113,32 @@ TEST(KMO_MainWindow, SmallDialogsAreMadeOnFirstUseWithTheStoredSettings) {
   }
   {
     KMO_MainWindow window;
-    EXPECT_EQ(window.madeSubfolderDialog(), nullptr);
-    EXPECT_EQ(window.madeSlideshowDialog(), nullptr);
-    EXPECT_EQ(window.madeRenameDialog(), nullptr);
-    EXPECT_EQ(window.unmadeSubfolderCompleter(), std::optional<bool>(true));
-    ASSERT_TRUE(window.unmadeRenameDialogState());
-    EXPECT_EQ(window.unmadeRenameDialogState()->history, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(window.root().dialogs.madeSubfolderDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.madeSlideshowDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.madeRenameDialog(), nullptr);
+    EXPECT_EQ(window.root().dialogs.unmadeSubfolderCompleter(), std::optional<bool>(true));
+    ASSERT_TRUE(window.root().dialogs.unmadeRenameDialogState());
+    EXPECT_EQ(window.root().dialogs.unmadeRenameDialogState()->history,
+              QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     // Clearing the history from the preferences reaches a dialog made later.
-    window.clearRenameHistory();
-    EXPECT_TRUE(window.unmadeRenameDialogState()->history.isEmpty());
+    window.root().dialogs.clearRenameHistory();
+    EXPECT_TRUE(window.root().dialogs.unmadeRenameDialogState()->history.isEmpty());
 
-    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
     ASSERT_NE(subfolder, nullptr);
-    EXPECT_EQ(window.subfolderDialog(), subfolder);
-    EXPECT_EQ(window.madeSubfolderDialog(), subfolder);
+    EXPECT_EQ(window.root().dialogs.subfolderDialog(), subfolder);
+    EXPECT_EQ(window.root().dialogs.madeSubfolderDialog(), subfolder);
     EXPECT_EQ(subfolder->parent(), &window);
     EXPECT_TRUE(subfolder->historyCheckBox->isChecked());
-    KMO_RenameDialog* rename = window.renameDialog();
+    KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
     ASSERT_NE(rename, nullptr);
-    EXPECT_EQ(window.madeRenameDialog(), rename);
+    EXPECT_EQ(window.root().dialogs.madeRenameDialog(), rename);
     EXPECT_TRUE(rename->historyCheck->isChecked());
     EXPECT_TRUE(rename->history().isEmpty());
     EXPECT_EQ(rename->lastUsedPattern, QStringLiteral("{name}"));
-    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
+    KMO_Slideshow_dialog* slideshow = window.root().dialogs.slideshowDialog();
     ASSERT_NE(slideshow, nullptr);
-    EXPECT_EQ(window.madeSlideshowDialog(), slideshow);
+    EXPECT_EQ(window.root().dialogs.madeSlideshowDialog(), slideshow);
   }
   KMO_Settings lastUsed("LastUsed");
   for (const QString& key : keys) lastUsed.remove(key);
@@ -158,7 +160,7 @@ TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   EXPECT_EQ(slideshow.timeline->endFrame(), 399);
   EXPECT_EQ(slideshow.timeline->loopCount(), 0);
   EXPECT_EQ(window.initialised(), 0);
-  EXPECT_TRUE(window.disableRawAllowed());
+  EXPECT_TRUE(window.root().disableRawAllowed);
 }
 
 TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
@@ -170,7 +172,7 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    EXPECT_EQ(window.disableRawAllowed(), c.allowed) << c.arg;
+    EXPECT_EQ(window.root().disableRawAllowed, c.allowed) << c.arg;
     window.stateForTest().prefs.ints[pref_key::DisableRawDecoding] = 1;
     EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }

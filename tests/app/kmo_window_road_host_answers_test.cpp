@@ -50,8 +50,8 @@ class RoadHostAnswers : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    ASSERT_TRUE(window.roadHost());
-    window.setStartupState(1);
+    ASSERT_TRUE(window.root().roadHost);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
     window.stateForTest().prefs.ints[pref_key::GridFolderBrowse] = 0;
@@ -207,9 +207,9 @@ class StoppedClock : public KMO_ClockPort {
 // Renames, transfers and culling writes hold the periodic folder re-read
 // off before each group, for three refresh periods.
 TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
-  ASSERT_TRUE(window.caches().fileNameCache());
+  ASSERT_TRUE(window.root().caches.fileNameCache());
   StoppedClock clock;
-  window.caches().refreshClock() = &clock;
+  window.root().caches.refreshClock() = &clock;
   window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   struct Host {
     const char* name;
@@ -224,9 +224,9 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
     SCOPED_TRACE(h.name);
     clock.ms += 1000;
     h.postpone();
-    EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), clock.ms + 6000);
+    EXPECT_EQ(window.root().caches.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 6000);
   }
-  window.caches().refreshClock() = nullptr;
+  window.root().caches.refreshClock() = nullptr;
 }
 
 }  // namespace kmo_window_road_host_answers_test

@@ -51,7 +51,7 @@ class RoadHostList : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
   }
@@ -190,7 +190,7 @@ TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   KMO_FileListWindowPort& host = window.thumbnailsController()->listReceiver();
-  window.actions().recentFiles() =
+  window.root().actions.recentFiles() =
       QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
@@ -287,12 +287,12 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
 TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   window.show();
   deliver({"old.dng"}, fc_flags::NewList);
-  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("old.dng"));
   ASSERT_FALSE(window.gui().bottomBar.fileName->text().isEmpty());
   deliver({}, fc_flags::NewList);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 
-  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("old.dng"));
   window.foldersController()->road().clearImage();
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 }

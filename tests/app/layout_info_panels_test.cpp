@@ -11,6 +11,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_histogram_window.h"
@@ -39,7 +40,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_HistogramWindow* panel = window.gui().histogramWindow;
-  KMO_RawProcessor* p = window.rawProcessor();
+  KMO_RawProcessor* p = window.root().rawProcessor;
   ASSERT_TRUE(panel && p && window.openingRoad());
   for (int k = 0; k < 3; ++k) {
     ASSERT_EQ(p->images[k].histogram.bins.size(), 256);
@@ -62,7 +63,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
     panel->bins.clear();
     panel->rawMode = c.expected != 0;
     panel->disabled = true;
-    window.infoPanelsPort().updateHistogram();
+    window.layoutController()->updateHistogram();
     EXPECT_FALSE(panel->disabled);
     EXPECT_EQ(panel->rawMode, c.expected == 0);
     if (c.expected != 0) {
@@ -78,7 +79,7 @@ TEST(InfoPanels, TheHistogramShowsTheShownImageOrTheFirstThatHoldsData) {
   // grid.
   holdData(*p, 0);
   panel->showHint = true;
-  window.infoPanelsPort().updateHistogram();
+  window.layoutController()->updateHistogram();
   EXPECT_TRUE(panel->disabled);
   EXPECT_FALSE(panel->showHint);
 }
@@ -89,7 +90,7 @@ TEST(InfoPanels, TheStatisticsAreCountedFromRawDataWithAFullCodeTable) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_StatsWindow* panel = window.gui().statsWindow;
-  KMO_RawProcessor* p = window.rawProcessor();
+  KMO_RawProcessor* p = window.root().rawProcessor;
   ASSERT_TRUE(panel && p);
   p->images[0].histogram.bins[40].c[0] = 500;
   const struct {
@@ -105,7 +106,7 @@ TEST(InfoPanels, TheStatisticsAreCountedFromRawDataWithAFullCodeTable) {
     p->codeOfValue = QVector<qint32>(c.codes, 40);
     panel->channelCount = -7;
     panel->totalCounts.clear();
-    window.infoPanelsPort().updateStatsWindow();
+    window.layoutController()->updateStatsWindow();
     EXPECT_EQ(panel->channelCount != -7, c.counted);
     EXPECT_EQ(!panel->totalCounts.isEmpty(), c.counted);
   }
@@ -124,7 +125,7 @@ TEST(InfoPanels, TheNextFileDimsTheHistogramTheStatisticsAndTheExifTable) {
   stats->statsView->setSheetState(0);
   stats->statsModel.setDimmed(false);
   exif->view->undim();
-  window.infoPanelsPort().dimInformationPanels();
+  window.layoutController()->dimInformationPanels();
   EXPECT_FLOAT_EQ(histogram->opacity, 0.5f);
   EXPECT_EQ(stats->statsView->sheetState, 1);
   EXPECT_TRUE(stats->statsModel.dimmed);
@@ -136,20 +137,21 @@ TEST(InfoPanels, TheNextFileDimsTheHistogramTheStatisticsAndTheExifTable) {
 TEST(InfoPanels, AFilteredFolderTreeShowsItsStripAndEnablesItsCommands) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  ASSERT_TRUE(window.foldersData() && window.gui().foldersWindow && window.gui().foldersWindow->folderFilter);
+  ASSERT_TRUE(window.root().foldersData && window.gui().foldersWindow &&
+              window.gui().foldersWindow->folderFilter);
   KMO_FolderFilter* strip = window.gui().foldersWindow->folderFilter;
   QAction* up = window.keyact().action_map.value(QStringLiteral("FilterGoLevelUp"));
   QAction* cancel = window.keyact().action_map.value(QStringLiteral("FilterCancel"));
   ASSERT_TRUE(up && cancel);
   // The folder model speaks once the start-up has run.
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   const struct {
     bool on;
     const char* folder;
   } steps[] = {{true, "/photos/shoot"}, {false, "/photos"}, {true, "/photos/other"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.folder);
-    emit window.foldersData()->foldersFilteringChanged(s.on, QString::fromLatin1(s.folder));
+    emit window.root().foldersData->foldersFilteringChanged(s.on, QString::fromLatin1(s.folder));
     EXPECT_EQ(strip->isVisibleTo(window.gui().foldersWindow), s.on);
     EXPECT_EQ(strip->messageLabel->text(), QDir::toNativeSeparators(QString::fromLatin1(s.folder)));
     EXPECT_EQ(up->isEnabled(), s.on);

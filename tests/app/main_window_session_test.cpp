@@ -92,7 +92,7 @@ class MainWindowSession : public testing::TestWithParam<int> {
 };
 
 TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
-  window.setFeatureSet(quint32(GetParam()));
+  window.root().featureSet = quint32(GetParam());
   record("started");
   listFiles({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0002.CR2"), QStringLiteral("IMG_0003.CR2"),
              QStringLiteral("beach.NEF")});
@@ -158,7 +158,7 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   window.layoutController()->returnFromSomething();
   record("returned twice");
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
 
   window.shownFile().noFile(0, false);
   record("no file");

@@ -42,10 +42,10 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
   // The thumbnail grid's area as the construction lays it out.
   kmo::test::expectTextMatchesGolden(kmo::test::layoutSnapshot(window.gui().gridContainer), dir,
                                      QStringLiteral("main-window-grid"));
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.shownFile().noFile(0, true);
   record("started, no file");
-  KMO_StatusTexts& texts = window.statusTexts();
+  KMO_StatusTexts& texts = window.root().statusTexts;
   texts.updateStatusBarFoldername(QStringLiteral("Shoot"));
   texts.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   texts.updateStatusBarRotation(90);
@@ -79,7 +79,7 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
 TEST(MainWindowStates, TheStarButtonsIconsFollowTheBatchsSharedRating) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const auto icons = [&bb] {
     QString out;
@@ -109,7 +109,7 @@ TEST(MainWindowStates, TheStarButtonsIconsFollowTheBatchsSharedRating) {
     selectionStatsSame same;
     same.flags = step.flags;
     same.rating = step.rating;
-    window.statusTexts().updateStatusBarRatingLabelBatch(step.batch, same);
+    window.root().statusTexts.updateStatusBarRatingLabelBatch(step.batch, same);
     EXPECT_EQ(icons(), QString::fromLatin1(step.wanted));
     EXPECT_EQ(bb.ratingButtons[0]->property("batchmode").toBool(), step.batch);
   }
@@ -122,7 +122,7 @@ TEST(MainWindowStates, TheStarButtonsIconsFollowTheBatchsSharedRating) {
 TEST(MainWindowStates, TheLabelButtonsFollowTheBatchsSharedLabel) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   kmo_window_state_t state = window.stateForTest();
   const kmo_bottom_bar_t& bb = state.gui.bottomBar;
   ASSERT_TRUE(bb.labelButtons[0] && bb.labelIndicator);
@@ -154,7 +154,7 @@ TEST(MainWindowStates, TheLabelButtonsFollowTheBatchsSharedLabel) {
     same.label = step.label;
     bb.labelIndicator->fontSize = -1;
     bb.labelIndicator->styleTemplate = QStringLiteral("unset");
-    window.statusTexts().updateStatusBarRatingLabelBatch(step.batch, same);
+    window.root().statusTexts.updateStatusBarRatingLabelBatch(step.batch, same);
     if (step.restyled) {
       EXPECT_EQ(modes(), QString::fromLatin1(step.wanted));
       EXPECT_EQ(bb.labelIndicator->fontSize, 17);

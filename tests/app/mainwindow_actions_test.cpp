@@ -19,6 +19,7 @@
 #include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "widgets/main_actions.h"
+#include "window/command_targets.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -29,10 +30,10 @@ QAction* action(const KMO_MainWindow& window, const char* id) {
 
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
-  window.setFeatureSet(quint32(makeFeaturesFromSettings(window.prefs())));
-  window.actions().hideUnusedMenuItems();
-  window.actions().patchMenus();
-  main_actions::resetShortcuts(window.stateForTest().keyact, window.featureSet());
+  window.root().featureSet = quint32(makeFeaturesFromSettings(window.prefs()));
+  window.root().actions.hideUnusedMenuItems();
+  window.root().actions.patchMenus();
+  main_actions::resetShortcuts(window.stateForTest().keyact, window.root().featureSet);
 }
 
 TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
@@ -50,7 +51,8 @@ TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
     connected.insert(QString::fromLatin1(row.actionId));
     // The row's slot belongs to the controller the row names.
     QAction scratch;
-    EXPECT_TRUE(row.connect(&scratch, window.commandTarget(row.controller))) << controllerName(row.controller);
+    EXPECT_TRUE(row.connect(&scratch, window.root().commandTargets.target(row.controller)))
+        << controllerName(row.controller);
   }
   // What no row connects are the text-only headers of the menus.
   const QSet<QString> textOnly = {"RecentFoldersTitle",
@@ -78,7 +80,7 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
     SCOPED_TRACE(row.actionId);
     QAction* a = action(window, row.actionId);
     ASSERT_NE(a, nullptr);
-    QObject* target = window.commandTarget(row.controller);
+    QObject* target = window.root().commandTargets.target(row.controller);
     ASSERT_NE(target, nullptr) << controllerName(row.controller);
     // The row's slot is the controller's own or one of the command objects
     // it holds as its children.
@@ -88,13 +90,13 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
     EXPECT_TRUE(connected);
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
-  ASSERT_EQ(window.actions().recentFileActions().size(), 10);
-  ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
+  ASSERT_EQ(window.root().actions.recentFileActions().size(), 10);
+  ASSERT_EQ(window.root().actions.recentFolderActions().size(), 10);
   using R = KMO_RecentFolders;
   R* recentLists = &window.foldersController()->recent();
-  for (QAction* recent : window.actions().recentFileActions())
+  for (QAction* recent : window.root().actions.recentFileActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFile));
-  for (QAction* recent : window.actions().recentFolderActions())
+  for (QAction* recent : window.root().actions.recentFolderActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, recentLists, &R::openRecentFolder));
 }
 
@@ -135,22 +137,22 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   QList<KMO_UserEvent>& filterKeys =
       window.stateForTest().keyact.shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
   filterKeys.clear();
-  window.actions().patchMenus();
+  window.root().actions.patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("&File"));
   window.stateForTest().keyact.shortcuts.items[QStringLiteral("OpenFile")].events.append(
       KMO_UserEvent(QStringLiteral("Key:Alt+F")));
-  window.actions().patchMenus();
+  window.root().actions.patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
 
   window.stateForTest().prefs.ints[pref_key::ManualExposureStep] = 3;
-  window.actions().patchExposureLabels();
+  window.root().actions.patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
     window.stateForTest().prefs.strings[external_program_key(n)] = QStringLiteral("/opt/editor%1").arg(n);
     window.stateForTest().prefs.ints[pref_key::numbered::ExternalProgBatchSupport(n)] = 0;
   }
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
   EXPECT_FALSE(action(window, "ExternalCustomize")->isEnabled());
   EXPECT_TRUE(action(window, "ExternalBatchCustomize")->isVisible());
@@ -164,7 +166,7 @@ TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
   window.stateForTest().xmpConfig.labelStyle = 2;
   window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = 1;
-  window.actions().patchXMPLabels();
+  window.root().actions.patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
   const KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;
   const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,

@@ -32,18 +32,18 @@ QStringList cacheLines() {
 
 TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
   KMO_MainWindow window;
-  ASSERT_FALSE(window.caches().cachesRunning());
+  ASSERT_FALSE(window.root().caches.cachesRunning());
   LogCapture log;
-  window.caches().startAllCaches();
-  EXPECT_TRUE(window.caches().cachesRunning());
-  EXPECT_EQ(window.caches().filePrefetchActive(), 1);
+  window.root().caches.startAllCaches();
+  EXPECT_TRUE(window.root().caches.cachesRunning());
+  EXPECT_EQ(window.root().caches.filePrefetchActive(), 1);
   EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
-  window.caches().pauseAllCaches();
-  EXPECT_EQ(window.caches().filePrefetchActive(), 0);
-  window.caches().resumeAllCaches();
+  window.root().caches.pauseAllCaches();
+  EXPECT_EQ(window.root().caches.filePrefetchActive(), 0);
+  window.root().caches.resumeAllCaches();
   EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
-  window.caches().stopAllCaches();
-  EXPECT_FALSE(window.caches().cachesRunning());
+  window.root().caches.stopAllCaches();
+  EXPECT_FALSE(window.root().caches.cachesRunning());
   EXPECT_FALSE(window.openingRoad()->state().cachesRunning);
   const QStringList lines = cacheLines();
   ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join('\n'));
@@ -55,7 +55,7 @@ TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
 
 TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   KMO_MainWindow window;
-  ASSERT_NE(window.caches().threadController(), nullptr);
+  ASSERT_NE(window.root().caches.threadController(), nullptr);
   window.stateForTest().prefs.ints[pref_key::VolumeSpecificSettingsEnable] = 1;
   window.stateForTest().prefs.ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
   window.stateForTest().prefs.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
@@ -67,21 +67,21 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   card.thumbPrefetch = 1;
   window.stateForTest().prefs.volumeSettings = {card};
 
-  window.caches().setMDFetcherThreads(QStringLiteral("/data/photos"));
-  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER),
+  window.root().caches.setMDFetcherThreads(QStringLiteral("/data/photos"));
+  EXPECT_EQ(window.root().caches.threadController()->requestedThreads(THR_WORKER),
             2 * QThread::idealThreadCount());
-  EXPECT_EQ(window.caches().parallelPrefetchLimit(), 3);
+  EXPECT_EQ(window.root().caches.parallelPrefetchLimit(), 3);
   ASSERT_TRUE(window.openingController()->pagingParts());
   KMO_PrefetchPlanner& planner = window.openingController()->pagingParts()->prefetch();
   EXPECT_EQ(planner.volumeCap(), 3) << "the prefetch takes the limit";
 
   LogCapture log;
-  window.caches().setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
-  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), 1);
-  EXPECT_EQ(window.caches().parallelPrefetchLimit(), 2);
+  window.root().caches.setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
+  EXPECT_EQ(window.root().caches.threadController()->requestedThreads(THR_WORKER), 1);
+  EXPECT_EQ(window.root().caches.parallelPrefetchLimit(), 2);
   EXPECT_EQ(planner.volumeCap(), 2);
   EXPECT_TRUE(LogCapture::contains("Applying custom limits for prefix \"/media/Card\" Reads 2 Metadata 1"));
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
 }
 
 TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesTheMessage) {

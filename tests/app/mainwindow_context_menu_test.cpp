@@ -14,6 +14,7 @@
 
 #include "app/base/action_features.h"
 #include "fileops/kmo_launcher.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_iptc_edit.h"
@@ -39,7 +40,7 @@ namespace app_mainwindow_context_menu_test {
 // Lists a.dng and b.dng of `dir` in a started window with XMP written and
 // the reader paused; their paths, or none when a file could not be made.
 QStringList listTwoFiles(KMO_MainWindow& window, const QTemporaryDir& dir) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseXMP] = 1;
@@ -78,12 +79,12 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    window.contextMenuActivated(QString::fromLatin1(c.action), paths[1], QString());
-    const XMPData data = sidecarValues(paths[1], window.xmpConfig());
+    window.findChild<KMO_FileContextMenus*>()->run(QString::fromLatin1(c.action), paths[1], QString());
+    const XMPData data = sidecarValues(paths[1], window.root().xmpConfig);
     if (c.rating != -9) EXPECT_EQ(data.rating, c.rating);
     if (c.label != -9) EXPECT_EQ(data.label, c.label);
     if (c.orientation != -9) EXPECT_EQ(data.orientation, c.orientation);
-    const XMPData other = sidecarValues(paths[0], window.xmpConfig());
+    const XMPData other = sidecarValues(paths[0], window.root().xmpConfig);
     EXPECT_LE(other.rating, 0);
     EXPECT_LE(other.label, 0);
   }
@@ -108,7 +109,7 @@ class WindowMenuEntries : public ::testing::Test {
   void TearDown() override { KMO_Launcher::setInstance(previous); }
   QAction* action(const QString& id) { return window.keyact().action_map.value(id, nullptr); }
   void choose(const char* entry, const QString& file) {
-    window.contextMenuActivated(QString::fromLatin1(entry), file, QString());
+    window.findChild<KMO_FileContextMenus*>()->run(QString::fromLatin1(entry), file, QString());
   }
   // Runs `entry` on `file` and answers the modal dialog it opens with
   // `look`, then closes it; false when no dialog opened.
@@ -225,8 +226,8 @@ TEST_F(WindowMenuEntries, TheProgramEntriesRunWhileTheirActionsAllow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    window.setFeatureSet(c.features);
-    window.actions().updateLabels();
+    window.root().featureSet = c.features;
+    window.root().actions.updateLabels();
     single->setVisible(c.singleShown);
     single->setEnabled(c.singleEnabled);
     batch->setEnabled(c.batchEnabled);

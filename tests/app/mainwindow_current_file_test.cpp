@@ -160,9 +160,9 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_EQ(state().currentFolder, folderB);
   EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
   // The folder tree's marked row moved with it.
-  ASSERT_TRUE(window.foldersData());
+  ASSERT_TRUE(window.root().foldersData);
   const auto marked = [&] {
-    return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
+    return window.root().foldersData->pathOf(window.root().foldersData->view->currentIndex());
   };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
   EXPECT_EQ(window.fileOpsController()->undo().stack().size(), 0);
@@ -185,16 +185,16 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
 
 TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedFile) {
   const QString a1 = makeFile(folderA, "a1.dng");
-  window.setStartupState(0);
+  window.root().startupState = 0;
   state().currentFile = a1;
   state().currentImageIndex = 1;
   window.shownFile().noFile(0, false);
   EXPECT_EQ(state().currentFile, a1);
   EXPECT_EQ(state().currentImageIndex, 1);
 
-  window.setStartupState(1);
+  window.root().startupState = 1;
   state().currentFolder = folderA;
-  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   ASSERT_TRUE(window.gui().bottomBar.fileName);
   EXPECT_EQ(window.gui().bottomBar.fileName->text(), "a1.dng");
   EXPECT_EQ(window.windowTitle(), "a1.dng");
@@ -206,7 +206,7 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
 
-  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   window.shownFile().noFile(0, false);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_TRUE(window.gui().bottomBar.folderName->text().isEmpty());
@@ -220,16 +220,16 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
 // A file that opened with no image to show (one the program cannot
 // process) is still the shown file: the title and the bar name it.
 TEST_F(CurrentFileWindow, AFileWithNoImageToShowIsNamedInTheTitleAndTheBar) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const QString a1 = makeFile(folderA, "a1.x3f");
   state().currentFolder = folderA;
   state().currentFile = a1;
-  window.statusTexts().updateStatusBarFilename(false, QString());
+  window.root().statusTexts.updateStatusBarFilename(false, QString());
   EXPECT_EQ(window.windowTitle(), "a1.x3f");
   ASSERT_TRUE(window.gui().bottomBar.fileName);
   EXPECT_EQ(window.gui().bottomBar.fileName->text(), "a1.x3f");
   // Clearing still clears.
-  window.statusTexts().updateStatusBarFilename(true, QString());
+  window.root().statusTexts.updateStatusBarFilename(true, QString());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
 }
 
@@ -363,29 +363,29 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
 
   KMO_BB_VariableTextButton* indicator = window.gui().bottomBar.rotationAngle;
   ASSERT_TRUE(indicator);
-  window.statusTexts().updateStatusBarRotation(6);
+  window.root().statusTexts.updateStatusBarRotation(6);
   EXPECT_EQ(indicator->text(), QStringLiteral("90") + QChar(0x00B0));
-  window.statusTexts().updateStatusBar(-1.0f, 5);
+  window.root().statusTexts.updateStatusBar(-1.0f, 5);
   EXPECT_EQ(indicator->text(), "90F");
-  window.statusTexts().updateStatusBarRotationBatch(true);
+  window.root().statusTexts.updateStatusBarRotationBatch(true);
   EXPECT_EQ(indicator->text(), "---");
-  window.statusTexts().updateStatusBarRotationBatch(false);
+  window.root().statusTexts.updateStatusBarRotationBatch(false);
   EXPECT_EQ(indicator->text(), "90F");
   // A load time with rotation 0 shows the unrotated state; a negative
   // rotation leaves the indicator as it was.
-  window.statusTexts().updateStatusBarRotation(0);
+  window.root().statusTexts.updateStatusBarRotation(0);
   const QString unrotated = indicator->text();
   ASSERT_NE(unrotated, "90F");
-  window.statusTexts().updateStatusBarRotation(5);
-  window.statusTexts().updateStatusBar(-1.0f, 0);
+  window.root().statusTexts.updateStatusBarRotation(5);
+  window.root().statusTexts.updateStatusBar(-1.0f, 0);
   EXPECT_EQ(indicator->text(), unrotated);
-  window.statusTexts().updateStatusBarRotation(5);
-  window.statusTexts().updateStatusBar(-1.0f, -1);
+  window.root().statusTexts.updateStatusBarRotation(5);
+  window.root().statusTexts.updateStatusBar(-1.0f, -1);
   EXPECT_EQ(indicator->text(), "90F");
 
-  window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
+  window.root().statusTexts.updateTitleBarImageCounts(3, 7, 2);
   EXPECT_EQ(window.gui().gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");
-  window.statusTexts().updateStatusBarSelectionStatus(true);
+  window.root().statusTexts.updateStatusBarSelectionStatus(true);
   EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), "Sel");
 }
 
@@ -396,7 +396,7 @@ TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
   same.flags = 3;
   same.rating = 3;
   same.label = 2;
-  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
+  window.root().statusTexts.updateStatusBarRatingLabelBatch(true, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 1);
   EXPECT_EQ(bb.ratingButtons[4]->icon().cacheKey(), bb.boldAsteriskIcon.cacheKey());
   EXPECT_EQ(bb.ratingButtons[5]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
@@ -406,17 +406,17 @@ TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
   // Marks that a repeated styling pass would overwrite.
   bb.ratingButtons[4]->setIcon(QIcon());
   bb.labelButtons[2]->setProperty("bmode", 7);
-  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
+  window.root().statusTexts.updateStatusBarRatingLabelBatch(true, same);
   EXPECT_TRUE(bb.ratingButtons[4]->icon().isNull());
   EXPECT_EQ(bb.labelButtons[2]->property("bmode").toInt(), 7);
 
   // All rejected: plain asterisks and the reject button's second mode.
   same.rating = -1;
-  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
+  window.root().statusTexts.updateStatusBarRatingLabelBatch(true, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 2);
   EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
 
-  window.statusTexts().updateStatusBarRatingLabelBatch(false, same);
+  window.root().statusTexts.updateStatusBarRatingLabelBatch(false, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);
   EXPECT_EQ(bb.ratingButtons[0]->property("rvalue").toInt(), -3);
   EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.starIcon.cacheKey());
@@ -488,7 +488,7 @@ TEST_F(CurrentFileWindow, AnEntryWithoutExifValuesEmptiesThePanelAndTheSummary) 
 // raw record's fields, and the position of the first record with a GPS
 // block, here the embedded image's.
 TEST_F(CurrentFileWindow, TheExifPanelOfTheHeldImagesTakesThePositionFromTheRecordThatHasOne) {
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   ASSERT_GE(p.imageMeta.size(), 3u);
   KMO_ExifWindow* panel = window.gui().exifWindow;
   ASSERT_TRUE(panel);

@@ -10,17 +10,18 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/log_capture.h"
+#include "window/creation_check.h"
 
 namespace app_mainwindow_failed_steps_test {
 
 class FailedStep : public testing::TestWithParam<const char*> {
  protected:
-  void TearDown() override { KMO_MainWindow::failCreationForTest(QString()); }
+  void TearDown() override { kmo_failCreationForTest(QString()); }
 };
 
 TEST_P(FailedStep, StopsConstructionWithItsMessage) {
   const QString object = QString::fromLatin1(GetParam());
-  KMO_MainWindow::failCreationForTest(object);
+  kmo_failCreationForTest(object);
   LogCapture log;
   {
     KMO_MainWindow window(false);

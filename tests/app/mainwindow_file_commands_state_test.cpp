@@ -14,38 +14,39 @@
 
 #include <tuple>
 
+#include <functional>
+#include "app/base/action_features.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
-#include "app/base/action_features.h"
-#include "browse/filelist/base/browsing_mode.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
-#include "widgets/kmo_gui.h"
-#include <functional>
-#include "widgets/base/context_menu_model.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
 #include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "metadata/kmo_metadata_cache.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
-#include "window/selection_states.h"
-#include "window/window_actions.h"
+#include "widgets/base/context_menu_model.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
+#include "window/selection_states.h"
 #include "window/shown_file.h"
+#include "window/window_actions.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class MainWindowFileCommands : public ::testing::Test {
 };
 
 TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
-  window.setFeatureSet(0x1E);  // the single-file keys act as batch
+  window.root().featureSet = 0x1E;  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
@@ -98,7 +99,7 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
 // The shown file reaches the entries on every setting, also of the same
 // file again, and with none shown they take their no-file form.
 TEST_F(MainWindowFileCommands, EverySettingOfTheShownFileSetsTheEntries) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0002.CR2");
   window.shownFile().setCurrentFile(shown, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
@@ -114,7 +115,7 @@ TEST_F(MainWindowFileCommands, EverySettingOfTheShownFileSetsTheEntries) {
 }
 
 TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
@@ -123,8 +124,8 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
   EXPECT_EQ(window.keyact().submenus[104]->title(), QStringLiteral("Copy 3 files to"));
-  EXPECT_EQ(window.selectionStates().enabledXMPcount(QString()), 3);
-  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+  EXPECT_EQ(window.root().selectionStates.enabledXMPcount(QString()), 3);
+  EXPECT_FALSE(window.root().selectionStates.hasXMPDoubles(QString()));
 }
 
 // The batch XMP count and the sidecar check take the shown file along only
@@ -150,21 +151,22 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
       {"a checked file, both", true, 2, "IMG_0001.CR2", 2, false},
       {"no file, both", true, 2, "", 2, false},
   };
-  const quint32 features = window.featureSet();
+  const quint32 features = window.root().featureSet;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    window.setFeatureSet(c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH));
+    window.root().featureSet =
+        c.keysAsBatch ? features | FEATURE_KEYS_AS_BATCH : features & ~quint32(FEATURE_KEYS_AS_BATCH);
     window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.mode;
     const QString target = *c.target ? dir.filePath(QLatin1String(c.target)) : QString();
-    EXPECT_EQ(window.selectionStates().enabledXMPcount(target), c.count);
-    EXPECT_EQ(window.selectionStates().hasXMPDoubles(target), c.doubles);
+    EXPECT_EQ(window.root().selectionStates.enabledXMPcount(target), c.count);
+    EXPECT_EQ(window.root().selectionStates.hasXMPDoubles(target), c.doubles);
   }
   // Without the sidecar check asked for, the twin joins with no conflict.
   window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
-  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.root().featureSet = features | FEATURE_KEYS_AS_BATCH;
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
-  EXPECT_EQ(window.selectionStates().enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
-  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
+  EXPECT_EQ(window.root().selectionStates.enabledXMPcount(dir.filePath("IMG_0002.JPG")), 3);
+  EXPECT_FALSE(window.root().selectionStates.hasXMPDoubles(dir.filePath("IMG_0002.JPG")));
 }
 
 
@@ -173,7 +175,7 @@ TEST_F(MainWindowFileCommands, TheShownFileJoinsTheXmpBatchOnlyWhenTheKeysActOnB
 // preference asks for it; without the preference the same files show the
 // counted headers.
 TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 1;
   QList<DualFileInfo> files;
   for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0002.JPG"}) {
@@ -190,14 +192,14 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
   const char* counted[] = {"XMPRotateMultiFileActionsHeader", "XMPRatingMultiFileHeader"};
 
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
-  ASSERT_TRUE(window.selectionStates().hasXMPDoubles(QString()));
+  ASSERT_TRUE(window.root().selectionStates.hasXMPDoubles(QString()));
   for (const char* id : conflict) EXPECT_TRUE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_FALSE(action(id)->isVisible()) << id;
 
   window.stateForTest().prefs.ints[pref_key::DisableBatchXMPIfSameName] = 0;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0002.JPG")}, true, false);
-  ASSERT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+  ASSERT_FALSE(window.root().selectionStates.hasXMPDoubles(QString()));
   for (const char* id : conflict) EXPECT_FALSE(action(id)->isVisible()) << id;
   for (const char* id : counted) EXPECT_TRUE(action(id)->isVisible()) << id;
   EXPECT_EQ(action("XMPRotateMultiFileActionsHeader")->text(), QStringLiteral("Rotate 2 selected files"));
@@ -215,7 +217,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesSharingASidecarShowTheConflictHeaders
 // files share) and count them in the grid's title; with no file checked it
 // shows the target file again.
 TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);
@@ -244,7 +246,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
 // With the batch commands in their own menus the grid's title counts the
 // checked files and the bar marks the target file as checked.
 TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
@@ -255,7 +257,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
 }
 
 TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
-  window.setFeatureSet(0x1);
+  window.root().featureSet = 0x1;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
   // The batch actions themselves stay hidden: the window's menus were made
@@ -269,7 +271,7 @@ TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
 // The default feature set, where the single-file keys act on the checked
 // files: deselecting and saving the selection follow the check marks too.
 TEST_F(MainWindowFileCommands, BatchKeysModeKeepsTheSelectionEntriesWithTheCheckMarks) {
-  window.setFeatureSet(0x1E);
+  window.root().featureSet = 0x1E;
   // The list is emptied and filled again, as opening a folder does.
   QList<DualFileInfo> files;
   for (int row = 0; row < model()->rowCount(); ++row) files << model()->itemAt(row).dualFileInfo();
@@ -292,14 +294,14 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   const QString first = dir.filePath("IMG_0001.CR2");
   model()->setSelectionByPaths({first, dir.filePath("IMG_0002.CR2")}, true, false);
   const QModelIndex index = model()->indexOfPath(first);
-  kmo_context_menu_t menu = window.selectionStates().contextMenuFor(index, false, false, -2);
+  kmo_context_menu_t menu = window.root().selectionStates.contextMenuFor(index, false, false, -2);
   EXPECT_TRUE(menu.batch);
   EXPECT_TRUE(menu.target.isEmpty());
   EXPECT_EQ(menu.entries.first().text, QStringLiteral("Process 2 selected files:"));
-  menu = window.selectionStates().contextMenuFor(index, true, false, -2);
+  menu = window.root().selectionStates.contextMenuFor(index, true, false, -2);
   EXPECT_FALSE(menu.batch);
   EXPECT_EQ(menu.target, first);
-  EXPECT_FALSE(window.selectionStates().contextMenuFor(QModelIndex(), false, false, -2).shown);
+  EXPECT_FALSE(window.root().selectionStates.contextMenuFor(QModelIndex(), false, false, -2).shown);
 
   // The chosen entry is reported after the registry is back as it was.
   QHash<QString, bool> before;
@@ -308,10 +310,10 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   QStringList reported;
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
-  window.selectionStates().contextMenuExec() = [](QMenu& popup, const QPoint&) {
+  window.root().selectionStates.contextMenuExec() = [](QMenu& popup, const QPoint&) {
     return popup.actions().last();
   };
-  window.selectionStates().fileContextMenuEX(index, QPoint(), true, false, -2);
+  window.root().selectionStates.fileContextMenuEX(index, QPoint(), true, false, -2);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
@@ -334,7 +336,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
     window.gui().viewGrid->shownCount = 0;
     window.gui().centralStack->setCurrentIndex(0);
     window.openingRoad()->browsing().browsingMode = BrowseFolder;
-    window.setFeatureSet(0x1E);
+    window.root().featureSet = 0x1E;
     state.prefs.ints[pref_key::UseXMP] = 0;
     state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
     state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
@@ -380,7 +382,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
       {"XMP in use, the single-file keys on the shown file only",
        [&] {
          state.prefs.ints[pref_key::UseXMP] = 1;
-         window.setFeatureSet(0x1B);
+         window.root().featureSet = 0x1B;
        },
        false, false, -2, {"> \"Rotate\""}, {"[Rotate_90_CW]"}},
       {"a selected subfolder",
@@ -401,7 +403,7 @@ TEST_F(MainWindowFileCommands, TheContextMenuOfARowFollowsEveryPartOfTheWindowsS
     SCOPED_TRACE(c.name);
     reset();
     c.set();
-    const QString text = context_menu::describe(window.selectionStates().contextMenuFor(
+    const QString text = context_menu::describe(window.root().selectionStates.contextMenuFor(
                                                     index, c.forceSingle, c.fromSecondary, c.windowNumber))
                              .join(QLatin1Char('\n'));
     for (const QString& want : c.present) EXPECT_TRUE(text.contains(want)) << qPrintable(want) << "\n" << qPrintable(text);
@@ -418,7 +420,7 @@ TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) 
   // A hidden entry reads as disabled.
   for (QAction* entry : menu->actions()) entry->setVisible(true);
   for (const bool on : {false, true}) {
-    window.actions().setSubmenuEnabled(409, on);
+    window.root().actions.setSubmenuEnabled(409, on);
     EXPECT_EQ(menu->isEnabled(), on);
     for (QAction* entry : menu->actions()) EXPECT_EQ(entry->isEnabled(), on) << qPrintable(entry->text());
   }
@@ -430,7 +432,7 @@ TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) 
 // the reject folder's name, the selected subfolder, the reject entry and
 // the count beside the file name.
 TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
   state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Picks");
@@ -526,7 +528,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    window.setFeatureSet(0x1F);  // the single-file keys on the shown file only
+    window.root().featureSet = 0x1F;  // the single-file keys on the shown file only
     window.openingRoad()->browsing().browsingMode = BrowseFolder;
     window.openingRoad()->state().currentFolder = shootFolder;
     for (const QString& key : {pref_key::UseXMP, pref_key::XMPReadonly, pref_key::DisableBatchXMPIfSameName,
@@ -553,7 +555,7 @@ TEST_F(MainWindowFileCommands, TheBatchEntriesFollowTheXmpStateTheBrowsingModeAn
 // read-only (rotation then allowed or not) turn the commands off; a locked
 // file shows no values, its sidecar still takes them.
 TEST_F(MainWindowFileCommands, TheGridsRowOfTheFileSetsTheXmpAndRotationCommands) {
-  window.setFeatureSet(0x1F);
+  window.root().featureSet = 0x1F;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseXMP] = 1;
   const QString shown = dir.filePath("IMG_0001.CR2");
@@ -622,18 +624,20 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
   int shownMenus = 0;
-  window.selectionStates().contextMenuExec() = [&](QMenu& popup, const QPoint&) {
+  window.root().selectionStates.contextMenuExec() = [&](QMenu& popup, const QPoint&) {
     ++shownMenus;
     return popup.actions().last();
   };
-  window.singleFileContextMenu(-1, QPoint());
+  KMO_FileContextMenus* menus = window.findChild<KMO_FileContextMenus*>();
+  ASSERT_NE(menus, nullptr);
+  menus->showForImageWindow(-1, QPoint());
   EXPECT_EQ(shownMenus, 0) << "no target file";
 
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
-  window.singleFileContextMenu(3, QPoint());
+  menus->showForImageWindow(3, QPoint());
   EXPECT_EQ(shownMenus, 0) << "no fourth image window";
-  window.singleFileContextMenu(-1, QPoint());
+  menus->showForImageWindow(-1, QPoint());
   EXPECT_EQ(shownMenus, 1);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + shown}));
 
@@ -645,12 +649,12 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
     reported.clear();
     const int before = shownMenus;
     title->fileNameLabel->setProperty("_fullpath", dir.filePath("IMG_0003.CR2"));
-    window.singleFileContextMenu(imageWindow, QPoint());
+    menus->showForImageWindow(imageWindow, QPoint());
     EXPECT_EQ(shownMenus, before + 1);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("|" + dir.filePath("IMG_0003.CR2"))) << reported.first().toStdString();
     title->fileNameLabel->setProperty("_fullpath", dir.filePath("not_listed.CR2"));
-    window.singleFileContextMenu(imageWindow, QPoint());
+    menus->showForImageWindow(imageWindow, QPoint());
     EXPECT_EQ(shownMenus, before + 1) << "a file not in the list";
   }
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "tests/support/wait_events.h"
@@ -29,6 +30,7 @@
 #include "window/kmo_controllers.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
+#include "window/window_screens.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ class FilmstripWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
     DualFileInfoList files;
@@ -102,14 +104,16 @@ TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
 // nothing asks for nothing.
 TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
   double ratio = 1.0;
-  window.setScreenRatiosForTest([&ratio] { return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}}; });
+  window.root().screens.setScreenRatiosForTest([&ratio] {
+    return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}};
+  });
   for (const double next : {1.0, 2.0}) {
     SCOPED_TRACE(next);
     KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
     ratio = next;
     thumbs->decoder->clearQueues();
     QSignalSpy changed(thumbs->model, &QAbstractItemModel::dataChanged);
-    window.evaluateScreenRetina();
+    window.root().screens.evaluateScreenRetina();
     EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), next > 1.0 ? kFiles : 0);
     // Every row is announced changed, so the views draw it again.
     bool allRows = false;
@@ -118,13 +122,13 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
     EXPECT_EQ(allRows, next > 1.0);
   }
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
-  window.setScreenRatiosForTest(nullptr);
+  window.root().screens.setScreenRatiosForTest(nullptr);
 }
 
 // A thumbnail cache cleaned out asks again for the files the views show.
 TEST_F(FilmstripWindow, ACacheCleanupAsksAgainForTheShownFiles) {
   thumbs->decoder->clearQueues();
-  window.filmstripViewRefreshAfterCacheCleanup();
+  window.findChild<KMO_ViewInput*>()->thumbnailsCleanedUp();
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
 }
 
@@ -155,7 +159,7 @@ TEST_F(FilmstripWindow, FocusOnAThumbnailViewOpensItsCurrentFileOrTheFirst) {
 // has passed.
 TEST_F(FilmstripWindow, TheDelayedRefreshAsksForTheShownFilesLater) {
   thumbs->decoder->clearQueues();
-  window.roadHost()->scheduleFilmstripViewTimer(20);
+  window.root().roadHost->scheduleFilmstripViewTimer(20);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 0);
   EXPECT_TRUE(kmo::test::waitFor([&] { return thumbs->decoder->pendingThumbnailJobs() == kFiles; }, 10000));
 }
@@ -168,9 +172,9 @@ TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
   KMO_Filmstrip* strip = window.gui().filmstripWindow;
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(panels.startupComplete());
-  window.setStartupState(0);
+  window.root().startupState = 0;
   EXPECT_FALSE(panels.startupComplete());
-  window.setStartupState(1);
+  window.root().startupState = 1;
 
   EXPECT_TRUE(panels.gridShown());
   window.gui().centralStack->setCurrentIndex(0);

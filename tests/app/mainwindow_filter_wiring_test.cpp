@@ -46,7 +46,7 @@ class MainWindowFilterWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
                                      ratedRecord("/p/city.cr2", 0)});
   }
@@ -72,10 +72,11 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
 TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(window.periodicTimeline(), nullptr);
+  ASSERT_NE(window.root().periodicTimeline, nullptr);
   // A frame of the timeline as the running program gets it.
   const auto frame = [this](int f) {
-    QMetaObject::invokeMethod(window.periodicTimeline(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
+    QMetaObject::invokeMethod(window.root().periodicTimeline, "frameChanged", Qt::DirectConnection,
+                              Q_ARG(int, f));
   };
   emit panel->textFilterSet(QStringLiteral("b"), false);
   frame(5);
@@ -92,8 +93,8 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
-  // A filter change noted by the window's own slot is applied as well.
-  window.filterChanged(0);
+  // A filter change marked through the shared context is applied as well.
+  window.context().markFilterWork(0);
   EXPECT_NE(window.context().listState().pendingWork.loadAcquire(), 0u);
   window.services().fileList->doFilesFilter(5);
   EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), 0u);

@@ -47,6 +47,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "window/creation_check.h"
 #include "window/kmo_window_state.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
@@ -62,9 +63,9 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    ASSERT_TRUE(window.caches().rawCache());
-    EXPECT_EQ(window.caches().rawCache()->optionWord(), window.corvidFlags());
-    EXPECT_EQ((window.caches().rawCache()->optionWord() & 0x10) != 0, c.rawDisabled);
+    ASSERT_TRUE(window.root().caches.rawCache());
+    EXPECT_EQ(window.root().caches.rawCache()->optionWord(), window.corvidFlags());
+    EXPECT_EQ((window.root().caches.rawCache()->optionWord() & 0x10) != 0, c.rawDisabled);
   }
   KMO_Settings("Prefs").remove(pref_key::DisableRawDecoding);
 }
@@ -72,22 +73,22 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
 TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {
   KMO_MainWindow window(false);
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_TRUE(window.caches().jpegCache() && window.caches().h265Engine() && window.rawProcessor() &&
-              window.openingRoad());
-  ASSERT_TRUE(window.caches().threadController());
-  EXPECT_NE(window.caches().threadController()->firstThread(THR_WORKER), nullptr);
-  ASSERT_TRUE(window.caches().fileNameCacheThread());
-  EXPECT_TRUE(window.caches().fileNameCacheThread()->isRunning());
-  EXPECT_EQ(window.caches().fileNameCache()->thread(), window.caches().fileNameCacheThread());
+  EXPECT_TRUE(window.root().caches.jpegCache() && window.root().caches.h265Engine() &&
+              window.root().rawProcessor && window.openingRoad());
+  ASSERT_TRUE(window.root().caches.threadController());
+  EXPECT_NE(window.root().caches.threadController()->firstThread(THR_WORKER), nullptr);
+  ASSERT_TRUE(window.root().caches.fileNameCacheThread());
+  EXPECT_TRUE(window.root().caches.fileNameCacheThread()->isRunning());
+  EXPECT_EQ(window.root().caches.fileNameCache()->thread(), window.root().caches.fileNameCacheThread());
   // Running: white balance, periodic work, update check.
-  for (QTimeLine* timeline :
-       {window.animatedWBTimeline(), window.periodicTimeline(), window.help().updateCheckTimeline()})
+  for (QTimeLine* timeline : {window.root().animatedWBTimeline, window.root().periodicTimeline,
+                              window.help().updateCheckTimeline()})
     EXPECT_EQ(timeline->state(), QTimeLine::Running);
-  EXPECT_EQ(window.periodicTimeline()->endFrame(), 101);
-  EXPECT_EQ(window.animatedWBTimeline()->endFrame(), 51);
+  EXPECT_EQ(window.root().periodicTimeline->endFrame(), 101);
+  EXPECT_EQ(window.root().animatedWBTimeline->endFrame(), 51);
   EXPECT_EQ(window.help().updateCheckTimeline()->duration(), 6000000);
   // Both loop for ever over ten seconds, frame by frame at an even pace.
-  for (QTimeLine* timeline : {window.animatedWBTimeline(), window.periodicTimeline()}) {
+  for (QTimeLine* timeline : {window.root().animatedWBTimeline, window.root().periodicTimeline}) {
     SCOPED_TRACE(timeline->endFrame());
     EXPECT_EQ(timeline->duration(), 10000);
     EXPECT_EQ(timeline->startFrame(), 0);
@@ -97,16 +98,17 @@ TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsSched
 }
 
 TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
-  KMO_MainWindow::failCreationForTest(QStringLiteral("H.265 engine"));
+  kmo_failCreationForTest(QStringLiteral("H.265 engine"));
   {
     KMO_MainWindow window(false);
     EXPECT_TRUE(window.constructionFailed());
-    EXPECT_TRUE(window.caches().rawCache());
-    EXPECT_FALSE(window.caches().jpegCache());
-    EXPECT_EQ(window.caches().fileNameCacheThread(), nullptr);
-    EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
+    EXPECT_TRUE(window.root().caches.rawCache());
+    EXPECT_FALSE(window.root().caches.jpegCache());
+    EXPECT_EQ(window.root().caches.fileNameCacheThread(), nullptr);
+    EXPECT_FALSE(window.root().periodicTimeline &&
+                 window.root().periodicTimeline->state() == QTimeLine::Running);
   }
-  KMO_MainWindow::failCreationForTest(QString());
+  kmo_failCreationForTest(QString());
 }
 
 // A composition root whose call is missing, or answers true without making
@@ -142,10 +144,11 @@ TEST(MainWindowConstruction, ARootCallThatHandsOverNothingStopsConstructionAtIts
     KMO_MainWindow::setComposition(calls);
     KMO_MainWindow window(false);
     EXPECT_TRUE(window.constructionFailed());
-    EXPECT_EQ(window.caches().rawCache() != nullptr, c.rawCacheMade);
-    EXPECT_EQ(window.caches().fileNameCacheThread(), nullptr);
+    EXPECT_EQ(window.root().caches.rawCache() != nullptr, c.rawCacheMade);
+    EXPECT_EQ(window.root().caches.fileNameCacheThread(), nullptr);
     EXPECT_EQ(window.openingRoad(), nullptr);
-    EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
+    EXPECT_FALSE(window.root().periodicTimeline &&
+                 window.root().periodicTimeline->state() == QTimeLine::Running);
   }
 }
 
@@ -199,9 +202,9 @@ TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
     EXPECT_EQ(window.minimumSize(), QSize(400, 300));
     EXPECT_EQ(window.contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(window.disableRawAllowed(), c.rawSwitchAllowed);
-    EXPECT_EQ(window.exifSettings().useGPS, c.gpsStatus > 0);
-    EXPECT_EQ(window.exifSettings().gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
+    EXPECT_EQ(window.root().disableRawAllowed, c.rawSwitchAllowed);
+    EXPECT_EQ(window.root().exifSettings.useGPS, c.gpsStatus > 0);
+    EXPECT_EQ(window.root().exifSettings.gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
     EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), c.ignoreDashes);
   }
   KMO_Settings prefs("Prefs");
@@ -226,10 +229,11 @@ TEST(MainWindowConstruction, TheFolderPreferencesReachTheTreeAndItsFilterMenu) {
     ASSERT_NE(filterMenu, nullptr);
     EXPECT_EQ(filterMenu->isVisible(), simple == 0);
     EXPECT_EQ(filterMenu->isEnabled(), simple == 0);
-    if (window.foldersData() && window.foldersData()->tree) {
+    if (window.root().foldersData && window.root().foldersData->tree) {
       const QStringList wanted = mkDisabledPrefixes(window.prefs());
       ASSERT_EQ(wanted.size(), 2);
-      EXPECT_EQ(window.foldersData()->tree->mkDisablePrefixes(), QSet<QString>(wanted.begin(), wanted.end()));
+      EXPECT_EQ(window.root().foldersData->tree->mkDisablePrefixes(),
+                QSet<QString>(wanted.begin(), wanted.end()));
     } else {
       EXPECT_EQ(simple, 1) << "the full folder handling has its tree";
     }
@@ -367,13 +371,13 @@ TEST(MainWindowConstruction, TheRoadsInformationBoxTakesTheDialogStyleOnlyWhenAs
 TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   KMO_FileListWindowPort& list = window.thumbnailsController()->listReceiver();
   list.rememberFolder(QStringLiteral("/photos/shoot"));
-  EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
+  EXPECT_EQ(window.root().actions.recentFolders().value(0), QStringLiteral("/photos/shoot"));
   KMO_AfterDisplayWindowPort& after = window.displayController()->afterDisplay().port();
   after.rememberCurrentFile(QStringLiteral("/photos/shoot/a.cr2"));
-  EXPECT_EQ(window.actions().recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
+  EXPECT_EQ(window.root().actions.recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
 
   EXPECT_EQ(after.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
 
@@ -447,8 +451,9 @@ TEST(MainWindowConstruction, TheSplashFollowsTheCommandLineAndThePreference) {
     KMO_Settings("Prefs").setValue(pref_key::DisableSplashScreen, c.disabled);
     KMO_MainWindow window(c.noCommandLine);
     ASSERT_FALSE(window.constructionFailed());
-    EXPECT_EQ(window.splash() != nullptr, c.made);
-    if (window.splash()) EXPECT_EQ(window.splash()->isVisible(), !(window.loadReport() & 0x1000));
+    EXPECT_EQ(window.root().splash != nullptr, c.made);
+    if (window.root().splash)
+      EXPECT_EQ(window.root().splash->isVisible(), !(window.root().loadReport & 0x1000));
   }
   KMO_Settings("Prefs").remove(pref_key::DisableSplashScreen);
 }
@@ -478,7 +483,7 @@ TEST(MainWindowConstruction, AnEngineStepThatCannotMakeItsObjectAnswersFailure) 
   struct RestoreRoot {
     ~RestoreRoot() {
       KMO_MainWindow::setComposition(composition::calls());
-      KMO_MainWindow::failCreationForTest(QString());
+      kmo_failCreationForTest(QString());
     }
   } restore;
   kmo_composition_t calls = composition::calls();
@@ -501,7 +506,7 @@ TEST(MainWindowConstruction, AnEngineStepThatCannotMakeItsObjectAnswersFailure) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
     rootAnswers().clear();
-    KMO_MainWindow::failCreationForTest(QString::fromLatin1(c.object));
+    kmo_failCreationForTest(QString::fromLatin1(c.object));
     KMO_MainWindow window(false);
     EXPECT_TRUE(window.constructionFailed());
     ASSERT_EQ(rootAnswers().size(), c.stepsRun);
@@ -510,7 +515,7 @@ TEST(MainWindowConstruction, AnEngineStepThatCannotMakeItsObjectAnswersFailure) 
   }
   // With nothing failing every step answers success.
   rootAnswers().clear();
-  KMO_MainWindow::failCreationForTest(QString());
+  kmo_failCreationForTest(QString());
   KMO_MainWindow window(false);
   EXPECT_FALSE(window.constructionFailed());
   EXPECT_EQ(rootAnswers().size(), 7u);

@@ -38,7 +38,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
 
   // Background 210, contrast 5, interface colour 5: a light grey of 210.
   window.prefsController()->changeInterface({210, 5, 5});
-  const QHash<QString, QString> info = window.style().infoStyleTable;
+  const QHash<QString, QString> info = window.root().style.infoStyleTable;
   const QColor light(210, 210, 210);
   EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), light);
   EXPECT_EQ(window.gui().statsWindow->colorMap.value('F'), light);
@@ -56,8 +56,8 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   window.prefsController()->changeInterface({32, 5, 1});
   EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
   EXPECT_EQ(window.gui().statsWindow->statsView->shownSheet(),
-            window.style().infoStyleTable.value("statsTableDim"));
-  EXPECT_NE(window.style().infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
+            window.root().style.infoStyleTable.value("statsTableDim"));
+  EXPECT_NE(window.root().style.infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
   window.close();
 }
 
@@ -73,7 +73,7 @@ TEST(KMO_MainWindowStyle, ThePreviewAndTheMarkerColoursReachTheBottomBar) {
   window.stateForTest().prefs.ints[pref_key::InterfaceColor] = 1;
   const QString before = window.gui().bottomBar.bar->styleSheet();
   window.prefsController()->changeInterface({210, 5, 5});
-  const QString colour = window.style().styleTable.value(QStringLiteral("statusbar_color"));
+  const QString colour = window.root().style.styleTable.value(QStringLiteral("statusbar_color"));
   ASSERT_FALSE(colour.isEmpty());
   EXPECT_TRUE(window.gui().bottomBar.bar->styleSheet().contains(QStringLiteral("background-color: ") + colour))
       << window.gui().bottomBar.bar->styleSheet().toStdString();

@@ -1,6 +1,6 @@
-// The main window's small slots note their work in the list's request word,
-// each its own bits, and the folder and filmstrip commands sent from
-// elsewhere than their own panel action toggle the panel.
+// The filter boxes', the sort panel's and the list's changes mark their work
+// in the list's request word, each its own bits, and the folder and filmstrip
+// commands sent from elsewhere than their own panel action toggle the panel.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,24 +20,30 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_queue_item.h"
-#include "thumbnails/base/files_filter_pass.h"
-#include "thumbnails/base/filter_settings.h"
-#include "thumbnails/kmo_filmstrip.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
+#include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
 namespace app_mainwindow_layout_slots_test {
 
-TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
+TEST(MainWindowSlots, EachChangeMarksItsOwnRequestBits) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   auto& work = window.context().listState().pendingWork;
+  ASSERT_TRUE(window.thumbnailData() && window.gui().sortFilterWindow);
+  KMO_FolderStatsModel& boxes = window.thumbnailData()->folderStats;
+  KMO_SortFilterPanel* sort = window.gui().sortFilterWindow;
   const unsigned metadataFlags = MDQ_AFTER_WRITE;  // a re-read after an XMP write
   const quint32 metadataBits = metadataChangeWork(metadataFlags, window.context().listState().sortOrder,
                                                   window.context().listState().currentFilter);
@@ -47,11 +53,11 @@ TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
     std::function<void()> call;
     quint32 bits;
   } cases[] = {
-      {"filter", [&] { window.filterChanged(0x1); }, 0x9},
-      {"filter of another kind", [&] { window.filterChanged(0x40); }, 0x48},
-      {"sort order", [&] { window.sortOrderChanged(3); }, 0x10},
-      {"metadata read cancelled", [&] { window.cancelMetadataRead(); }, 0x20},
-      {"metadata", [&] { window.metadataChanged(metadataFlags); }, metadataBits},
+      {"filter", [&] { emit boxes.checkboxChanged(0x1, 0); }, 0x9},
+      {"filter of another kind", [&] { emit boxes.checkboxChanged(0x40, 2); }, 0x48},
+      {"sort order", [&] { emit sort->sortOrderChanged(3); }, 0x10},
+      {"metadata read cancelled", [&] { emit sort->cancelMetadataReadpressed(); }, 0x20},
+      {"metadata", [&] { window.context().markMetadataWork(metadataFlags); }, metadataBits},
   };
   for (const Case& c : cases) {
     work.storeRelease(0);
@@ -60,7 +66,7 @@ TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
   }
   // Noted bits add to the ones waiting.
   work.storeRelease(0x100);
-  window.sortOrderChanged(0);
+  emit sort->sortOrderChanged(0);
   EXPECT_EQ(work.loadAcquire(), 0x110u);
   work.storeRelease(0);
 
@@ -71,7 +77,7 @@ TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
   decoder.decodeFiles({DualFileInfo(QFileInfo(QStringLiteral("/kmo-missing/a.dng")))}, MDQ_MASK_METADATA,
                       QF_METADATA);
   ASSERT_GT(decoder.pendingMetadataJobs(), 0);
-  window.cancelMetadataRead();
+  emit sort->cancelMetadataReadpressed();
   EXPECT_EQ(decoder.pendingMetadataJobs(), 0);
   decoder.fetchPaused = 0;
   work.storeRelease(0);
@@ -118,8 +124,10 @@ TEST(MainWindowSlots, TheFolderPanelShownAgainMarksTheShownFolder) {
   window.foldersController()->foldersOpened();
   kmo::test::settle(100);
   KMO_DockWidget* panel = window.gui().foldersWindow;
-  ASSERT_TRUE(panel && window.foldersData());
-  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  ASSERT_TRUE(panel && window.root().foldersData);
+  const auto marked = [&] {
+    return window.root().foldersData->pathOf(window.root().foldersData->view->currentIndex());
+  };
   KMO_OpeningState& state = window.openingRoad()->state();
   struct Case {
     QString current, opened, marked;
@@ -148,7 +156,7 @@ TEST(MainWindowSlots, AResizedGridScrollsToItsCurrentThumbnailWhenAsked) {
     SCOPED_TRACE(scroll);
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
     deliverNewList(window, dir.path(), paths);
     window.resize(900, 700);
@@ -160,7 +168,7 @@ TEST(MainWindowSlots, AResizedGridScrollsToItsCurrentThumbnailWhenAsked) {
     grid->verticalScrollBar()->setValue(0);
     ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     window.stateForTest().prefs.ints[pref_key::GridScrollOnResize] = scroll;
-    window.scrollGridIfNeeded();
+    window.findChild<KMO_ViewInput*>()->scrollGridToCurrent();
     EXPECT_EQ(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())), scroll == 1);
   }
 }

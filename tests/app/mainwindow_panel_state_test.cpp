@@ -271,17 +271,17 @@ class FixedClock : public KMO_ClockPort {
 };
 
 TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
-  ASSERT_NE(window.caches().fileNameCache(), nullptr);
+  ASSERT_NE(window.root().caches.fileNameCache(), nullptr);
   FixedClock clock;
   clock.ms = (qint64(1) << 32) + 1234;
-  window.caches().refreshClock() = &clock;
+  window.root().caches.refreshClock() = &clock;
   window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
-  window.caches().supressFolderRefresh();
-  EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
-  if (window.foldersData() && window.foldersData()->tree) {
-    EXPECT_EQ(window.foldersData()->tree->noRefreshUntilMs.load(), clock.ms + 7500);
+  window.root().caches.supressFolderRefresh();
+  EXPECT_EQ(window.root().caches.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
+  if (window.root().foldersData && window.root().foldersData->tree) {
+    EXPECT_EQ(window.root().foldersData->tree->noRefreshUntilMs.load(), clock.ms + 7500);
   }
-  window.caches().refreshClock() = nullptr;
+  window.root().caches.refreshClock() = nullptr;
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
   window->resize(1000, 700);
   window->show();
   settle();
-  window->setStartupState(1);
-  window->rawProcessor()->images[2].flags |= SUBIMAGE_DECODED;
+  window->root().startupState = 1;
+  window->root().rawProcessor->images[2].flags |= SUBIMAGE_DECODED;
   window->stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 0;
   window->gui().viewGrid->view(-1)->viewport()->installEventFilter(&counter);
   window->gui().histogramWindow->show();
@@ -74,7 +74,7 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   ASSERT_TRUE(window->gui().histogramWindow->isVisible());
   // The closing sequence marks the window as going before it takes the
   // panels out.
-  window->setStartupState(-1);
+  window->root().startupState = -1;
   counter.paints = 0;
   window->lifecycleController()->closeDockWindows();
   EXPECT_EQ(counter.paints, 0);

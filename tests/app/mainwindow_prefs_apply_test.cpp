@@ -32,9 +32,9 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
     KMO_MainWindow window;
     const KMO_XMPWConfig published = runtimeXMPConfig();
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), 1);
-    EXPECT_EQ(published.generation, window.xmpConfig().generation);
+    EXPECT_EQ(published.generation, window.root().xmpConfig.generation);
     EXPECT_EQ(published.labelStyle, 2);
-    EXPECT_EQ(published.xmpLabels(), window.xmpConfig().xmpLabels());
+    EXPECT_EQ(published.xmpLabels(), window.root().xmpConfig.xmpLabels());
     EXPECT_EQ(published.labelToValue(QStringLiteral("Good to Use")), 3);
     EXPECT_EQ(published.labelToValue(QStringLiteral("Blue")), 4);
   }
@@ -59,7 +59,8 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     edited.setInt(pref_key::IgnoreDashesOnFileSort, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsService()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
 
   KMO_View* view = window.gui().viewGrid->view(-1);
   EXPECT_EQ(view->wheel.interval, 150);
@@ -90,7 +91,8 @@ TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
         QStringLiteral("NEF+XMP NEF+.dop");
     window.prefsController()->dialog()->accept();
   });
-  window.prefsService()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
 
   const QMap<QString, QStringList> expected{{QStringLiteral("nef"), {QStringLiteral("XMP"), QStringLiteral(".dop")}}};
   EXPECT_EQ(fileOps.copyMoveExtensions(), expected);
@@ -119,7 +121,8 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
     window.prefsController()->dialog()->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsService()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
   // The cache grows or shrinks to 24 slots, whatever it held before.
   int resized = 0;
   for (const QString& line : LogCapture::lines())
@@ -128,7 +131,7 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), exifGeneration + 1);
   EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2);
-  EXPECT_EQ(runtimeXMPConfig().generation, window.xmpConfig().generation);
+  EXPECT_EQ(runtimeXMPConfig().generation, window.root().xmpConfig.generation);
   // The thumbnail readers' option words come with new generations too.
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), readerGeneration);
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS), thumbGeneration);

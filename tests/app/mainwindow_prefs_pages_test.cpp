@@ -67,8 +67,8 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   fake.addDisk("sdb", true, {"sdb1"});
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   KMO_MainWindow window;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   KMO_PrefsApplierPort& port = window.prefsController()->applierPort();

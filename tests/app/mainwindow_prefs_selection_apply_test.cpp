@@ -31,7 +31,8 @@ TEST(MainWindowPrefsApply, AcceptedShiftClickPreferencesReachTheThumbnailList) {
       edited.setInt(pref_key::ShiftClickExpand, c.expand);
       window.prefsController()->dialog()->accept();
     });
-    window.prefsService()->showPreferencesSection(-1);
+    KMO_PrefsDialogService& dialogService = *window.prefsController();
+    dialogService.showPreferencesSection(-1);
     EXPECT_EQ(window.thumbnailData()->shiftClickRangeStart, uint32_t(c.rangeStart));
     EXPECT_EQ(window.thumbnailData()->shiftClickExpand, c.expand > 0);
   }

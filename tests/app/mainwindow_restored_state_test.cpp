@@ -9,9 +9,9 @@
 
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "context/kmo_context.h"
+#include "exif/widgets/kmo_exif_data_view.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "exif/widgets/kmo_exif_data_view.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -25,6 +25,7 @@
 #include "window/kmo_window_filter_host.h"
 #include "window/program_state.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST_F(RestoredState, TheLastRunsPanelAndDialogChoicesComeBack) {
     EXPECT_EQ(stats->countsAction->isChecked(), c.counts);
     ASSERT_TRUE(window.gui().histogramWindow);
     EXPECT_EQ(window.gui().histogramWindow->lockedHeight, c.lockedHeight);
-    EXPECT_EQ(window.unmadeSubfolderCompleter(), std::optional<bool>(c.completer));
-    const std::optional<rename_dialog_state_t> rename = window.unmadeRenameDialogState();
+    EXPECT_EQ(window.root().dialogs.unmadeSubfolderCompleter(), std::optional<bool>(c.completer));
+    const std::optional<rename_dialog_state_t> rename = window.root().dialogs.unmadeRenameDialogState();
     ASSERT_TRUE(rename);
     EXPECT_EQ(rename->completer, c.completer);
     EXPECT_EQ(rename->lastPattern, c.completer ? "[N]-[C]" : "");
@@ -99,7 +100,7 @@ TEST_F(RestoredState, TheExifPanelStartsWithOrWithoutItsLabelColumn) {
     ASSERT_FALSE(window.constructionFailed());
     KMO_ExifWindow* exif = window.gui().exifWindow;
     ASSERT_TRUE(exif && exif->view);
-    EXPECT_EQ(window.exifSettings().showNames, showNames);
+    EXPECT_EQ(window.root().exifSettings.showNames, showNames);
     EXPECT_EQ(exif->model.singleColumn, showNames == 3);
     EXPECT_EQ(exif->view->horizontalHeader()->sectionResizeMode(0),
               showNames == 3 ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
@@ -144,8 +145,8 @@ TEST_F(RestoredState, TheStoredListsSortOrderAndFilterComeBackInTheNextWindow) {
     QAction* recall = first.keyact().action_map.value(QStringLiteral("FolderFilterRecall"));
     ASSERT_TRUE(recall);
     EXPECT_FALSE(recall->isEnabled()) << "nothing remembered yet";
-    first.actions().recentFiles() = files;
-    first.actions().recentFolders() = folders;
+    first.root().actions.recentFiles() = files;
+    first.root().actions.recentFolders() = folders;
     first.gui().statsWindow->tableLines = 5;
     first.gui().sortFilterWindow->setSortOrder(0x102u);
     storedOrder = first.gui().sortFilterWindow->getSortOrder();
@@ -155,16 +156,16 @@ TEST_F(RestoredState, TheStoredListsSortOrderAndFilterComeBackInTheNextWindow) {
   }
   KMO_MainWindow next;
   ASSERT_FALSE(next.constructionFailed());
-  EXPECT_EQ(next.actions().recentFiles(), files);
-  EXPECT_EQ(next.actions().recentFolders(), folders);
+  EXPECT_EQ(next.root().actions.recentFiles(), files);
+  EXPECT_EQ(next.root().actions.recentFolders(), folders);
   const auto shownData = [](const QList<QAction*>& actions) {
     QStringList shown;
     for (const QAction* a : actions)
       if (a->isVisible()) shown << a->data().toString();
     return shown;
   };
-  EXPECT_EQ(shownData(next.actions().recentFileActions()), files);
-  EXPECT_EQ(shownData(next.actions().recentFolderActions()), folders);
+  EXPECT_EQ(shownData(next.root().actions.recentFileActions()), files);
+  EXPECT_EQ(shownData(next.root().actions.recentFolderActions()), folders);
   EXPECT_EQ(next.gui().statsWindow->tableLines, 5);
   EXPECT_EQ(next.gui().sortFilterWindow->getSortOrder(), storedOrder);
   EXPECT_EQ(next.context().listState().sortOrder, storedOrder);

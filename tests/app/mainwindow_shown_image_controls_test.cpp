@@ -50,12 +50,12 @@ class ShownImageControls : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.openingRoad());
-    ASSERT_TRUE(window.rawProcessor());
+    ASSERT_TRUE(window.root().rawProcessor);
     workingFolder = QDir::currentPath();
   }
   void TearDown() override {
     // The slots were only marked; nothing was stored in them.
-    if (KMO_RawProcessor* p = window.rawProcessor())
+    if (KMO_RawProcessor* p = window.root().rawProcessor)
       for (SubImage_data& image : p->images) image.flags = 0;
     QDir::setCurrent(workingFolder);
   }
@@ -88,7 +88,7 @@ class ShownImageControls : public testing::Test {
 };
 
 TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourOneBackOn) {
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.wbPresets);
   ASSERT_GT(bb.wbPresets->count(), 1);
@@ -138,10 +138,10 @@ TEST_F(ShownImageControls, AMonochromeImageTurnsTheChannelControlsOffAndAColourO
 
 TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   ASSERT_TRUE(root.isValid());
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.fileName && bb.folderName && bb.imageSize && bb.zoomRatio && bb.zoomIn && bb.zoomOut);
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const QString folder = root.path();
   const QString file = QDir(folder).filePath("frame.dng");
   {
@@ -160,7 +160,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   state.currentImageIndex = 0;
   bb.zoomIn->setEnabled(true);
   bb.zoomOut->setEnabled(true);
-  window.statusTexts().updateStatusBarFilename(false, QString());
+  window.root().statusTexts.updateStatusBarFilename(false, QString());
   EXPECT_EQ(window.windowTitle(), "frame.dng");
   EXPECT_EQ(window.windowFilePath(), file);
   EXPECT_EQ(bb.fileName->text(), "frame.dng");
@@ -177,7 +177,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   p.images[1].sliced.descr.height = 120;
   p.images[1].scale = 4.0f;
   state.currentImageIndex = 1;
-  window.statusTexts().updateStatusBarFilename(false, QString());
+  window.root().statusTexts.updateStatusBarFilename(false, QString());
   EXPECT_EQ(bb.imageSize->text(), "640x480");
 
   // The external JPEG shown: its own name and size.
@@ -186,7 +186,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   p.images[2].sliced.descr.width = 200;
   p.images[2].sliced.descr.height = 100;
   state.currentImageIndex = 2;
-  window.statusTexts().updateStatusBarFilename(false, QString());
+  window.root().statusTexts.updateStatusBarFilename(false, QString());
   EXPECT_EQ(window.windowTitle(), "frame.jpg");
   EXPECT_EQ(bb.fileName->text(), "frame.jpg");
   EXPECT_EQ(bb.imageSize->text(), "200x100");
@@ -197,7 +197,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   // the zoom controls are off until the image shows.
   bb.zoomRatio->setText("100%");
   bb.zoomRatio->setEnabled(true);
-  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("other.dng"));
+  window.root().statusTexts.updateStatusBarFilename(false, QStringLiteral("other.dng"));
   EXPECT_EQ(window.windowTitle(), "other.dng");
   EXPECT_EQ(window.windowFilePath(), "other.dng");
   EXPECT_EQ(bb.fileName->text(), "other.dng");
@@ -212,7 +212,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   bb.imageSize->setText("400x300");
   bb.zoomRatio->setText("100%");
   bb.zoomIn->setEnabled(true);
-  window.statusTexts().updateStatusBarFilename(true, QString());
+  window.root().statusTexts.updateStatusBarFilename(true, QString());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
   EXPECT_TRUE(window.windowFilePath().isEmpty());
   EXPECT_TRUE(bb.fileName->text().isEmpty());
@@ -226,7 +226,7 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
   for (SubImage_data& image : p.images) image.flags = 0;
   bb.fileName->setText("frame.dng");
   window.setWindowTitle("frame.dng");
-  window.statusTexts().updateStatusBarFilename(false, QString());
+  window.root().statusTexts.updateStatusBarFilename(false, QString());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
   EXPECT_TRUE(bb.fileName->text().isEmpty());
 }
@@ -236,10 +236,10 @@ TEST_F(ShownImageControls, FileTextsOfAHeldImageANamedFileAndNoFile) {
 // external JPEG alike, each alone.
 TEST_F(ShownImageControls, EachImageSlotHeldAloneNamesTheShownImage) {
   ASSERT_TRUE(root.isValid());
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.fileName && bb.imageSize);
-  window.setStartupState(1);
+  window.root().startupState = 1;
   KMO_OpeningState& state = window.openingRoad()->state();
   state.currentFolder = root.path();
   state.currentFile = QDir(root.path()).filePath("frame.dng");
@@ -254,7 +254,7 @@ TEST_F(ShownImageControls, EachImageSlotHeldAloneNamesTheShownImage) {
     image.sliced.descr.height = 100;
     image.scale = 1.0f;
     state.currentImageIndex = slot;
-    window.statusTexts().updateStatusBarFilename(false, QString());
+    window.root().statusTexts.updateStatusBarFilename(false, QString());
     EXPECT_EQ(window.windowTitle(), QLatin1String(names[slot]));
     EXPECT_EQ(bb.fileName->text(), QLatin1String(names[slot]));
     EXPECT_EQ(bb.imageSize->text(), QStringLiteral("200x100"));
@@ -277,7 +277,7 @@ TEST_F(ShownImageControls, BarNamesAreShortenedToSixPixelsBelowTheirLabelsWidth)
   for (int room = width - 4; room <= width + 12; ++room) {
     SCOPED_TRACE(room - width);
     label->setMaximumWidth(room);
-    window.statusTexts().updateStatusBarFoldername(folder);
+    window.root().statusTexts.updateStatusBarFoldername(folder);
     EXPECT_EQ(label->text(), metrics.elidedText(native, Qt::ElideMiddle, room - 6));
     (label->text() == native ? whole : shortened) = true;
   }
@@ -286,7 +286,7 @@ TEST_F(ShownImageControls, BarNamesAreShortenedToSixPixelsBelowTheirLabelsWidth)
 }
 
 TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldImages) {
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.viewRaw && bb.viewInternalJpeg && bb.viewExternalJpeg);
   KMO_OpeningState& state = window.openingRoad()->state();
@@ -296,7 +296,7 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
   p.images[0].flags = SUBIMAGE_DECODED;
   p.images[1].flags = SUBIMAGE_DECODED;
   state.currentImageIndex = 1;
-  window.statusTexts().updateImageSelectionButtons();
+  window.root().statusTexts.updateImageSelectionButtons();
   EXPECT_TRUE(bb.viewRaw->isEnabled());
   EXPECT_TRUE(bb.viewInternalJpeg->isEnabled());
   EXPECT_TRUE(bb.viewInternalJpeg->isChecked());
@@ -312,7 +312,7 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
 
   // A JPEG alone: its button says so and is the one checked.
   p.images[0].flags = 0;
-  window.statusTexts().updateImageSelectionButtons();
+  window.root().statusTexts.updateImageSelectionButtons();
   EXPECT_EQ(bb.viewInternalJpeg->text(), "J");
   EXPECT_TRUE(bb.viewInternalJpeg->isChecked());
 
@@ -321,7 +321,7 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
   ASSERT_TRUE(bb.rawJpegSelector);
   const int narrow = bb.rawJpegSelector->width();
   state.currentFile.clear();
-  window.statusTexts().updateImageSelectionButtons();
+  window.root().statusTexts.updateImageSelectionButtons();
   for (KMO_BB_FixedTextButton* b : buttons) {
     EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(b->isHidden());
@@ -334,7 +334,7 @@ TEST_F(ShownImageControls, ImageChoiceButtonsAreOffWithoutAFileAndFollowTheHeldI
 // it names, for a raw image in colour and in monochrome, a preview and no
 // image.
 TEST_F(ShownImageControls, ImageKindStatesReachTheirActionsSubmenusAndButtons) {
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const QMap<QString, QWidget*> buttons = {
       {"OE", bb.overExposure},  {"UE", bb.underExposure},      {"S", bb.shadowBoost},
@@ -421,7 +421,7 @@ TEST_F(ShownImageControls, RotationAndSingleFileSwitchesReachTheBottomBar) {
 // the commands of a single image off even when a file had turned them on:
 // zoom, channels, exposure marks and their bottom-bar buttons.
 TEST_F(ShownImageControls, LosingTheShownFileTurnsTheSingleImageCommandsOff) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.overExposure && bb.underExposure);
   const struct {
@@ -452,7 +452,7 @@ TEST_F(ShownImageControls, LosingTheShownFileTurnsTheSingleImageCommandsOff) {
 // A file's XMP values reach the panel, the bottom bar and the menus; no
 // file, or one that cannot be shown, clears them all again.
 TEST_F(ShownImageControls, XmpValuesReachEveryPlaceAndNoFileClearsThem) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
@@ -526,7 +526,7 @@ TEST_F(ShownImageControls, XmpValuesReachEveryPlaceAndNoFileClearsThem) {
 // buttons on, the unrotated one (0) as much as any other; only a rotation
 // below zero (none known) leaves both as they were.
 TEST_F(ShownImageControls, AKnownRotationIncludingNoneReachesTheIndicatorAndTheRotateButtons) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.rotateLeft && bb.rotateRight && bb.rotationAngle);
   const QString degree(QChar(0x00B0));
@@ -556,7 +556,7 @@ TEST_F(ShownImageControls, AKnownRotationIncludingNoneReachesTheIndicatorAndTheR
 // name, at the processor's choice, with the two entries only a shown file
 // fills not offered.
 TEST_F(ShownImageControls, WhiteBalanceListHoldsThePresetsWithTheFileOnlyOnesOff) {
-  const KMO_RawProcessor& p = *window.rawProcessor();
+  const KMO_RawProcessor& p = *window.root().rawProcessor;
   KMO_BB_Combo* list = window.gui().bottomBar.wbPresets;
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), int(p.wbTable.size()));

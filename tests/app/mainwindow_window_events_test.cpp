@@ -26,6 +26,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/window_screens.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
   ASSERT_TRUE(minimize && fullscreen && back);
 
   // Still starting: the events leave the commands alone.
-  window.setStartupState(0);
+  window.root().startupState = 0;
   minimize->setChecked(true);
   back->setEnabled(false);
   window.resize(900, 700);
@@ -58,7 +59,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
   EXPECT_FALSE(back->isEnabled());
   window.hide();
 
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.show();
   QCoreApplication::processEvents();
   EXPECT_FALSE(minimize->isChecked());
@@ -71,7 +72,7 @@ TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
 }
 
 TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
@@ -97,11 +98,11 @@ TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
 // Every image view, the secondary ones too, takes the window's pixel ratio,
 // or 1 with logical pixels chosen.
 TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
-  window.setStartupState(1);
-  window.setWindowPixelRatioForTest([] { return 2.0; });
+  window.root().startupState = 1;
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.0; });
   for (const int logical : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
-    window.changeMainScreenRetina();
+    window.root().screens.changeMainScreenRetina();
     for (int view = -1; view < 3; ++view)
       EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
   }
@@ -122,7 +123,7 @@ class PaintCounter : public QObject {
 // at once, with the thumbnail grid painted itself first while it is shown,
 // or else the image view's drawing area while it holds an image.
 TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.showMaximized();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isMaximized() && window.isVisible(); }, 10000));
   ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView);
@@ -137,7 +138,7 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gridShown ? "grid shown" : c.imageHeld ? "image shown" : "image area without an image");
     window.gui().centralStack->setCurrentIndex(c.gridShown ? 1 : 0);
-    window.rawProcessor()->images[0].flags = c.imageHeld ? 1 : 0;
+    window.root().rawProcessor->images[0].flags = c.imageHeld ? 1 : 0;
     ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() == c.gridShown; }, 10000));
     // Paints already asked for are done before the count starts.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -153,7 +154,7 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
     // The image view's drawing area is painted again only with an image in it.
     EXPECT_EQ(painted.counts.value(view->viewport()), c.imageHeld ? 1 : 0);
   }
-  window.rawProcessor()->images[0].flags = 0;
+  window.root().rawProcessor->images[0].flags = 0;
 }
 
 
@@ -161,9 +162,9 @@ TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
 // window may have gone to another screen): every image view takes it.
 TEST_F(WindowEvents, MovingOrResizingTheWindowRereadsItsPixelRatio) {
   double ratio = 1.0;
-  window.setWindowPixelRatioForTest([&] { return ratio; });
+  window.root().screens.setWindowPixelRatioForTest([&] { return ratio; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
@@ -196,7 +197,7 @@ class RepaintCounter : public QObject {
 // Repainting every view asks the primary view and its drawing area for a
 // paint.
 TEST_F(WindowEvents, UpdateAllRepaintsThePrimaryViewAndItsDrawingArea) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(900, 700);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(900, 700); }, 10000));
@@ -227,7 +228,7 @@ QString barItemsShown(const KMO_MainWindow& window) {
 // fits the bottom bar's items to the new width and checks whether the
 // on-screen sharpening still fits the view.
 TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(1500, 800);
   window.show();
   ASSERT_TRUE(kmo::test::waitFor([&] { return window.isVisible() && window.size() == QSize(1500, 800); }, 10000));

@@ -15,7 +15,9 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
@@ -49,10 +51,13 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
   KMO_ThumbnailsController* thumbs = window.thumbnailsController();
   KMO_WindowsController* windows = window.windowsController();
   KMO_ViewGrid* grid = gui.viewGrid;
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(t && display && thumbs && windows && grid && folders && folders->tree && gui.foldersWindow &&
               gui.sortFilterWindow && gui.manualWBDialog);
   KMO_MainWindow* w = &window;
+  KMO_FileContextMenus* menus = window.findChild<KMO_FileContextMenus*>();
+  KMO_ViewInput* input = window.findChild<KMO_ViewInput*>();
+  ASSERT_TRUE(menus && input);
   KMO_Folders* panel = gui.foldersWindow;
   KMO_FileSystemTree* tree = folders->tree;
   const struct {
@@ -79,20 +84,19 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"thumbnail click",
        [&] {
-         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView);
+         return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, input, &KMO_ViewInput::mouseCommand);
        }},
       {"filmstrip resize",
        [&] {
-         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, w,
-                                    &KMO_MainWindow::filmStripResizeForwarder);
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, input,
+                                    &KMO_ViewInput::filmstripResized);
        }},
       {"context menus of both views",
        [&] {
-         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::fileContextMenuRequest, w,
-                                    &KMO_MainWindow::fileContextMenu) &&
-                QObject::disconnect(t->gridView, &KMO_ThumbView::fileContextMenuRequest, w,
-                                    &KMO_MainWindow::fileContextMenu);
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::fileContextMenuRequest, menus,
+                                    &KMO_FileContextMenus::showForThumbnail) &&
+                QObject::disconnect(t->gridView, &KMO_ThumbView::fileContextMenuRequest, menus,
+                                    &KMO_FileContextMenus::showForThumbnail);
        }},
       {"grid resize",
        [&] {
@@ -112,35 +116,40 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"list changes",
        [&] {
-         return QObject::disconnect(&window.context(), &KMO_Context::listChanged, w,
-                                    &KMO_MainWindow::metadataChanged);
+         return QObject::disconnect(&window.context(), &KMO_Context::listChanged, &window.context(),
+                                    &KMO_Context::markMetadataWork);
        }},
       {"grid scroll",
        [&] {
-         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w,
-                                    &KMO_MainWindow::scrollGridIfNeeded);
+         return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, input,
+                                    &KMO_ViewInput::scrollGridToCurrent);
        }},
       {"filter boxes",
        [&] {
-         return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, w, &KMO_MainWindow::filterChanged);
+         return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged,
+                                    &window.context(), &KMO_Context::markFilterWork);
        }},
       {"context menu entries",
        [&] {
-         return QObject::disconnect(w, &KMO_MainWindow::fileContextMenuActivated, w, &KMO_MainWindow::contextMenuActivated);
+         return QObject::disconnect(w, &KMO_MainWindow::fileContextMenuActivated, menus,
+                                    &KMO_FileContextMenus::run);
        }},
       {"sort panel",
        [&] {
          KMO_SortFilterPanel* sort = gui.sortFilterWindow;
          return QObject::disconnect(sort, &KMO_SortFilterPanel::refreshFolderPressed, w,
                                     &KMO_MainWindow::thumbCacheRefresh_ex) &&
-                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, w,
-                                    &KMO_MainWindow::cancelMetadataRead) &&
-                QObject::disconnect(sort, &KMO_SortFilterPanel::sortOrderChanged, w, &KMO_MainWindow::sortOrderChanged);
+                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, &window.context(),
+                                    &KMO_Context::markReadCancelled) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, t->decoder,
+                                    &KMO_MetadataDecoder::clearMDQ) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::sortOrderChanged, &window.context(),
+                                    &KMO_Context::markSortWork);
        }},
       {"cache clean-up",
        [&] {
-         return QObject::disconnect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, w,
-                                    &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup);
+         return QObject::disconnect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, input,
+                                    &KMO_ViewInput::thumbnailsCleanedUp);
        }},
       {"boost and linear buttons",
        [&] {
@@ -191,18 +200,16 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
       {"main view",
        [&] {
          KMO_View* primary = grid->view(-1);
-         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w,
-                                    &KMO_MainWindow::navigationKeysProcessing) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView) &&
-                QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, w,
-                                    &KMO_MainWindow::singleFileContextMenu) &&
-                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w,
-                                    &KMO_MainWindow::mouseEventFromView) &&
+         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, input, &KMO_ViewInput::navigationKey) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, input,
+                                    &KMO_ViewInput::mouseCommand) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, menus,
+                                    &KMO_FileContextMenus::showForImageWindow) &&
+                QObject::disconnect(primary, &KMO_View::ev_mouseclick, input, &KMO_ViewInput::mouseCommand) &&
                 QObject::disconnect(primary, &KMO_View::ev_CustomWB, &display->whiteBalance(),
                                     &KMO_WhiteBalanceCommands::setCustomWB) &&
-                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, w,
-                                    &KMO_MainWindow::singleFileContextMenu);
+                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, menus,
+                                    &KMO_FileContextMenus::showForImageWindow);
        }},
   };
   for (const auto& c : connections) EXPECT_TRUE(c.disconnect()) << c.name;

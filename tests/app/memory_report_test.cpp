@@ -53,8 +53,8 @@ TEST(MemoryReport, NamesEveryFieldWithTheWindowsValues) {
       << qPrintable(report);
   EXPECT_GT(values.value("rss_mb"), 0);
   EXPECT_EQ(values.value("model_rows"), 3);
-  EXPECT_EQ(values.value("raw_slots"), window.caches().rawCache()->memoryHeld().usableSlots);
-  EXPECT_EQ(values.value("image_slots"), window.caches().jpegCache()->memoryHeld().usableSlots);
+  EXPECT_EQ(values.value("raw_slots"), window.root().caches.rawCache()->memoryHeld().usableSlots);
+  EXPECT_EQ(values.value("image_slots"), window.root().caches.jpegCache()->memoryHeld().usableSlots);
   EXPECT_EQ(values.value("thumb_budget_mb"),
             window.thumbnailData()->decoder->metadataCache().budgetKB.load() >> 10);
 }

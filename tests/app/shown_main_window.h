@@ -14,7 +14,7 @@ namespace kmo::test {
 // empty, so when a slow run lets the filmstrip open one, the box that says
 // it cannot be shown is closed instead of waiting for a click.
 inline void showStartedWindow(KMO_MainWindow& window, QTimer& boxCloser) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.resize(1200, 800);
   window.show();
   boxCloser.setInterval(50);

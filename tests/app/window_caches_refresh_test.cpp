@@ -66,7 +66,7 @@ TEST(WindowCachesRefresh, AReloadDropsTheMetadataAndListsTheFolderAgain) {
 
   fill();
   ASSERT_FALSE(cache.entries.empty());
-  window.caches().reloadCurrentFolder_ex(false);
+  window.root().caches.reloadCurrentFolder_ex(false);
   EXPECT_TRUE(cache.entries.empty());
   EXPECT_EQ(cache.thumbCount, 0);
   EXPECT_EQ(dropped.count(), 1);
@@ -75,7 +75,7 @@ TEST(WindowCachesRefresh, AReloadDropsTheMetadataAndListsTheFolderAgain) {
   EXPECT_EQ(listed.first().at(1).toUInt(), 0x2002u);
 
   fill();
-  window.caches().refreshThumbnailCaches(0x10);
+  window.root().caches.refreshThumbnailCaches(0x10);
   EXPECT_TRUE(cache.entries.empty());
   ASSERT_EQ(listed.count(), 2);
   EXPECT_EQ(listed.last().at(1).toUInt(), 0x10u);
@@ -93,8 +93,8 @@ TEST(WindowCachesRefresh, AReloadDropsTheMetadataAndListsTheFolderAgain) {
 TEST(WindowCachesRefresh, AFlushingReloadEmptiesTheDecodedCachesOfTheFolder) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_JpegCache* jpegs = window.caches().jpegCache();
-  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  KMO_JpegCache* jpegs = window.root().caches.jpegCache();
+  KMO_CorvidMultiCache* raws = window.root().caches.rawCache();
   ASSERT_TRUE(jpegs && raws && window.openingRoad());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -119,7 +119,7 @@ TEST(WindowCachesRefresh, AFlushingReloadEmptiesTheDecodedCachesOfTheFolder) {
     KMO_CorvidMultiCacheTestPeer::wait(*raws, inside);
     KMO_CorvidMultiCacheTestPeer::wait(*raws, outside);
 
-    window.caches().reloadCurrentFolder_ex(flush);
+    window.root().caches.reloadCurrentFolder_ex(flush);
     EXPECT_EQ(file_type_detector::getOrSetCached(QFileInfo(image)), int(file_type_detector::JpegSignature));
     EXPECT_EQ(jpegs->cacheContents(nullptr).isEmpty(), flush);
     const QStringList waiting = KMO_CorvidMultiCacheTestPeer::waiting(*raws);
@@ -162,7 +162,7 @@ TEST(WindowCachesRefresh, AListedBrowseIsCollectedAgainAndAnyOtherFolderListed) 
     browsing.browseDepth = c.depth;
     browsing.browseSource = c.source ? list : QString();
     QSignalSpy listedAgain(&window, &KMO_Window::filecache_refreshCurrentDir);
-    window.caches().refreshThumbnailCaches(0x10);
+    window.root().caches.refreshThumbnailCaches(0x10);
     EXPECT_EQ(listedAgain.count(), c.listed ? 1 : 0);
   }
   browsing = before;
@@ -176,8 +176,8 @@ TEST(WindowCachesRefresh, AListedBrowseIsCollectedAgainAndAnyOtherFolderListed) 
 TEST(WindowCachesRefresh, AReloadReadsTheWorkingFoldersSubfoldersInTheTreeAgain) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree && window.openingRoad());
-  KMO_FileSystemTree* tree = window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree && window.openingRoad());
+  KMO_FileSystemTree* tree = window.root().foldersData->tree;
   window.foldersController()->foldersOpened();
   ASSERT_TRUE(tree->started && tree->fileSystemModel());
   KMO_FileSystemModel* model = tree->fileSystemModel();
@@ -202,7 +202,7 @@ TEST(WindowCachesRefresh, AReloadReadsTheWorkingFoldersSubfoldersInTheTreeAgain)
     tree->setNoAutoRefresh(!c.autoRefresh);
     state.currentFolder = c.current ? root : QString();
     state.openedFolder = c.opened ? root : QString();
-    window.caches().reloadCurrentFolder_ex(c.flush);
+    window.root().caches.reloadCurrentFolder_ex(c.flush);
     EXPECT_EQ(model->rowCount(model->index(root)), c.readAgain ? 1 : 2);
   }
   state.currentFolder.clear();

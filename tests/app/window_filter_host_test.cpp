@@ -110,9 +110,9 @@ TEST_F(WindowFilterHost, RequestsGoToThePassAndTheUndoSelectionIsDropped) {
 // What the pass asks of the window's state: the start-up, the grid, the
 // shown file and the active thumbnail.
 TEST_F(WindowFilterHost, ItAnswersFromTheWindowsState) {
-  window.setStartupState(0);
+  window.root().startupState = 0;
   EXPECT_FALSE(host->startupComplete());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   EXPECT_TRUE(host->startupComplete());
   EXPECT_EQ(host->preference(pref_key_t::fromStored(QStringLiteral("NoSuchPreference")), 17), 17);
   EXPECT_EQ(host->fontHeight(), QFontMetrics(window.font()).height());
@@ -241,7 +241,7 @@ TEST_F(WindowFilterHost, TheThumbnailsControllerOpensTheDateRangeEditorForTheRan
 // reader's queue, the selection model's and the thumbnails' signals, the
 // grid's statistics switch, the sort panel's order and the browsing mode.
 TEST_F(WindowFilterHost, ItsOtherCallsReachTheirWindowParts) {
-  window.setStartupState(1);
+  window.root().startupState = 1;
   thumbnail_data_t& thumbs = *window.thumbnailData();
   thumbs.decoder->fetchPaused = 1;
   thumbs.decoder->clearQueues();

@@ -35,7 +35,7 @@ struct Window {
     if (window.constructionFailed() || !window.openingRoad()) return false;
     grid = window.gui().viewGrid;
     display = &window.openingRoad()->display();
-    processor = window.rawProcessor();
+    processor = window.root().rawProcessor;
     return grid && grid->scene(-1) && grid->view(-1) && processor;
   }
 };

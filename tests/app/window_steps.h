@@ -93,7 +93,7 @@ inline QStringList windowSight(const KMO_MainWindow& window, const QString& fold
   lines << QStringLiteral("grid %1").arg(window.services().fileList->gridShown() ? "shown" : "hidden");
   lines << QStringLiteral("full screen %1").arg(window.isFullScreen() ? "yes" : "no");
   QStringList steps;
-  for (int step : window.returnSteps().returnSteps()) steps << QString::number(step);
+  for (int step : window.layoutController()->returnSteps()) steps << QString::number(step);
   lines << QStringLiteral("return steps %1").arg(steps.join(QLatin1Char(',')));
   if (QLabel* header = window.gui().gridHeaderLabel2) lines << QStringLiteral("grid header \"%1\"").arg(header->text());
   QList<QDockWidget*> docks = window.findChildren<QDockWidget*>();

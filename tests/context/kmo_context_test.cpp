@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 
@@ -41,6 +43,37 @@ TEST(KMO_Context, TheShownFileAndFolderAreTheRoadsAndAnnouncedThroughTheContext)
 
   context.setOpeningState(nullptr);
   EXPECT_TRUE(context.currentFile().isEmpty()) << "the road's record is gone";
+}
+
+// Each change marks its own work for the filtering and sorting pass beside
+// the work already waiting (a batch's hold-off stays); a metadata change
+// asks for a re-sort only under a sort order that uses the changed data.
+TEST(KMO_Context, EachChangeMarksItsWorkBesideTheWorkWaiting) {
+  KMO_Context context;
+  KMO_FileListState& list = context.listState();
+  constexpr unsigned kByName = 0x1;
+  constexpr unsigned kByRatingAndLabel = 0x180;
+  constexpr unsigned kRatingChanged = 0x8;
+  struct Case {
+    const char* name;
+    unsigned sortOrder;
+    std::function<void()> mark;
+    quint32 bits;
+  } cases[] = {
+      {"filter boxes", kByName, [&] { context.markFilterWork(0x1); }, 0x1 | LW_FILTER},
+      {"sort order", kByName, [&] { context.markSortWork(7); }, LW_SORT},
+      {"cancelled read", kByName, [&] { context.markReadCancelled(); }, LW_CANCEL},
+      {"rating under a rating order", kByRatingAndLabel, [&] { context.markMetadataWork(kRatingChanged); },
+       LW_SORT},
+      {"rating under a name order", kByName, [&] { context.markMetadataWork(kRatingChanged); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.pendingWork.storeRelease(LW_BATCH);
+    list.sortOrder = c.sortOrder;
+    c.mark();
+    EXPECT_EQ(list.pendingWork.loadAcquire(), quint32(LW_BATCH) | c.bits);
+  }
 }
 
 TEST_F(ThumbModelTest, TheContextRelaysTheShownListsCheckMarksAndChanges) {

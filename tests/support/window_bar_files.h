@@ -18,7 +18,7 @@
 // that nothing but the test reads the files.
 inline bool quietWindow(KMO_MainWindow& window) {
   if (window.constructionFailed()) return false;
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
   return true;
 }

@@ -52,7 +52,7 @@ inline ::testing::AssertionResult showGridForBatchKeys(KMO_MainWindow& window, q
   if (!central || central->count() < 2) return ::testing::AssertionFailure() << "no grid page";
   central->setCurrentIndex(1);
   window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 1;
-  withoutBatchKeys = window.featureSet() & ~quint32(FEATURE_KEYS_AS_BATCH);
+  withoutBatchKeys = window.root().featureSet & ~quint32(FEATURE_KEYS_AS_BATCH);
   return ::testing::AssertionSuccess();
 }
 

@@ -41,10 +41,11 @@ QHash<const QAction*, QString> actionNames(const KMO_MainWindow& window) {
   QHash<const QAction*, QString> names;
   for (auto it = window.keyact().action_map.cbegin(); it != window.keyact().action_map.cend(); ++it)
     if (it.value()) names.insert(it.value(), it.key());
-  for (int i = 0; i < window.actions().recentFileActions().size(); ++i)
-    names.insert(window.actions().recentFileActions().at(i), QStringLiteral("recent-file-%1").arg(i));
-  for (int i = 0; i < window.actions().recentFolderActions().size(); ++i)
-    names.insert(window.actions().recentFolderActions().at(i), QStringLiteral("recent-folder-%1").arg(i));
+  for (int i = 0; i < window.root().actions.recentFileActions().size(); ++i)
+    names.insert(window.root().actions.recentFileActions().at(i), QStringLiteral("recent-file-%1").arg(i));
+  for (int i = 0; i < window.root().actions.recentFolderActions().size(); ++i)
+    names.insert(window.root().actions.recentFolderActions().at(i),
+                 QStringLiteral("recent-folder-%1").arg(i));
   return names;
 }
 

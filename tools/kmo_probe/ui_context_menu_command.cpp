@@ -107,7 +107,7 @@ int runUiContextMenu(const Args& args) {
 
   const bool fromView = options.window >= -1;
   const kmo_context_menu_t menu =
-      window.selectionStates().contextMenuFor(index, fromView, options.window >= 0, options.window);
+      window.root().selectionStates.contextMenuFor(index, fromView, options.window >= 0, options.window);
   printf("menu %s %s\n", menu.batch ? "batch" : "single", qPrintable(menu.target));
   for (const QString& line : context_menu::describe(menu)) printf("%s\n", qPrintable(line));
   fflush(stdout);

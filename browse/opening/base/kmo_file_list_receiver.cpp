@@ -223,7 +223,7 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
   int pending = 0;
   if (!d.needSortMetadata.isEmpty()) pending |= LW_RESORT;
   if (!d.needFilterMetadata.isEmpty()) pending |= LW_REFILTER;
-  if (pending) state_.pendingWork.fetchAndOrOrdered(pending);
+  if (pending) state_.markWork(KMO_ListWork(pending));
 }
 
 int KMO_FileListReceiver::setting(const pref_key_t& key, int fallback) const {

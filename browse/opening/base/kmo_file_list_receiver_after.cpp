@@ -210,7 +210,7 @@ void KMO_FileListReceiver::requestMetadataAfterChange(const Delivery& d) {
   int pending = 0;
   if (!state_.currentFilter.isEmpty()) pending |= LW_REFILTER;
   if (state_.sortOrder & kSortMetadataChanged) pending |= LW_RESORT;
-  if (pending) state_.pendingWork.fetchAndOrOrdered(pending);
+  if (pending) state_.markWork(KMO_ListWork(pending));
 }
 
 void KMO_FileListReceiver::openAfterChange(const Delivery& d) {

@@ -13,12 +13,15 @@
 
 #include "thumbnails/base/filter_settings.h"
 
-// Bits of the pending re-sort/re-filter word (the same bits as the
-// filtering pass's request word).
-enum : int {
-  LW_REFILTER = 0x2,  // re-filter when metadata arrives
-  LW_RESORT = 0x4,    // re-sort when metadata arrives
-  LW_BATCH = 0x80,    // a batch operation is running
+// The work marked for the filtering and sorting pass in the pending word
+// (the same bits as the pass's request word).
+enum KMO_ListWork : quint32 {
+  LW_REFILTER = 0x2,      // re-filter when metadata arrives
+  LW_RESORT = 0x4,        // re-sort when metadata arrives
+  LW_FILTER = 0x8,        // the filter changed
+  LW_SORT = 0x10,         // the sort order changed
+  LW_CANCEL = 0x20,       // the metadata read was cancelled
+  LW_BATCH = 0x80,        // a batch operation is running
   LW_BATCH_DROP = 0x100,  // with LW_BATCH: list refreshes are dropped
 };
 
@@ -37,6 +40,8 @@ struct KMO_FileListState {
   // Also written by batch operations and read by the periodic re-filter:
   // changed only by atomic operations.
   QAtomicInteger<quint32> pendingWork{0};
+  // Adds `work` to the work waiting for the pass.
+  void markWork(KMO_ListWork work) { pendingWork.fetchAndOrOrdered(work); }
   // Set after a list change; the statistics recalculation exchanges it.
   int statisticsFlag = 0;
   KMO_PendingUndo pendingUndo;

@@ -49,7 +49,7 @@ void runCommandsOnAnImage(quint32 features) {
   // it in this program stored.
   KMO_Settings().clear();
   KMO_MainWindow window;
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   ASSERT_TRUE(kmo::test::showWithGL(window));
   auto openFolder = [&] {
     window.openingController()->openDroppedFolder(folder.path(), 0x2);

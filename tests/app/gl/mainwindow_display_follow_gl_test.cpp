@@ -85,7 +85,7 @@ class FollowWindow : public testing::Test {
   }
   QStringList tableNames() {
     QStringList names;
-    for (const wb_item_t& entry : window.rawProcessor()->wbTable)
+    for (const wb_item_t& entry : window.root().rawProcessor->wbTable)
       names << KMO_RawProcessor::index2wbname(entry.code);
     return names;
   }
@@ -100,7 +100,7 @@ TEST_F(FollowWindow, EachFileBringsItsReadoutAndPresetsAndTakesTheFeedbackAway) 
   const QString first = window.gui().bottomBar.exposureValue->text();
   EXPECT_TRUE(first.endsWith(QLatin1String(" EV"))) << first.toStdString();
   EXPECT_EQ(presetTexts(), tableNames());
-  EXPECT_EQ(window.gui().bottomBar.wbPresets->currentIndex(), window.rawProcessor()->wbIndex);
+  EXPECT_EQ(window.gui().bottomBar.wbPresets->currentIndex(), window.root().rawProcessor->wbIndex);
 
   window.gui().xmpFeedback->show();
   showSecond();
@@ -140,12 +140,12 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     ASSERT_TRUE(kmo::test::runQuietStartup(window));
 
     const int space = colourManagement > 0 ? 1 : 0;
-    EXPECT_EQ(window.rawProcessor()->outputColorSpace, space);
+    EXPECT_EQ(window.root().rawProcessor->outputColorSpace, space);
     EXPECT_EQ(window.gui().viewGrid->rawProcessor->outputColorSpace, space);
     const int limit = std::clamp(window.gui().viewGrid->caps.maxTextureSize, 128, 65536);
-    EXPECT_EQ(window.rawProcessor()->maxTileSide, limit);
+    EXPECT_EQ(window.root().rawProcessor->maxTileSide, limit);
     EXPECT_EQ(window.gui().viewGrid->rawProcessor->maxTileSide, limit);
-    EXPECT_EQ(window.rawProcessor()->sliceMemory.sliceSize, std::min(1024, limit));
+    EXPECT_EQ(window.root().rawProcessor->sliceMemory.sliceSize, std::min(1024, limit));
 
     // Published under a key of its own: the XMP configuration stays.
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_DISPLAY_COLOR_MANAGEMENT), displayGeneration + 1);

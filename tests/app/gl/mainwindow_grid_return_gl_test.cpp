@@ -65,7 +65,7 @@ class GridReturnWindow : public testing::Test {
     settle(50);
     ASSERT_TRUE(window.services().fileList->gridShown());
     ASSERT_TRUE(window.openingRoad()->state().currentFile.endsWith(QLatin1String("01.dng")));
-    ASSERT_TRUE(window.rawProcessor()->holdsAnyImage());
+    ASSERT_TRUE(window.root().rawProcessor->holdsAnyImage());
   }
 
   LogCapture log;

@@ -191,7 +191,7 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before + 1);
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
-  const kmo::test::Shown ahead = kmo::test::shownOf(*window.rawProcessor());
+  const kmo::test::Shown ahead = kmo::test::shownOf(*window.root().rawProcessor);
   const int indexAhead = state().currentImageIndex;
   const int orientationAhead = window.gui().viewGrid->scene(-1)->orientation;
   const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
@@ -206,7 +206,7 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   window.openingController()->prevFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), shows);
-  kmo::test::shownOf(*window.rawProcessor()).expectEqual(ahead);
+  kmo::test::shownOf(*window.root().rawProcessor).expectEqual(ahead);
   EXPECT_EQ(state().currentImageIndex, indexAhead);
   EXPECT_EQ(window.gui().viewGrid->scene(-1)->orientation, orientationAhead);
 }
@@ -246,7 +246,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
     const int index = state().currentImageIndex;
     ASSERT_GE(index, 1);
-    ahead[name] = {kmo::test::shownOf(*window.rawProcessor(), index), index};
+    ahead[name] = {kmo::test::shownOf(*window.root().rawProcessor, index), index};
     EXPECT_FALSE(ahead[name].shown.planes[PLANE_RGBA].isEmpty());
     EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(QStringLiteral("Opened ") + dir.filePath(name)); }, 5000));
   }
@@ -265,7 +265,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     EXPECT_EQ(display().preparedShows(), shows);
     const Ahead& was = ahead[name];
     EXPECT_EQ(state().currentImageIndex, was.index);
-    kmo::test::shownOf(*window.rawProcessor(), was.index).expectEqual(was.shown);
+    kmo::test::shownOf(*window.root().rawProcessor, was.index).expectEqual(was.shown);
   };
   window.openingRoad()->neighbour().drop();
   window.openingController()->prevFile();
@@ -329,7 +329,7 @@ TEST_F(PagingWindow, AFileIsProcessedAheadOnlyBesideOneImageShownAloneWithASpare
   // An image of the processor that holds nothing (none: no image shown).
   int emptyIndex = -1;
   for (int i = 0; i <= 2; ++i)
-    if (!window.rawProcessor()->images[i].holdsData()) emptyIndex = i;
+    if (!window.root().rawProcessor->images[i].holdsData()) emptyIndex = i;
   const int shownAs = -10;
   const struct {
     const char* name;
@@ -371,7 +371,7 @@ TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
-  EXPECT_EQ(window.rawProcessor()->toneCurve, 1);
+  EXPECT_EQ(window.root().rawProcessor->toneCurve, 1);
 }
 
 // A setting changed while the prepared file is still held is caught by the
@@ -384,7 +384,7 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
-  EXPECT_EQ(window.rawProcessor()->toneCurve, 1);
+  EXPECT_EQ(window.root().rawProcessor->toneCurve, 1);
 }
 
 // What may make the file processed ahead another file's, or its settings
@@ -404,7 +404,8 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
       // Told by the file-name cache, queued: a listed file changed on disk.
       {"changed on disk",
        [&] {
-         emit window.caches().fileNameCache()->filesChanged({QDir(folder.path()).filePath(QStringLiteral("03.dng"))});
+         emit window.root().caches.fileNameCache()->filesChanged(
+             {QDir(folder.path()).filePath(QStringLiteral("03.dng"))});
          waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
        }},
       // The folder listed again after an undone move, queued too.
@@ -413,7 +414,7 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
          DualFileInfoList listed;
          for (const char* name : {"01.dng", "02.dng", "03.dng"})
            listed << DualFileInfo(QFileInfo(QDir(folder.path()).filePath(QString::fromLatin1(name))));
-         emit window.caches().fileNameCache()->signalFileListChangedForUndo(listed, folder.path());
+         emit window.root().caches.fileNameCache()->signalFileListChangedForUndo(listed, folder.path());
          waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
        }},
       // Last: the folder opened again may leave no file shown.

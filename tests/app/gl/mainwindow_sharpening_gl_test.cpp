@@ -36,7 +36,7 @@ TEST(ScreenSharpening, FollowsTheViewSizeTheShownImageAndTheRawOnlyChoice) {
   grid.glWidget(-1)->doneCurrent();
   ASSERT_TRUE(scene.glInitialised && scene.sharpener.sharpenProgram);
 
-  KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_RawProcessor& p = *window.root().rawProcessor;
   KMO_OpeningState& state = window.openingRoad()->state();
   QAction* sharpening = window.keyact().action_map.value("ScreenSharpening");
   KMO_BB_FixedTextButton* button = window.gui().bottomBar.usm;

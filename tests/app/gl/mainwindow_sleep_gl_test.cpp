@@ -77,7 +77,7 @@ void showWithGL(KMO_MainWindow& window) {
   ASSERT_FALSE(window.constructionFailed());
   window.resize(1200, 800);
   window.show();
-  if (window.splash()) window.splash()->hide();
+  if (window.root().splash) window.root().splash->hide();
   kmo::test::settle(200);
   KMO_ViewGrid& grid = *window.gui().viewGrid;
   ASSERT_TRUE(grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
@@ -107,7 +107,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   window.displayController()->colourProfiles().makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
   window.displayController()->marks().setFP();
-  window.setStartupState(1);
+  window.root().startupState = 1;
   const QString opened = QStringLiteral("Opened ") + file;
   window.openingController()->openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {
@@ -156,7 +156,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   EXPECT_NEAR(scene->viewCenter().x(), centre.x(), 0.002);
   EXPECT_NEAR(scene->viewCenter().y(), centre.y(), 0.002);
   EXPECT_EQ(largestDifference(before, after), 0);
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
 }
 
 // With four windows shown, the sleep goes back to the single window when the
@@ -168,7 +168,7 @@ TEST(SleepAndWake, TheSleepGoesBackToASingleWindowOnlyWhenThePreferenceAsks) {
     ASSERT_NO_FATAL_FAILURE(showWithGL(window));
     KMO_ViewGrid& grid = *window.gui().viewGrid;
     KMO_Scene* scene = grid.scene(-1);
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.stateForTest().prefs.ints[pref_key::MultiWindowOnSleep] = single;
     QAction* four = window.keyact().action_map.value(QStringLiteral("Window_Layout4"));
     ASSERT_TRUE(four);
@@ -179,7 +179,7 @@ TEST(SleepAndWake, TheSleepGoesBackToASingleWindowOnlyWhenThePreferenceAsks) {
     window.lifecycleController()->asleep();
     EXPECT_FALSE(scene->glInitialised);
     EXPECT_EQ(grid.shownCount, single ? 0u : 3u);
-    window.caches().stopAllCaches();
+    window.root().caches.stopAllCaches();
   }
 }
 

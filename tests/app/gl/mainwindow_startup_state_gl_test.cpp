@@ -86,7 +86,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     prefs.ints[pref_key::DefaultFileView] = restore ? 0 : 1;
     // The splash of the start, without its button, becomes the About box.
     window.makeSplash(false, KMO_MainWindow::OpenGL21, false);
-    auto* splash = qobject_cast<KMO_splash*>(window.splash());
+    auto* splash = qobject_cast<KMO_splash*>(window.root().splash);
     ASSERT_NE(splash, nullptr);
     splash->show();
     ASSERT_TRUE(splash->dismissButton->isHidden());
@@ -113,7 +113,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     EXPECT_NE(cache.maxEntries.load(), 10000);
     // The folder tree starts folded down to the file system's root, opened
     // one level, with no folder marked, and tells its changes again.
-    folders_data_t* folders = window.foldersData();
+    folders_data_t* folders = window.root().foldersData;
     ASSERT_TRUE(folders && folders->view);
     const QModelIndex top = folders->indexOf(QStringLiteral("/"));
     ASSERT_TRUE(top.isValid());
@@ -134,7 +134,7 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_Shortcuts& registry = window.stateForTest().keyact.shortcuts;
-  ASSERT_TRUE(registry.findDuplicateKeys(window.featureSet()).isEmpty());
+  ASSERT_TRUE(registry.findDuplicateKeys(window.root().featureSet).isEmpty());
   // The first trigger of one action given to another as well.
   QString first, second;
   for (const QString& id : registry.ids) {
@@ -144,7 +144,7 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
       continue;
     }
     registry.items[id].events.append(registry.items[first].events.first());
-    if (!registry.findDuplicateKeys(window.featureSet()).isEmpty()) {
+    if (!registry.findDuplicateKeys(window.root().featureSet).isEmpty()) {
       second = id;
       break;
     }
@@ -154,8 +154,8 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   // The splash shown while the program starts makes way for the question,
   // and a Yes opens the shortcut editor.
   window.makeSplash(false, KMO_MainWindow::OpenGL21, false);
-  ASSERT_NE(window.splash(), nullptr);
-  window.splash()->show();
+  ASSERT_NE(window.root().splash, nullptr);
+  window.root().splash->show();
   QStringList asked;
   bool splashShownAtQuestion = true;
   // The editor is seen when it is shown and closed while it waits.
@@ -167,7 +167,7 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   closer.start(20);
   ASSERT_TRUE(kmo::test::runQuietStartup(window, [&](const QString& title, const QString& text) {
     asked << title << text;
-    splashShownAtQuestion = window.splash()->isVisible();
+    splashShownAtQuestion = window.root().splash->isVisible();
     return true;
   }));
   closer.stop();
@@ -274,9 +274,9 @@ TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::StartupProgressDisplay] = 1;
     prefs.ints[pref_key::ColorManagement] = colorManagement;
-    ASSERT_NE(window.splash(), nullptr);
-    window.splash()->show();
-    shown.splash = window.splash();
+    ASSERT_NE(window.root().splash, nullptr);
+    window.root().splash->show();
+    shown.splash = window.root().splash;
     ASSERT_TRUE(kmo::test::runQuietStartup(window));
     // Images are drawn through the colour grading only under colour management.
     EXPECT_EQ(window.gui().viewGrid->sharedBlock.gradingEnabled, colorManagement > 0);

@@ -30,7 +30,7 @@ inline ::testing::AssertionResult showWithGL(KMO_MainWindow& window) {
       grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window);
   if (!errors.isEmpty()) return ::testing::AssertionFailure() << qPrintable(errors.join('\n'));
   grid.selectShader(1, 1, 0, 6);
-  window.setStartupState(1);
+  window.root().startupState = 1;
   return ::testing::AssertionSuccess();
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/kmo_main.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/creation_check.h"
 #include "window/entry_metatypes.h"
 
 namespace {
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) {
       closeAfterMs = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--fail-creation") == 0 && i + 1 < argc) {
-      KMO_MainWindow::failCreationForTest(QString::fromUtf8(argv[++i]));
+      kmo_failCreationForTest(QString::fromUtf8(argv[++i]));
     } else {
       args.push_back(argv[i]);
     }

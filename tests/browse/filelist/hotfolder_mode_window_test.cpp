@@ -21,11 +21,11 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
   KMO_Settings("LastUsed").setValue(QStringLiteral("DisableHotfolderWarning"), true);
   QTemporaryDir folder;
   KMO_MainWindow window;
-  ASSERT_TRUE(window.openingRoad() && window.caches().fileNameCache() && window.browseModesController());
+  ASSERT_TRUE(window.openingRoad() && window.root().caches.fileNameCache() && window.browseModesController());
   KMO_BrowseModesController& browse = *window.browseModesController();
   window.openingRoad()->state().currentFolder = folder.path();
   browse.hotfolderMode();
-  EXPECT_EQ(window.caches().fileNameCache()->cacheMode.load(), 4);
+  EXPECT_EQ(window.root().caches.fileNameCache()->cacheMode.load(), 4);
   EXPECT_EQ(window.openingRoad()->browsing().browsingMode, BrowseHotfolder);
   QAction* action = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_NE(action, nullptr);
@@ -35,7 +35,7 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
       << "the worker's first listing is done";
 
   browse.hotfolderMode();
-  EXPECT_EQ(window.caches().fileNameCache()->cacheMode.load(), 0);
+  EXPECT_EQ(window.root().caches.fileNameCache()->cacheMode.load(), 0);
   EXPECT_EQ(window.openingRoad()->browsing().browsingMode, BrowseFolder);
   EXPECT_FALSE(action->isChecked());
   EXPECT_FALSE(browse.hotfolder().isActive());

@@ -77,11 +77,11 @@ TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
     SCOPED_TRACE(c.action);
     trigger(c.action);
     for (int i : {0, 2}) {
-      const XMPData data = sidecarValues(paths[i], window.xmpConfig());
+      const XMPData data = sidecarValues(paths[i], window.root().xmpConfig);
       if (c.rating != -9) EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
       if (c.label != -9) EXPECT_EQ(data.label, c.label) << qPrintable(paths[i]);
     }
-    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig());
+    const XMPData unchecked = sidecarValues(paths[1], window.root().xmpConfig);
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
   }
@@ -94,7 +94,7 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   quint32 features = 0;
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
-  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.root().featureSet = features | FEATURE_KEYS_AS_BATCH;
 
   struct Case {
     const char* action;
@@ -107,15 +107,15 @@ TEST_F(BatchCullingCommands, UnderBatchKeysTheRatingAndLabelKeysTakeTheCheckedFi
     SCOPED_TRACE(c.action);
     trigger(c.action);
     for (int i : {0, 2}) {
-      const XMPData data = sidecarValues(paths[i], window.xmpConfig());
+      const XMPData data = sidecarValues(paths[i], window.root().xmpConfig);
       EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
       if (c.label != -9) EXPECT_EQ(data.label, c.label) << qPrintable(paths[i]);
     }
-    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig());
+    const XMPData unchecked = sidecarValues(paths[1], window.root().xmpConfig);
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 
@@ -139,13 +139,13 @@ TEST_F(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOn
     SCOPED_TRACE(c.action);
     trigger(c.action);
     for (int i : {0, 2})
-      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation)
+      EXPECT_EQ(sidecarValues(paths[i], window.root().xmpConfig).orientation, c.orientation)
           << qPrintable(paths[i]);
-    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+    EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).orientation, 1);
     undo->setEnabled(true);
     undo->trigger();
     for (int i : {0, 2})
-      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
+      EXPECT_EQ(sidecarValues(paths[i], window.root().xmpConfig).orientation, 1) << qPrintable(paths[i]);
   }
 }
 
@@ -163,8 +163,8 @@ TEST_F(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     trigger(c.action);
-    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).orientation, c.orientation);
-    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+    EXPECT_EQ(sidecarValues(paths[0], window.root().xmpConfig).orientation, c.orientation);
+    EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).orientation, 1);
   }
 }
 
@@ -218,11 +218,11 @@ TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFi
     action->trigger();
     ASSERT_EQ(opened, 1);
     for (int i : {0, 2}) {
-      const XMPData data = sidecarValues(paths[i], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+      const XMPData data = sidecarValues(paths[i], window.root().xmpConfig, XMPF_TITLE | XMPF_DESCRIPTION);
       EXPECT_EQ(data.title, QString::fromUtf8(c.titleAfter)) << qPrintable(paths[i]);
       EXPECT_EQ(data.description, QString::fromUtf8(c.descriptionAfter)) << qPrintable(paths[i]);
     }
-    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+    const XMPData unchecked = sidecarValues(paths[1], window.root().xmpConfig, XMPF_TITLE | XMPF_DESCRIPTION);
     EXPECT_TRUE(unchecked.title.isEmpty() && unchecked.description.isEmpty());
   }
   EXPECT_EQ(ticksShown, QStringList({"--", "TD", "T-", "-D"}));

@@ -95,7 +95,7 @@ class CullingControllerWindow : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.cullingController());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
     window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
@@ -386,14 +386,14 @@ TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
 // and marks the filter's pending work as a batch; both end with it.
 TEST_F(CullingControllerWindow, ARunningBatchPausesTheFolderMonitorAndMarksTheFilterWork) {
   KMO_WindowCulling& parts = window.cullingController()->cullingParts();
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   ASSERT_TRUE(window.filterHost());
   const auto& work = window.filterHost()->pass.pendingFilterWork;
   for (const bool running : {true, false, true, false}) {
     SCOPED_TRACE(running);
     parts.folderMonitorPaused(running);
     parts.batchRunning(running);
-    EXPECT_EQ(window.foldersData()->tree->monitorPaused, running ? 1 : 0);
+    EXPECT_EQ(window.root().foldersData->tree->monitorPaused, running ? 1 : 0);
     EXPECT_EQ((work.loadAcquire() & FFW_BATCH) != 0, running);
   }
 }
@@ -604,7 +604,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
                   {"description", &KMO_IPTCCommands::editIPTCDesc},
                   {"key", &KMO_IPTCCommands::editIPTCKey}};
   for (const bool batchKeys : {true, false}) {
-    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     for (const auto& r : requests) {
       SCOPED_TRACE(testing::Message() << r.what << (batchKeys ? " batch keys" : " single keys"));
       bool batchForm = false;
@@ -621,7 +621,7 @@ TEST_F(CullingControllerWindow, UnderBatchKeysTheCaptionRequestsEditTheCheckedFi
       if (batchKeys) EXPECT_EQ(heading, QStringLiteral("Set Title/Description for 2 files"));
     }
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 
@@ -853,7 +853,7 @@ TEST_F(CullingControllerWindow, AListedFilesValuesComeFromItsMetadataRecord) {
 // its baseline and the full baseline the settings string ends its BLE part
 // with.
 TEST_F(CullingControllerWindow, TheSidecarsBaselineExposureComesFromTheWindowsProcessor) {
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   auto& prefs = window.stateForTest().prefs.ints;
   prefs[pref_key::UseAdobeBLE] = 1;
@@ -872,7 +872,7 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
   KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
   ASSERT_NE(overlay, nullptr);
   ASSERT_FALSE(window.services().fileList->gridShown());
-  const QString label2 = window.xmpConfig().valueToLabel(2);
+  const QString label2 = window.root().xmpConfig.valueToLabel(2);
   const struct {
     int mode;
     bool isLabel;

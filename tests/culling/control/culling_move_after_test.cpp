@@ -103,7 +103,7 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
     if (QAction* next = window.keyact().action_map.value(QStringLiteral("NextFile"))) next->setEnabled(true);
     action->trigger();
     ASSERT_TRUE(settled());
-    const XMPData written = sidecarValues(paths[0], window.xmpConfig());
+    const XMPData written = sidecarValues(paths[0], window.root().xmpConfig);
     EXPECT_EQ(c.rating ? written.rating : written.label, c.value);
     if (c.movesOn)
       EXPECT_TRUE(
@@ -111,7 +111,7 @@ TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
           << qPrintable(window.openingRoad()->state().currentFile);
     else
       EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
-    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+    EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).rating, 0);
     ASSERT_TRUE(settled());
   }
 }
@@ -138,8 +138,8 @@ TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
     else
       EXPECT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
     EXPECT_TRUE(window.services().fileList->gridShown());
-    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
-    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+    EXPECT_EQ(sidecarValues(paths[0], window.root().xmpConfig).rating, movesOn ? 4 : 2);
+    EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).rating, 0);
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(CullingMoveAfter, PlusAndMinusStepFromTheListedRatingOfTheShownFile) {
     ASSERT_TRUE(settled());
   };
   run("XmpRating3");
-  ASSERT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+  ASSERT_EQ(sidecarValues(paths[0], window.root().xmpConfig).rating, 3);
   struct Case {
     int panelShows;
     const char* action;
@@ -168,9 +168,9 @@ TEST_F(CullingMoveAfter, PlusAndMinusStepFromTheListedRatingOfTheShownFile) {
     SCOPED_TRACE(c.action);
     panel->setRating(c.panelShows, true);
     run(c.action);
-    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, c.rating);
+    EXPECT_EQ(sidecarValues(paths[0], window.root().xmpConfig).rating, c.rating);
   }
-  EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+  EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).rating, 0);
 }
 
 // Under a rating filter, a rating the filter does not pass takes the shown
@@ -190,7 +190,7 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
     action->setEnabled(true);
     action->trigger();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+    EXPECT_EQ(sidecarValues(paths[0], window.root().xmpConfig).rating, 3);
     if (refused)
       EXPECT_TRUE(
           kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
@@ -216,7 +216,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   QSignalSpy positions(window.thumbnailData(), &thumbnail_data_t::filePositionChanged);
   action->trigger();
   ASSERT_TRUE(settled());
-  EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, 3);
+  EXPECT_EQ(sidecarValues(paths[0], window.root().xmpConfig).rating, 3);
   EXPECT_TRUE(
       kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
       << qPrintable(window.thumbnailData()->selectedFileName(true));
@@ -226,7 +226,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
       << "the neighbour is the active thumbnail";
   EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
   EXPECT_TRUE(window.services().fileList->gridShown());
-  EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+  EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).rating, 0);
   window.filterHost()->pass.currentFilter.criteria.clear();
 }
 

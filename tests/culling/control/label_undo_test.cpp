@@ -100,7 +100,7 @@ TEST(MainWindowLabelUndo, ALabelUndoneAfterARotationLeavesTheSidecarWithoutIt) {
 
   auto decoder = kmo::test::makeDecoder();
   DecoderHost host(dir.path(), *decoder);
-  host.config = window.xmpConfig();
+  host.config = window.root().xmpConfig;
   host.rows << image;
   host.current = image;
   KMO_Culling culling(host);
@@ -110,7 +110,7 @@ TEST(MainWindowLabelUndo, ALabelUndoneAfterARotationLeavesTheSidecarWithoutIt) {
   runRereads(*decoder);
   ASSERT_EQ(host.undo.size(), 1);
   EXPECT_EQ(host.undo.last().type, KMO_UNDO_LABEL);
-  ASSERT_EQ(labelOnDisk(image, window.xmpConfig()), 1);
+  ASSERT_EQ(labelOnDisk(image, window.root().xmpConfig), 1);
   EXPECT_EQ(host.rowXMP(0).label, 1);
 
   // A rotation of the shown file writes its orientation and reads the
@@ -120,13 +120,13 @@ TEST(MainWindowLabelUndo, ALabelUndoneAfterARotationLeavesTheSidecarWithoutIt) {
   EXPECT_EQ(host.undo.size(), 1);
   // Read back from the file, the label comes with its text.
   EXPECT_EQ(host.rowXMP(0).label, 1);
-  EXPECT_EQ(host.rowXMP(0).labelText, window.xmpConfig().valueToLabel(1));
+  EXPECT_EQ(host.rowXMP(0).labelText, window.root().xmpConfig.valueToLabel(1));
 
   // The undo key takes the label record and clears the label on disk.
   EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.last()));
-  EXPECT_EQ(labelOnDisk(image, window.xmpConfig()), 0);
+  EXPECT_EQ(labelOnDisk(image, window.root().xmpConfig), 0);
   XMPData orientation;
-  readXmpData(image, QByteArray(), orientation, XMPF_ORIENTATION, window.xmpConfig(), nullptr, nullptr);
+  readXmpData(image, QByteArray(), orientation, XMPF_ORIENTATION, window.root().xmpConfig, nullptr, nullptr);
   EXPECT_GT(orientation.orientation, 1);
 }
 

@@ -60,8 +60,9 @@ TEST(BottomBarCullingGL, EachRatingAndLabelButtonWritesItsValueAndShowsIt) {
     ASSERT_TRUE(bar.labelButtons[label] && bar.labelButtons[label]->isEnabled());
     bar.labelButtons[label]->click();
     if (label > 0) {
-      EXPECT_TRUE(waitFor([&] { return holds(QStringLiteral("xmp:Label"), window.xmpConfig().valueToLabel(label)); },
-                          30000))
+      EXPECT_TRUE(waitFor(
+          [&] { return holds(QStringLiteral("xmp:Label"), window.root().xmpConfig.valueToLabel(label)); },
+          30000))
           << qPrintable(sidecar());
     } else {
       EXPECT_TRUE(waitFor([&] { return !sidecar().contains(QStringLiteral("xmp:Label")) ||

@@ -359,7 +359,7 @@ TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
 TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles) {
   quint32 features = 0;
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
-  window.setFeatureSet(features | FEATURE_KEYS_AS_BATCH);
+  window.root().featureSet = features | FEATURE_KEYS_AS_BATCH;
   const QString folderPicks = QDir(folderA).filePath("Picks");
   struct Case {
     const char* action;
@@ -389,7 +389,7 @@ TEST_F(CopyMoveCommands, UnderBatchKeysTheSingleFileCommandsTakeTheCheckedFiles)
     window.shownFile().setCurrentFile(paths[0], 0);
     settled();
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 
@@ -550,15 +550,15 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
 
   // With no file shown the single-file undelete moves nothing back, not
   // even a checked file, while the keys do not act on the checked files.
-  const quint32 features = window.featureSet();
-  window.setFeatureSet(features & ~quint32(FEATURE_KEYS_AS_BATCH));
+  const quint32 features = window.root().featureSet;
+  window.root().featureSet = features & ~quint32(FEATURE_KEYS_AS_BATCH);
   deliverNewList(window, rejected, {inRejected[0]});
   window.thumbnailData()->model->setSelectionByPaths({inRejected[0]}, true, false);
   window.context().setCurrentFile(QString());
   trigger("UnDeleteFiles");
   EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
   EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
 }
 
 }  // namespace
@@ -575,7 +575,7 @@ TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
     dropQuestions << q.title;
     return answer;
   };
-  QStringList& recentFolders = window.actions().recentFolders();
+  QStringList& recentFolders = window.root().actions.recentFolders();
   recentFolders.clear();
   for (int i = 0; i < 10; ++i) recentFolders << QStringLiteral("/r%1").arg(i);
   const struct {

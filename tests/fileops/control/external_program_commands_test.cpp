@@ -105,7 +105,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings[external_program_key(3)] = tool.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
   ASSERT_TRUE(single && batch);
@@ -147,7 +147,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
   window.stateForTest().prefs.strings[external_program_key(2)] = dir.filePath("gone") + "|-x";
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   }
   checkFiles(files);
   window.stateForTest().prefs.strings[external_program_key(1)] = script.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
   ASSERT_TRUE(batch->isEnabled());
@@ -204,26 +204,27 @@ TEST_F(MainWindowExternalPrograms, ARunHoldsTheFolderReReadOffUnlessThePreferenc
     qint64 nowUs() const override { return ms * 1000; }
     void sleepMs(int) override {}
   } clock;
-  ASSERT_TRUE(window.caches().fileNameCache());
+  ASSERT_TRUE(window.root().caches.fileNameCache());
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings[external_program_key(4)] = tool.fileName();
   window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   window.context().setCurrentFile(dir.filePath("A.NEF"));
   QAction* single = action("ExternalProg4");
   ASSERT_NE(single, nullptr);
   single->setEnabled(true);
-  window.caches().refreshClock() = &clock;
+  window.root().caches.refreshClock() = &clock;
   for (const int setting : {0, 1, 2}) {
     SCOPED_TRACE(setting);
     window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = setting;
-    window.caches().fileNameCache()->noRefreshUntilMs.store(0);
+    window.root().caches.fileNameCache()->noRefreshUntilMs.store(0);
     single->trigger();
-    EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), (setting & 1) ? 0 : clock.ms + 6000);
+    EXPECT_EQ(window.root().caches.fileNameCache()->noRefreshUntilMs.load(),
+              (setting & 1) ? 0 : clock.ms + 6000);
   }
-  window.caches().refreshClock() = nullptr;
+  window.root().caches.refreshClock() = nullptr;
   EXPECT_EQ(launcher.starts.size(), 3);
 }
 
@@ -236,7 +237,7 @@ TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlots
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings[external_program_key(4)] = tool.fileName();
   window.stateForTest().prefs.strings[external_program_key(5)] = tool.fileName() + "5";
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
   QAction* batch = action("Batch_ExternalProg4");
@@ -306,7 +307,7 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.stateForTest().prefs.strings[external_program_key(10)] = tool.fileName();
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
   checkFiles(files);
   window.context().setCurrentFile(files[1]);
@@ -317,14 +318,14 @@ TEST_F(MainWindowExternalPrograms, UnderBatchKeysTheSingleFileRunPassesTheChecke
   ASSERT_TRUE(kmo::test::showGridForBatchKeys(window, features));
   for (const bool batchKeys : {false, true}) {
     SCOPED_TRACE(batchKeys ? "batch keys" : "single-file keys");
-    window.setFeatureSet(batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     launcher.starts.clear();
     single->trigger();
     ASSERT_EQ(launcher.starts.size(), 1) << "the tenth slot runs like the others";
     EXPECT_EQ(launcher.starts[0], batchKeys ? QStringList({tool.fileName(), files[0], files[1]})
                                             : QStringList({tool.fileName(), files[1]}));
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
 }
 
 // The window's answers to the program flows: the preferences open on the
@@ -387,7 +388,7 @@ class MainWindowProgramFlows : public MainWindowExternalPrograms {
 TEST_F(MainWindowProgramFlows, AMissingProgramsEditAnswerOpensThePreferencesOnTheExternalEditors) {
   record();
   window.stateForTest().prefs.strings[external_program_key(2)] = dir.filePath("gone");
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   for (const bool edit : {false, true}) {

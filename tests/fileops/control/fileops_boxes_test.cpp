@@ -145,7 +145,7 @@ QString dropAnswer(kmo_drop_choice c) {
 TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPressed) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.show();
   kmo_window_state_t state = window.stateForTest();
   state.style.dialogStyle = kStyle;

@@ -58,6 +58,7 @@
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -203,7 +204,7 @@ TEST(FileOpsControllerWindow, UndoDropsARecordOfNoKnownKindAndRetitlesTheEntryBy
 TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   KMO_FileOpsController* ops = window.fileOpsController();
   KMO_FolderTreeCommands* o = &ops->folderTree();
   KMO_RejectCommands* drops = &ops->reject();
@@ -331,7 +332,7 @@ TEST_F(FileOpsListedWindow, TheBatchXmpMenusFollowWhetherXmpIsWritable) {
     SCOPED_TRACE(testing::Message() << "use " << c.useXmp << " read-only " << c.readOnly);
     window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXmp;
     window.stateForTest().prefs.ints[pref_key::XMPReadonly] = c.readOnly;
-    window.selectionStates()._selectionChanged(2);
+    window.root().selectionStates._selectionChanged(2);
     for (int place : {406, 407, 408}) {
       QMenu* menu = window.keyact().submenus.value(place, nullptr);
       ASSERT_TRUE(menu) << place;
@@ -375,7 +376,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   window.gui().centralStack->setCurrentIndex(1);
   kmo_window_state_t state = window.stateForTest();
   state.prefs.strings[external_program_key(3)] = paths[2];
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
   QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
   QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
@@ -425,7 +426,7 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
 TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgram) {
   kmo_window_state_t state = window.stateForTest();
   for (int slot = 1; slot <= 10; ++slot) state.prefs.strings[external_program_key(slot)] = paths[2];
-  window.actions().updateLabels();
+  window.root().actions.updateLabels();
   QList<QAction*> programs;
   for (int slot = 1; slot <= 10; ++slot) {
     programs.append(window.keyact().action_map.value(external_program_action_name(slot, false), nullptr));
@@ -437,7 +438,7 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
   } cases[] = {{0x1Eu, true}, {0x1Bu, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.features);
-    window.setFeatureSet(c.features);
+    window.root().featureSet = c.features;
     for (QAction* program : programs) program->setEnabled(false);
     programs[4]->setVisible(false);
     window.fileOpsController()->entries().fileMenuSetupOps(MMO_CurrentFileChanged, paths[0], false, 1, 0);
@@ -448,7 +449,7 @@ TEST_F(FileOpsListedWindow, OneTargetedFileUnderBatchKeysEnablesEveryShownProgra
   // whose program takes one file at a time is disabled.
   ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
   window.gui().centralStack->setCurrentIndex(1);
-  window.setFeatureSet(0x1Eu);
+  window.root().featureSet = 0x1Eu;
   for (int slot = 1; slot <= 10; ++slot)
     state.prefs.ints[external_program_batch_support_key(slot)] = slot % 2;
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[1]}, true, false);
@@ -566,10 +567,10 @@ TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
   EXPECT_FALSE(parts.rowLocked(0));
   EXPECT_TRUE(parts.rowPaired(0).isEmpty());
 
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   for (const bool paused : {true, false}) {
     parts.folderMonitorPaused(paused);
-    EXPECT_EQ(window.foldersData()->tree->monitorPaused, paused ? 1 : 0);
+    EXPECT_EQ(window.root().foldersData->tree->monitorPaused, paused ? 1 : 0);
   }
 }
 
@@ -635,10 +636,10 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   }
   // The rename dialog takes the sequence a run hands it; the files that go
   // with an image come from the copy and move preference.
-  ASSERT_TRUE(window.renameDialog());
+  ASSERT_TRUE(window.root().dialogs.renameDialog());
   for (const int sequence : {9, 31}) {
     parts.setDialogSequence(sequence);
-    EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), sequence);
+    EXPECT_EQ(window.root().dialogs.renameDialog()->sequenceSpin->value(), sequence);
   }
   window.fileOpsController()->copyMove().setCopyMoveExtensions(QStringLiteral("*+.dop dng+pp3"));
   EXPECT_EQ(parts.additionalSuffixes(paths[0]), QStringList({"dng.dop", "pp3"}));

@@ -73,8 +73,8 @@ class FolderOpsWindow : public ::testing::Test {
     state().openedFolder = folderA;
     ASSERT_NE(window.gui().foldersWindow, nullptr);
 
-    window.actions().recentFolders() = QStringList{folderA + "/sub", other, folderA};
-    window.actions().recentFiles() = QStringList{file, other + "/x.dng"};
+    window.root().actions.recentFolders() = QStringList{folderA + "/sub", other, folderA};
+    window.root().actions.recentFiles() = QStringList{file, other + "/x.dng"};
     KMO_Settings().setValue(QStringLiteral("recentCopyFolders"), QStringList{folderA + "/sub", other});
     KMO_Settings().setValue(QStringLiteral("recentMoveFolders"), QStringList{other});
     favorites()->setFolderlist({other, folderA});
@@ -113,7 +113,7 @@ class FolderOpsWindow : public ::testing::Test {
 TEST(FolderOpsWithoutModel, ARenameWithoutTheTreesFileModelIsRefused) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_FileSystemTree* tree = window.foldersData() ? window.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = window.root().foldersData ? window.root().foldersData->tree : nullptr;
   if (!tree || tree->fileSystemModel()) GTEST_SKIP() << "the tree made its file model already";
   EXPECT_FALSE(window.fileOpsController()->folderTree().folderOps().retryRename(
       QModelIndex(), QStringLiteral("x"), Qt::EditRole));
@@ -139,8 +139,8 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
 
     // Off, the lists keep the old names; on, they follow the folder.
     const QString listed = cleanup ? to : from;
-    EXPECT_EQ(window.actions().recentFolders(), QStringList({listed + "/sub", other, listed}));
-    EXPECT_EQ(window.actions().recentFiles(), QStringList({listed + "/a.dng", other + "/x.dng"}));
+    EXPECT_EQ(window.root().actions.recentFolders(), QStringList({listed + "/sub", other, listed}));
+    EXPECT_EQ(window.root().actions.recentFiles(), QStringList({listed + "/a.dng", other + "/x.dng"}));
     EXPECT_EQ(stored("recentCopyFolders"), QStringList({listed + "/sub", other}));
     EXPECT_EQ(stored("recentMoveFolders"), QStringList({other}));
     EXPECT_EQ(favorites()->folderList(), QStringList({other, listed}));
@@ -161,26 +161,26 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
   // A folder that holds neither the shown file nor the list moves nothing.
   window.fileOpsController()->folderTree().folderRenamed(other, other + "2");
   EXPECT_EQ(state().currentFile, folderA + "/a.dng");
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other + "2", folderA}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({folderA + "/sub", other + "2", folderA}));
 }
 
 TEST_F(FolderOpsWindow, ARemovedFolderLeavesTheListsOnlyWhenAsked) {
   window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 0;
   window.fileOpsController()->folderTree().folderRemoved(folderA + "/sub");
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other, folderA}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({folderA + "/sub", other, folderA}));
   EXPECT_EQ(stored("recentCopyFolders"), QStringList({folderA + "/sub", other}));
 
   window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
   window.fileOpsController()->folderTree().folderRemoved(folderA + "/sub");
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({other, folderA}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({other, folderA}));
   EXPECT_EQ(stored("recentCopyFolders"), QStringList({other}));
-  EXPECT_EQ(window.actions().recentFiles(), QStringList({file, other + "/x.dng"}));
+  EXPECT_EQ(window.root().actions.recentFiles(), QStringList({file, other + "/x.dng"}));
   EXPECT_EQ(favorites()->folderList(), QStringList({other, folderA}));
   window.fileOpsController()->folderTree().folderRemoved(other);
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({folderA}));
   EXPECT_EQ(stored("recentMoveFolders"), QStringList());
   EXPECT_EQ(favorites()->folderList(), QStringList({folderA}));
-  EXPECT_EQ(window.actions().recentFiles(), QStringList({file}));
+  EXPECT_EQ(window.root().actions.recentFiles(), QStringList({file}));
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
 }
 
@@ -205,11 +205,12 @@ class FolderTreeOpsWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.foldersController()->foldersOpened();
-    folders = window.foldersData();
-    ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow && window.caches().folderWatcher());
+    folders = window.root().foldersData;
+    ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow &&
+                window.root().caches.folderWatcher());
     folders->tree->setEditEnabled(true);
     base = QDir(root.path()).absolutePath();
     savedDir = QDir::currentPath();
@@ -265,9 +266,9 @@ TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheList
   state.currentFile = a;
   state.currentFolder = old;
   state.openedFolder = old;
-  window.caches().folderWatcher()->clearAll();
-  window.caches().folderWatcher()->addPath(old);
-  window.caches().folderWatcher()->addPath(other);
+  window.root().caches.folderWatcher()->clearAll();
+  window.root().caches.folderWatcher()->addPath(old);
+  window.root().caches.folderWatcher()->addPath(other);
   const QModelIndex index = shownInTree(old);
   ASSERT_TRUE(index.isValid());
   QDir::setCurrent(old + "/sub");
@@ -284,7 +285,7 @@ TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheList
   EXPECT_EQ(state.openedFolder, renamed);
   EXPECT_EQ(listedPaths(), QStringList({renamed + "/a.dng", renamed + "/b.dng"}));
   EXPECT_EQ(QDir(QDir::currentPath()).absolutePath(), renamed);
-  EXPECT_EQ(window.caches().folderWatcher()->directories(), QStringList{other});
+  EXPECT_EQ(window.root().caches.folderWatcher()->directories(), QStringList{other});
 
   // A name that leaves the parent folder is refused before anything moves.
   const QModelIndex again = shownInTree(renamed);
@@ -306,10 +307,10 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   ASSERT_TRUE(QDir().mkpath(full));
   touch(full + "/a.dng");
   window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
-  window.actions().recentFolders() = QStringList{empty, other, full};
+  window.root().actions.recentFolders() = QStringList{empty, other, full};
   window.gui().foldersWindow->favoritePanel->setFolderlist({empty, other});
-  window.caches().folderWatcher()->clearAll();
-  window.caches().folderWatcher()->addPath(empty);
+  window.root().caches.folderWatcher()->clearAll();
+  window.root().caches.folderWatcher()->addPath(empty);
 
   const QModelIndex fullIndex = shownInTree(full);
   const QStringList kept =
@@ -324,9 +325,9 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
       boxesDuring([&] { window.fileOpsController()->folderTree().wantRemoveFolder(emptyIndex); });
   EXPECT_TRUE(removed.isEmpty()) << qPrintable(removed.join('\n'));
   EXPECT_FALSE(QFileInfo::exists(empty));
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({other, full}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({other, full}));
   EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{other});
-  EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+  EXPECT_TRUE(window.root().caches.folderWatcher()->directories().isEmpty());
 }
 
 // "Reveal" on a folder of the tree shows that folder in the file manager;

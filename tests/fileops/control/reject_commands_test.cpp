@@ -184,11 +184,11 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   QTemporaryDir src, dst;
   window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 1;
   window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
-  window.actions().recentFolders() = QStringList{"/a", "/b"};
+  window.root().actions.recentFolders() = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   window.fileOpsController()->reject().filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({"/a", "/b"}));
 
   // Several files the list does not hold are never dropped: nothing is
   // asked and nothing recorded.
@@ -198,7 +198,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
   window.fileOpsController()->reject().filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
-  EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList({"/a", "/b"}));
 
   window.fileOpsController()->reject().filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
@@ -214,9 +214,9 @@ TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   emit favorites->filesDropped(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
-  ASSERT_NE(window.foldersData(), nullptr);
-  if (window.foldersData()->tree) {
-    emit window.foldersData()->view->filesDropped(dst.path(), one);
+  ASSERT_NE(window.root().foldersData, nullptr);
+  if (window.root().foldersData->tree) {
+    emit window.root().foldersData->view->filesDropped(dst.path(), one);
     EXPECT_EQ(questions.size(), 2);
   }
 }

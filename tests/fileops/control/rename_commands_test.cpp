@@ -38,6 +38,7 @@
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
+#include "window/window_dialogs.h"
 
 namespace app_rename_commands_test {
 
@@ -164,7 +165,7 @@ TEST_F(RenameCommands, EachVariantRenamesWhatItNamesAndItsUndoBringsTheNamesBack
     const QVariant stored = KMO_Settings("LastUsed").value(QStringLiteral("RenameSequenceNumber"));
     EXPECT_EQ(stored.isValid() ? stored.toInt() : -1, c.storedSequence);
     if (c.storedSequence >= 0 && c.pattern && QString(c.pattern).contains("digit"))
-      EXPECT_EQ(window.renameDialog()->sequenceSpin->value(), c.storedSequence);
+      EXPECT_EQ(window.root().dialogs.renameDialog()->sequenceSpin->value(), c.storedSequence);
     const bool renamed = namesIn(folder) != QStringList({"a.dng", "b.dng", "c.dng"});
     ASSERT_EQ(window.fileOpsController()->undo().stack().size(), undoBefore + (renamed ? 1 : 0));
     if (renamed) {
@@ -186,7 +187,7 @@ TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) 
   } cases[] = {{false, {"a_x.dng", "b.dng", "c.dng"}}, {true, {"a.dng", "b_x.dng", "c_x.dng"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.batchKeys ? "batch keys" : "single-file keys");
-    window.setFeatureSet(c.batchKeys ? features | FEATURE_KEYS_AS_BATCH : features);
+    window.root().featureSet = c.batchKeys ? features | FEATURE_KEYS_AS_BATCH : features;
     check({"b.dng", "c.dng"});
     pattern = QStringLiteral("/Filename/_x");
     dialogs = 0;
@@ -197,7 +198,7 @@ TEST_F(RenameCommands, UnderBatchKeysTheSingleFileRenameRenamesTheCheckedFiles) 
     EXPECT_EQ(namesIn(folder), QStringList({"a.dng", "b.dng", "c.dng"}));
     relist();
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
   window.gui().centralStack->setCurrentIndex(0);
 }
 

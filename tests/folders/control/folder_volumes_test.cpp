@@ -15,9 +15,9 @@ namespace folders_controller_test {
 // when asked.
 TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   KMO_ViewGrid* grid = window.gui().viewGrid;
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_TRUE(folders && folders->tree && folders->tree->folderMonitor && grid && processor &&
               window.gui().foldersWindow && window.openingRoad());
   KMO_FavoritePanel* favourites = window.gui().foldersWindow->favoritePanel;
@@ -60,7 +60,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     remove->setEnabled(true);
     folders->tree->folderMonitor->addPath(folder);
     ASSERT_TRUE(folders->tree->folderMonitor->directories().contains(folder));
-    window.caches().folderWatcher()->addPath(folder);
+    window.root().caches.folderWatcher()->addPath(folder);
     road.state().cachesRunning = true;
     window.windowsController()->service().setMultiwindowMode(1, false);
     ASSERT_GT(grid->shownCount, 0u);
@@ -88,7 +88,7 @@ TEST_F(FoldersControllerTest, UnloadingTheShownFilesLeavesNothingOfThemBehind) {
     EXPECT_FALSE(rename->isEnabled());
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_EQ(folders->tree->folderMonitor->directories().contains(folder), !clearWatches);
-    EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+    EXPECT_TRUE(window.root().caches.folderWatcher()->directories().isEmpty());
     EXPECT_FALSE(road.state().cachesRunning);
     EXPECT_EQ(grid->shownCount, 0u);
     EXPECT_FALSE(folders->view->currentIndex().isValid());
@@ -110,9 +110,9 @@ class FoldersControllerVolumes : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(QDir().mkpath(card));
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
-    ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+    ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   }
 
   QTemporaryDir root;
@@ -131,12 +131,12 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
   const QString shots = card + "/DCIM/100TEST";
   ASSERT_TRUE(QDir().mkpath(shots));
   QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   FakeDriveClock clock;
   tree.driveMonitor().setClock(clock);
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.ints[pref_key::RemovableMediaOptions] = 2;  // the newest numbered folder
   prefs.ints[pref_key::RemovableMediaWarn] = 1;
@@ -205,7 +205,7 @@ TEST_F(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeave
 // ahead): a path with a scheme is on the network, a path on a mounted card
 // is removable, any other local.
 TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOrTheTree) {
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
@@ -260,12 +260,12 @@ TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwa
   ScopedVolumeSystem system{std::make_shared<EjectingVolumes>(fake.places(), log)};
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
-  window.foldersData()->blockSignals(false);
+  window.root().foldersData->blockSignals(false);
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
   const QString workingBefore = QDir::currentPath();
@@ -305,7 +305,7 @@ TEST(FoldersControllerEject, EjectingACardLetsItsFilesGoMovesTheWorkingFolderAwa
     log->code = c.fails ? EIO : 0;
     log->text = c.fails ? QStringLiteral("the card cannot be read") : QString();
     boxes.clear();
-    emit window.foldersData()->unmountRequested(card);
+    emit window.root().foldersData->unmountRequested(card);
     EXPECT_EQ(log->ejected, QStringList{card});
     if (c.fails) {
       EXPECT_TRUE(kmo::test::waitFor([&] { return !boxes.isEmpty(); }, 10000));

@@ -170,26 +170,27 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheirObjectsOnce) {
   KMO_FolderVolumes* volumes = &folders->volumes();
   EXPECT_TRUE(QObject::disconnect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList,
                                   favorites, &KMO_FolderFavorites::addCurrentFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, volumes,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::drivesMounted, volumes,
                                   &KMO_FolderVolumes::drivesMounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesUnmounted, volumes,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::drivesUnmounted, volumes,
                                   &KMO_FolderVolumes::drivesUnmounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountRequested, volumes,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::unmountRequested, volumes,
                                   &KMO_FolderVolumes::doUnmount));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::addToFavoritesRequested, favorites,
-                                  &KMO_FolderFavorites::addFolderToFavorites));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, volumes,
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::addToFavoritesRequested,
+                                  favorites, &KMO_FolderFavorites::addFolderToFavorites));
+  EXPECT_TRUE(QObject::disconnect(window.root().foldersData, &folders_data_t::unmountError, volumes,
                                   &KMO_FolderVolumes::unmountErrorHandler));
   // The window no longer answers them itself.
-  EXPECT_FALSE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, &window, nullptr));
+  EXPECT_FALSE(
+      QObject::disconnect(window.root().foldersData, &folders_data_t::drivesMounted, &window, nullptr));
 }
 
 // A raw decode holds its cache slot busy until its result is back on the
 // GUI thread; a folder rename must wait for it.
 TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
   kmo_folders_service* folders = window.foldersController();
-  ASSERT_TRUE(window.caches().rawCache());
-  KMO_CorvidMultiCache& cache = *window.caches().rawCache();
+  ASSERT_TRUE(window.root().caches.rawCache());
+  KMO_CorvidMultiCache& cache = *window.root().caches.rawCache();
   const auto decoding = [&cache] {
     int busy = 0;
     cache.cacheContents(&busy);
@@ -210,7 +211,7 @@ TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInP
 // was there already).
 TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavourites) {
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
   ASSERT_TRUE(QDir().mkpath(shot));
@@ -278,10 +279,11 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree && window.caches().folderWatcher());
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree &&
+              window.root().caches.folderWatcher());
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   tree.driveMonitor().checkDrives();
@@ -294,7 +296,7 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
     window.foldersController()->installFilesMonitor(folder);
     tree.folderMonitor->clearAll();
     static_cast<kmo_folders_service*>(window.foldersController())->installFolderMonitor(folder);
-    QString s = window.caches().folderWatcher()->directories().contains(folder) ? "F" : "-";
+    QString s = window.root().caches.folderWatcher()->directories().contains(folder) ? "F" : "-";
     s += tree.folderMonitor->directories().contains(folder) ? "T" : "-";
     return s;
   };
@@ -337,10 +339,10 @@ TEST(FoldersControllerMonitors, AFolderOpenedWhileThePrimaryViewDrawsNoFramesIsW
   const QString workingFolder = QDir::currentPath();
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
+  window.root().startupState = 1;
   window.thumbnailData()->decoder->fetchPaused = 1;
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
-  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
+  KMO_FileSystemTree& tree = *window.root().foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   tree.driveMonitor().checkDrives();

@@ -74,7 +74,7 @@ class FoldersControllerTest : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_NE(window.foldersController(), nullptr);
-    window.setStartupState(1);
+    window.root().startupState = 1;
     window.thumbnailData()->decoder->fetchPaused = 1;
   }
   QString touch(const QString& name) {

@@ -10,10 +10,10 @@ namespace folders_controller_test {
 TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList) {
   const QString gone = root.filePath("gone");
   const QString kept = root.path();
-  window.actions().recentFolders() = QStringList{gone, kept};
-  window.actions().updateRecentFolderActions();
-  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
-  QAction* entry = window.actions().recentFolderActions().first();
+  window.root().actions.recentFolders() = QStringList{gone, kept};
+  window.root().actions.updateRecentFolderActions();
+  ASSERT_FALSE(window.root().actions.recentFolderActions().isEmpty());
+  QAction* entry = window.root().actions.recentFolderActions().first();
   ASSERT_EQ(entry->data().toString(), gone);
   QString shownText;
   QTimer boxCloser;
@@ -27,7 +27,7 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   boxCloser.start();
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
-  EXPECT_EQ(window.actions().recentFolders(), QStringList{kept});
+  EXPECT_EQ(window.root().actions.recentFolders(), QStringList{kept});
 }
 
 // An entry of the recent-files submenu opens its file, and the file
@@ -37,13 +37,13 @@ TEST_F(FoldersControllerTest, ARecentFileEntryOpensItsFile) {
   closeDisplayReports(watchdog);
   const QStringList files = writeBarFiles(root.path(), {"a.dng", "b.dng"});
   ASSERT_EQ(files.size(), 2);
-  window.actions().recentFiles() = QStringList{files[1], files[0]};
-  window.actions().updateRecentFileActions();
-  ASSERT_GE(window.actions().recentFileActions().size(), 2);
+  window.root().actions.recentFiles() = QStringList{files[1], files[0]};
+  window.root().actions.updateRecentFileActions();
+  ASSERT_GE(window.root().actions.recentFileActions().size(), 2);
   // An opened file moves to the top of the list: the entries are looked up
   // by their files.
   const auto entryOf = [&](const QString& file) -> QAction* {
-    for (QAction* action : window.actions().recentFileActions())
+    for (QAction* action : window.root().actions.recentFileActions())
       if (action->data().toString() == file) return action;
     return nullptr;
   };
@@ -67,7 +67,7 @@ TEST_F(FoldersControllerTest, ANewFolderOfASubfolderBrowseIsRememberedAsVisited)
   const QString a = QDir(root.path()).absolutePath();
   const QString b = a + QStringLiteral("/b");
   ASSERT_TRUE(QDir().mkpath(b));
-  QStringList& recent = window.actions().recentFolders();
+  QStringList& recent = window.root().actions.recentFolders();
   recent = QStringList{QStringLiteral("/old")};
   window.stateForTest().prefs.ints[pref_key::RememberVisitedSubfolders] = 1;
   window.openingRoad()->browsing().browsingMode = BrowseSubfolders;

@@ -81,7 +81,7 @@ TEST(FrameSaveGL, TheFrameIsSavedWhereChosenAndTheNextSaveStartsInThatFolder) {
   const QString workingFolder = QDir::currentPath();
   KMO_MainWindow window;
   ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 1));
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   // The name carries the processing's output space, else the processor's
   // own when the processing names none.

@@ -51,6 +51,7 @@
 #include "window/run_statistics.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(ClosingFreshWindow, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_NE(gui.statsWindow, nullptr);
   ASSERT_NE(gui.foldersWindow, nullptr);
-  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
   const auto action = [&](const char* name) { return window.keyact().action_map.value(QLatin1String(name)); };
   const KMO_Folders& folders = *gui.foldersWindow;
   const std::pair<const char*, QAction*> switches[] = {
@@ -303,8 +304,8 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack && window.filterHost() &&
               window.openingRoad());
-  window.actions().recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
-  window.actions().recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
+  window.root().actions.recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
+  window.root().actions.recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
   KMO_FilesFilterPass& pass = window.filterHost()->pass;
   pass.currentFilter.addCode(513);
   pass.toggledFilter.addCode(1025);
@@ -353,8 +354,8 @@ TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   // The sort panel's options and open groups, the made dialogs' switches.
   gui.sortFilterWindow->setSortPanelOptions(STATS_SHOW_ZERO);
   gui.sortFilterWindow->loadExpanded({QStringLiteral("2"), QStringLiteral("4")});
-  KMO_RenameDialog* rename = window.renameDialog();
-  KMO_subfolderDialog* subfolder = window.subfolderDialog();
+  KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
+  KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
   ASSERT_TRUE(rename && subfolder);
   for (QCheckBox* box :
        {rename->historyCheck, rename->useLastCheck, rename->useLastSingleCheck, rename->extendedCheck})
@@ -415,17 +416,17 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     ASSERT_NE(window.thumbnailData(), nullptr);
     gui.manualWBDialog->show();
     gui.dateRangeEdit->show();
-    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
-    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    KMO_Slideshow_dialog* slideshow = window.root().dialogs.slideshowDialog();
+    KMO_subfolderDialog* subfolder = window.root().dialogs.subfolderDialog();
     ASSERT_TRUE(slideshow && subfolder);
     slideshow->show();
     subfolder->show();
     window.statusBar()->hide();
-    ASSERT_TRUE(window.caches().fileNameCache() && window.foldersData());
-    window.foldersData()->blockSignals(false);  // as the end of the start-up leaves it
-    QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
+    ASSERT_TRUE(window.root().caches.fileNameCache() && window.root().foldersData);
+    window.root().foldersData->blockSignals(false);  // as the end of the start-up leaves it
+    QTimeLine* const timelines[] = {window.root().periodicTimeline, window.root().animatedWBTimeline,
                                     window.thumbnailData()->cleanupTimeline,
-                                    window.caches().fileNameCache()->timeline()};
+                                    window.root().caches.fileNameCache()->timeline()};
     for (QTimeLine* timeline : timelines) {
       if (!timeline) continue;
       timeline->setLoopCount(0);
@@ -456,7 +457,7 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
     // The caches' late answers are handed back unshown; the folder tree
     // sends nothing more.
     EXPECT_TRUE(window.openingRoad()->state().closing);
-    EXPECT_TRUE(window.foldersData()->signalsBlocked());
+    EXPECT_TRUE(window.root().foldersData->signalsBlocked());
     EXPECT_FALSE(window.statusBar()->isHidden());
     EXPECT_EQ(window.initialised(), -1);
   }

@@ -36,6 +36,7 @@
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
+#include "window/window_dialogs.h"
 
 namespace lifecycle_restore_test {
 
@@ -198,9 +199,10 @@ TEST(LifecycleRestore, TheTipsAreOfferedOnceAtTheEndOfTheStart) {
     // A run after one of a later version than any the notices know of.
     KMO_Settings("").setValue(QStringLiteral("LastRunVersion"), 3000000);
     KMO_MainWindow window;
-    if (window.loadReport() & (KMO_Prefs::FirstRun | KMO_Prefs::Version104To105 | KMO_Prefs::Version104To106 |
-                               KMO_Prefs::Version104To200))
-      GTEST_SKIP() << "this run's settings report a first run or a version change: " << window.loadReport();
+    if (window.root().loadReport & (KMO_Prefs::FirstRun | KMO_Prefs::Version104To105 |
+                                    KMO_Prefs::Version104To106 | KMO_Prefs::Version104To200))
+      GTEST_SKIP() << "this run's settings report a first run or a version change: "
+                   << window.root().loadReport;
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::TipsShowAtStartup] = c.wanted;
     ASSERT_NE(window.gui().tips, nullptr);
@@ -358,7 +360,7 @@ TEST(LifecycleRestore, AMadeRenameDialogStoresItsBoxes) {
     SCOPED_TRACE(testing::Message() << c.history << c.extended << c.useLast << c.single);
     KMO_Settings().remove(QStringLiteral("LastUsed"));
     KMO_MainWindow window;
-    KMO_RenameDialog* dialog = window.renameDialog();
+    KMO_RenameDialog* dialog = window.root().dialogs.renameDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->historyCheck->setChecked(c.history);
     dialog->extendedCheck->setChecked(c.extended);

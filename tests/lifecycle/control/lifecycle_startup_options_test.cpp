@@ -111,7 +111,7 @@ TEST_F(MainWindowStartupOptions, EachRestoredViewSettingReachesTheWindow) {
       {"BoostHighlights", true, [&] { return checked("BoostHighlights") && !checked("BoostShadows"); }},
       {"LinearMode", true, [&] { return checked("LinearModeDisplay") && !checked("BoostHighlights"); }},
       {"ExposureCorrection", false,
-       [&] { return !checked("ExposureCorrection") && !window.rawProcessor()->exposureCorrection; }},
+       [&] { return !checked("ExposureCorrection") && !window.root().rawProcessor->exposureCorrection; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.value.toString().toStdString());
@@ -129,15 +129,15 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.nef"));
   window.stateForTest().prefs.setInt(pref_key::StartupOptionsV2, 4);
-  window.actions().recentFiles() = QStringList{file};
-  window.actions().recentFolders() = QStringList{dir.path().toUpper()};
-  window.actions().updateRecentFileActions();
-  window.actions().updateRecentFolderActions();
+  window.root().actions.recentFiles() = QStringList{file};
+  window.root().actions.recentFolders() = QStringList{dir.path().toUpper()};
+  window.root().actions.updateRecentFileActions();
+  window.root().actions.updateRecentFolderActions();
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
   EXPECT_EQ(window.lifecycleController()->startupPath(), file);
 
-  window.actions().recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
-  window.actions().updateRecentFolderActions();
+  window.root().actions.recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
+  window.root().actions.updateRecentFolderActions();
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());  // already set
   EXPECT_EQ(window.lifecycleController()->startupPath(), file);
   window.lifecycleController()->setStartupPath(QString());
@@ -166,7 +166,7 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   window.stateForTest().style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
   window.services().lifecycle->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
-  EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
+  EXPECT_EQ(question->asked[0].styleSheet, window.root().style.dialogStyle);
   EXPECT_EQ(question->asked[0].title,
             QStringLiteral("Configured global folders are missing from your system"));
   EXPECT_TRUE(question->asked[0].text.startsWith(QStringLiteral(

@@ -78,15 +78,15 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
     script(false, c.rowLabels, 1);
     window.prefsController()->editExifPrefs();
     ASSERT_TRUE(opened);
-    EXPECT_EQ(window.exifSettings().showNames, c.showNames);
-    EXPECT_EQ(window.exifSettings().skipEmpty, 0);
+    EXPECT_EQ(window.root().exifSettings.showNames, c.showNames);
+    EXPECT_EQ(window.root().exifSettings.skipEmpty, 0);
     EXPECT_EQ(window.gui().exifWindow->model.singleColumn, c.showNames == 3);
     EXPECT_EQ(KMO_Settings("Prefs").value("ExifShowNames").toInt(), c.showNames);
 
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
     const ExifWindowSettings published = runtimeExifSettings();
     EXPECT_EQ(published.showNames, c.showNames);
-    EXPECT_EQ(published.checkedItems, window.exifSettings().checkedItems);
+    EXPECT_EQ(published.checkedItems, window.root().exifSettings.checkedItems);
     EXPECT_TRUE(published.useGPS);
     EXPECT_EQ(published.gpsDataSource, c.gpsSource) << "GPS source 0 while XMP is off";
   }
@@ -98,7 +98,8 @@ TEST_F(MainWindowExifPrefs, TheEditorStartsFromAndStoresBothBoxes) {
   struct Case {
     bool skipEmpty, rowLabels;
   } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
-  bool startSkip = window.exifSettings().skipEmpty != 0, startLabels = window.exifSettings().showNames == 4;
+  bool startSkip = window.root().exifSettings.skipEmpty != 0,
+       startLabels = window.root().exifSettings.showNames == 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.skipEmpty << " " << c.rowLabels);
     bool seenSkip = !startSkip, seenLabels = !startLabels;
@@ -112,8 +113,8 @@ TEST_F(MainWindowExifPrefs, TheEditorStartsFromAndStoresBothBoxes) {
     window.prefsController()->editExifPrefs();
     EXPECT_EQ(seenSkip, startSkip);
     EXPECT_EQ(seenLabels, startLabels);
-    EXPECT_EQ(window.exifSettings().skipEmpty, c.skipEmpty ? 1 : 0);
-    EXPECT_EQ(window.exifSettings().showNames, c.rowLabels ? 4 : 3);
+    EXPECT_EQ(window.root().exifSettings.skipEmpty, c.skipEmpty ? 1 : 0);
+    EXPECT_EQ(window.root().exifSettings.showNames, c.rowLabels ? 4 : 3);
     EXPECT_EQ(KMO_Settings("Prefs").value("ExifSkipEmpty").toInt(), c.skipEmpty ? 1 : 0);
     EXPECT_EQ(runtimeExifSettings().skipEmpty, c.skipEmpty ? 1 : 0);
     startSkip = c.skipEmpty;
@@ -152,16 +153,16 @@ TEST_F(MainWindowExifPrefs, TheEditorTakesTheDialogStyleAndFont) {
 }
 
 TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
-  const ExifWindowSettings before = window.exifSettings();
+  const ExifWindowSettings before = window.root().exifSettings;
   const bool single = window.gui().exifWindow->model.singleColumn;
   const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   script(before.skipEmpty == 0, before.showNames != 4, 0);
   window.prefsController()->editExifPrefs();
   ASSERT_TRUE(opened);
-  EXPECT_EQ(window.exifSettings().showNames, before.showNames);
-  EXPECT_EQ(window.exifSettings().skipEmpty, before.skipEmpty);
-  EXPECT_EQ(window.exifSettings().groupOrder, before.groupOrder);
-  EXPECT_EQ(window.exifSettings().checkedItems, before.checkedItems);
+  EXPECT_EQ(window.root().exifSettings.showNames, before.showNames);
+  EXPECT_EQ(window.root().exifSettings.skipEmpty, before.skipEmpty);
+  EXPECT_EQ(window.root().exifSettings.groupOrder, before.groupOrder);
+  EXPECT_EQ(window.root().exifSettings.checkedItems, before.checkedItems);
   EXPECT_EQ(window.gui().exifWindow->model.singleColumn, single);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation);
 }

@@ -107,17 +107,12 @@ TEST(PrefsControllerInterface, EveryDockPanelWearsThePanelEntries) {
   }
 }
 
-// A window whose start-up state the test sets.
-struct StartableWindow : KMO_MainWindow {
-  using KMO_MainWindow::setStartupState;
-};
-
 // Running the style factory makes the style from the preferences; once the
 // window has started, the frame around the image also takes the
 // background, the focus-peaking colours and the exposure-mark opacity at
 // once (clamped at zero); before that, the scenes are left alone.
 TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted) {
-  StartableWindow window;
+  KMO_MainWindow window;
   ASSERT_TRUE(window.gui().viewGrid && window.gui().viewGrid->scene(-1));
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.ints[pref_key::BackgroundTone] = 40;
@@ -127,7 +122,7 @@ TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted)
   KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
   for (const int state : {0, 1, -1}) {
     SCOPED_TRACE(state);
-    window.setStartupState(state);
+    window.root().startupState = state;
     block.backgroundGrey = 7;
     block.edgeColorIndex = 7;
     block.detailColorIndex = 7;
@@ -142,11 +137,11 @@ TEST(PrefsControllerInterface, TheImageFrameFollowsTheBackgroundOnlyOnceStarted)
     EXPECT_FLOAT_EQ(block.exposureMarkOpacity, started ? 0.5f : 0.25f);
   }
   // Without a stored opacity the marks are opaque.
-  window.setStartupState(1);
+  window.root().startupState = 1;
   prefs.floats.remove(pref_key::OeUeOpacity);
   window.prefsController()->runStyleFactory();
   EXPECT_FLOAT_EQ(block.exposureMarkOpacity, 1.0f);
-  window.setStartupState(0);
+  window.root().startupState = 0;
 }
 
 // A preference apply redisplays the image from rebuilt textures and brings

@@ -47,7 +47,9 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "window/command_targets.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -63,9 +65,9 @@ TEST(PrefsController, IsRegisteredAndOwnsThePreferencesDialog) {
   ASSERT_FALSE(window.constructionFailed());
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
-  EXPECT_EQ(window.commandTarget(kmo_controller_t::Prefs), prefs);
+  EXPECT_EQ(window.root().commandTargets.target(kmo_controller_t::Prefs), prefs);
   EXPECT_EQ(prefs->parent(), &window);
-  EXPECT_EQ(window.prefsService(), prefs);
+  EXPECT_EQ(window.prefsController(), prefs);
   ASSERT_NE(prefs->dialog(), nullptr);
   EXPECT_EQ(prefs->dialog()->parentWidget(), &window);
   // The dialog's live interface previews reach the controller, once.
@@ -84,7 +86,7 @@ TEST(PrefsController, TheDialogIsMadeOnFirstUseWithWhatTheProgramToldBefore) {
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(prefs->madeDialog(), nullptr);
-  KMO_PrefsDialogService* service = window.prefsService();
+  KMO_PrefsDialogService* service = window.prefsController();
   service->setGraphicsCaps(5, true, QStringLiteral("renderer A"));
   service->setGraphicsFeatures(false, true, false);
   service->setDisplayProfileName(QStringLiteral("display A"));
@@ -125,7 +127,8 @@ TEST(PrefsController, SelectingASectionFirstMakesTheDialogOnIt) {
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
   ASSERT_EQ(prefs->madeDialog(), nullptr);
-  window.prefsService()->selectPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+  KMO_PrefsDialogService& dialogService = *prefs;
+  dialogService.selectPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
   ASSERT_NE(prefs->madeDialog(), nullptr);
   EXPECT_EQ(prefs->madeDialog()->sectionList->currentRow(), KMO_Prefs_Dialog::externalEditorsSection);
   EXPECT_EQ(prefs->madeDialog()->pageStack->currentIndex(), KMO_Prefs_Dialog::externalEditorsSection);
@@ -166,7 +169,7 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
 // on, and the dialogs' font size with and without a chosen size.
 TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
   KMO_MainWindow window;
-  KMO_PrefsDialogService* service = window.prefsService();
+  KMO_PrefsDialogService* service = window.prefsController();
   ASSERT_NE(service, nullptr);
   KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
   for (int section : {KMO_Prefs_Dialog::externalEditorsSection, 0}) {
@@ -212,19 +215,19 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
     top.setValue(QStringLiteral("recentFolderList"), folders);
     top.sync();
     KMO_MainWindow window;
-    window.actions().recentFiles() = files;
-    window.actions().recentFolders() = folders;
-    window.actions().updateRecentFileActions();
-    window.actions().updateRecentFolderActions();
+    window.root().actions.recentFiles() = files;
+    window.root().actions.recentFolders() = folders;
+    window.root().actions.updateRecentFileActions();
+    window.root().actions.updateRecentFolderActions();
     const struct {
       QStringList& list;
       QList<QAction*>& actions;
       const char* key;
       const QStringList& was;
-    } lists[] = {
-        {window.actions().recentFiles(), window.actions().recentFileActions(), "recentFileList", files},
-        {window.actions().recentFolders(), window.actions().recentFolderActions(), "recentFolderList",
-         folders}};
+    } lists[] = {{window.root().actions.recentFiles(), window.root().actions.recentFileActions(),
+                  "recentFileList", files},
+                 {window.root().actions.recentFolders(), window.root().actions.recentFolderActions(),
+                  "recentFolderList", folders}};
     for (const auto& l : lists) {
       ASSERT_FALSE(l.actions.isEmpty());
       ASSERT_TRUE(l.actions.first()->isVisible());
@@ -338,18 +341,18 @@ TEST(PrefsController, TheKeyboardEditorKnowsWhetherTheRejectButtonShows) {
 // window and its menu; the files stay.
 TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
   KMO_MainWindow window;
-  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
-  window.actions().recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
-  window.actions().updateRecentFileActions();
-  window.actions().updateRecentFolderActions();
-  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
-  ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
+  window.root().actions.recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
+  window.root().actions.recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
+  window.root().actions.updateRecentFileActions();
+  window.root().actions.updateRecentFolderActions();
+  ASSERT_FALSE(window.root().actions.recentFolderActions().isEmpty());
+  ASSERT_TRUE(window.root().actions.recentFolderActions().first()->isVisible());
 
   ASSERT_TRUE(cleanWithBoxChecked(window, 1));
-  EXPECT_TRUE(window.actions().recentFolders().isEmpty());
-  for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
-  EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
-  EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  EXPECT_TRUE(window.root().actions.recentFolders().isEmpty());
+  for (const QAction* action : window.root().actions.recentFolderActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.root().actions.recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
+  EXPECT_TRUE(window.root().actions.recentFileActions().first()->isVisible());
   KMO_Settings().remove(QStringLiteral("recentFileList"));
 }
 
@@ -439,7 +442,7 @@ TEST(PrefsController, CleaningTheDestinationsOrTheRenameHistoryEmptiesOnlyThatOn
     ASSERT_FALSE(window.constructionFailed());
     window.foldersController()->recent().updateRecentCopyToFolders(copyTo);
     window.foldersController()->recent().updateRecentMoveToFolders(moveTo);
-    KMO_RenameDialog* rename = window.renameDialog();
+    KMO_RenameDialog* rename = window.root().dialogs.renameDialog();
     ASSERT_NE(rename, nullptr);
     rename->historyBox->addItem(QStringLiteral("{name}_1"));
     const int historyBefore = rename->historyBox->count();
@@ -480,7 +483,7 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
     prefs.setInt(pref_key_t(QLatin1String(key)), 0);
   prefs.setInt(pref_key::UseXMP, 1);
   prefs.setInt(pref_key::XMPReadonly, 0);
-  window.setFeatureSet(0x1B);
+  window.root().featureSet = 0x1B;
   window.show();
   window.gui().centralStack->setCurrentIndex(1);
   window.enableXMPControls();
@@ -492,9 +495,10 @@ TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff
     window.prefsController()->dialog()->prefs.setInt(pref_key::UseXMP, 0);
     window.prefsController()->dialog()->accept();
   });
-  window.prefsService()->showPreferencesSection(-1);
+  KMO_PrefsDialogService& dialogService = *window.prefsController();
+  dialogService.showPreferencesSection(-1);
   ASSERT_EQ(prefInt(window.prefs(), pref_key::UseXMP), 0);
-  EXPECT_EQ(window.featureSet() & 5u, 1u);
+  EXPECT_EQ(window.root().featureSet & 5u, 1u);
   EXPECT_FALSE(rating->isEnabled());
   EXPECT_FALSE(three->isEnabled());
 }

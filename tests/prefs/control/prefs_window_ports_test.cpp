@@ -77,6 +77,7 @@
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_state.h"
 #include "window/window_caches.h"
+#include "window/window_screens.h"
 #include "xmp/kmo_xmpw_config.h"
 
 namespace prefs_window_ports_test {
@@ -124,10 +125,10 @@ TEST_F(PrefsWindowPorts, SortingAndShiftClickSettingsReachTheirHolders) {
 
 TEST_F(PrefsWindowPorts, FeaturesGivenAreTheFeaturesRead) {
   const quint32 before = port().menuPort().features();
-  EXPECT_EQ(before, window.featureSet());
+  EXPECT_EQ(before, window.root().featureSet);
   port().menuPort().setFeatures(before ^ 0x2u);
   EXPECT_EQ(port().menuPort().features(), before ^ 0x2u);
-  EXPECT_EQ(window.featureSet(), before ^ 0x2u);
+  EXPECT_EQ(window.root().featureSet, before ^ 0x2u);
   port().menuPort().setFeatures(before);
   EXPECT_EQ(port().menuPort().features(), before);
 }
@@ -201,9 +202,9 @@ TEST_F(PrefsWindowPorts, ListIconColoursGivenAreTheColoursRead) {
 // The raw processors' settings go to both processors: the window's and the
 // view grid's.
 TEST_F(PrefsWindowPorts, RawProcessorSettingsReachBothProcessors) {
-  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_NE(window.root().rawProcessor, nullptr);
   ASSERT_TRUE(window.gui().viewGrid->rawProcessor);
-  const std::vector<KMO_RawProcessor*> processors{window.rawProcessor(),
+  const std::vector<KMO_RawProcessor*> processors{window.root().rawProcessor,
                                                   window.gui().viewGrid->rawProcessor.get()};
   KMO_RawProcessorsApplyPort& raw = port().rawProcessorsPort();
   for (int turn = 0; turn < 2; ++turn) {
@@ -312,10 +313,10 @@ TEST_F(PrefsWindowPorts, AThumbnailProfileWithoutAMetadataReaderIsLeftAlone) {
 }
 
 TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {
-  ASSERT_NE(window.caches().rawCache(), nullptr);
+  ASSERT_NE(window.root().caches.rawCache(), nullptr);
   for (int mpix : {48, 120}) {
     port().rawProcessorsPort().setCacheRawMpixLimit(mpix);
-    EXPECT_EQ(window.caches().rawCache()->rawMpixLimit(), mpix);
+    EXPECT_EQ(window.root().caches.rawCache()->rawMpixLimit(), mpix);
   }
 }
 
@@ -360,14 +361,14 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   for (quint32 bits : {0x5u, 0x12u}) {
     caches.setRawOptionWord(bits);
     EXPECT_EQ(caches.rawOptionWord(), bits);
-    EXPECT_EQ(window.caches().rawCache()->optionWord(), bits);
+    EXPECT_EQ(window.root().caches.rawCache()->optionWord(), bits);
   }
 
   KMO_ColourApplyPort& colour = port().colourPort();
   for (int profile : {3, 0}) {
     colour.setInternalProfile(profile);
     EXPECT_EQ(colour.internalProfile(), profile);
-    EXPECT_EQ(window.rawProcessor()->outputColorSpace, profile);
+    EXPECT_EQ(window.root().rawProcessor->outputColorSpace, profile);
     EXPECT_EQ(g.viewGrid->rawProcessor->outputColorSpace, profile);
   }
   for (bool managed : {true, false}) {
@@ -410,14 +411,14 @@ TEST_F(PrefsWindowPorts, TheXMPPortReachesThePanelAndPublishesItsSettings) {
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
     EXPECT_EQ(runtimeExifSettings().useGPS, shown);
     EXPECT_EQ(runtimeExifSettings().gpsDataSource, source);
-    EXPECT_EQ(window.exifSettings().useGPS, shown);
-    EXPECT_EQ(window.exifSettings().gpsDataSource, source);
+    EXPECT_EQ(window.root().exifSettings.useGPS, shown);
+    EXPECT_EQ(window.root().exifSettings.gpsDataSource, source);
   }
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   xmp.publishXMPConfig();
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
-  EXPECT_EQ(runtimeXMPConfig().settingsString, window.xmpConfig().settingsString);
-  EXPECT_EQ(xmp.xmpLabels(), window.xmpConfig().xmpLabels());
+  EXPECT_EQ(runtimeXMPConfig().settingsString, window.root().xmpConfig.settingsString);
+  EXPECT_EQ(xmp.xmpLabels(), window.root().xmpConfig.xmpLabels());
 
   EXPECT_FALSE(xmp.rawDataLoaded());
   int label = 7;
@@ -447,10 +448,10 @@ TEST_F(PrefsWindowPorts, WithNoFileShownThePortsAnswerFromTheWindow) {
 
   KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
   EXPECT_EQ(actions.currentFilePath(), window.context().currentFile());
-  EXPECT_EQ(actions.featureWord(), window.featureSet());
-  window.setFeatureSet(window.featureSet() ^ 0x4u);
-  EXPECT_EQ(actions.featureWord(), window.featureSet());
-  window.setFeatureSet(window.featureSet() ^ 0x4u);
+  EXPECT_EQ(actions.featureWord(), window.root().featureSet);
+  window.root().featureSet = window.root().featureSet ^ 0x4u;
+  EXPECT_EQ(actions.featureWord(), window.root().featureSet);
+  window.root().featureSet = window.root().featureSet ^ 0x4u;
 }
 
 // What the file blocks publish for the metadata and thumbnail readers: the
@@ -484,10 +485,10 @@ TEST_F(PrefsWindowPorts, TheFileBlocksPublishWhatTheReadersLookUp) {
     EXPECT_EQ(runtimeInt64(GP_METADATA_OPTIONS), qint64(word));
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), generation + 1);
   }
-  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
-  window.setFeatureSet(window.featureSet() ^ 1u);
-  EXPECT_EQ(thumbnails.singleFileKeys(), (window.featureSet() & 1u) != 0);
-  window.setFeatureSet(window.featureSet() ^ 1u);
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
+  window.root().featureSet = window.root().featureSet ^ 1u;
+  EXPECT_EQ(thumbnails.singleFileKeys(), (window.root().featureSet & 1u) != 0);
+  window.root().featureSet = window.root().featureSet ^ 1u;
   EXPECT_EQ(thumbnails.activeThumbnailFile(), QString()) << "no file is listed";
 
   // The storage word is the one the parameters make in their own order.
@@ -528,7 +529,7 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   KMO_PrefsApplierPort& applier = port();
   EXPECT_EQ(&applier.prefs(), &window.stateForTest().prefs);
   EXPECT_EQ(&applier.dialogPrefs(), &window.prefsController()->dialog()->prefs);
-  EXPECT_EQ(applier.graphicsMode(), window.graphicsMode());
+  EXPECT_EQ(applier.graphicsMode(), window.root().graphicsMode);
   KMO_Prefs_Dialog& dialog = *window.prefsController()->dialog();
   for (int section : {4, 0, 9}) {
     applier.selectDialogSection(section);
@@ -575,7 +576,8 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
     SCOPED_TRACE(space);
     const LAB2RGB_data_t data = LAB2RGB_data_t::getLabAndFloatConversionData(space, managed, false);
     colour.setImageConversion(data, false);
-    for (const KMO_RawProcessor* proc : {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()}) {
+    for (const KMO_RawProcessor* proc :
+         {window.root().rawProcessor, window.gui().viewGrid->rawProcessor.get()}) {
       ASSERT_NE(proc, nullptr);
       EXPECT_FLOAT_EQ(proc->labConversion.gamma, data.gamma);
       EXPECT_FLOAT_EQ(proc->labConversion.white[0], data.white[0]);
@@ -673,7 +675,7 @@ TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
 // The pairing word of the file name cache is swapped: the old word is
 // handed back, the new one stands.
 TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
-  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  KMO_FileNameCache* cache = window.root().caches.fileNameCache();
   ASSERT_NE(cache, nullptr);
   const unsigned before = cache->joinFlags.load();
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before ^ 0x5u), before);
@@ -749,7 +751,7 @@ TEST_F(PrefsWindowPorts, FileTypeTablesAndCopyMoveExtensionsReachTheirHolders) {
 // a period above 0.05 s runs it with 10 / period + 1 frames in its ten
 // seconds, a period at or under that stops it.
 TEST_F(PrefsWindowPorts, TheFolderRefreshPeriodReachesTheFileNameCache) {
-  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  KMO_FileNameCache* cache = window.root().caches.fileNameCache();
   ASSERT_NE(cache, nullptr);
   QTimeLine* timeline = cache->timeline();
   ASSERT_NE(timeline, nullptr);
@@ -784,8 +786,8 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
   model->checkSet.clear();
 
   // A changed choice of logical pixels reaches every image view at once.
-  window.setStartupState(1);
-  window.setWindowPixelRatioForTest([] { return 2.0; });
+  window.root().startupState = 1;
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.0; });
   for (const int logical : {0, 1}) {
     window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
     port().menuPort().changeMainScreenRetina();
@@ -794,12 +796,12 @@ TEST_F(PrefsWindowPorts, TheSelectionPixelRatioAndMetadataWorkersFollowTheirCall
           << logical << view;
   }
 
-  ASSERT_NE(window.caches().threadController(), nullptr);
+  ASSERT_NE(window.root().caches.threadController(), nullptr);
   for (const int count : {3, 1}) {
     port().metadataThreadPort().startMetadataWorkers(count);
-    EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), count);
+    EXPECT_EQ(window.root().caches.threadController()->requestedThreads(THR_WORKER), count);
   }
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
 }
 
 using PrefsListedWindowPorts = kmo::test::ListedBarFilesWindow;
@@ -852,10 +854,10 @@ TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
   const struct {
     KMO_FolderIconSet set;
     QFileIconProvider* provider;
-  } sets[] = {{KMO_FolderIconSet::Plain, window.icons()},
-              {KMO_FolderIconSet::White, window.whiteIcons()},
+  } sets[] = {{KMO_FolderIconSet::Plain, window.root().icons},
+              {KMO_FolderIconSet::White, window.root().whiteIcons},
               {KMO_FolderIconSet::System, nullptr}};
-  ASSERT_NE(window.icons(), window.whiteIcons());
+  ASSERT_NE(window.root().icons, window.root().whiteIcons);
   for (const auto& c : sets) {
     SCOPED_TRACE(int(c.set));
     port().stylePort().setFolderIcons(c.set);
@@ -864,8 +866,8 @@ TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
     } else {
       // The system's icons: the model's own provider.
       EXPECT_NE(favourites->currentIconProvider(), nullptr);
-      EXPECT_NE(favourites->currentIconProvider(), window.icons());
-      EXPECT_NE(favourites->currentIconProvider(), window.whiteIcons());
+      EXPECT_NE(favourites->currentIconProvider(), window.root().icons);
+      EXPECT_NE(favourites->currentIconProvider(), window.root().whiteIcons);
     }
   }
 }

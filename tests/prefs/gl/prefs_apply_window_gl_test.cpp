@@ -127,7 +127,7 @@ class PrefsApplyWindow : public testing::Test {
   KMO_Prefs& prefs() { return window.stateForTest().prefs; }
   // Both processors: the window's and the view grid's.
   std::vector<KMO_RawProcessor*> processors() {
-    return {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+    return {window.root().rawProcessor, window.gui().viewGrid->rawProcessor.get()};
   }
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
 
@@ -137,7 +137,7 @@ class PrefsApplyWindow : public testing::Test {
 };
 
 TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
-  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_NE(window.root().rawProcessor, nullptr);
   ASSERT_NE(window.gui().viewGrid->rawProcessor, nullptr);
   ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
   KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
@@ -172,23 +172,24 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxHeicPixels, qint64(47) << 20); }); }},
       {"i", pref_key::MaxRAWMpix, "53",
        [&](KMO_MainWindow& w) {
-         ASSERT_NE(w.caches().rawCache(), nullptr);
-         EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
+         ASSERT_NE(w.root().caches.rawCache(), nullptr);
+         EXPECT_EQ(w.root().caches.rawCache()->rawMpixLimit(), 53);
        }},
       {"i", pref_key::JpegCacheSize2, "5",
        [&](KMO_MainWindow& w) {
-         ASSERT_NE(w.caches().jpegCache(), nullptr);
-         EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 5);
+         ASSERT_NE(w.root().caches.jpegCache(), nullptr);
+         EXPECT_EQ(w.root().caches.jpegCache()->memoryHeld().usableSlots, 5);
        }},
       {"i", pref_key::JpegCacheSize2, "7",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.caches().jpegCache()->memoryHeld().usableSlots, 7); }},
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.root().caches.jpegCache()->memoryHeld().usableSlots, 7); }},
       // GPU rendering follows the edit: on where the window's context allows it, off at once.
       {"i", pref_key::GPUProcessing2, "2",
        [&](KMO_MainWindow& w) {
-         EXPECT_EQ(w.rawProcessor()->procData.flags != 0, w.services().lifecycle->GPURenderingPossible());
+         EXPECT_EQ(w.root().rawProcessor->procData.flags != 0,
+                   w.services().lifecycle->GPURenderingPossible());
        }},
       {"i", pref_key::GPUProcessing2, "0",
-       [&](KMO_MainWindow& w) { EXPECT_EQ(w.rawProcessor()->procData.flags, 0u); }},
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.root().rawProcessor->procData.flags, 0u); }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
@@ -386,10 +387,10 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   const qint64 M = 1048576;
   auto published = [](int key) { return runtimeInt64(key); };
   auto dbFlags = [&] { return quint64(published(GP_THUMB_DB)) >> 32; };
-  KMO_FileNameCache* names = window.caches().fileNameCache();
+  KMO_FileNameCache* names = window.root().caches.fileNameCache();
   ASSERT_NE(names, nullptr);
-  ASSERT_NE(window.caches().threadController(), nullptr);
-  auto workers = [&] { return window.caches().threadController()->requestedThreads(THR_WORKER); };
+  ASSERT_NE(window.root().caches.threadController(), nullptr);
+  auto workers = [&] { return window.root().caches.threadController()->requestedThreads(THR_WORKER); };
   const std::vector<Edit> edits = {
       {"i", pref_key::MaxPNGPreviewMpix, "11", [&](auto&) { EXPECT_EQ(published(GP_PNG_PREVIEW_LIMIT), 11 * M); }},
       {"i", pref_key::MaxPNGMpix, "21", [&](auto&) { EXPECT_EQ(published(GP_PNG_LIMIT), 21 * M); }},
@@ -496,13 +497,13 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
 TEST_F(PrefsApplyWindow, KeysFollowTheFeatureSwitches) {
   const kmo_keyact_t& keyact = window.keyact();
   auto commandsWithKeys = [&] {
-    EXPECT_EQ(window.featureSet(), quint32(makeFeaturesFromSettings(prefs())));
+    EXPECT_EQ(window.root().featureSet, quint32(makeFeaturesFromSettings(prefs())));
     QStringList withKeys;
     for (const QString& id : keyact.shortcuts.ids) {
       const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
       QAction* a = keyact.action_map.value(id);
       if (!a || item.groupMask == 0) continue;
-      if (!menu_rules::featureMaskSatisfied(item.groupMask, window.featureSet()))
+      if (!menu_rules::featureMaskSatisfied(item.groupMask, window.root().featureSet))
         EXPECT_TRUE(a->shortcuts().isEmpty()) << id.toStdString();
       if (!a->shortcuts().isEmpty()) withKeys << id;
     }
@@ -560,7 +561,7 @@ TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
   prefs().ints[pref_key::InterfaceColor] = 1;
   apply({});
   const QString before = bar->styleSheet();
-  const QString statusColour = window.style().styleTable.value(QStringLiteral("statusbar_color"));
+  const QString statusColour = window.root().style.styleTable.value(QStringLiteral("statusbar_color"));
   QString previewed;
   bool answered = false;
   QTimer poll;
@@ -579,7 +580,7 @@ TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
   ASSERT_TRUE(answered);
   EXPECT_NE(previewed, before);
   EXPECT_EQ(bar->styleSheet(), before);
-  EXPECT_EQ(window.style().styleTable.value(QStringLiteral("statusbar_color")), statusColour);
+  EXPECT_EQ(window.root().style.styleTable.value(QStringLiteral("statusbar_color")), statusColour);
   EXPECT_EQ(prefs().ints.value(pref_key::InterfaceColor), 1);
 }
 

@@ -27,6 +27,7 @@
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -54,6 +55,7 @@
 #include "vocab/pref_keys.h"
 #include "window/kmo_controllers.h"
 #include "window/shown_file.h"
+#include "window/window_screens.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -104,7 +106,8 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
   window.services().fileList->switchGrid(false, true);
-  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
+  EXPECT_EQ(window.layoutController()->returnSteps(),
+            (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
@@ -113,7 +116,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
   EXPECT_FALSE(back()->isEnabled());
 }
 
@@ -121,7 +124,8 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   window.services().fileList->switchGrid(true, false);
   window.services().fileList->switchGrid(false, true);
   window.layoutController()->fullScreen();
-  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+  EXPECT_EQ(window.layoutController()->returnSteps(),
+            (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
@@ -130,7 +134,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.services().fileList->gridShown());
-  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
+  EXPECT_TRUE(window.layoutController()->returnSteps().isEmpty());
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.services().fileList->gridShown());
 }
@@ -148,7 +152,7 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(back()->isEnabled());
-  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.layoutController()->returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
@@ -159,7 +163,7 @@ TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
   EXPECT_FALSE(window.services().fileList->gridShown());
-  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.layoutController()->returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {
@@ -411,13 +415,13 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     EXPECT_EQ(layout.count(), ++layouts);
   }
   // While the window is still starting up, a larger thumbnail asks nothing.
-  window.setStartupState(0);
+  window.root().startupState = 0;
   outgrown.clear();
   thumbs->gridParams.thumbnailWidth = decoder.thumbSize.width() + 40;
   window.thumbnailsController()->thumbnailSizeChangedManual();
   EXPECT_EQ(outgrown.count(), 0);
   EXPECT_EQ(decoder.thumbSize.width(), thumbs->gridParams.thumbnailWidth);
-  window.setStartupState(1);
+  window.root().startupState = 1;
   QList<DualFileInfo> sortMissing, filterMissing;
   thumbs->model->setDataList({}, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
                              dateRangeFilter(), false, false);
@@ -511,7 +515,7 @@ TEST_F(ShownWindow, AMouseCommandRunsFromEveryWindowOfTheGrid) {
 TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   double second = 1.0;
-  window.setScreenRatiosForTest([&second] {
+  window.root().screens.setScreenRatiosForTest([&second] {
     return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), 1.0}, {QRect(800, 0, 800, 600), second}};
   });
   struct Case {
@@ -525,7 +529,7 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
     KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
     second = c.ratio;
     LogCapture log;
-    window.evaluateScreenRetina();
+    window.root().screens.evaluateScreenRetina();
     EXPECT_EQ(log.contains(QStringLiteral("max devicePixel ratio changed")), c.logged);
     EXPECT_TRUE(log.contains(QStringLiteral("Screen 1 geometry:")));
     EXPECT_FLOAT_EQ(KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO), c.thumbnails);
@@ -534,16 +538,16 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
 
 TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   KMO_View* view = window.gui().viewGrid->view(-1);
-  window.setWindowPixelRatioForTest([] { return 2.0; });
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.0; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 1;
-  window.changeMainScreenRetina();
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
-  window.changeMainScreenRetina();
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
-  EXPECT_FLOAT_EQ(window.zoomPixelScale(), 2.0f);
-  window.setWindowPixelRatioForTest([] { return 2.2; });
-  window.changeMainScreenRetina();
+  EXPECT_FLOAT_EQ(window.root().zoomPixelScale, 2.0f);
+  window.root().screens.setWindowPixelRatioForTest([] { return 2.2; });
+  window.root().screens.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
 }
 
@@ -555,21 +559,21 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   ASSERT_TRUE(window.gui().filmstripWindow->isVisible());
 
   // The arrow and page keys go on to the filmstrip only when asked for.
-  window.navigationKeysProcessing(Qt::Key_Left);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 2);
   window.stateForTest().prefs.ints[pref_key::NavigationKeysProcessing] = 1;
-  window.navigationKeysProcessing(Qt::Key_Left);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 1);
-  window.navigationKeysProcessing(Qt::Key_A);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_A);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 
   window.services().fileList->switchGrid(true, false);
-  window.navigationKeysProcessing(Qt::Key_Right);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Right);
   window.services().fileList->switchGrid(false, true);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.gui().filmstripWindow->setManualVisible(false);
   settle();
-  window.navigationKeysProcessing(Qt::Key_Right);
+  window.findChild<KMO_ViewInput*>()->navigationKey(Qt::Key_Right);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 }
 
@@ -691,12 +695,12 @@ TEST_F(ShownWindow, AReturnWithAKeptImageButNoGridFileClosesTheFile) {
     window.services().fileList->switchGrid(true, false);
     settle();
     ASSERT_EQ(window.openingRoad()->state().currentFile, shown);
-    window.rawProcessor()->images[0].flags = imageHeld ? 1 : 0;
+    window.root().rawProcessor->images[0].flags = imageHeld ? 1 : 0;
     window.services().fileList->switchGrid(false, false);
     settle();
     EXPECT_FALSE(window.services().fileList->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, imageHeld ? QString() : shown);
-    window.rawProcessor()->images[0].flags = 0;
+    window.root().rawProcessor->images[0].flags = 0;
   }
 }
 

@@ -88,9 +88,9 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
       EXPECT_FALSE(window.gui().histogramWindow->statsButton->isHidden());
     if (!c.rawRead) {
-      EXPECT_FALSE(window.rawProcessor()->holdsAnyImage()) << "no file stays open behind the grid";
+      EXPECT_FALSE(window.root().rawProcessor->holdsAnyImage()) << "no file stays open behind the grid";
     } else {
-      EXPECT_TRUE(window.rawProcessor()->holdsAnyImage());
+      EXPECT_TRUE(window.root().rawProcessor->holdsAnyImage());
       // Reprocessing for the grid stops drawing the old image; keeping it
       // leaves it drawn.
       EXPECT_EQ(scene->imageShown, c.rawHandling > 0);
@@ -104,7 +104,7 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
       EXPECT_TRUE(window.gui().histogramWindow->statsButton->isHidden());
     EXPECT_TRUE(kmo::test::showsIdle(window, first)) << "the grid's file is shown again";
-    EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return window.root().rawProcessor->holdsAnyImage(); }, 60000));
     window.close();
   }
 }
@@ -134,7 +134,7 @@ TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReading
 
     window.services().fileList->switchGrid(true, false);
     ASSERT_TRUE(window.services().fileList->gridShown());
-    ASSERT_TRUE(window.rawProcessor()->holdsAnyImage());
+    ASSERT_TRUE(window.root().rawProcessor->holdsAnyImage());
     ASSERT_TRUE(scene->texturesValid);
     const QString second = kmo::test::barsFile(folder.path(), 2);
     if (!rawReadAtExit) {
@@ -153,7 +153,7 @@ TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReading
       EXPECT_EQ(view->fitMode, KMO_FIT_WIDTH);
       EXPECT_EQ(view->transform(), scaleBefore);
       EXPECT_EQ(window.openingRoad()->state().currentFile, kmo::test::barsFile(folder.path(), 1));
-      EXPECT_TRUE(window.rawProcessor()->holdsAnyImage());
+      EXPECT_TRUE(window.root().rawProcessor->holdsAnyImage());
     } else {
       EXPECT_TRUE(kmo::test::showsIdle(window, second)) << "the grid's selected file is opened";
     }
@@ -177,7 +177,7 @@ TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
   stats->setChecked(false);
   window.services().fileList->switchGrid(true, false);
   ASSERT_TRUE(window.services().fileList->gridShown());
-  ASSERT_FALSE(window.rawProcessor()->holdsAnyImage());
+  ASSERT_FALSE(window.root().rawProcessor->holdsAnyImage());
   const QString second = kmo::test::barsFile(folder.path(), 2);
   window.thumbnailData()->setFileActivationState(second, 2, false);
 
@@ -185,13 +185,13 @@ TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
   EXPECT_TRUE(rawRead->isChecked());
   EXPECT_TRUE(stats->isChecked());
   EXPECT_TRUE(kmo::test::showsIdle(window, second)) << "the active file is opened behind the grid";
-  EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
+  EXPECT_TRUE(waitFor([&] { return window.root().rawProcessor->holdsAnyImage(); }, 60000));
   EXPECT_TRUE(window.services().fileList->gridShown());
 
   stats->click();
   EXPECT_FALSE(stats->isChecked());
   EXPECT_FALSE(rawRead->isChecked());
-  EXPECT_FALSE(window.rawProcessor()->holdsAnyImage()) << "the file is let go";
+  EXPECT_FALSE(window.root().rawProcessor->holdsAnyImage()) << "the file is let go";
   EXPECT_TRUE(window.openingRoad()->state().currentFile.isEmpty());
 
   stats->click();
@@ -209,7 +209,7 @@ TEST(GridSwitchGL, TheGridsFileControlsFollowWhetherSidecarsMayBeWritten) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     KMO_MainWindow window;
-    window.setFeatureSet(window.featureSet() | 1);
+    window.root().featureSet = window.root().featureSet | 1;
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::UseXMP] = 1;
     prefs.ints[pref_key::XMPReadonly] = readOnly;

@@ -68,8 +68,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   // The shown file goes to the top of the recent files.
   const QString shown = QStringLiteral("/photos/day1/a.dng");
   display.rememberCurrentFile(shown);
-  ASSERT_FALSE(window.actions().recentFiles().isEmpty());
-  EXPECT_EQ(window.actions().recentFiles().first(), shown);
+  ASSERT_FALSE(window.root().actions.recentFiles().isEmpty());
+  EXPECT_EQ(window.root().actions.recentFiles().first(), shown);
 }
 
 // The shown orientation reaches the primary window's scene, whose image is
@@ -172,9 +172,9 @@ TEST(DisplayControllerAfter, ChannelExposureAndPreviewSlotsReachTheControls) {
   EXPECT_EQ(shown(), 0) << "back to full colour";
 
   display.exposure().setExposureShift(1.5f);
-  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f);
+  EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f);
   display.exposure().setExposureShift(-13.0f);
-  EXPECT_FLOAT_EQ(window.rawProcessor()->manualExposure, 1.5f) << "out of range";
+  EXPECT_FLOAT_EQ(window.root().rawProcessor->manualExposure, 1.5f) << "out of range";
 
   QVector<float> multipliers{2.0f, 1.0f, 1.5f, 1.0f};
   EXPECT_FALSE(display.controls().previewPending());
@@ -405,7 +405,7 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   scene->sharpener.lastSettingIndex = 3;
   EXPECT_EQ(host.ports().scenes.lastSharpeningSetting(-1), 3);
 
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   host.ports().processor.setBoost(1.5f);
   EXPECT_EQ(processor->toneShift, 1.5f);
@@ -445,7 +445,7 @@ TEST(DisplayControllerAfter, TheHostsWhiteBalanceTableIsTheProcessors) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
-  KMO_RawProcessor& processor = *window.rawProcessor();
+  KMO_RawProcessor& processor = *window.root().rawProcessor;
   processor.identity.colors = 3;
   std::strcpy(processor.identity.color_desc, "RGBG");
   EXPECT_EQ(host.ports().processor.colours(), 3);

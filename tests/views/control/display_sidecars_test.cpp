@@ -51,7 +51,7 @@ class SidecarWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    ASSERT_TRUE(window.openingRoad() && window.roadHost());
+    ASSERT_TRUE(window.openingRoad() && window.root().roadHost);
     ASSERT_TRUE(dir.isValid());
     image = dir.filePath("IMG_1.dng");
     QFile f(image);
@@ -61,7 +61,7 @@ class SidecarWindow : public testing::Test {
     window.stateForTest().prefs.ints[pref_key::DisplayXMPErrors] = 0;
   }
   void TearDown() override {
-    if (window.rawProcessor()) window.rawProcessor()->images[0].flags = 0;
+    if (window.root().rawProcessor) window.root().rawProcessor->images[0].flags = 0;
   }
   QString sidecar() const { return dir.filePath("IMG_1.xmp"); }
   QByteArray sidecarText() const {
@@ -76,7 +76,7 @@ class SidecarWindow : public testing::Test {
   // The processor answers as if the raw data of the file were held: three
   // colours, white balance 2 : 1 : 1.5.
   void holdRawData() {
-    KMO_RawProcessor& p = *window.rawProcessor();
+    KMO_RawProcessor& p = *window.root().rawProcessor;
     p.images[0].flags = SUBIMAGE_DECODED;
     p.identity.colors = 3;
     std::strcpy(p.identity.color_desc, "RGBG");
@@ -130,14 +130,14 @@ TEST_F(SidecarWindow, AFullWriteStoresTheShownProcessingOrientationRatingAndLabe
   prefs.ints[pref_key::AdobeProcessVersion] = 2;
   prefs.ints[pref_key::AdobeXMPContrast] = 1;
   prefs.ints[pref_key::UseAdobeBLE] = 1;
-  KMO_RawProcessor& processor = *window.rawProcessor();
+  KMO_RawProcessor& processor = *window.root().rawProcessor;
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
   ASSERT_TRUE(scene && panel);
   const unsigned everything = XMPF_ORIENTATION | XMPF_RATING | XMPF_LABEL | XMPF_PROCESSING | XMPF_CRS |
                               XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE;
   const auto stored = [&] {
-    XMPData data = sidecarValues(image, window.xmpConfig(), everything);
+    XMPData data = sidecarValues(image, window.root().xmpConfig, everything);
     return data;
   };
 
@@ -247,11 +247,11 @@ TEST_F(SidecarWindow, TheDisplayControlsWritesStoreEveryFieldOfTheirRecord) {
     QFile::remove(sidecar());
     w.write(fields | (w.crs ? KMO_XMPW_CRS : 0u));
     const XMPData stored = sidecarValues(
-        image, window.xmpConfig(), XMPF_PROCESSING | XMPF_CRS | XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE);
+        image, window.root().xmpConfig, XMPF_PROCESSING | XMPF_CRS | XMPF_WB | XMPF_CONTRAST | XMPF_CRS_TONE);
     EXPECT_NEAR(stored.exposure, 0.4f, 1e-4);
     // The camera-raw exposure is counted from the file's baseline exposure.
     if (w.crs)
-      EXPECT_NEAR(stored.crsExposure, 0.4f - window.rawProcessor()->getFullBLE(), 0.011);
+      EXPECT_NEAR(stored.crsExposure, 0.4f - window.root().rawProcessor->getFullBLE(), 0.011);
     else
       EXPECT_EQ(stored.crsExposure, XMP_EXPOSURE_NONE);
     EXPECT_EQ(stored.contrast, 17);

@@ -98,9 +98,9 @@ TEST_F(WindowsCommands, TheWindowsFilesFollowTheList) {
   KMO_ViewWindowPort* port = grid().view(0)->windowPort;
   ASSERT_NE(port, nullptr);
   EXPECT_TRUE(port->dragSourceReady());
-  window.setStartupState(0);
+  window.root().startupState = 0;
   EXPECT_FALSE(port->dragSourceReady());
-  window.setStartupState(1);
+  window.root().startupState = 1;
 
   const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.dng"));
   grid().title(1)->setFilename1(gone);
@@ -257,7 +257,7 @@ TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
   prefs.ints[pref_key::ToneCurveType] = 5;
   prefs.ints[pref_key::UseXMP] = 0;
   ASSERT_TRUE(showFourWindows());
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   const struct {
     float exposure;
@@ -294,7 +294,7 @@ TEST_F(WindowsCommands, ASettingsCopyOfTheExposureAloneShowsThePrimaryImageAgain
   prefs.ints[pref_key::UseAdobeBLE] = 0;
   prefs.ints[pref_key::UseXMP] = 0;
   ASSERT_TRUE(showFourWindows());
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   trigger("Window_Copy1");
   ASSERT_TRUE(holds(1, path(1)));

@@ -73,14 +73,14 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
-  ASSERT_TRUE(window.foldersData() && window.openingRoad());
+  ASSERT_TRUE(window.root().foldersData && window.openingRoad());
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString folder = QDir(root.path()).absolutePath();
   QAction* hotfolder = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_TRUE(hotfolder);
   KMO_OpeningWindowPort& opening = window.openingController()->windowSide();
-  bool& nonFolderBrowsing = window.foldersData()->view->nonFolderBrowsing;
+  bool& nonFolderBrowsing = window.root().foldersData->view->nonFolderBrowsing;
 
   // The tree's mode before the change; hot-folder mode leaves it as it was.
   const struct {
@@ -106,7 +106,7 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   // The folder is marked in the folder tree through the folders controller.
   opening.currentFolderChanged(folder);
   const auto marked = [&] {
-    return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
+    return window.root().foldersData->pathOf(window.root().foldersData->view->currentIndex());
   };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folder; }, 10000)) << qPrintable(marked());
 }
@@ -118,7 +118,7 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   QTemporaryDir root;
@@ -337,7 +337,7 @@ TEST(OpeningControllerWindow, ASecondaryWindowTakesThePreviewsOrTheExternalImage
 TEST(OpeningControllerWindow, ABusyRawCacheAnswerCountsAsARetryOfTheOpening) {
   KMO_MainWindow window;
   ASSERT_TRUE(quietWindow(window));
-  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  KMO_CorvidMultiCache* raws = window.root().caches.rawCache();
   ASSERT_NE(raws, nullptr);
   KMO_OpeningState& state = window.openingRoad()->state();
   ASSERT_FALSE(state.closing);
@@ -352,7 +352,7 @@ TEST(OpeningControllerWindow, ABusyRawCacheAnswerCountsAsARetryOfTheOpening) {
 TEST(OpeningControllerWindow, ABusyRawCacheAnswerForASecondaryWindowLetsTheLockGo) {
   KMO_MainWindow window;
   ASSERT_TRUE(quietWindow(window));
-  KMO_CorvidMultiCache* raws = window.caches().rawCache();
+  KMO_CorvidMultiCache* raws = window.root().caches.rawCache();
   ASSERT_NE(raws, nullptr);
   KMO_ProcessingLock& lock = window.openingRoad()->lock();
   ASSERT_TRUE(lock.verbose_mutex_trylock(1000, false));
@@ -477,10 +477,10 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
   KMO_OpeningController* o = window.openingController();
   thumbnail_data_t* t = window.thumbnailData();
   ASSERT_TRUE(o && t && t->filmstripView && t->gridView && window.gui().filmstripWindow &&
-              window.gui().foldersWindow && window.foldersData() && window.caches().rawCache() &&
-              window.caches().jpegCache());
+              window.gui().foldersWindow && window.root().foldersData && window.root().caches.rawCache() &&
+              window.root().caches.jpegCache());
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
-  KMO_CorvidMultiCache* raw = window.caches().rawCache();
+  KMO_CorvidMultiCache* raw = window.root().caches.rawCache();
   using C = KMO_OpeningController;
   QTimer* timer = nullptr;
   for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
@@ -491,30 +491,57 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
     std::function<bool()> disconnectIt;
   } cases[] = {
       {"filmstrip visibility",
-       [&] { return QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, o,
-                                        &C::filmstripViewChanged); }},
-      {"file queued", [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
-      {"position", [&] { return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, o, &C::positionChanged); }},
-      {"filmstrip next", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, o, &C::nextFile); }},
-      {"filmstrip prev", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
-      {"grid prev", [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+       [&] {
+         return QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged,
+                                    o, &C::filmstripViewChanged);
+       }},
+      {"file queued",
+       [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
+      {"position",
+       [&] {
+         return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, o, &C::positionChanged);
+       }},
+      {"filmstrip next",
+       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, o, &C::nextFile); }},
+      {"filmstrip prev",
+       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+      {"grid prev",
+       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
       {"filmstrip scrolled",
-       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+       [&] {
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, o,
+                                    &C::filmstripViewChanged);
+       }},
       {"grid scrolled",
-       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+       [&] {
+         return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged);
+       }},
       {"favourite activated",
-       [&] { return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, o,
-                                        &C::openThumbnailFolderAndFile); }},
+       [&] {
+         return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, o,
+                                    &C::openThumbnailFolderAndFile);
+       }},
       {"tree folder activated",
-       [&] { return QObject::disconnect(window.foldersData(), &folders_data_t::currentFolderActivated, o,
-                                        &C::openThumbnailFolderAndFile); }},
-      {"raw answer", [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, o, &C::openFile2CorvidOnly); }},
+       [&] {
+         return QObject::disconnect(window.root().foldersData, &folders_data_t::currentFolderActivated, o,
+                                    &C::openThumbnailFolderAndFile);
+       }},
+      {"raw answer",
+       [&] {
+         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, o, &C::openFile2CorvidOnly);
+       }},
       {"raw answer with jpeg",
-       [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, o, &C::openFile2JpegExists); }},
+       [&] {
+         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, o,
+                                    &C::openFile2JpegExists);
+       }},
       {"jpeg answer",
-       [&] { return QObject::disconnect(window.caches().jpegCache(), &KMO_JpegCache::processedJpegFile2, o,
-                                        &C::openFile2CorvidAndJpeg); }},
-      {"queued open timer", [&] { return QObject::disconnect(timer, &QTimer::timeout, o, &C::openFileQueuedByThumbView); }},
+       [&] {
+         return QObject::disconnect(window.root().caches.jpegCache(), &KMO_JpegCache::processedJpegFile2, o,
+                                    &C::openFile2CorvidAndJpeg);
+       }},
+      {"queued open timer",
+       [&] { return QObject::disconnect(timer, &QTimer::timeout, o, &C::openFileQueuedByThumbView); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -532,7 +559,7 @@ TEST(OpeningControllerWindow, AFolderChosenOrActivatedInThePanelOpens) {
   closeDisplayReports(watchdog);
   const QString workingFolder = QDir::currentPath();
   window.foldersController()->foldersOpened();
-  folders_data_t* folders = window.foldersData();
+  folders_data_t* folders = window.root().foldersData;
   ASSERT_TRUE(folders && window.gui().foldersWindow);
   folders->blockSignals(false);
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
@@ -643,14 +670,14 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
   caches.pauseThumbnailFetcher();
   EXPECT_EQ(int(window.thumbnailData()->decoder->fetchPaused), 1);
 
-  window.caches().stopAllCaches();
+  window.root().caches.stopAllCaches();
   ASSERT_FALSE(state.cachesRunning);
   caches.startAllCaches();
   EXPECT_TRUE(state.cachesRunning);
 
-  window.rawProcessor()->images[0].name = QStringLiteral("raw");
+  window.root().rawProcessor->images[0].name = QStringLiteral("raw");
   ui.clearMainProcessorData();
-  EXPECT_TRUE(window.rawProcessor()->images[0].name.isEmpty());
+  EXPECT_TRUE(window.root().rawProcessor->images[0].name.isEmpty());
 
   const QString workingFolder = QDir::currentPath();
   QTemporaryDir elsewhere;
@@ -698,7 +725,7 @@ TEST(OpeningControllerWindow, AQueuedOpenWaitsWhileTheWindowStarts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.startup);
     timer->stop();
-    window.setStartupState(c.startup);
+    window.root().startupState = c.startup;
     o->openFileQueuedByThumbView();
     EXPECT_EQ(timer->isActive(), c.waits);
     if (c.waits) EXPECT_EQ(timer->interval(), 120);
@@ -723,16 +750,16 @@ TEST_F(OpeningRenameWindow, ARenameReachesTheRecentFilesTheCacheAndTheCheckedFil
   rename.files << pair;
   rename.renameMap.insert(paths[0].toLower(), renamed);
 
-  QStringList& recent = window.actions().recentFiles();
+  QStringList& recent = window.root().actions.recentFiles();
   recent = QStringList{paths[1], paths[0]};
-  window.actions().updateRecentFileActions();
+  window.root().actions.updateRecentFileActions();
   KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
   cache.removeEntry(renamed);
   cache.put(paths[0], SharedMetadataCacheItem(new MetadataCacheItem));
 
   window.openingController()->rewriteForRename(rename);
   EXPECT_EQ(recent, (QStringList{paths[1], renamed}));
-  const QList<QAction*>& entries = window.actions().recentFileActions();
+  const QList<QAction*>& entries = window.root().actions.recentFileActions();
   ASSERT_GE(entries.size(), 2);
   EXPECT_EQ(entries[1]->data().toString(), renamed);
   EXPECT_EQ(entries[1]->text(), QDir::toNativeSeparators(QStringLiteral("&2 ") + renamed));

@@ -205,15 +205,15 @@ TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
 // The paging's switches are the window's feature set as it is now, and a
 // row's marks are the list's own until the views share one selection.
 TEST_F(WindowPagingPorts, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionMode) {
-  const quint32 features = window.featureSet();
+  const quint32 features = window.root().featureSet;
   const quint32 both = FEATURE_KEYS_AS_BATCH | FEATURE_LARGE_JUMPS;
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "switched on" : "switched off");
-    window.setFeatureSet(on ? features | both : features & ~both);
+    window.root().featureSet = on ? features | both : features & ~both;
     EXPECT_EQ(parts->singleFileKeysAsBatch(), on);
     EXPECT_EQ(parts->largeJumps(), on);
   }
-  window.setFeatureSet(features);
+  window.root().featureSet = features;
 
   ASSERT_EQ(window.context().selectionModel(), nullptr);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(parts->ownSelection(row)) << row;

@@ -376,7 +376,7 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
   block.gradingEnabled = true;
   prefs.ints[pref_key::OnScreenUSMEnable] = 1;
   prefs.ints[pref_key::GPUProcessing2] = 1;
-  KMO_RawProcessor* processor = window.rawProcessor();
+  KMO_RawProcessor* processor = window.root().rawProcessor;
   ASSERT_NE(processor, nullptr);
   processor->outputColorSpace = 2;
   ASSERT_NE(window.openingRoad(), nullptr);

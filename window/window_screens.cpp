@@ -1,25 +1,24 @@
-// The main window's answers to the screens' device pixel ratio: thumbnails
-// and icons for the largest ratio of the desktop, and the image views at the
-// ratio of the screen the window is on.
+// The window's answers to the screens' device pixel ratio.
+#include "window/window_screens.h"
+
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/control/display_controller.h"
-#include "views/control/zoom_control.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -38,7 +37,9 @@ QList<kmo_screen_ratio_t> desktopScreens() {
 
 }  // namespace
 
-void KMO_MainWindow::evaluateScreenRetina() {
+KMO_WindowScreens::KMO_WindowScreens(KMO_WindowPrivate& state) : d(&state) {}
+
+void KMO_WindowScreens::evaluateScreenRetina() {
   const QList<kmo_screen_ratio_t> screens = d->screenRatios ? d->screenRatios() : desktopScreens();
   for (int i = 0; i < screens.size(); ++i)
     qDebug() << "Screen" << i << "geometry:" << screens[i].geometry << "d2p" << int(screens[i].ratio);
@@ -53,10 +54,10 @@ void KMO_MainWindow::evaluateScreenRetina() {
   d->thumbnailData->gridParams.setupIcons();
   if (d->thumbnailData->model) d->thumbnailData->model->signalAllChanged();
   if (d->filmstripParts) d->filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-  d->controllers.openingController->filmstripViewChanged(true);
+  d->services.image->filmstripViewChanged(true);
 }
 
-void KMO_MainWindow::applyThumbnailPixelRatio(double ratio) {
+void KMO_WindowScreens::applyThumbnailPixelRatio(double ratio) {
   if (!kmo_thumbnailRatioChanged(KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO), ratio)) return;
   KMO_MetadataDecoder* decoder = d->thumbnailData ? d->thumbnailData->decoder : nullptr;
   if (decoder) decoder->clearQueues();
@@ -66,9 +67,10 @@ void KMO_MainWindow::applyThumbnailPixelRatio(double ratio) {
   if (d->threadController) d->threadController->resumeThreads(THR_WORKER);
 }
 
-void KMO_MainWindow::changeMainScreenRetina() {
+void KMO_WindowScreens::changeMainScreenRetina() {
   if (d->initialised <= 0) return;
-  const double own = d->windowPixelRatio ? d->windowPixelRatio() : double(int(devicePixelRatioF()));
+  const double own =
+      d->windowPixelRatio ? d->windowPixelRatio() : double(int(d->window->widget().devicePixelRatioF()));
   const double ratio = kmo_viewsPixelRatio(prefInt(d->prefs, pref_key::ZoomLogicalPixels) > 0, own);
   if (!kmo_ratioChanged(ratio, d->zoomPixelScale)) return;
   d->zoomPixelScale = float(ratio);
@@ -76,6 +78,13 @@ void KMO_MainWindow::changeMainScreenRetina() {
     for (int window = -1; window < 3; ++window)
       if (KMO_View* view = d->gui.viewGrid->view(window))
         view->pixelRatio = float(kmo_viewRatioFactor(ratio));
-  if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()))
-    d->controllers.displayController->zoom().updateSBzoomAndCursor();
+  if ((d->rawProcessor && d->rawProcessor->holdsAnyImage())) d->services.display->updateSBzoomAndCursor();
+}
+
+void KMO_WindowScreens::setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens) {
+  d->screenRatios = std::move(screens);
+}
+
+void KMO_WindowScreens::setWindowPixelRatioForTest(std::function<qreal()> ratio) {
+  d->windowPixelRatio = std::move(ratio);
 }

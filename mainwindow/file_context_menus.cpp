@@ -1,6 +1,7 @@
-// The file context menu of a thumbnail or an image window: built from the
-// window's state, shown at the pointer with the program's keys suspended,
-// and its chosen entry run from the event loop by the dispatcher.
+// The file context menus of a thumbnail or an image window and the
+// dispatch of their chosen entries.
+#include "mainwindow/file_context_menus.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_external_programs.h"
@@ -19,6 +21,7 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/prefs_dialog_service.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -29,7 +32,6 @@
 #include "widgets/base/context_menu_dispatch.h"
 #include "widgets/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
-#include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/selection_states.h"
 
@@ -51,7 +53,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     const QLatin1String batchProgram("Batch_ExternalProg");
     if (id.startsWith(batchProgram))
       return batchProgramActionRunnable(w.keyact().action_map, id.mid(batchProgram.size()).toInt(),
-                                        (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0);
+                                        (w.root().featureSet & FEATURE_KEYS_AS_BATCH) != 0);
     return false;
   }
   QString actionData(const QString& id) override {
@@ -62,7 +64,8 @@ class WindowContextMenuPort : public kmo_context_menu_port {
 
   kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
   void showPreferencesEP() override {
-    w.prefsService()->showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+    KMO_PrefsDialogService& prefs = *w.prefsController();
+    prefs.showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
   }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
     w.cullingController()->orientation().batchRotate(l, step, f);
@@ -92,29 +95,31 @@ class WindowContextMenuPort : public kmo_context_menu_port {
 
 }  // namespace
 
-void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) {
+KMO_FileContextMenus::KMO_FileContextMenus(KMO_MainWindow& window) : QObject(&window), w(window) {}
+
+void KMO_FileContextMenus::showForThumbnail(const QModelIndex& index, const QPoint& globalPosition) {
   const bool forceSingle = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
-  selectionStates().fileContextMenuEX(index, globalPosition, forceSingle, false, -2);
+  w.root().selectionStates.fileContextMenuEX(index, globalPosition, forceSingle, false, -2);
 }
 
-void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosition) {
-  KMO_ThumbModel* model = d->context.listModel();
+void KMO_FileContextMenus::showForImageWindow(int window, const QPoint& globalPosition) {
+  KMO_ThumbModel* model = w.context().listModel();
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
-    path = d->controllers.fileOpsController->targets().singleTarget();
-  } else if (d->gui.viewGrid) {
-    const KMO_ViewTitle* title = d->gui.viewGrid->title(window);
+    path = w.fileOpsController()->targets().singleTarget();
+  } else if (w.gui().viewGrid) {
+    const KMO_ViewTitle* title = w.gui().viewGrid->title(window);
     if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();
   }
   if (path.isEmpty()) return;
   const QModelIndex index = model->indexOfPath(path);
   if (!index.isValid()) return;
-  selectionStates().fileContextMenuEX(index, globalPosition, true, window >= 0, window < 0 ? -1 : window);
+  w.root().selectionStates.fileContextMenuEX(index, globalPosition, true, window >= 0,
+                                             window < 0 ? -1 : window);
 }
 
-// The signal's strings are the action id, the target path and the extra.
-void KMO_MainWindow::contextMenuActivated(const QString& action, const QString& file, const QString& extra) {
-  WindowContextMenuPort port(*this);
+void KMO_FileContextMenus::run(const QString& action, const QString& file, const QString& extra) {
+  WindowContextMenuPort port(w);
   context_menu::dispatch(port, action, file, extra);
 }
