@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <iterator>
-#include <type_traits>
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
@@ -102,20 +101,6 @@ constexpr action_command_t action(const char* id) {
   return {id, idOf<T>(), &bindAction<T, Slot>};
 }
 
-// A command whose row carries the value its slot takes: the rating and
-// label keys name their value here, not through the action that sent them.
-template <typename T, void (T::*Slot)(int), int Value>
-QMetaObject::Connection bindValued(QAction* action, QObject* controller) {
-  T* target = qobject_cast<T*>(controller);
-  if (!target) return QMetaObject::Connection();
-  return QObject::connect(action, &QAction::triggered, target, [target] { (target->*Slot)(Value); });
-}
-
-template <typename T, void (T::*Slot)(int), int Value>
-constexpr action_command_t valued(const char* id) {
-  return {id, idOf<T>(), &bindValued<T, Slot, Value>};
-}
-
 template <typename T, void (T::*Slot)()>
 QMetaObject::Connection bindClick(QAbstractButton* button, QObject* controller) {
   return QObject::connect(button, &QAbstractButton::clicked, qobject_cast<T*>(controller), Slot);
@@ -138,18 +123,19 @@ struct partOf<Part& (T::*)()> {
 template <auto Get>
 using slotOf = void (partOf<decltype(Get)>::part::*)();
 
+// The part of the row's controller that answers it; null when the row's
+// controller is not the object given. Every part is an object of its own,
+// connected to directly, so a slot sees the action or button that sent it.
+template <auto Get>
+typename partOf<decltype(Get)>::part* partIn(QObject* controller) {
+  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
+  return owner ? &(owner->*Get)() : nullptr;
+}
+
 template <auto Get, slotOf<Get> Slot>
 QMetaObject::Connection bindPartAction(QAction* action, QObject* controller) {
-  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
-  if (!owner) return QMetaObject::Connection();
-  auto* part = &(owner->*Get)();
-  // A part that is an object of its own is connected to directly, so its
-  // slot sees the action that sent it; a plain part is reached through its
-  // controller.
-  if constexpr (std::is_base_of_v<QObject, std::remove_pointer_t<decltype(part)>>)
-    return QObject::connect(action, &QAction::triggered, part, Slot);
-  else
-    return QObject::connect(action, &QAction::triggered, owner, [part] { (part->*Slot)(); });
+  auto* part = partIn<Get>(controller);
+  return part ? QObject::connect(action, &QAction::triggered, part, Slot) : QMetaObject::Connection();
 }
 
 template <auto Get, slotOf<Get> Slot>
@@ -160,13 +146,13 @@ constexpr action_command_t partAction(const char* id) {
 template <auto Get>
 using valuedSlotOf = void (partOf<decltype(Get)>::part::*)(int);
 
-// A valued command answered by one part of a controller.
+// A command whose row carries the value its slot takes: the rating and
+// label keys name their value here, not through the action that sent them.
 template <auto Get, valuedSlotOf<Get> Slot, int Value>
 QMetaObject::Connection bindPartValued(QAction* action, QObject* controller) {
-  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
-  if (!owner) return QMetaObject::Connection();
-  auto* target = &(owner->*Get)();
-  return QObject::connect(action, &QAction::triggered, target, [target] { (target->*Slot)(Value); });
+  auto* part = partIn<Get>(controller);
+  if (!part) return QMetaObject::Connection();
+  return QObject::connect(action, &QAction::triggered, part, [part] { (part->*Slot)(Value); });
 }
 
 template <auto Get, valuedSlotOf<Get> Slot, int Value>
@@ -174,26 +160,24 @@ constexpr action_command_t partValued(const char* id) {
   return {id, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartValued<Get, Slot, Value>};
 }
 
-// A bottom-bar button answered by one part of a controller.
+// A bottom-bar button answered by one part of a controller, when it is
+// clicked or, for the buttons that repeat while held, as soon as it is
+// pressed.
 template <auto Get, slotOf<Get> Slot>
 QMetaObject::Connection bindPartClick(QAbstractButton* button, QObject* controller) {
-  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
-  if (!owner) return QMetaObject::Connection();
-  return QObject::connect(button, &QAbstractButton::clicked, &(owner->*Get)(), Slot);
+  auto* part = partIn<Get>(controller);
+  return part ? QObject::connect(button, &QAbstractButton::clicked, part, Slot) : QMetaObject::Connection();
+}
+
+template <auto Get, slotOf<Get> Slot>
+QMetaObject::Connection bindPartPress(QAbstractButton* button, QObject* controller) {
+  auto* part = partIn<Get>(controller);
+  return part ? QObject::connect(button, &QAbstractButton::pressed, part, Slot) : QMetaObject::Connection();
 }
 
 template <auto Get, slotOf<Get> Slot>
 bottom_bar_command_t partClick(QAbstractButton* button) {
   return {button, idOf<typename partOf<decltype(Get)>::owner>(), &bindPartClick<Get, Slot>};
-}
-
-// A bottom-bar button answered by one part of a controller when it is
-// pressed rather than when it is released.
-template <auto Get, slotOf<Get> Slot>
-QMetaObject::Connection bindPartPress(QAbstractButton* button, QObject* controller) {
-  auto* owner = qobject_cast<typename partOf<decltype(Get)>::owner*>(controller);
-  if (!owner) return QMetaObject::Connection();
-  return QObject::connect(button, &QAbstractButton::pressed, &(owner->*Get)(), Slot);
 }
 
 template <auto Get, slotOf<Get> Slot>
