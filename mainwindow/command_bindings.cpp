@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
+#include "browse/opening/control/reload_commands.h"
 #include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
@@ -31,6 +34,9 @@
 namespace {
 
 using O = KMO_OpeningController;
+using OP = KMO_PagingCommands;
+using OR = KMO_ReloadCommands;
+using OB = KMO_BenchmarkCommands;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using FM = KMO_FolderMarks;
@@ -189,14 +195,14 @@ bottom_bar_command_t partPress(QAbstractButton* button) {
 
 const action_command_t actionCommands[] = {
     action<O, &O::openFile>("OpenFile"),
-    action<O, &O::firstFile>("FirstFile"),
-    action<O, &O::prevFile>("PrevFile"),
-    action<O, &O::nextFile>("NextFile"),
-    action<O, &O::lastFile>("LastFile"),
-    action<O, &O::prev3File>("Prev3File"),
-    action<O, &O::prev2File>("Prev2File"),
-    action<O, &O::next2File>("Next2File"),
-    action<O, &O::next3File>("Next3File"),
+    partAction<&O::paging, &OP::firstFile>("FirstFile"),
+    partAction<&O::paging, &OP::prevFile>("PrevFile"),
+    partAction<&O::paging, &OP::nextFile>("NextFile"),
+    partAction<&O::paging, &OP::lastFile>("LastFile"),
+    partAction<&O::paging, &OP::prev3File>("Prev3File"),
+    partAction<&O::paging, &OP::prev2File>("Prev2File"),
+    partAction<&O::paging, &OP::next2File>("Next2File"),
+    partAction<&O::paging, &OP::next3File>("Next3File"),
     action<O, &O::openFolder>("OpenFolder"),
     action<B, &B::openFolderWithSubfolders>("OpenFolderwSubfolders"),
     action<B, &B::openFileList>("OpenFileList"),
@@ -210,7 +216,7 @@ const action_command_t actionCommands[] = {
     action<T, &T::rememberCurrentFiltering>("FolderFilterRemember"),
     action<T, &T::recallCurrentFiltering>("FolderFilterRecall"),
     action<T, &T::turnFilenameFilter>("FolderFilterFilterByName"),
-    action<O, &O::reloadCurrentFile>("RefreshFile"),
+    partAction<&O::reload, &OR::reloadCurrentFile>("RefreshFile"),
     action<F, &F::reloadCurrentFolder>("RefreshFolder"),
     action<F, &F::refreshSubfolderTree>("RefreshSubfolderTree"),
     action<F, &F::refreshFolderTree>("RefreshFullFolderTree"),
@@ -254,7 +260,7 @@ const action_command_t actionCommands[] = {
     action<L, &L::runStatusBarEdit>("CustomizeBottomBar"),
     action<P, &P::runCleanRecentLists>("ClearRecentLists"),
     action<Y, &Y::close>("ExitProgram"),
-    action<O, &O::runBenchmark>("BenchmarkRun"),
+    partAction<&O::benchmark, &OB::runBenchmark>("BenchmarkRun"),
     partAction<&F::frames, &FS::saveCurrentFrame>("SaveFrame"),
     action<T, &T::turnGrid>("ToggleFSGrid"),
     action<T, &T::turnGrid>("ToggleGridView"),
@@ -356,7 +362,7 @@ const action_command_t actionCommands[] = {
     partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
     partAction<&X::copyMove, &XM::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
     partAction<&X::rename, &XR::batchRenameFiles>("BatchRenameFiles"),
-    action<O, &O::reloadCurrentFilesBatch>("BatchRefreshFile"),
+    partAction<&O::reload, &OR::reloadCurrentFilesBatch>("BatchRefreshFile"),
     partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg1"),
     partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg2"),
     partAction<&X::programs, &XP::runBatchExternalProgram>("Batch_ExternalProg3"),
@@ -447,8 +453,8 @@ QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
       click<O, &O::openFile>(bb.openFile),
       partPress<&D::exposure, &E::exposureMinus>(bb.exposureMinus),
       partClick<&D::exposure, &E::exposurePlus>(bb.exposurePlus),
-      click<O, &O::prevFile>(bb.prevFile),
-      click<O, &O::nextFile>(bb.nextFile),
+      partClick<&O::paging, &OP::prevFile>(bb.prevFile),
+      partClick<&O::paging, &OP::nextFile>(bb.nextFile),
       partClick<&D::whiteBalance, &W::runManualWB>(bb.wbTuneButton),
       partClick<&D::exposure, &E::contrastDown>(bb.contrastDown),
       partClick<&D::exposure, &E::contrastUp>(bb.contrastUp),

@@ -12,6 +12,7 @@
 #include "app/base/folder_names.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/reload_commands.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -81,9 +82,9 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   void openPlain(const QString& f) override {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openPlain(f);
   }
-  void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
+  void reloadCurrentFile() override { w.openingController()->reload().reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
-    w.openingController()->reloadCurrentFilesBatch(l, f);
+    w.openingController()->reload().reloadCurrentFilesBatch(l, f);
   }
   void openDroppedFile2(const QString& f, int window) override {
     w.openingController()->openDroppedFile2(f, window);

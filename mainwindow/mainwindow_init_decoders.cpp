@@ -9,9 +9,11 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
+#include "browse/opening/control/paging_window.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -178,9 +180,10 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_BrowseModePort& browse = *d->controllers.browseModesController;
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
-  // answers the road's paging, the end of a display, the list follow-ups
-  // that open no file and the processing lock's calls back, and the
-  // window's place and the caches around the road; the folders controller
+  // answers the window's side of the road's paging parts, the list
+  // follow-ups that open no file and the processing lock's calls back, and
+  // the window's place and the caches around the road, and keeps the
+  // benchmark's settings word; the folders controller
   // the folder opening; the thumbnails controller the window's and the
   // metadata decoder's side of a delivered list; the display controller the
   // end of a display.
@@ -197,9 +200,9 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  c.windowSide(),
                                  folders.road(),
                                  c.windowSide(),
-                                 c,
+                                 c.pagingWindow(),
                                  c.openedFile(),
-                                 c,
+                                 c.benchmark().settings(),
                                  c.windowSide(),
                                  thumbnails,
                                  thumbnails,

@@ -4,6 +4,7 @@
 #include <QTimeLine>
 
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_construction.h"
@@ -29,9 +30,9 @@ bool KMO_WindowConstruction::initTimelines() {
   // The thumbnail list's passes run before the file prefetch on each frame.
   if (d->controllers.thumbnailsController)
     d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
-  // The idle prefetch pass is the opening controller's.
-  q->connect(d->periodicTimeline.get(), &QTimeLine::frameChanged, d->controllers.openingController,
-             &KMO_OpeningController::runFilePrefetch);
+  // The idle prefetch pass is the opening feature's paging commands'.
+  q->connect(d->periodicTimeline.get(), &QTimeLine::frameChanged, &d->controllers.openingController->paging(),
+             &KMO_PagingCommands::runFilePrefetch);
 
   q->startupLog("STARTUP: Internal timers started");
   return true;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -30,7 +31,8 @@ void KMO_ViewInput::navigationKey(int key) {
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.
   if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? w.openingController()->firstFile() : w.openingController()->lastFile();
+    KMO_PagingCommands& paging = w.openingController()->paging();
+    key == Qt::Key_Home ? paging.firstFile() : paging.lastFile();
     return;
   }
   if (prefInt(w.prefs(), pref_key::NavigationKeysProcessing) <= 0) return;
@@ -45,7 +47,7 @@ void KMO_ViewInput::navigationKey(int key) {
 }
 
 void KMO_ViewInput::filmstripResized(int) {
-  w.openingController()->filmstripViewChanged(true);
+  w.openingController()->paging().filmstripViewChanged(true);
 }
 
 void KMO_ViewInput::scrollGridToCurrent() {
@@ -59,5 +61,5 @@ void KMO_ViewInput::scrollGridToCurrent() {
 
 void KMO_ViewInput::thumbnailsCleanedUp() {
   qDebug() << "Re-fetching cleaned out thumbnail cache items";
-  w.openingController()->filmstripViewChanged(false);
+  w.openingController()->paging().filmstripViewChanged(false);
 }

@@ -2,18 +2,31 @@
 
 #include <QObject>
 
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_benchmark.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_file_hand_over.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_open_by_row.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_paging.h"
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_paging_window_port.h"
+#include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_reload.h"
+#include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_viewport_cursor_port.h"
 #include "browse/opening/file_name_cache_adapter.h"
 #include "browse/opening/image_caches_adapter.h"
@@ -23,14 +36,9 @@
 #include "browse/opening/thumb_list_adapter.h"
 #include "browse/opening/xmp_file_reader.h"
 #include "browse/opening/xmp_raw_file.h"
-#include "browse/filelist/base/browsing_mode.h"
-#include "browse/opening/base/kmo_clock_port.h"
-#include "browse/opening/base/kmo_event_pass_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "widgets/kmo_application_beep.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "widgets/kmo_application_beep.h"
 
 namespace {
 
@@ -66,7 +74,12 @@ class QueuedRoadStart : public KMO_OpeningRoadPort {
 
 }  // namespace
 
-struct KMO_OpeningRoad::Parts {
+// The road's parts and their shared state. The record answers the end of
+// a display with its paging parts, a row paged to on a local drop, and the
+// replay of a queued paging operation, which it posts to the event loop.
+struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
+                                private KMO_PagingPort,
+                                private KMO_PagingReplayPort {
   Parts(const KMO_OpeningRoadObjects& o, const KMO_OpeningRoadHost& h)
       : objects(o),
         listState(h.listState ? *h.listState : ownListState),
@@ -81,21 +94,26 @@ struct KMO_OpeningRoad::Parts {
         display(state, h.settings, log, o.processor, o.grid,
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
         openAndDisplay(state,
-                       {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
+                       {caches, lock, thumbList, h.ui, h.prompt, display, *this, h.settings, clock, log}),
         results(state, h.settings, caches, openAndDisplay, lock, log),
         dispatch(state,
                  {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
         start(dispatch),
         handOver({model, h.settings, h.prompt, start, lock, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
-                    h.window, h.cacheControl, h.paging, handOver}),
+                    h.window, h.cacheControl, *this, handOver}),
         folderOpening(state, listState, lock,
                       {h.window, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt, h.settings,
                        clock, log}),
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
-        neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}) {
+        neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}),
+        openByRow(lock, h.settings, h.paging, openByPath, log),
+        paging(lock, h.settings, h.paging, h.paging, openByRow, *this, log),
+        prefetch(state, h.settings, h.paging, h.paging, h.paging, log),
+        reload(lock, h.settings, h.paging, openByPath, log),
+        benchmark(h.benchmarkSettings, h.paging, h.paging, paging, clock, log) {
     display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
     caches.beforeLookup = [this] { display.settlePrepared(); };
   }
@@ -129,8 +147,47 @@ struct KMO_OpeningRoad::Parts {
   KMO_FolderOpening folderOpening;
   KMO_FileListReceiver receiver;
   KMO_NeighbourPreparation neighbour;
-  QObject context;  // receiver of the road's own connections
+  KMO_OpenByRow openByRow;
+  KMO_Paging paging;
+  KMO_PrefetchPlanner prefetch;
+  KMO_Reload reload;
+  KMO_Benchmark benchmark;
+  QObject context;         // receiver of the road's own connections and replays
   bool listening = false;  // the raw cache tells this road of kept decodes
+
+  void page(PagingOps op) {
+    neighbour.pageRequested();
+    paging.page(op);
+  }
+  void replay(PagingOps op) {
+    if (op == paging_ops::ComputeNextFile)
+      paging.computeNextFile();
+    else
+      page(op);
+  }
+  // A row opened as a page step opens it; also the row a drag from this
+  // program onto the views brings.
+  void goToFileByIndex(int row, int dir) override {
+    neighbour.pageRequested();
+    openByRow.goToFileByIndex(row, dir);
+  }
+
+ private:
+  // The end of a display: the neighbours' prefetch, the operation the
+  // paging queue hands back, and the benchmark's next page-turn.
+  void runPrefetch(int direction, int maxParallel, int mode) override {
+    prefetch.runPrefetch(direction, maxParallel, mode);
+  }
+  int computeNextOp() override { return paging.computeNextOp(); }
+  void invokeNextOp(int op) override { paging.invokeNextOp(op); }
+  bool nextBenchmarkStep() override { return benchmark.nextBenchmarkStep(); }
+  // Posted, as a queued connection would take it: the replay runs once the
+  // caller has completely unwound, in the order posted, and one still
+  // pending when the road goes is dropped.
+  void invokeQueued(PagingOps op) override {
+    QMetaObject::invokeMethod(
+        &context, [this, op] { replay(op); }, Qt::QueuedConnection);
+  }
 };
 
 KMO_OpeningRoad::KMO_OpeningRoad(const KMO_OpeningRoadObjects& objects, const KMO_OpeningRoadHost& host)
@@ -154,6 +211,30 @@ KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() { return parts_->openAndDi
 KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() { return parts_->thumbList; }
 KMO_MainDisplayAdapter& KMO_OpeningRoad::display() { return parts_->display; }
 KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() { return parts_->neighbour; }
+KMO_Paging& KMO_OpeningRoad::paging() {
+  return parts_->paging;
+}
+KMO_OpenByRow& KMO_OpeningRoad::openByRow() {
+  return parts_->openByRow;
+}
+KMO_PrefetchPlanner& KMO_OpeningRoad::prefetch() {
+  return parts_->prefetch;
+}
+KMO_Reload& KMO_OpeningRoad::reload() {
+  return parts_->reload;
+}
+KMO_Benchmark& KMO_OpeningRoad::benchmark() {
+  return parts_->benchmark;
+}
+void KMO_OpeningRoad::page(int op) {
+  parts_->page(op);
+}
+void KMO_OpeningRoad::replayPaging(int op) {
+  parts_->replay(op);
+}
+void KMO_OpeningRoad::goToFileByIndex(int row, int dir) {
+  parts_->goToFileByIndex(row, dir);
+}
 
 void KMO_OpeningRoad::connectCaches() {
   Parts& p = *parts_;

@@ -28,7 +28,13 @@
 //   cache, the file-list follow-ups and the window side of the interface
 //   after a display (actions, status bar, XMP panel, sidecar writers, the
 //   thumbnail of a TIFF, PNG or HEIC file); by the opening controller, the
-//   paging and prefetch and the end of a display.
+//   window's side of the paging parts and the benchmark's settings word.
+//
+// The paging parts are the road's own: the paging queue and its replay,
+// opening a file by its row, the neighbour prefetch, the reload and the
+// benchmark run. They open through the road's opening by path and answer
+// the end of every display themselves; a queued paging operation is posted
+// to the event loop and replayed by the road once its caller has unwound.
 //
 // A listed file goes on from the hand-over to the road's own dispatch stage
 // on the next event pass.
@@ -40,12 +46,14 @@
 // thread only.
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 
 #include "vocab/dual_file_info.h"
 #include "vocab/rename_result.h"
 
 class KMO_AfterDisplayWindowPort;
+class KMO_Benchmark;
 class KMO_BrowseModePort;
 class KMO_BusyCursor;
 class KMO_CacheControlPort;
@@ -64,15 +72,18 @@ class KMO_MainDisplayAdapter;
 class KMO_NeighbourPreparation;
 class KMO_OpenAndDisplay;
 class KMO_OpenByPath;
+class KMO_OpenByRow;
 class KMO_OpeningDispatch;
 class KMO_OpeningModelPort;
 class KMO_OpeningWindowPort;
-class KMO_PagingPort;
+class KMO_Paging;
+class KMO_PagingWindowPort;
+class KMO_PrefetchPlanner;
 class KMO_ProcessingLock;
 class KMO_ProcessingLockHost;
 class KMO_PromptPort;
 class KMO_RawProcessor;
-class KMO_RoadEndPort;
+class KMO_Reload;
 class KMO_RoadInterfacePort;
 class KMO_SettingsPort;
 class KMO_ThumbListAdapter;
@@ -104,9 +115,11 @@ struct KMO_OpeningRoadHost {
   KMO_OpeningWindowPort& window;
   KMO_FolderWindowPort& folders;
   KMO_CacheControlPort& cacheControl;
-  KMO_PagingPort& paging;
+  // The window's side of the paging parts.
+  KMO_PagingWindowPort& paging;
   KMO_RoadInterfacePort& ui;
-  KMO_RoadEndPort& end;
+  // The benchmark run's settings word, which the run reads and updates.
+  quint32& benchmarkSettings;
   KMO_ProcessingLockHost& lockHost;
   KMO_FileListWindowPort& panels;
   KMO_FileListMetadataPort& metadata;
@@ -147,6 +160,23 @@ class KMO_OpeningRoad {
   KMO_MainDisplayAdapter& display();
   // The idle step that processes the next file ahead of its display.
   KMO_NeighbourPreparation& neighbour();
+
+  // The paging parts.
+  KMO_Paging& paging();
+  KMO_OpenByRow& openByRow();
+  KMO_PrefetchPlanner& prefetch();
+  KMO_Reload& reload();
+  KMO_Benchmark& benchmark();
+  // A paging operation (codes 1 to 8) asked for now: the neighbour step
+  // waits until the keys stop, and the paging moves or queues.
+  void page(int op);
+  // A paging operation replayed from the queue: code 9 is the combined move
+  // of every queued operation, the others page as above.
+  void replayPaging(int op);
+  // Opens the file of a row of the displayed list, the neighbour step
+  // waiting; the caller holds the image-processing lock, which is passed on
+  // or released.
+  void goToFileByIndex(int row, int dir);
 
   // Connects the caches' answers straight to the road's receivers and the
   // file-name cache's deliveries to the file-list receiver, all queued.

@@ -27,9 +27,12 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
+#include "browse/opening/control/paging_commands.h"
+#include "browse/opening/control/reload_commands.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -83,7 +86,10 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
   EXPECT_EQ(opening->parent(), &window);
   ASSERT_TRUE(window.openingRoad());
   EXPECT_EQ(opening->road(), window.openingRoad());
-  EXPECT_NE(opening->pagingParts(), nullptr);
+  // The paging, reload and benchmark commands are the controller's own.
+  EXPECT_EQ(opening->paging().parent(), opening);
+  EXPECT_EQ(opening->reload().parent(), opening);
+  EXPECT_EQ(opening->benchmark().parent(), opening);
 }
 
 // Every command target is the controller of its id, each a different one;
@@ -119,29 +125,31 @@ TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
-// The buttons and the timeline reach the controller, a slot the window no
-// longer has.
+// The buttons and the timeline reach the opening controller or its paging
+// commands, a slot the window no longer has.
 TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   KMO_MainWindow window;
   QObject* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
+  QObject* paging = &window.openingController()->paging();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const struct {
     QObject* sender;
     const char* signal;
     const char* slot;
+    QObject* receiver;
   } byName[] = {
-      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile())},
-      {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile())},
-      {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile())},
-      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
+      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile()), opening},
+      {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile()), paging},
+      {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile()), paging},
+      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int)), paging},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
     ASSERT_NE(c.sender, nullptr);
     EXPECT_LT(window.metaObject()->indexOfSlot(c.slot + 1), 0);
-    EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, opening, nullptr));
-    EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, opening, nullptr));
+    EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, c.receiver, nullptr));
+    EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, c.receiver, nullptr));
   }
 }
 
@@ -178,7 +186,8 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.root().caches.rawCache());
   EXPECT_TRUE(
       QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
-  EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
+  EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, &opening->paging(),
+                                  &KMO_PagingCommands::nextFile));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening,
                                   &C::filmGridResizeHandler));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/base/kmo_prefetch_planner.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/control/window_paging.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"
@@ -71,8 +70,8 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   EXPECT_EQ(window.root().caches.threadController()->requestedThreads(THR_WORKER),
             2 * QThread::idealThreadCount());
   EXPECT_EQ(window.root().caches.parallelPrefetchLimit(), 3);
-  ASSERT_TRUE(window.openingController()->pagingParts());
-  KMO_PrefetchPlanner& planner = window.openingController()->pagingParts()->prefetch();
+  ASSERT_TRUE(window.openingRoad());
+  KMO_PrefetchPlanner& planner = window.openingRoad()->prefetch();
   EXPECT_EQ(planner.volumeCap(), 3) << "the prefetch takes the limit";
 
   LogCapture log;

@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
@@ -70,7 +71,7 @@ class FilmstripWindow : public testing::Test {
 
 TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
   ASSERT_EQ(thumbs->model->rowCount(), kFiles);
-  window.openingController()->filmstripViewChanged(false);
+  window.openingController()->paging().filmstripViewChanged(false);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
   EXPECT_GE(thumbs->decoder->visibleThumbnails, kFiles);
 

@@ -9,10 +9,6 @@
 #include <cstdio>
 
 #include "app/base/raw_processor_settings.h"
-#include "vocab/cache_sizes.h"
-#include "vocab/pref_keys.h"
-#include "vocab/pref_values.h"
-#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -24,14 +20,15 @@
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
-#include "browse/opening/base/kmo_open_by_path.h"
-#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_paging_window_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_prompt_port.h"
-#include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -40,8 +37,6 @@
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
@@ -54,6 +49,10 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "views/zoom_ports.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace kmo_probe {
 
@@ -70,9 +69,7 @@ class ProbeWindow : public KMO_SettingsPort,
                     public KMO_BrowseModePort,
                     public KMO_OpeningWindowPort,
                     public KMO_CacheControlPort,
-                    public KMO_PagingPort,
                     public KMO_RoadInterfacePort,
-                    public KMO_RoadEndPort,
                     public KMO_ProcessingLockHost {
  public:
   ProbeWindow(KMO_Prefs& prefs, thumbnail_data_t& thumbs) : prefs_(prefs), thumbs_(thumbs) {}
@@ -125,8 +122,6 @@ class ProbeWindow : public KMO_SettingsPort,
   void setMDFetcherThreads(const QString&) override {}
   void pauseThumbnailFetcher() override {}
 
-  void goToFileByIndex(int, int) override {}
-
   bool gridViewVisible() override { return false; }
   bool isGridWithoutRawRead() override { return false; }
   bool filmstripOnScreen() override { return false; }
@@ -154,11 +149,6 @@ class ProbeWindow : public KMO_SettingsPort,
   void setActionEnabled(const QString&, bool) override {}
   void scheduleFilmstripViewTimer(int) override {}
 
-  void runPrefetch(int, int, int) override {}
-  int computeNextOp() override { return 0; }
-  void invokeNextOp(int) override {}
-  bool nextBenchmarkStep() override { return false; }
-
   bool thumbQueueHasPaths() override { return false; }
   void restoreCursor() override {}
   int startThumbQueue() override { return 0; }
@@ -167,6 +157,62 @@ class ProbeWindow : public KMO_SettingsPort,
  private:
   KMO_Prefs& prefs_;
   KMO_ThumbListAdapter thumbs_;
+};
+
+// The window's side of the road's paging parts: an empty list to page
+// through and prefetch around, quiet caches, views and boxes; the probe
+// opens its files by path only.
+class ProbePaging : public KMO_PagingWindowPort {
+ public:
+  int rowCount() override { return 0; }
+  int activeRow() override { return -1; }
+  QString pathOfRow(int) override { return {}; }
+  bool rowFiles(int, QString&, QString&) override { return false; }
+  int rowOfPath(const QString&) override { return -1; }
+  QString pagingFile() override { return {}; }
+  void setPositionText(const QString&) override {}
+  void setPositionEnabled(bool) override {}
+  void setActionEnabled(const QString&, bool) override {}
+  void setPrevNextButtons(bool, bool) override {}
+  QString currentFile() override { return {}; }
+  bool largeJumps() override { return false; }
+  bool ownSelection(int) override { return false; }
+  void clearFiles() override {}
+  bool gridShown() override { return false; }
+  void moveGridCursor(int) override {}
+  void selectRow(int) override {}
+  bool gridRawRead() override { return false; }
+  QString gridActiveFile() override { return {}; }
+  void setFileActivationState(const QString&, int, bool) override {}
+  QSet<QString> rawContents(int* decoding) override {
+    if (decoding) *decoding = 0;
+    return {};
+  }
+  QSet<QString> jpegContents(int* decoding) override {
+    if (decoding) *decoding = 0;
+    return {};
+  }
+  void refreshRawLA(const QHash<QString, int>&) override {}
+  void refreshJpegLA(const QHash<QString, int>&) override {}
+  void prefetchRaw(const PrefetchItemList&, int) override {}
+  void prefetchJpeg(const PrefetchItemList&, int) override {}
+  int activeMetadataWorkers() override { return 0; }
+  Kind fileKind(const QString&) override { return Other; }
+  bool isRaw(const QString&, int) override { return false; }
+  QList<int> checkedRows(const QSet<QString>&) override { return {}; }
+  QList<int> checkedRows() override { return {}; }
+  QList<DualFileInfo> itemsOfRows(const QList<int>&) override { return {}; }
+  QList<DualFileInfo> itemsOfPaths(const QStringList&) override { return {}; }
+  void decodeFiles(const QList<DualFileInfo>&, unsigned, unsigned) override {}
+  bool singleFileKeysAsBatch() override { return false; }
+  bool multipleFileAction() override { return false; }
+  kmo_filelist_t selectedFileSetAndList() override { return {}; }
+  bool askBenchmark(unsigned, int&, int&) override { return false; }
+  void showSummary(const QString&, const QString&) override {}
+  void closeWindow() override {}
+
+  // The benchmark's settings word, never run here.
+  quint32 benchmarkSettings = 0;
 };
 
 // The panels, caption, folder tree, undo, bottom bar and XMP controls
@@ -340,8 +386,8 @@ struct OpenRoad::Parts {
         jpegCache(parallel_prefetch_generic_count(jpegSlots(prefs), prefs), jpegSlots(prefs)),
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
         road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
-             {window, window, window, window, window, panels, window, window, window, window, window, panels,
-              metadata, listRoad, panels, &window}) {
+             {window, window, window, window, window, panels, window, paging, window,
+              paging.benchmarkSettings, window, panels, metadata, listRoad, panels, &window}) {
     listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
@@ -372,6 +418,7 @@ struct OpenRoad::Parts {
   ProbeListRoad listRoad;
   ProbeWindow window;
   ProbePanels panels;
+  ProbePaging paging;
   KMO_ZoomCommands zoom;
   RawCacheSettings rawSettings;
   KMO_CorvidMultiCache rawCache;

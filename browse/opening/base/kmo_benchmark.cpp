@@ -5,6 +5,7 @@
 #include "browse/opening/base/kmo_benchmark_port.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_paging.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const quint32 kEndChoices[] = {KMO_Benchmark::kEndLog, KMO_Benchmark::kEndSummar
 void KMO_Benchmark::runBenchmark() {
   int count = 0;
   int choice = 0;
-  if (!port_.askBenchmark(settings_, count, choice)) return;
+  if (!boxes_.askBenchmark(settings_, count, choice)) return;
   count = std::clamp(count, 1, int(kCountMask));
   settings_ = quint32(count) | (choice >= 0 && choice < 3 ? kEndChoices[choice] : 0);
   // Files after the active one; with no active row, the whole list.
@@ -24,7 +25,7 @@ void KMO_Benchmark::runBenchmark() {
   processed_ = 0;
   startMs_ = clock_.nowMs();
   log_.debug(QStringLiteral("Benchmark started: %1 files").arg(remaining_));
-  port_.nextFile();
+  paging_.page(paging_ops::NextFile);
 }
 
 bool KMO_Benchmark::nextBenchmarkStep() {
@@ -33,7 +34,7 @@ bool KMO_Benchmark::nextBenchmarkStep() {
   const int r = remaining_;
   remaining_ = r - 1;
   if (r > 1) {
-    port_.nextFile();
+    paging_.page(paging_ops::NextFile);
     return true;
   }
   active_ = false;
@@ -62,7 +63,7 @@ QString KMO_Benchmark::summaryText(int processed, qint64 elapsedMs) {
 void KMO_Benchmark::benchmarkResults() {
   const qint64 elapsed = clock_.nowMs() - startMs_;
   const float perFile = float(elapsed) / float(std::max(processed_, 1));
-  port_.showSummary(QStringLiteral("Benchmark finished"), summaryText(processed_, elapsed));
+  boxes_.showSummary(QStringLiteral("Benchmark finished"), summaryText(processed_, elapsed));
   logEnd(elapsed, QString::number(double(perFile)));
 }
 

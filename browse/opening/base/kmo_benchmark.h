@@ -8,9 +8,11 @@
 #include <QString>
 #include <QtGlobal>
 
+class KMO_BenchmarkBoxes;
 class KMO_BenchmarkPort;
 class KMO_ClockPort;
 class KMO_LogPort;
+class KMO_Paging;
 
 class KMO_Benchmark {
  public:
@@ -21,8 +23,10 @@ class KMO_Benchmark {
   static constexpr quint32 kEndSummary = 0x20000;
   static constexpr quint32 kEndClose = 0x40000;
 
-  KMO_Benchmark(quint32& settings, KMO_BenchmarkPort& port, const KMO_ClockPort& clock, KMO_LogPort& log)
-      : settings_(settings), port_(port), clock_(clock), log_(log) {}
+  // Every page-turn is the paging operation "next file" of `paging`.
+  KMO_Benchmark(quint32& settings, KMO_BenchmarkPort& port, KMO_BenchmarkBoxes& boxes, KMO_Paging& paging,
+                const KMO_ClockPort& clock, KMO_LogPort& log)
+      : settings_(settings), port_(port), boxes_(boxes), paging_(paging), clock_(clock), log_(log) {}
 
   void runBenchmark();
   // After every display, also one of a file that cannot be shown: true
@@ -42,6 +46,8 @@ class KMO_Benchmark {
 
   quint32& settings_;
   KMO_BenchmarkPort& port_;
+  KMO_BenchmarkBoxes& boxes_;
+  KMO_Paging& paging_;
   const KMO_ClockPort& clock_;
   KMO_LogPort& log_;
   bool active_ = false;

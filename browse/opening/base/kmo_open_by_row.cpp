@@ -1,9 +1,10 @@
 #include "browse/opening/base/kmo_open_by_row.h"
 
-#include "browse/opening/base/kmo_open_by_row_port.h"
-#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_open_by_row_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "vocab/pref_keys.h"
 
 void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
@@ -19,7 +20,7 @@ void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
       thumbs_.moveGridCursor(row);
       return;
     }
-    thumbs_.openRowFile(thumbs_.pathOfRow(row), dir);
+    opening_.openRowFile(thumbs_.pathOfRow(row), dir);
     return;
   }
   if (settings_.intValue(pref_key::FilmstripFileOpenDelay, 0) > 0) {
@@ -27,5 +28,5 @@ void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
     thumbs_.selectRow(row);
     return;
   }
-  thumbs_.pageToRowFile(thumbs_.pathOfRow(row), dir);
+  opening_.pageToRowFile(thumbs_.pathOfRow(row), dir);
 }

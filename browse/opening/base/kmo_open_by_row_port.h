@@ -1,6 +1,6 @@
 #pragma once
 // What opening a file by its row asks of the thumbnail model, its
-// controller and views, and of the opening by path.
+// controller and views.
 #include <QString>
 
 class KMO_OpenByRowPort {
@@ -20,8 +20,4 @@ class KMO_OpenByRowPort {
   // Makes the row current and selected in the thumbnail selection model;
   // the views then queue its activation.
   virtual void selectRow(int row) = 0;
-  // The opening by path of a row's file, and of the file a page step
-  // reaches; the caller holds the processing lock in both.
-  virtual void openRowFile(const QString& path, int direction) = 0;
-  virtual void pageToRowFile(const QString& path, int direction) = 0;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "browse/opening/base/kmo_paging_port.h"
-#include "browse/opening/base/kmo_paging_ports.h"
-#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_open_by_row.h"
+#include "browse/opening/base/kmo_paging_ports.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -150,7 +150,7 @@ PagingOps KMO_Paging::computeNextOp() {
 
 void KMO_Paging::invokeNextOp(PagingOps op) {
   log(QStringLiteral("OpenFileAndDisplay: nextop %1").arg(op));
-  if (pagingSlotName(op)) list_.invokeQueued(op);
+  if (pagingSlotName(op)) replay_.invokeQueued(op);
 }
 
 void KMO_Paging::computeNextFile() {

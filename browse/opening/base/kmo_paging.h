@@ -12,9 +12,10 @@
 #include "vocab/paging_ops.h"
 
 class KMO_LogPort;
+class KMO_OpenByRow;
 class KMO_PagingDisplayPort;
 class KMO_PagingListPort;
-class KMO_PagingPort;
+class KMO_PagingReplayPort;
 class KMO_ProcessingLock;
 class KMO_SettingsPort;
 
@@ -40,9 +41,17 @@ int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2
 
 class KMO_Paging {
  public:
+  // A move opens its row through `rows`; a replay is posted to `replay`.
   KMO_Paging(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_PagingListPort& list,
-             KMO_PagingPort& rows, KMO_PagingDisplayPort& display, KMO_LogPort& log)
-      : lock_(lock), settings_(settings), list_(list), rows_(rows), display_(display), log_(log) {}
+             KMO_PagingDisplayPort& display, KMO_OpenByRow& rows, KMO_PagingReplayPort& replay,
+             KMO_LogPort& log)
+      : lock_(lock),
+        settings_(settings),
+        list_(list),
+        display_(display),
+        rows_(rows),
+        replay_(replay),
+        log_(log) {}
 
   // A paging slot (codes 1 to 8): moves when the lock is free, else queues.
   void page(PagingOps op);
@@ -71,8 +80,9 @@ class KMO_Paging {
   KMO_ProcessingLock& lock_;
   KMO_SettingsPort& settings_;
   KMO_PagingListPort& list_;
-  KMO_PagingPort& rows_;
   KMO_PagingDisplayPort& display_;
+  KMO_OpenByRow& rows_;
+  KMO_PagingReplayPort& replay_;
   KMO_LogPort& log_;
   // The position text last shown, logged when it changes.
   QString positionText_;

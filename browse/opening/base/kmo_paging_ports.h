@@ -1,8 +1,8 @@
 #pragma once
 // What the paging operations ask of the window: the displayed list's rows
-// and its active row, the file paging starts from, the queued replay of a
-// paging slot, and the position display of the bottom bar and the paging
-// actions.
+// and its active row, the file paging starts from, and the position display
+// of the bottom bar and the paging actions; and of the road around them:
+// the queued replay of a paging operation.
 #include <QString>
 
 #include "vocab/paging_ops.h"
@@ -16,8 +16,14 @@ class KMO_PagingListPort {
   // The file paging starts from, as the log names it: the current file, or
   // with none in the grid without raw reading the active thumbnail's path.
   virtual QString pagingFile() = 0;
-  // Posts the paging command `op` to the event loop; it runs once the
-  // caller has completely unwound.
+};
+
+// The replay of a queued paging operation crosses the event loop: the
+// road posts it and runs it once the caller has completely unwound, in the
+// order posted.
+class KMO_PagingReplayPort {
+ public:
+  virtual ~KMO_PagingReplayPort() = default;
   virtual void invokeQueued(PagingOps op) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "folders/base/kmo_volumeinfo.h"
@@ -181,7 +182,7 @@ void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) 
   if (cur < 0) return;
   const int depth = settings_.clampedValue(pref_key::PrefetchDepth2, 1);
   int par = settings_.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
-  par = advancePrefetchStreak(streak_, direction, par,
+  par = advancePrefetchStreak(state_.prefetchStreak, direction, par,
                               settings_.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) > 0);
   const int parLimit = std::max(1, std::min({volumeCap_, depth, par}));
   const int step = std::clamp(direction, -1, 1);
@@ -191,7 +192,7 @@ void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) 
 }
 
 void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit) {
-  if (!caches_.cachesRunning()) return;
+  if (!state_.cachesRunning) return;
   PrefetchPass pass{settings_};
   int rawDecoding = 0;
   int jpegDecoding = 0;
@@ -231,7 +232,7 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
 }
 
 void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
-  if (frame % kIdleFrames != 0 || !caches_.cachesRunning()) return;
+  if (frame % kIdleFrames != 0 || !state_.cachesRunning) return;
   const int v = std::min(settings_.intValue(pref_key::ParallelPrefetchOnIdle, 0), 999999);
   if (v <= 0) return;
   // Value 1 is "in the single-image view", as the preferences label it.

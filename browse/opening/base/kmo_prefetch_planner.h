@@ -6,7 +6,8 @@
 // prefetch depth and the allowed parallelism, and sends one list to each
 // cache; files a cache already holds get their distance refreshed instead.
 // The parallelism grows while the user keeps paging in one direction (the
-// prefetch streak). GUI thread only.
+// prefetch streak). No pass runs while the road's caches are stopped or
+// paused. GUI thread only.
 #include <QList>
 
 class KMO_LogPort;
@@ -14,6 +15,7 @@ class KMO_PrefetchCachesPort;
 class KMO_PrefetchFileKindPort;
 class KMO_PrefetchRowsPort;
 class KMO_SettingsPort;
+struct KMO_OpeningState;
 
 // The rows of one pass around `cur` of `rows` rows, nearest first: with a
 // step of +1 or -1 up to `depth` rows that way; with step 0 alternately
@@ -38,9 +40,10 @@ int driveTypeByScheme(const QString& path);
 
 class KMO_PrefetchPlanner {
  public:
-  KMO_PrefetchPlanner(int& streak, KMO_SettingsPort& settings, KMO_PrefetchRowsPort& rows,
+  // Reads whether the caches run and moves the prefetch streak in `state`.
+  KMO_PrefetchPlanner(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_PrefetchRowsPort& rows,
                       KMO_PrefetchCachesPort& caches, KMO_PrefetchFileKindPort& kinds, KMO_LogPort& log)
-      : streak_(streak), settings_(settings), rows_(rows), caches_(caches), kinds_(kinds), log_(log) {}
+      : state_(state), settings_(settings), rows_(rows), caches_(caches), kinds_(kinds), log_(log) {}
 
   // One pass around the active row: direction > 0 forward, < 0 backward, 0
   // both ways; maxParallel > 0 caps this pass; mode 0 leaves the current
@@ -59,7 +62,7 @@ class KMO_PrefetchPlanner {
   int volumeCap() const { return volumeCap_; }
 
  private:
-  int& streak_;
+  KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
   KMO_PrefetchRowsPort& rows_;
   KMO_PrefetchCachesPort& caches_;

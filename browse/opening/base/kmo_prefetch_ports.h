@@ -21,8 +21,6 @@ class KMO_PrefetchRowsPort {
 class KMO_PrefetchCachesPort {
  public:
   virtual ~KMO_PrefetchCachesPort() = default;
-  // Between starting (or resuming) the caches and stopping (or pausing) them.
-  virtual bool cachesRunning() = 0;
   // The lower-cased names each cache holds, and through `decoding` the
   // number of its slots decoding now.
   virtual QSet<QString> rawContents(int* decoding) = 0;

@@ -1,9 +1,10 @@
 #include "browse/opening/base/kmo_reload.h"
 
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_reload_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "vocab/pref_keys.h"
 
 unsigned KMO_Reload::thumbnailBit() {
@@ -38,7 +39,7 @@ QString KMO_Reload::reopen() {
     log_.debug(QStringLiteral("reloadCurrenFile() called in grid mode. selfile= ") + file);
     if (!lock_.waitForProcessing(1, 30, QString(), false, false)) return QString();
     port_.setFileActivationState(file, 2, false);
-    port_.reopenGridFile(file, redecode);
+    opening_.reopenGridFile(file, redecode);
     return file;
   }
   const QString current = port_.currentFile();
@@ -48,7 +49,7 @@ QString KMO_Reload::reopen() {
     return QString();
   }
   log_.debug(QStringLiteral("reloadCurrenFile() called for ") + current);
-  port_.reloadFile(current, redecode);
+  opening_.reloadFile(current, redecode);
   return current;
 }
 

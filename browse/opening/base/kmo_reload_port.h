@@ -37,9 +37,4 @@ class KMO_ReloadPort {
   virtual void setFileActivationState(const QString& path, int state, bool select) = 0;
 
   virtual QString currentFile() = 0;
-  // The opening by path of the shown file read again, and of the grid's
-  // active file with the processing lock held; `redecode` skips the cached
-  // decode.
-  virtual void reloadFile(const QString& path, bool redecode) = 0;
-  virtual void reopenGridFile(const QString& path, bool redecode) = 0;
 };

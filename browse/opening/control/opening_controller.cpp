@@ -1,5 +1,6 @@
 // The opening controller's making, its connections and its parts: the
-// paging parts and the secondary road, both made on first use over the
+// paging, reload and benchmark commands with the window's side of the
+// road's paging parts, and the secondary road, made on first use over the
 // opening road.
 #include "browse/opening/control/opening_controller.h"
 
@@ -12,9 +13,12 @@
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_window_side.h"
-#include "browse/opening/control/window_paging.h"
+#include "browse/opening/control/paging_commands.h"
+#include "browse/opening/control/paging_window.h"
+#include "browse/opening/control/reload_commands.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
@@ -94,7 +98,11 @@ KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
       parts_(parts),
       queuedOpenTimer_(new QTimer(this)),
       openedFile_(new KMO_OpenedFileInterface(parts, *this, this)),
-      windowSide_(std::make_unique<KMO_OpeningWindowSide>(parts, *this)) {
+      windowSide_(std::make_unique<KMO_OpeningWindowSide>(parts, *this)),
+      pagingWindow_(std::make_unique<KMO_PagingWindow>(parts_, *openedFile_)),
+      paging_(new KMO_PagingCommands(parts_, *pagingWindow_, this)),
+      reload_(new KMO_ReloadCommands(this)),
+      benchmark_(new KMO_BenchmarkCommands(this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -112,28 +120,24 @@ void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_w
   fileList_ = &fileList;
   openedFile_->setFileList(fileList);
   windowSide_->setFileList(fileList);
+  pagingWindow_->setFileOps(fileOps);
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
   if (road_ == road) return;
   releaseRoad();
   road_ = road;
+  paging_->setRoad(road);
+  reload_->setRoad(road);
+  benchmark_->setRoad(road);
 }
 
 void KMO_OpeningController::releaseRoad() {
   releaseSecondaryRoad();
-  paging_.reset();
+  paging_->setRoad(nullptr);
+  reload_->setRoad(nullptr);
+  benchmark_->setRoad(nullptr);
   road_ = nullptr;
-}
-
-KMO_WindowPaging* KMO_OpeningController::pagingParts() {
-  if (!paging_ && road_ && fileOps_ && parts_.thumbnailData)
-    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *openedFile_, *fileOps_);
-  return paging_.get();
-}
-
-void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
-  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(cap);
 }
 
 void KMO_OpeningController::decodeStartupFile(const QString& path) {
@@ -176,6 +180,7 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
 // thumbnail view or on a message label goes to the road's opening.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
+  using P = KMO_PagingCommands;
   const kmo_gui_t& gui = parts_.gui;
   const auto droppedOnPanel = [this](const QString& path) {
     if (road_) road_->opening().openDroppedOnPanel(path);
@@ -184,16 +189,17 @@ void KMO_OpeningController::connectViewSignals() {
     if (road_) road_->opening().openDroppedOnView(path, fromInside);
   };
   if (gui.filmstripWindow)
-    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
+    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, paging_,
+            &P::filmstripViewChanged);
   if (thumbnail_data_t* t = parts_.thumbnailData) {
     connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
     connect(t, &thumbnail_data_t::fileQueued, this, &C::scheduleQueuedOpen);
-    connect(t, &thumbnail_data_t::filePositionChanged, this, &C::positionChanged);
+    connect(t, &thumbnail_data_t::filePositionChanged, paging_, &P::positionChanged);
     for (KMO_ThumbView* view : {t->filmstripView, t->gridView}) {
       if (!view) continue;
-      connect(view, &KMO_ThumbView::nextFileFast, this, &C::nextFile);
-      connect(view, &KMO_ThumbView::prevFileFast, this, &C::prevFile);
-      connect(view, &KMO_ThumbView::panelScrolled, this, &C::filmstripViewChanged);
+      connect(view, &KMO_ThumbView::nextFileFast, paging_, &P::nextFile);
+      connect(view, &KMO_ThumbView::prevFileFast, paging_, &P::prevFile);
+      connect(view, &KMO_ThumbView::panelScrolled, paging_, &P::filmstripViewChanged);
       connect(view, &KMO_ThumbView::ev_fileDropped, this, droppedOnPanel);
       connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
     }

@@ -9,12 +9,14 @@
 //
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
-// road's paging, road-end and list follow-up ports; its
-// KMO_OpeningWindowSide answers for the window's place, the caches' start
-// and pause and the processing lock's calls back, its
-// KMO_OpenedFileInterface for the interface that follows an opened file. The paging,
-// prefetch, reload and benchmark parts and the secondary road are its own,
-// made on first use once the road exists. GUI thread only.
+// road's list follow-up port; its KMO_OpeningWindowSide answers for the
+// window's place, the caches' start and pause and the processing lock's
+// calls back, its KMO_OpenedFileInterface for the interface that follows an
+// opened file, its KMO_PagingWindow for the window's side of the road's
+// paging parts. The paging, reload and benchmark commands are objects of
+// their own (KMO_PagingCommands, KMO_ReloadCommands, KMO_BenchmarkCommands).
+// The secondary road is its own, made on first use once the road exists.
+// GUI thread only.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,6 @@
 #include <memory>
 
 #include "browse/opening/base/file_list_road_port.h"
-#include "browse/opening/base/kmo_paging_port.h"
-#include "browse/opening/base/kmo_road_end_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
@@ -61,7 +61,10 @@ class KMO_OpeningRoad;
 class KMO_OpeningWindowSide;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
-class KMO_WindowPaging;
+class KMO_BenchmarkCommands;
+class KMO_PagingCommands;
+class KMO_PagingWindow;
+class KMO_ReloadCommands;
 class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_windows_service;
@@ -113,11 +116,7 @@ struct kmo_opening_parts_t {
   KMO_OpeningControllerWindowPort& late;
 };
 
-class KMO_OpeningController : public QObject,
-                              public KMO_PagingPort,
-                              public KMO_RoadEndPort,
-                              public KMO_FileListRoadPort,
-                              public kmo_image_service {
+class KMO_OpeningController : public QObject, public KMO_FileListRoadPort, public kmo_image_service {
   Q_OBJECT
 
  public:
@@ -129,10 +128,10 @@ class KMO_OpeningController : public QObject,
   // releaseRoad.
   void setRoad(KMO_OpeningRoad* road);
   KMO_OpeningRoad* road() const override { return road_; }
-  // Ends the secondary road and the paging parts and lets go of the road,
-  // before the window ends the road and the caches they use.
+  // Ends the secondary road and lets go of the road, and so do the
+  // commands, before the window ends the road and the caches they use.
   void releaseRoad();
-  // The file operations (the batch targets of paging's commands), the
+  // The file operations (the batch targets of a reload), the
   // side-by-side windows (the copies into them) and the list shown (the
   // grid's switch), which are made after this controller; the composition
   // root hands them over before any command runs.
@@ -149,34 +148,24 @@ class KMO_OpeningController : public QObject,
   KMO_OpenedFileInterface& openedFile() { return *openedFile_; }
   KMO_OpeningWindowSide& windowSide() { return *windowSide_; }
 
-  // The paging queue, open-by-row, prefetch, reload and benchmark parts;
-  // made on first use once the road exists.
-  KMO_WindowPaging* pagingParts();
+  // The paging, reload and benchmark commands, and the window's side of
+  // the road's paging parts.
+  KMO_PagingCommands& paging() { return *paging_; }
+  KMO_ReloadCommands& reload() { return *reload_; }
+  KMO_BenchmarkCommands& benchmark() { return *benchmark_; }
+  KMO_PagingWindow& pagingWindow() { return *pagingWindow_; }
   // The opening road of the secondary windows, made on first use; null
   // while the primary road does not exist.
   KMO_SecondaryOpeningRoad* secondaryRoad();
   // Ends the secondary road before the primary road it shares.
   void releaseSecondaryRoad();
 
-  // The paging queue; `op` and the results are paging operation codes
-  // (PagingOps). True when the lock was taken for the operation, false
-  // when the operation was queued behind the display in progress.
-  bool checkAndQueueIfBusy(qint32 op, const char* name);
-  void nextPrevFile(int step);
-  void firstLastFile(int end, const char* name);
-  // Neighbour prefetch of the rows given around the current row.
-  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
   // The drive type of a path's volume (KMO_DriveType).
   int volumeType(const QString& path) override;
   // The image caches' clearing and busy decodes.
   void clearCachesForVolume(const QString& volume) override;
   void clearJpegCache() override;
   int busyDecodes() override;
-  void benchmarkResults();
-  // The benchmark run's settings word (low 16 bits: files per pass, high
-  // bits: how the run ends), kept between runs and restored at start.
-  quint32 benchmarkSettings() const override { return benchmarkSettings_; }
-  void restoreBenchmarkSettings(quint32 settings) override { benchmarkSettings_ = settings; }
   // Whether a folder was dropped on the window or a file requested by its
   // path since start; the start-up then leaves the folder it would open
   // alone.
@@ -185,12 +174,6 @@ class KMO_OpeningController : public QObject,
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
 
-  // Opens the file of a row of the displayed list: the caller holds the
-  // image-processing lock, which is passed on or released.
-  void goToFileByIndex(int row, int dir) override;
-  // Looks at the filmstrip's visible rows again `ms` from now.
-  void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
-  void setPrefetchVolumeCap(int cap) override;
   // Decodes the raw file the program starts on ahead of its opening.
   void decodeStartupFile(const QString& path);
   // Processes the start-up file ahead on a worker once it is decoded and
@@ -203,27 +186,9 @@ class KMO_OpeningController : public QObject,
   void multiwindowMenusFollow();
 
  public slots:
-  // Commands: opening, paging (every paging slot reachable by name for the
-  // queue's replay), reload and the benchmark run.
+  // Commands: opening.
   void openFile();
   void openFolder();
-  void nextFile() override;
-  void prevFile();
-  void firstFile();
-  void lastFile();
-  void next2File();
-  void next3File();
-  void prev2File();
-  void prev3File();
-  void computeNextFile();
-  // A paging command the queue replays once the opening before it ended.
-  void replayPaging(int op);
-  // Reloading the shown file and re-reading metadata. The file list is a
-  // kmo_filelist_t: a path set and the same paths in order.
-  void reloadCurrentFile() override;
-  void reloadCurrentFilesBatch();
-  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
-  void runBenchmark();
   // The views' GPU processing on or off.
   void setGPURendering(bool on) override;
 
@@ -238,18 +203,13 @@ class KMO_OpeningController : public QObject,
   // A file dropped on a secondary window.
   void openDroppedFile2(const QString& path, int window);
 
-  // The thumbnail views: a chosen file, the position display, the
-  // filmstrip's and grid's visible rows.
+  // The thumbnail views: a chosen file, the grid's visible rows.
   void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
   // Opens the newest request of the thumbnail views' queue once it is due;
   // `scheduleQueuedOpen` arms the one-shot wait for it on each request.
   void openFileQueuedByThumbView();
   void scheduleQueuedOpen();
-  void filmstripViewChanged(bool doPrefetch) override;
   void filmGridResizeHandler(int currentIndexRow);
-  void positionChanged(int row, int count) override;
-  // The housekeeping timeline's idle prefetch pass.
-  void runFilePrefetch(int frame);
 
   // Folders chosen in the folder panel and the favourites; connected to
   // nothing else.
@@ -278,20 +238,22 @@ class KMO_OpeningController : public QObject,
   void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
  private:
-  // The road's ports, answered for the road only. The prefetch after a
-  // display:
-  void runPrefetch(int direction, int maxParallel, int mode) override;
-  // The operation the end of a display replays (0 none), and its replay.
-  int computeNextOp() override;
-  void invokeNextOp(int op) override;
-  // True when the benchmark has started the next page-turn itself.
-  bool nextBenchmarkStep() override;
+  // The other features' paging, prefetch, reload and benchmark settings,
+  // answered by the commands.
+  void goToFileByIndex(int row, int dir) override;
+  void nextFile() override;
+  void filmstripViewChanged(bool doPrefetch) override;
+  void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
+  void positionChanged(int row, int count) override;
+  void setPrefetchVolumeCap(int cap) override;
+  quint32 benchmarkSettings() const override;
+  void restoreBenchmarkSettings(quint32 settings) override;
+  void reloadCurrentFile() override;
 
   struct SecondaryRoad;
   // The road's folder opening, null without a road; marks a folder opened
   // and frees the neighbour the road processed ahead.
   KMO_FolderOpening* folderOpening();
-  void pageBy(int op);
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
   // The thumbnail views' open delay in milliseconds.
@@ -302,13 +264,13 @@ class KMO_OpeningController : public QObject,
   kmo_windows_service* windows_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;
   KMO_OpeningRoad* road_ = nullptr;
-  std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;
   QTimer* queuedOpenTimer_ = nullptr;
   KMO_OpenedFileInterface* openedFile_ = nullptr;
   std::unique_ptr<KMO_OpeningWindowSide> windowSide_;
-  // The paging parts' benchmark runs on this word and updates it.
-  friend class KMO_WindowPaging;
-  quint32 benchmarkSettings_ = 0x2000A;
+  std::unique_ptr<KMO_PagingWindow> pagingWindow_;
+  KMO_PagingCommands* paging_ = nullptr;
+  KMO_ReloadCommands* reload_ = nullptr;
+  KMO_BenchmarkCommands* benchmark_ = nullptr;
   bool folderOpenedSinceStart_ = false;
 };

@@ -140,17 +140,6 @@ void KMO_OpeningController::openFileQueuedByThumbView() {
 }
 
 // The filmstrip parts are made right after the road and go with it.
-void KMO_OpeningController::filmstripViewChanged(bool doPrefetch) {
-  if (road_ && parts_.late.filmstripParts())
-    parts_.late.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
-}
-
-// Bound to this controller, so a refresh still pending when the window
-// closes is dropped.
-void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
-  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
-}
-
 void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
   if (road_ && parts_.late.filmstripParts())
     parts_.late.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);

@@ -16,6 +16,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -69,7 +70,7 @@ class FollowWindow : public testing::Test {
   }
   void showSecond() {
     ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
-    window.openingController()->goToFileByIndex(1, 1);
+    window.openingController()->paging().goToFileByIndex(1, 1);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   }
   // The focus-peaking kinds of the display shader the primary scene uses.

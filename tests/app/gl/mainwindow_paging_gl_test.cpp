@@ -12,16 +12,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opening_controller.h"
-#include "browse/opening/control/window_paging.h"
+#include "browse/opening/control/paging_commands.h"
+#include "browse/opening/control/paging_window.h"
+#include "browse/opening/control/reload_commands.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_caches.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
@@ -36,6 +38,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -79,11 +82,9 @@ class PagingWindow : public testing::Test {
     return state().currentFile.endsWith(name) && !window.openingRoad()->lock().isHeld();
   }
   void answerBenchmark(int count, int choice) {
-    window.openingController()->pagingParts()->benchmarkDialog = [=](unsigned, int& c, int& ch) {
-      c = count;
-      ch = choice;
-      return true;
-    };
+    benchmarkBoxes.count = count;
+    benchmarkBoxes.choice = choice;
+    window.openingController()->pagingWindow().setBoxes(&benchmarkBoxes);
   }
   // The line that ended the run, once it came.
   QString benchmarkEnd(int ms) {
@@ -103,7 +104,21 @@ class PagingWindow : public testing::Test {
   bool prepared(const QString& name) { return display().preparedFile().endsWith(name); }
 
   LogCapture log;
+  // The benchmark's dialog accepted with the count and the end choice the
+  // test gives; its summary box noted.
+  struct Boxes : KMO_BenchmarkBoxes {
+    bool askBenchmark(unsigned, int& c, int& ch) override {
+      c = count;
+      ch = choice;
+      return true;
+    }
+    void showSummary(const QString& title, const QString& text) override { summaries << title + ": " + text; }
+    int count = 0, choice = 0;
+    QStringList summaries;
+  };
+
   QTemporaryDir folder;
+  Boxes benchmarkBoxes;
   KMO_MainWindow window;
 };
 
@@ -118,7 +133,7 @@ TEST_F(PagingWindow, NextFileShownIsDrawn) {
   openFolder(2);
   LogCapture::clear();
   ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
-  window.openingController()->goToFileByIndex(1, 1);
+  window.openingController()->paging().goToFileByIndex(1, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
   EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(opened); }, 5000))
@@ -128,7 +143,7 @@ TEST_F(PagingWindow, NextFileShownIsDrawn) {
 TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   openFolder(50);
   answerBenchmark(49, 0);
-  window.openingController()->runBenchmark();
+  window.openingController()->benchmark().runBenchmark();
   const QString end = benchmarkEnd(240000);
   ASSERT_FALSE(end.isEmpty()) << "the run did not end";
   const QRegularExpression form(QStringLiteral("Benchmark ended 49 files processed in (\\d+) milleseconds (\\d+)"));
@@ -138,17 +153,17 @@ TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   RecordProperty("msPerFile", m.captured(2).toStdString());
   std::printf("paging baseline: %s ms per file over 49 files\n", qPrintable(m.captured(2)));
   EXPECT_TRUE(shownIdle(QStringLiteral("50.dng")));
-  EXPECT_EQ(window.openingController()->benchmarkSettings(), 0x10000u | 49u);
+  EXPECT_EQ(window.openingController()->benchmark().settings(), 0x10000u | 49u);
 }
 
 TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
   openFolder(8);
   // A move by row is made with the lock held, as paging holds it.
   ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
-  window.openingController()->goToFileByIndex(3, 1);
+  window.openingController()->paging().goToFileByIndex(3, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("04.dng")); }, 60000));
   answerBenchmark(10, 0);
-  window.openingController()->runBenchmark();
+  window.openingController()->benchmark().runBenchmark();
   const QString end = benchmarkEnd(120000);
   EXPECT_TRUE(end.contains(QLatin1String("Benchmark ended 4 files processed in"))) << end.toStdString();
   EXPECT_TRUE(shownIdle(QStringLiteral("08.dng")));
@@ -157,7 +172,7 @@ TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
 TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   openFolder(3);
   LogCapture::clear();
-  window.openingController()->reloadCurrentFile();
+  window.openingController()->reload().reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
                       60000))
       << qPrintable(LogCapture::lines().join('\n'));
@@ -167,14 +182,14 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   // Decoding again rather than taking the cached decode.
   window.stateForTest().prefs.ints[pref_key::FlushCacheOnFolderRefresh] = 1;
   LogCapture::clear();
-  window.openingController()->reloadCurrentFile();
+  window.openingController()->reload().reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
                       60000));
   EXPECT_FALSE(LogCapture::contains(QStringLiteral("Corvid cache: fast lookup succeeded")));
 
   // Checked files are re-read in one request.
   model().selectAll();
-  window.openingController()->reloadCurrentFilesBatch();
+  window.openingController()->reload().reloadCurrentFilesBatch();
   EXPECT_EQ(LogCapture::count(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")), 1);
 }
 
@@ -187,7 +202,7 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000))
       << qPrintable(LogCapture::lines().join('\n'));
   const int before = display().preparedShows();
-  window.openingController()->nextFile();
+  window.openingController()->paging().nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before + 1);
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
@@ -199,11 +214,11 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
 
   // On to the last file and back: nothing lies beyond the last file, so
   // 02.dng is processed on the key this time.
-  window.openingController()->nextFile();
+  window.openingController()->paging().nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("03.dng")); }, 60000));
   window.openingRoad()->neighbour().drop();
   const int shows = display().preparedShows();
-  window.openingController()->prevFile();
+  window.openingController()->paging().prevFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), shows);
   kmo::test::shownOf(*window.root().rawProcessor).expectEqual(ahead);
@@ -240,7 +255,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     SCOPED_TRACE(qPrintable(name));
     ASSERT_TRUE(waitFor([&] { return prepared(name); }, 60000)) << qPrintable(LogCapture::lines().join('\n'));
     const int before = display().preparedShows();
-    window.openingController()->nextFile();
+    window.openingController()->paging().nextFile();
     ASSERT_TRUE(waitFor([&] { return shownIdle(name); }, 60000));
     EXPECT_EQ(display().preparedShows(), before + 1);
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
@@ -258,9 +273,9 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     window.openingRoad()->neighbour().drop();
     const int shows = display().preparedShows();
     if (next)
-      window.openingController()->nextFile();
+      window.openingController()->paging().nextFile();
     else
-      window.openingController()->prevFile();
+      window.openingController()->paging().prevFile();
     ASSERT_TRUE(waitFor([&] { return shownIdle(name); }, 60000));
     EXPECT_EQ(display().preparedShows(), shows);
     const Ahead& was = ahead[name];
@@ -268,7 +283,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     kmo::test::shownOf(*window.root().rawProcessor, was.index).expectEqual(was.shown);
   };
   window.openingRoad()->neighbour().drop();
-  window.openingController()->prevFile();
+  window.openingController()->paging().prevFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.jpg")); }, 60000));
   processedOnTheKey(QStringLiteral("03.png"), true);
   processedOnTheKey(QStringLiteral("02.jpg"), false);
@@ -368,7 +383,7 @@ TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
   window.stateForTest().prefs.ints[pref_key::ToneCurveType] = 1;
   window.openingRoad()->neighbour().dropIfStale();
   EXPECT_TRUE(display().preparedFile().isEmpty());
-  window.openingController()->nextFile();
+  window.openingController()->paging().nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
   EXPECT_EQ(window.root().rawProcessor->toneCurve, 1);
@@ -381,7 +396,7 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
   const int before = display().preparedShows();
   window.stateForTest().prefs.ints[pref_key::ToneCurveType] = 1;
-  window.openingController()->nextFile();
+  window.openingController()->paging().nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
   EXPECT_EQ(window.root().rawProcessor->toneCurve, 1);
@@ -399,7 +414,7 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   };
   KMO_OpeningController& controller = *window.openingController();
   const Case cases[] = {
-      {"reload", [&] { controller.reloadCurrentFile(); }},
+      {"reload", [&] { controller.reload().reloadCurrentFile(); }},
       {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
       // Told by the file-name cache, queued: a listed file changed on disk.
       {"changed on disk",

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "fileops/control/fileops_controller.h"
@@ -99,7 +100,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
     ASSERT_NE(hideAll, nullptr);
     EXPECT_EQ(hideAll->isChecked(), restore);
-    EXPECT_EQ(window.openingController()->benchmarkSettings(), 0x2bu);
+    EXPECT_EQ(window.openingController()->benchmark().settings(), 0x2bu);
 
     QAction* xmp = window.keyact().action_map.value(QStringLiteral("Window_XMP"));
     ASSERT_NE(xmp, nullptr);

@@ -7,18 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_benchmark_port.h"
+#include "browse/opening/base/kmo_paging.h"
+#include "browse/opening/base/kmo_paging_ports.h"
 #include "tests/support/opening/fake_clock.h"
 #include "tests/support/opening/fake_log.h"
+#include "tests/support/opening/row_opening_kit.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
 // A list of `rows` files with the active one; the dialog answers as the
-// test says; every page-turn moves the active row on by one, and each
-// display takes 40 ms.
-class BenchmarkRig : public KMO_BenchmarkPort {
+// test says; every page-turn is the road's paging operation "next file",
+// which opens the next row, and each display takes 40 ms and ends by
+// releasing the lock as the road does.
+class BenchmarkRig : public KMO_BenchmarkPort,
+                     public KMO_BenchmarkBoxes,
+                     public KMO_PagingListPort,
+                     public KMO_PagingDisplayPort,
+                     public KMO_PagingReplayPort {
  public:
-  BenchmarkRig(int rows, int active) : rows(rows), active(active) {}
+  BenchmarkRig(int rows, int active) : kit(rows, active) {}
 
   bool askBenchmark(unsigned settings, int& c, int& ch) override {
     shownWith = settings;
@@ -26,35 +34,44 @@ class BenchmarkRig : public KMO_BenchmarkPort {
     ch = choice;
     return accept;
   }
-  int rowCount() override { return rows; }
-  int activeRow() override { return active; }
-  void nextFile() override {
-    ++pageTurns;
-    active = std::min(active + 1, rows - 1);
-  }
+  int rowCount() override { return kit.rows; }
+  int activeRow() override { return kit.activeRow(); }
   void showSummary(const QString& title, const QString& text) override { summaries << title + ": " + text; }
   void closeWindow() override { ++closes; }
+  // The paging's view of the window: nothing shown, nothing replayed.
+  QString pagingFile() override { return {}; }
+  void setPositionText(const QString&) override {}
+  void setPositionEnabled(bool) override {}
+  void setActionEnabled(const QString&, bool) override {}
+  void setPrevNextButtons(bool, bool) override {}
+  QString currentFile() override { return {}; }
+  bool largeJumps() override { return false; }
+  void invokeQueued(PagingOps) override {}
 
+  // The page-turns so far.
+  int pageTurns() { return kit.fileCache.requests.size(); }
   // Displays until the run stops paging by itself; the files counted.
   int runToEnd() {
     int displays = 0;
     do {
       clock.advanceMs(40);
       ++displays;
+      kit.lock.clearProcessingLocks_ex(false, true, true);
     } while (benchmark.nextBenchmarkStep());
     return displays;
   }
 
-  int rows, active;
+  kmo::test::RowOpeningKit kit;
   int count = 10, choice = 0;
   bool accept = true;
   unsigned shownWith = 0;
-  int pageTurns = 0, closes = 0;
+  int closes = 0;
   QStringList summaries;
   quint32 settings = 0x2000A;
   kmo::test::FakeClock clock;
   kmo::test::FakeLog log;
-  KMO_Benchmark benchmark{settings, *this, clock, log};
+  KMO_Paging paging{kit.lock, kit.settings, *this, *this, kit.openByRow, *this, kit.log};
+  KMO_Benchmark benchmark{settings, *this, *this, paging, clock, log};
 };
 
 TEST(Benchmark, RunCountsTheFilesAfterTheCurrentOne) {
@@ -75,7 +92,7 @@ TEST(Benchmark, RunCountsTheFilesAfterTheCurrentOne) {
     rig.benchmark.runBenchmark();
     EXPECT_EQ(rig.benchmark.remaining(), c.remaining);
     EXPECT_TRUE(rig.benchmark.active());
-    EXPECT_EQ(rig.pageTurns, 1);
+    EXPECT_EQ(rig.pageTurns(), 1);
     EXPECT_EQ(rig.runToEnd(), c.displays);
     EXPECT_FALSE(rig.benchmark.active());
     const QString end = QStringLiteral("Benchmark ended %1 files processed in %2 milleseconds %3  msec per file")
@@ -116,7 +133,7 @@ TEST(Benchmark, DialogChoiceSetsTheSettingsWordAndTheEnd) {
   cancelled.accept = false;
   cancelled.benchmark.runBenchmark();
   EXPECT_FALSE(cancelled.benchmark.active());
-  EXPECT_EQ(cancelled.pageTurns, 0);
+  EXPECT_EQ(cancelled.pageTurns(), 0);
   EXPECT_EQ(cancelled.settings, 0x2000Au);
 }
 

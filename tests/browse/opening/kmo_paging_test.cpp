@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_paging_ports.h"
-#include "tests/support/opening/fake_lock_kit.h"
-#include "tests/support/opening/fake_settings.h"
+#include "tests/support/opening/row_opening_kit.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/pref_keys.h"
 
@@ -17,20 +15,17 @@ namespace {
 using namespace paging_ops;
 
 // A displayed list whose active row follows every opening, a position
-// display that keeps what it was told, and an opening road that holds the
-// lock from the move until the test ends the display.
-class PagingRig : public KMO_PagingListPort, public KMO_PagingPort, public KMO_PagingDisplayPort {
+// display that keeps what it was told, and the road's opening by row and
+// by path behind the paging, which hold the lock from the move until the
+// test ends the display.
+class PagingRig : public KMO_PagingListPort, public KMO_PagingDisplayPort, public KMO_PagingReplayPort {
  public:
-  explicit PagingRig(int rows, int active = 0) : rows(rows), active(active) {}
+  explicit PagingRig(int rows, int active = 0) : kit(rows, active) {}
 
-  int rowCount() override { return rows; }
-  int activeRow() override { return active; }
-  QString pagingFile() override { return QStringLiteral("/p/%1.dng").arg(active); }
+  int rowCount() override { return kit.rows; }
+  int activeRow() override { return kit.activeRow(); }
+  QString pagingFile() override { return QStringLiteral("/p/%1.dng").arg(kit.activeRow()); }
   void invokeQueued(PagingOps op) override { invoked << QString::fromLatin1(pagingSlotName(op)); }
-  void goToFileByIndex(int row, int dir) override {
-    moves << QStringLiteral("%1 %2").arg(row).arg(dir);
-    active = row;
-  }
   void setPositionText(const QString& t) override { text = t; }
   void setPositionEnabled(bool on) override { positionEnabled = on; }
   void setActionEnabled(const QString& name, bool on) override { actions.insert(name, on); }
@@ -41,6 +36,12 @@ class PagingRig : public KMO_PagingListPort, public KMO_PagingPort, public KMO_P
   QString currentFile() override { return current; }
   bool largeJumps() override { return large; }
 
+  // The rows moved to (each as "<row> <direction>") since the rig was made
+  // or last drained.
+  QStringList moves() {
+    moved += kit.takeMoves();
+    return moved;
+  }
   // The end of a display as the opening road runs it: the operation to
   // replay is taken while the lock is held, the lock goes, the replay is
   // posted, and the event loop then runs the posted slot.
@@ -61,28 +62,27 @@ class PagingRig : public KMO_PagingListPort, public KMO_PagingPort, public KMO_P
   }
   // Runs display ends until nothing is replayed; the rows moved to.
   QStringList drain() {
-    moves.clear();
+    kit.takeMoves();
+    moved.clear();
     while (endDisplay()) {
     }
-    return moves;
+    return moves();
   }
   void holdLock() { kit.lock.verbose_mutex_trylock(0, false); }
   PagingOpsList queue() const { return kit.lock.pagerQueue(); }
 
-  int rows;
-  int active;
+  kmo::test::RowOpeningKit kit;
+  kmo::test::FakeSettings& settings = kit.settings;
   QString current = QStringLiteral("/p/current.dng");
   bool large = true;
-  QStringList moves;
+  QStringList moved;
   QStringList invoked;
   QString text = QStringLiteral("unset");
   bool positionEnabled = false;
   QHash<QString, bool> actions;
   bool prevButton = false;
   bool nextButton = false;
-  kmo::test::FakeLockKit kit;
-  kmo::test::FakeSettings settings;
-  KMO_Paging paging{kit.lock, settings, *this, *this, *this, kit.log};
+  KMO_Paging paging{kit.lock, settings, *this, *this, kit.openByRow, *this, kit.log};
 };
 
 TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
@@ -104,7 +104,7 @@ TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
     rig.holdLock();
     for (int i = 0; i < 6; ++i) rig.paging.page(NextFile);
     EXPECT_EQ(rig.queue().size(), c.queued);
-    EXPECT_TRUE(rig.moves.isEmpty());
+    EXPECT_TRUE(rig.moves().isEmpty());
     EXPECT_EQ(rig.kit.log.count(QStringLiteral("nextFile: processing busy, placing to queue")), 6);
     EXPECT_EQ(rig.drain(), c.moves);
     EXPECT_TRUE(rig.queue().isEmpty());
@@ -137,7 +137,7 @@ TEST(Paging, OperationsMoveFromTheActiveRowAndClampToTheList) {
     PagingRig rig(10, c.active);
     rig.settings.values[pref_key::LargeJump2Step] = c.step2;
     rig.paging.page(c.op);
-    EXPECT_EQ(rig.moves, QStringList{c.move});
+    EXPECT_EQ(rig.moves(), QStringList{c.move});
     EXPECT_TRUE(rig.kit.lock.isHeld());
   }
 }
@@ -163,7 +163,7 @@ TEST(Paging, CombinedMoveSumsTheQueueStepByStep) {
   PagingRig rig(10, 3);
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << PrevFile; });
   rig.paging.computeNextFile();
-  EXPECT_EQ(rig.moves, QStringList{"3 -1"});
+  EXPECT_EQ(rig.moves(), QStringList{"3 -1"});
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Combining  2 keypresses into one")));
 }
 
@@ -173,7 +173,7 @@ TEST(Paging, CombinedMoveWaitsWhileAnotherOpeningHoldsTheLock) {
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << NextFile; });
   rig.holdLock();
   rig.paging.computeNextFile();
-  EXPECT_TRUE(rig.moves.isEmpty());
+  EXPECT_TRUE(rig.moves().isEmpty());
   EXPECT_EQ(rig.queue().size(), 2);
   EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("Trylocking verbose mutex tm= 0 result= false")), 1);
   // That opening's display end replays the queue.
@@ -194,7 +194,7 @@ TEST(Paging, WithoutACurrentRowPagingStartsAtTheFirstListedFile) {
     SCOPED_TRACE(pagingSlotName(c.op));
     PagingRig rig(10, -1);
     rig.paging.page(c.op);
-    EXPECT_EQ(rig.moves, QStringList{c.move});
+    EXPECT_EQ(rig.moves(), QStringList{c.move});
     EXPECT_TRUE(rig.kit.lock.isHeld());
   }
   EXPECT_EQ(combinedPagingRow({NextFile, NextFile, Next2File}, -1, 10, 2, 3), 3);
@@ -202,14 +202,14 @@ TEST(Paging, WithoutACurrentRowPagingStartsAtTheFirstListedFile) {
   PagingRig rig(10, -1);
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << PrevFile << NextFile; });
   rig.paging.computeNextFile();
-  EXPECT_EQ(rig.moves, QStringList{"1 1"});
+  EXPECT_EQ(rig.moves(), QStringList{"1 1"});
 }
 
 TEST(Paging, NoActiveRowInAnEmptyListReleasesTheLockAndEmptiesTheQueue) {
   PagingRig rig(0, -1);
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << PrevFile; });
   rig.paging.page(NextFile);
-  EXPECT_TRUE(rig.moves.isEmpty());
+  EXPECT_TRUE(rig.moves().isEmpty());
   EXPECT_FALSE(rig.kit.lock.isHeld());
   EXPECT_TRUE(rig.queue().isEmpty());
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("NextPrevFile could not find current file index")));

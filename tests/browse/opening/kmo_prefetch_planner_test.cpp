@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "tests/support/opening/fake_log.h"
 #include "tests/support/opening/fake_settings.h"
@@ -17,7 +18,9 @@ namespace {
 // distance refresh they received.
 class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, public KMO_PrefetchFileKindPort {
  public:
-  explicit PrefetchRig(QStringList files, int active = 0) : files(std::move(files)), active(active) {}
+  explicit PrefetchRig(QStringList files, int active = 0) : files(std::move(files)), active(active) {
+    state.cachesRunning = true;
+  }
 
   int rowCount() override { return files.size(); }
   int activeRow() override { return active; }
@@ -27,7 +30,6 @@ class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, 
     paired = parts.value(1);
     return true;
   }
-  bool cachesRunning() override { return running; }
   QSet<QString> rawContents(int* decoding) override {
     *decoding = rawDecoding;
     return rawHeld;
@@ -79,16 +81,17 @@ class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, 
 
   QStringList files;
   int active;
-  bool running = true;
   QSet<QString> rawHeld, jpegHeld;
   int rawDecoding = 0, jpegDecoding = 0, metadataWorkers = 0;
   QHash<QString, int> rawDistances, jpegDistances;
   QList<PrefetchItemList> raw, jpeg;
   QList<int> rawParallel, jpegParallel;
-  int streak = 0;
+  // The road's state: whether the caches run (they do, unless the test
+  // says otherwise), and the prefetch streak.
+  KMO_OpeningState state;
   kmo::test::FakeSettings settings;
   kmo::test::FakeLog log;
-  KMO_PrefetchPlanner planner{streak, settings, *this, *this, *this, log};
+  KMO_PrefetchPlanner planner{state, settings, *this, *this, *this, log};
 };
 
 QStringList rawFiles(int n) {
@@ -133,7 +136,7 @@ TEST(PrefetchPlan, StreakRaisesTheParallelismWhilePagingOneWay) {
     SCOPED_TRACE(testing::Message() << "direction " << p.direction << " to streak " << p.streak);
     rig.clearRequests();
     rig.planner.runPrefetch(p.direction, 0, 0);
-    EXPECT_EQ(rig.streak, p.streak);
+    EXPECT_EQ(rig.state.prefetchStreak, p.streak);
     ASSERT_EQ(rig.rawParallel.size(), 1);
     EXPECT_EQ(rig.rawParallel[0], p.parallel);
     EXPECT_EQ(rig.raw[0].size(), p.parallel);
@@ -141,7 +144,7 @@ TEST(PrefetchPlan, StreakRaisesTheParallelismWhilePagingOneWay) {
 
   // Without extending, and under the volume's and the depth's caps.
   rig.settings.values[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
-  rig.streak = 5;
+  rig.state.prefetchStreak = 5;
   rig.clearRequests();
   rig.planner.runPrefetch(1, 0, 0);
   EXPECT_EQ(rig.rawParallel, QList<int>{2});
@@ -369,7 +372,7 @@ TEST(PrefetchPlan, SignalsCarryTheLimitThePassReceived) {
 
   // Stopped caches get nothing.
   rig.clearRequests();
-  rig.running = false;
+  rig.state.cachesRunning = false;
   rig.planner.doPrefetch2({1, 2}, 0, 3);
   EXPECT_TRUE(rig.raw.isEmpty());
   EXPECT_TRUE(rig.jpeg.isEmpty());

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_reload_port.h"
-#include "tests/support/opening/fake_lock_kit.h"
-#include "tests/support/opening/fake_settings.h"
+#include "tests/support/opening/row_opening_kit.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/pref_keys.h"
 
 namespace {
 
 // Five listed files /p/0.dng .. /p/4.dng; the checked ones, the shown one
-// and the grid as the test sets them; openings and metadata requests noted.
+// and the grid as the test sets them; the activations and metadata requests
+// noted, the openings read back from the road's opening by path.
 class ReloadRig : public KMO_ReloadPort {
  public:
   int rowOfPath(const QString& path) override {
@@ -56,15 +56,12 @@ class ReloadRig : public KMO_ReloadPort {
   bool gridRawRead() override { return rawRead; }
   QString gridActiveFile() override { return gridFile; }
   void setFileActivationState(const QString& path, int state, bool) override {
-    opened << QStringLiteral("activate %1 %2").arg(path).arg(state);
+    activated << QStringLiteral("activate %1 %2").arg(path).arg(state);
   }
   QString currentFile() override { return current; }
-  void reloadFile(const QString& path, bool redecode) override {
-    opened << QStringLiteral("reload %1 %2").arg(path).arg(int(redecode));
-  }
-  void reopenGridFile(const QString& path, bool redecode) override {
-    opened << QStringLiteral("reopenGridFile %1 %2").arg(path).arg(int(redecode));
-  }
+
+  // The activations, then the files opened.
+  QStringList opened() const { return activated + kit.openings(); }
 
   static QString pathOf(int row) { return QStringLiteral("/p/%1.dng").arg(row); }
 
@@ -74,11 +71,11 @@ class ReloadRig : public KMO_ReloadPort {
   bool rawRead = false;
   QString gridFile;
   QString current;
-  QStringList opened;
+  QStringList activated;
   QStringList requests;
-  kmo::test::FakeLockKit kit;
-  kmo::test::FakeSettings settings;
-  KMO_Reload reload{kit.lock, settings, *this, kit.log};
+  kmo::test::RowOpeningKit kit;
+  kmo::test::FakeSettings& settings = kit.settings;
+  KMO_Reload reload{kit.lock, settings, *this, kit.opener, kit.log};
 };
 
 TEST(Reload, ShownFileIsOpenedAgainAndItsMetadataReRead) {
@@ -88,9 +85,9 @@ TEST(Reload, ShownFileIsOpenedAgainAndItsMetadataReRead) {
     QString open;
     QString request;
   } cases[] = {
-      {"defaults", 1, 0, "reload /p/2.dng 0", "2.dng 0x4009e 2"},
-      {"thumbnails not read again", 0, 0, "reload /p/2.dng 0", "2.dng 0x4001e 2"},
-      {"the cached decode skipped", 1, 1, "reload /p/2.dng 1", "2.dng 0x4009e 2"},
+      {"defaults", 1, 0, "/p/2.dng 0 reload", "2.dng 0x4009e 2"},
+      {"thumbnails not read again", 0, 0, "/p/2.dng 0 reload", "2.dng 0x4001e 2"},
+      {"the cached decode skipped", 1, 1, "/p/2.dng 0 reload redecode", "2.dng 0x4009e 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +96,7 @@ TEST(Reload, ShownFileIsOpenedAgainAndItsMetadataReRead) {
     rig.settings.values = {{"RereadThumbnailsOnFileRefresh", c.rereadThumbnails},
                            {"FlushCacheOnFolderRefresh", c.flush}};
     rig.reload.reloadCurrentFile();
-    EXPECT_EQ(rig.opened, QStringList{c.open});
+    EXPECT_EQ(rig.opened(), QStringList{c.open});
     EXPECT_EQ(rig.requests, QStringList{c.request});
     EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("reloadCurrenFile() called for /p/2.dng")));
   }
@@ -110,7 +107,7 @@ TEST(Reload, NothingShownOnlyLogs) {
     ReloadRig rig;
     rig.grid = grid;
     rig.reload.reloadCurrentFile();
-    EXPECT_TRUE(rig.opened.isEmpty());
+    EXPECT_TRUE(rig.opened().isEmpty());
     EXPECT_TRUE(rig.requests.isEmpty());
     EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("reloadCurrenFile() called for no file gridmode= ") +
                                      (grid ? "true" : "false")));
@@ -124,7 +121,7 @@ TEST(Reload, CheckedFilesAreReReadOnceAndTheShownFileReopened) {
   rig.current = ReloadRig::pathOf(3);
   rig.reload.reloadCurrentFile();
   EXPECT_EQ(rig.requests, QStringList{"0.dng,3.dng,4.dng 0x4009e 2"});
-  EXPECT_EQ(rig.opened, QStringList{"reload /p/3.dng 0"});
+  EXPECT_EQ(rig.opened(), QStringList{"/p/3.dng 0 reload"});
   EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")));
 
   // Single-file keys acting on the shown file only: no batch.
@@ -186,9 +183,12 @@ TEST(Reload, EachHalfOfTheGridAndBatchConditionsAloneReopensTheShownFile) {
     rig.current = ReloadRig::pathOf(0);
     rig.gridFile = ReloadRig::pathOf(4);
     rig.reload.reloadCurrentFile();
-    EXPECT_EQ(rig.opened, QStringList{"reload /p/0.dng 0"});
+    EXPECT_EQ(rig.opened(), QStringList{"/p/0.dng 0 reload"});
     EXPECT_EQ(rig.requests, QStringList{"0.dng 0x4009e 2"});
-    EXPECT_FALSE(rig.kit.lock.isHeld());
+    // The reload leaves the lock to the opening, which takes it at once.
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("Trylocking verbose mutex tm= 30 result= true")), 1);
+    EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("result= false")), 0);
   }
 }
 
@@ -199,8 +199,11 @@ TEST(Reload, GridWithRawReadingReloadsItsActiveFileUnderTheLock) {
   rig.current = ReloadRig::pathOf(0);
   rig.gridFile = ReloadRig::pathOf(4);
   rig.reload.reloadCurrentFile();
-  EXPECT_EQ(rig.opened, (QStringList{"activate /p/4.dng 2", "reopenGridFile /p/4.dng 0"}));
+  EXPECT_EQ(rig.opened(), (QStringList{"activate /p/4.dng 2", "/p/4.dng 0 open"}));
   EXPECT_TRUE(rig.kit.lock.isHeld());
+  // The reload took the lock and passed it on: the opening took it no more.
+  EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("Trylocking verbose mutex tm= 30 result= true")), 1);
+  EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("result= false")), 0);
   EXPECT_EQ(rig.requests, QStringList{"4.dng 0x4009e 2"});
 
   // The lock busy: nothing is reloaded or re-read.
@@ -210,7 +213,7 @@ TEST(Reload, GridWithRawReadingReloadsItsActiveFileUnderTheLock) {
   busy.gridFile = ReloadRig::pathOf(4);
   busy.kit.lock.verbose_mutex_trylock(0, false);
   busy.reload.reloadCurrentFile();
-  EXPECT_TRUE(busy.opened.isEmpty());
+  EXPECT_TRUE(busy.opened().isEmpty());
   EXPECT_TRUE(busy.requests.isEmpty());
 
   // No active file in the grid.
@@ -218,7 +221,7 @@ TEST(Reload, GridWithRawReadingReloadsItsActiveFileUnderTheLock) {
   none.grid = true;
   none.rawRead = true;
   none.reload.reloadCurrentFile();
-  EXPECT_TRUE(none.opened.isEmpty());
+  EXPECT_TRUE(none.opened().isEmpty());
   EXPECT_TRUE(none.kit.log.contains(QStringLiteral("reloadCurrenFile() called in grid mode. No selfile")));
 }
 

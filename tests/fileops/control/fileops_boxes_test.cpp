@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "browse/opening/control/opening_controller.h"
-#include "browse/opening/control/window_paging.h"
+#include "browse/opening/control/paging_window.h"
 #include "fileops/clear_rejected_warn.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
@@ -156,8 +156,7 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
   KMO_WindowExternalPrograms& programs = *ops.programs().externalProgramParts();
   KMO_WindowRename& rename = *ops.rename().renameParts();
   KMO_WindowFolderOps& folderOps = ops.folderTree().folderOps();
-  KMO_WindowPaging* paging = window.openingController()->pagingParts();
-  ASSERT_NE(paging, nullptr);
+  KMO_PagingWindow& paging = window.openingController()->pagingWindow();
   const QString none = QStringLiteral("done");
 
   const struct {
@@ -246,7 +245,7 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
        }},
       {"benchmark summary",
        [&] {
-         paging->summaryBox("Benchmark", "<b>12</b> files in 3 s");
+         paging.showSummary("Benchmark", "<b>12</b> files in 3 s");
          return none;
        }},
   };

@@ -24,6 +24,7 @@
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
+#include "browse/opening/control/paging_commands.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
@@ -482,6 +483,8 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   KMO_CorvidMultiCache* raw = window.root().caches.rawCache();
   using C = KMO_OpeningController;
+  using P = KMO_PagingCommands;
+  KMO_PagingCommands* paging = &o->paging();
   QTimer* timer = nullptr;
   for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
     if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
@@ -493,28 +496,33 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
       {"filmstrip visibility",
        [&] {
          return QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged,
-                                    o, &C::filmstripViewChanged);
+                                    paging, &P::filmstripViewChanged);
        }},
       {"file queued",
        [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
       {"position",
        [&] {
-         return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, o, &C::positionChanged);
+         return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, paging, &P::positionChanged);
        }},
       {"filmstrip next",
-       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, o, &C::nextFile); }},
+       [&] {
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, paging, &P::nextFile);
+       }},
       {"filmstrip prev",
-       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+       [&] {
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, paging, &P::prevFile);
+       }},
       {"grid prev",
-       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, paging, &P::prevFile); }},
       {"filmstrip scrolled",
        [&] {
-         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, o,
-                                    &C::filmstripViewChanged);
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, paging,
+                                    &P::filmstripViewChanged);
        }},
       {"grid scrolled",
        [&] {
-         return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged);
+         return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, paging,
+                                    &P::filmstripViewChanged);
        }},
       {"favourite activated",
        [&] {

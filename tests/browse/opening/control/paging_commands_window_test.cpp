@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/paging_commands.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -63,10 +64,10 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
         << qPrintable(road.state().currentFile);
     ASSERT_TRUE(settled());
   }
-  // The controller's own steps, each taken once the paging lock is won: a
-  // step of any size stops at the list's ends; the ends go to the first or
-  // the last row.
-  KMO_OpeningController* opening = window.openingController();
+  // The paging commands' own steps, each taken once the paging lock is won:
+  // a step of any size stops at the list's ends; the ends go to the first
+  // or the last row.
+  KMO_PagingCommands* opening = &window.openingController()->paging();
   const struct {
     const char* name;
     int from, to;
@@ -91,7 +92,7 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
     ASSERT_TRUE(settled());
   }
   // Steps asked while the paging lock is held wait in the queue; the
-  // controller's replay once it is free takes them together.
+  // commands' replay once it is free takes them together.
   window.shownFile().setCurrentFile(paths[1], 0);
   ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
   ASSERT_TRUE(settled());

@@ -9,44 +9,65 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <QScrollBar>
 #include "app/base/action_features.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/benchmark_commands.h"
 #include "browse/opening/control/opening_controller.h"
-#include "browse/opening/control/window_paging.h"
+#include "browse/opening/control/paging_window.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/thumb_area_adapter.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include <QScrollBar>
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "widgets/kmo_gui.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
-namespace app_window_paging_ports_test {
+namespace app_paging_window_test {
 namespace {
 
-class WindowPagingPorts : public kmo::test::ListedBarFilesWindow {
+class PagingWindow : public kmo::test::ListedBarFilesWindow {
  protected:
   void SetUp() override {
     ListedBarFilesWindow::SetUp();
     if (HasFatalFailure()) return;
-    parts = window.openingController()->pagingParts();
-    ASSERT_NE(parts, nullptr);
+    parts = &window.openingController()->pagingWindow();
   }
-  KMO_WindowPaging* parts = nullptr;
+  void TearDown() override {
+    if (parts) parts->setBoxes(nullptr);
+    ListedBarFilesWindow::TearDown();
+  }
+  KMO_PagingWindow* parts = nullptr;
+};
+
+// The benchmark's dialog and summary box as a test answers them.
+class AnsweredBoxes : public KMO_BenchmarkBoxes {
+ public:
+  bool askBenchmark(unsigned settings, int& c, int& ch) override {
+    asked << settings;
+    c = count;
+    ch = choice;
+    return accept;
+  }
+  void showSummary(const QString& title, const QString& text) override { shown << title + ": " + text; }
+
+  QList<unsigned> asked;
+  int count = 0, choice = 0;
+  bool accept = false;
+  QStringList shown;
 };
 
 // The list's rows as paging, prefetch and reload read them.
-TEST_F(WindowPagingPorts, TheRowsAreTheListedFiles) {
+TEST_F(PagingWindow, TheRowsAreTheListedFiles) {
   EXPECT_EQ(parts->rowCount(), 3);
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
@@ -93,8 +114,8 @@ TEST_F(WindowPagingPorts, TheRowsAreTheListedFiles) {
 }
 
 // The position button, the step buttons, the shown file, the grid, the
-// grid's raw reading and the caches' state.
-TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
+// grid's raw reading and the caches' contents.
+TEST_F(PagingWindow, TheDisplayPartsFollowTheRequests) {
   const kmo_bottom_bar_t& bar = window.gui().bottomBar;
   ASSERT_TRUE(bar.filePosition && bar.prevFile && bar.nextFile);
   parts->setPositionText(QStringLiteral("2 / 3"));
@@ -114,10 +135,6 @@ TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
   state.currentFile = paths[1];
   EXPECT_EQ(parts->currentFile(), paths[1]);
   EXPECT_EQ(parts->pagingFile(), paths[1]);
-  for (bool running : {true, false}) {
-    state.cachesRunning = running;
-    EXPECT_EQ(parts->cachesRunning(), running);
-  }
 
   QStackedWidget* central = window.gui().centralStack;
   ASSERT_TRUE(central && central->count() > 1);
@@ -145,7 +162,7 @@ TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
 // The file paging starts from: the shown file; with none shown, the
 // grid's active file while the grid shows without raw reading (no file
 // when the grid has none active, never the first listed), else nothing.
-TEST_F(WindowPagingPorts, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
+TEST_F(PagingWindow, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
   KMO_OpeningState& state = window.openingRoad()->state();
   for (const auto& c : gridFileCases()) {
     SCOPED_TRACE(c.name);
@@ -159,12 +176,12 @@ TEST_F(WindowPagingPorts, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
 }
 
 // Prefetch sorts files by kind from their names.
-TEST_F(WindowPagingPorts, FileKindsComeFromTheNames) {
+TEST_F(PagingWindow, FileKindsComeFromTheNames) {
   using K = KMO_PrefetchFileKindPort;
   const struct {
     const char* name;
     K::Kind kind;
-  } cases[] = {{"a.jpg", K::Jpeg}, {"a.JPEG", K::Jpeg}, {"a.png", K::Png}, {"a.heic", K::Heif},
+  } cases[] = {{"a.jpg", K::Jpeg}, {"a.JPEG", K::Jpeg}, {"a.png", K::Png},   {"a.heic", K::Heif},
                {"a.tif", K::Tiff}, {"a.tiff", K::Tiff}, {"a.dng", K::Other}, {"a.cr2", K::Other}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,37 +191,32 @@ TEST_F(WindowPagingPorts, FileKindsComeFromTheNames) {
 
 // The benchmark's question and summary go to the window's dialog and box,
 // with what the run asks and gives.
-TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
-  unsigned askedWith = 0;
-  parts->benchmarkDialog = [&](unsigned settings, int& count, int& choice) {
-    askedWith = settings;
-    count = 12;
-    choice = 2;
-    return true;
-  };
+TEST_F(PagingWindow, TheBenchmarkAsksAndReportsThroughTheWindow) {
+  AnsweredBoxes boxes;
+  boxes.count = 12;
+  boxes.choice = 2;
+  boxes.accept = true;
+  parts->setBoxes(&boxes);
   int count = 0, choice = 0;
   EXPECT_TRUE(parts->askBenchmark(0x15u, count, choice));
-  EXPECT_EQ(askedWith, 0x15u);
+  EXPECT_EQ(boxes.asked, QList<unsigned>{0x15u});
   EXPECT_EQ(count, 12);
   EXPECT_EQ(choice, 2);
-  parts->benchmarkDialog = [](unsigned, int&, int&) { return false; };
+  boxes.accept = false;
   EXPECT_FALSE(parts->askBenchmark(0u, count, choice));
 
   // The benchmark command asks through the same dialog; declined, it ends there.
-  int asked = 0;
-  parts->benchmarkDialog = [&](unsigned, int&, int&) { return ++asked, false; };
-  window.openingController()->runBenchmark();
-  EXPECT_EQ(asked, 1);
+  boxes.asked.clear();
+  window.openingController()->benchmark().runBenchmark();
+  EXPECT_EQ(boxes.asked.size(), 1);
 
-  QStringList shown;
-  parts->summaryBox = [&](const QString& title, const QString& text) { shown << title + ": " + text; };
   parts->showSummary(QStringLiteral("Benchmark"), QStringLiteral("3 files"));
-  EXPECT_EQ(shown, QStringList({QStringLiteral("Benchmark: 3 files")}));
+  EXPECT_EQ(boxes.shown, QStringList({QStringLiteral("Benchmark: 3 files")}));
 }
 
 // The paging's switches are the window's feature set as it is now, and a
 // row's marks are the list's own until the views share one selection.
-TEST_F(WindowPagingPorts, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionMode) {
+TEST_F(PagingWindow, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionMode) {
   const quint32 features = window.root().featureSet;
   const quint32 both = FEATURE_KEYS_AS_BATCH | FEATURE_LARGE_JUMPS;
   for (const bool on : {true, false}) {
@@ -224,7 +236,7 @@ TEST_F(WindowPagingPorts, TheSwitchesFollowTheFeatureSetAndTheMarksTheSelectionM
 
 // The thumbnail area as the filmstrip code reads it: the rows, the views'
 // sizes and cells, the open queue, and the counts it hands the decoder.
-TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
+TEST_F(PagingWindow, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
   thumbnail_data_t& thumbs = *window.thumbnailData();
   KMO_ThumbAreaAdapter area(thumbs);
   EXPECT_EQ(area.rowCount(), 3);
@@ -278,4 +290,4 @@ TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
 }
 
 }  // namespace
-}  // namespace app_window_paging_ports_test
+}  // namespace app_paging_window_test
