@@ -110,8 +110,8 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
                   h.settings, log}),
         neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}),
         openByRow(lock, h.settings, h.paging, openByPath, log),
-        paging(lock, h.settings, h.paging, h.paging, openByRow, *this, log),
-        prefetch(state, h.settings, h.paging, h.paging, h.paging, log),
+        paging(lock, h.settings, h.paging, openByRow, *this, log),
+        prefetch(state, h.settings, h.paging, log),
         reload(lock, h.settings, h.paging, openByPath, log),
         benchmark(h.benchmarkSettings, h.paging, h.paging, paging, clock, log) {
     display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };

@@ -109,9 +109,9 @@ bool KMO_Paging::checkAndQueueIfBusy(PagingOps op, const char* name) {
 }
 
 void KMO_Paging::nextPrevFile(int step) {
-  log(QStringLiteral("NextPrevFile run. Current file %1 step= %2").arg(list_.pagingFile()).arg(step));
-  const int row = list_.activeRow();
-  const int rows = list_.rowCount();
+  log(QStringLiteral("NextPrevFile run. Current file %1 step= %2").arg(view_.pagingFile()).arg(step));
+  const int row = view_.activeRow();
+  const int rows = view_.rowCount();
   if (row < 0 && rows > 0) {
     log(QStringLiteral("NextPrevFile: no current file, starting at the first listed file"));
     rows_.goToFileByIndex(0, 1);
@@ -130,7 +130,7 @@ void KMO_Paging::nextPrevFile(int step) {
 
 void KMO_Paging::firstLastFile(int end, const char* name) {
   log(QStringLiteral("firstLastFile %1 %2").arg(end).arg(QString::fromLatin1(name)));
-  const int target = end > 0 ? list_.rowCount() - 1 : 0;
+  const int target = end > 0 ? view_.rowCount() - 1 : 0;
   rows_.goToFileByIndex(target, end < 0 ? 1 : -1);
 }
 
@@ -163,8 +163,8 @@ void KMO_Paging::computeNextFile() {
     log(QStringLiteral("computeNextFile: processing busy, keeping the queue"));
     return;
   }
-  const int row = list_.activeRow();
-  const int rows = list_.rowCount();
+  const int row = view_.activeRow();
+  const int rows = view_.rowCount();
   if (row < 0 && rows <= 0) {
     lock_.clearProcessingLocks_ex(true, false, false);
     log(QStringLiteral("computeNextFile could not find current file index"));
@@ -188,26 +188,26 @@ void KMO_Paging::positionChanged(int pos, int total) {
     positionText_ = p.text;
     log(QStringLiteral("File position: ") + p.text);
   }
-  display_.setPositionText(p.text);
-  display_.setPositionEnabled(p.positionEnabled);
+  view_.setPositionText(p.text);
+  view_.setPositionEnabled(p.positionEnabled);
   if (total <= 0) {
-    const QString current = display_.currentFile();
+    const QString current = view_.currentFile();
     if (!current.isEmpty()) log(QStringLiteral("No sequence data for current file: ") + current);
   }
-  const bool large = display_.largeJumps();
+  const bool large = view_.largeJumps();
   const bool jump2 = settings_.intValue(pref_key::LargeJump2Step, 2) > 0;
   const bool jump3 = settings_.intValue(pref_key::LargeJump3Step, 3) > 0;
-  display_.setActionEnabled(QStringLiteral("NextFile"), p.hasNext);
+  view_.setActionEnabled(QStringLiteral("NextFile"), p.hasNext);
   if (large) {
-    display_.setActionEnabled(QStringLiteral("Next2File"), p.hasNext && jump2);
-    display_.setActionEnabled(QStringLiteral("Next3File"), p.hasNext && jump3);
+    view_.setActionEnabled(QStringLiteral("Next2File"), p.hasNext && jump2);
+    view_.setActionEnabled(QStringLiteral("Next3File"), p.hasNext && jump3);
   }
-  display_.setActionEnabled(QStringLiteral("LastFile"), p.hasNext);
-  display_.setActionEnabled(QStringLiteral("PrevFile"), p.hasPrevious);
+  view_.setActionEnabled(QStringLiteral("LastFile"), p.hasNext);
+  view_.setActionEnabled(QStringLiteral("PrevFile"), p.hasPrevious);
   if (large) {
-    display_.setActionEnabled(QStringLiteral("Prev2File"), p.hasPrevious && jump2);
-    display_.setActionEnabled(QStringLiteral("Prev3File"), p.hasPrevious && jump3);
+    view_.setActionEnabled(QStringLiteral("Prev2File"), p.hasPrevious && jump2);
+    view_.setActionEnabled(QStringLiteral("Prev3File"), p.hasPrevious && jump3);
   }
-  display_.setActionEnabled(QStringLiteral("FirstFile"), p.hasPrevious);
-  display_.setPrevNextButtons(p.hasPrevious, p.hasNext);
+  view_.setActionEnabled(QStringLiteral("FirstFile"), p.hasPrevious);
+  view_.setPrevNextButtons(p.hasPrevious, p.hasNext);
 }

@@ -13,8 +13,7 @@
 
 class KMO_LogPort;
 class KMO_OpenByRow;
-class KMO_PagingDisplayPort;
-class KMO_PagingListPort;
+class KMO_PagingViewPort;
 class KMO_PagingReplayPort;
 class KMO_ProcessingLock;
 class KMO_SettingsPort;
@@ -42,16 +41,9 @@ int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2
 class KMO_Paging {
  public:
   // A move opens its row through `rows`; a replay is posted to `replay`.
-  KMO_Paging(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_PagingListPort& list,
-             KMO_PagingDisplayPort& display, KMO_OpenByRow& rows, KMO_PagingReplayPort& replay,
-             KMO_LogPort& log)
-      : lock_(lock),
-        settings_(settings),
-        list_(list),
-        display_(display),
-        rows_(rows),
-        replay_(replay),
-        log_(log) {}
+  KMO_Paging(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_PagingViewPort& view,
+             KMO_OpenByRow& rows, KMO_PagingReplayPort& replay, KMO_LogPort& log)
+      : lock_(lock), settings_(settings), view_(view), rows_(rows), replay_(replay), log_(log) {}
 
   // A paging slot (codes 1 to 8): moves when the lock is free, else queues.
   void page(PagingOps op);
@@ -79,8 +71,7 @@ class KMO_Paging {
 
   KMO_ProcessingLock& lock_;
   KMO_SettingsPort& settings_;
-  KMO_PagingListPort& list_;
-  KMO_PagingDisplayPort& display_;
+  KMO_PagingViewPort& view_;
   KMO_OpenByRow& rows_;
   KMO_PagingReplayPort& replay_;
   KMO_LogPort& log_;

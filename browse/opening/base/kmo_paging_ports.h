@@ -7,29 +7,15 @@
 
 #include "vocab/paging_ops.h"
 
-class KMO_PagingListPort {
+class KMO_PagingViewPort {
  public:
-  virtual ~KMO_PagingListPort() = default;
+  virtual ~KMO_PagingViewPort() = default;
   virtual int rowCount() = 0;
   // The active thumbnail's row; -1 when there is none.
   virtual int activeRow() = 0;
   // The file paging starts from, as the log names it: the current file, or
   // with none in the grid without raw reading the active thumbnail's path.
   virtual QString pagingFile() = 0;
-};
-
-// The replay of a queued paging operation crosses the event loop: the
-// road posts it and runs it once the caller has completely unwound, in the
-// order posted.
-class KMO_PagingReplayPort {
- public:
-  virtual ~KMO_PagingReplayPort() = default;
-  virtual void invokeQueued(PagingOps op) = 0;
-};
-
-class KMO_PagingDisplayPort {
- public:
-  virtual ~KMO_PagingDisplayPort() = default;
   // The bottom bar's position button.
   virtual void setPositionText(const QString& text) = 0;
   virtual void setPositionEnabled(bool on) = 0;
@@ -41,4 +27,13 @@ class KMO_PagingDisplayPort {
   virtual QString currentFile() = 0;
   // Whether the large-jump actions are in use ("EnableLargeJumps").
   virtual bool largeJumps() = 0;
+};
+
+// The replay of a queued paging operation crosses the event loop: the
+// road posts it and runs it once the caller has completely unwound, in the
+// order posted.
+class KMO_PagingReplayPort {
+ public:
+  virtual ~KMO_PagingReplayPort() = default;
+  virtual void invokeQueued(PagingOps op) = 0;
 };

@@ -11,12 +11,9 @@
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_reload_port.h"
 
-class KMO_PagingWindowPort : public KMO_PagingListPort,
-                             public KMO_PagingDisplayPort,
+class KMO_PagingWindowPort : public KMO_PagingViewPort,
                              public KMO_OpenByRowPort,
-                             public KMO_PrefetchRowsPort,
-                             public KMO_PrefetchCachesPort,
-                             public KMO_PrefetchFileKindPort,
+                             public KMO_PrefetchPort,
                              public KMO_ReloadPort,
                              public KMO_BenchmarkPort,
                              public KMO_BenchmarkBoxes {};

@@ -72,7 +72,7 @@ struct PrefetchPass {
   }
 };
 
-void addPairedRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QString& path, const QString& paired,
+void addPairedRow(PrefetchPass& pass, KMO_PrefetchPort& kinds, const QString& path, const QString& paired,
                   int distance) {
   if (!path.isEmpty()) pass.addRaw(path, pass.previewLimit(true), distance);
   if (pass.jpegHeld.contains(paired.toLower())) {
@@ -81,7 +81,7 @@ void addPairedRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QSt
     return;
   }
   if (pass.jpegFree <= 0) return;
-  const bool heif = kinds.fileKind(paired) == KMO_PrefetchFileKindPort::Heif;
+  const bool heif = kinds.fileKind(paired) == KMO_PrefetchPort::Heif;
   const int mode =
       heif ? pass.value(pref_key::HEICExternalOpenMode, 1) : pass.value(pref_key::ExternalJpegOpenMode, 1);
   if (mode <= 0) return;
@@ -91,23 +91,23 @@ void addPairedRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QSt
   pass.addJpeg(paired, limit, distance, false);
 }
 
-void addLoneRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QString& path, int distance) {
+void addLoneRow(PrefetchPass& pass, KMO_PrefetchPort& kinds, const QString& path, int distance) {
   switch (kinds.fileKind(path)) {
-    case KMO_PrefetchFileKindPort::Jpeg:
+    case KMO_PrefetchPort::Jpeg:
       if (pass.value(pref_key::TryJPEGRawDecode, 0) > 0 && kinds.isRaw(path, 2))
         pass.addRaw(path, pass.previewLimit(false), distance);
       else if (pass.value(pref_key::AloneJpegOpenMode, 0) > 0)
         pass.addJpeg(path, pass.clamped(pref_key::MaxJPEGMpix, 64), distance, true);
       break;
-    case KMO_PrefetchFileKindPort::Png:
+    case KMO_PrefetchPort::Png:
       if (pass.value(pref_key::AlonePNGOpenMode, 0) > 0)
         pass.addJpeg(path, pass.clamped(pref_key::MaxPNGMpix, 40), distance, true);
       break;
-    case KMO_PrefetchFileKindPort::Heif:
+    case KMO_PrefetchPort::Heif:
       if (pass.value(pref_key::HEICAloneOpenMode, 0) > 0)
         pass.addJpeg(path, pass.clamped(pref_key::MaxHEICMpix, 50), distance, true);
       break;
-    case KMO_PrefetchFileKindPort::Tiff:
+    case KMO_PrefetchPort::Tiff:
       if (kinds.isRaw(path, pass.clamped(pref_key::TIFFSupportMode, 1)))
         pass.addRaw(path, pass.previewLimit(false), distance);
       else if (pass.value(pref_key::AloneTIFFOpenMode, 0) > 0)
@@ -176,9 +176,9 @@ int driveTypeByScheme(const QString& path) {
 }
 
 void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) {
-  const int rows = rows_.rowCount();
+  const int rows = window_.rowCount();
   if (rows < (mode == 0 ? 2 : 1)) return;
-  const int cur = rows_.activeRow();
+  const int cur = window_.activeRow();
   if (cur < 0) return;
   const int depth = settings_.clampedValue(pref_key::PrefetchDepth2, 1);
   int par = settings_.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
@@ -196,8 +196,8 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
   PrefetchPass pass{settings_};
   int rawDecoding = 0;
   int jpegDecoding = 0;
-  pass.rawHeld = caches_.rawContents(&rawDecoding);
-  pass.jpegHeld = caches_.jpegContents(&jpegDecoding);
+  pass.rawHeld = window_.rawContents(&rawDecoding);
+  pass.jpegHeld = window_.jpegContents(&jpegDecoding);
   const int depth = pass.clamped(pref_key::PrefetchDepth2, 1);
   const int rawSize = pass.clamped(pref_key::RawCacheSize2, 1);
   const int jpegSize = pass.clamped(pref_key::JpegCacheSize2, 1);
@@ -208,22 +208,22 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
   pass.remaining = parallelLimit;
   pass.countPairs = pass.value(pref_key::ParallelPrefetchCountRAWJPEG, 1) > 0;
 
-  const int count = rows_.rowCount();
+  const int count = window_.rowCount();
   for (int row : rows) {
     if (pass.remaining <= 0 || (pass.rawFree <= 0 && pass.jpegFree <= 0)) break;
     QString path, paired;
-    if (row < 0 || row >= count || !rows_.rowFiles(row, path, paired)) continue;
+    if (row < 0 || row >= count || !window_.rowFiles(row, path, paired)) continue;
     const int distance = row - currentRow;
     if (!paired.isEmpty())
-      addPairedRow(pass, kinds_, path, paired, distance);
+      addPairedRow(pass, window_, path, paired, distance);
     else if (!path.isEmpty())
-      addLoneRow(pass, kinds_, path, distance);
+      addLoneRow(pass, window_, path, distance);
   }
 
-  if (!pass.rawDistances.isEmpty()) caches_.refreshRawLA(pass.rawDistances);
-  if (!pass.rawList.isEmpty()) caches_.prefetchRaw(pass.rawList, parallelLimit);
-  if (!pass.jpegDistances.isEmpty()) caches_.refreshJpegLA(pass.jpegDistances);
-  if (!pass.jpegList.isEmpty()) caches_.prefetchJpeg(pass.jpegList, parallelLimit);
+  if (!pass.rawDistances.isEmpty()) window_.refreshRawLA(pass.rawDistances);
+  if (!pass.rawList.isEmpty()) window_.prefetchRaw(pass.rawList, parallelLimit);
+  if (!pass.jpegDistances.isEmpty()) window_.refreshJpegLA(pass.jpegDistances);
+  if (!pass.jpegList.isEmpty()) window_.prefetchJpeg(pass.jpegList, parallelLimit);
   if (!pass.rawList.isEmpty() || !pass.jpegList.isEmpty())
     log_.debug(QStringLiteral("Prefetch: %1 raw and %2 other files requested, parallel %3")
                    .arg(pass.rawList.size())
@@ -239,9 +239,9 @@ void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
   if (v == 1 && gridShown) return;
   int rawDecoding = 0;
   int jpegDecoding = 0;
-  caches_.rawContents(&rawDecoding);
-  caches_.jpegContents(&jpegDecoding);
-  if (rawDecoding > 0 || jpegDecoding > 0 || caches_.activeMetadataWorkers() > 0) return;
-  if (rows_.activeRow() < 0) return;
+  window_.rawContents(&rawDecoding);
+  window_.jpegContents(&jpegDecoding);
+  if (rawDecoding > 0 || jpegDecoding > 0 || window_.activeMetadataWorkers() > 0) return;
+  if (window_.activeRow() < 0) return;
   runPrefetch(0, 1, gridShown ? 1 : 0);
 }

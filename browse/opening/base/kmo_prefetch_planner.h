@@ -11,9 +11,7 @@
 #include <QList>
 
 class KMO_LogPort;
-class KMO_PrefetchCachesPort;
-class KMO_PrefetchFileKindPort;
-class KMO_PrefetchRowsPort;
+class KMO_PrefetchPort;
 class KMO_SettingsPort;
 struct KMO_OpeningState;
 
@@ -41,9 +39,9 @@ int driveTypeByScheme(const QString& path);
 class KMO_PrefetchPlanner {
  public:
   // Reads whether the caches run and moves the prefetch streak in `state`.
-  KMO_PrefetchPlanner(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_PrefetchRowsPort& rows,
-                      KMO_PrefetchCachesPort& caches, KMO_PrefetchFileKindPort& kinds, KMO_LogPort& log)
-      : state_(state), settings_(settings), rows_(rows), caches_(caches), kinds_(kinds), log_(log) {}
+  KMO_PrefetchPlanner(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_PrefetchPort& window,
+                      KMO_LogPort& log)
+      : state_(state), settings_(settings), window_(window), log_(log) {}
 
   // One pass around the active row: direction > 0 forward, < 0 backward, 0
   // both ways; maxParallel > 0 caps this pass; mode 0 leaves the current
@@ -64,9 +62,7 @@ class KMO_PrefetchPlanner {
  private:
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
-  KMO_PrefetchRowsPort& rows_;
-  KMO_PrefetchCachesPort& caches_;
-  KMO_PrefetchFileKindPort& kinds_;
+  KMO_PrefetchPort& window_;
   KMO_LogPort& log_;
   int volumeCap_ = 4;
 };

@@ -1,26 +1,24 @@
 #pragma once
-// What the neighbour prefetch asks of the displayed list, of the two decode
-// caches and of the file-type tables.
+// What the neighbour prefetch asks of the window: the displayed list's
+// rows, the two decode caches and the file-type tables.
 #include <QHash>
 #include <QSet>
 #include <QString>
 
 #include "vocab/prefetch_item.h"
 
-class KMO_PrefetchRowsPort {
+class KMO_PrefetchPort {
  public:
-  virtual ~KMO_PrefetchRowsPort() = default;
+  enum Kind { Other, Jpeg, Png, Heif, Tiff };
+  virtual ~KMO_PrefetchPort() = default;
+
   virtual int rowCount() = 0;
   // The active thumbnail's row; -1 when there is none.
   virtual int activeRow() = 0;
   // The main path and the paired JPEG or HEIF path (empty for a lone file)
   // of a row; false for a row without a valid index.
   virtual bool rowFiles(int row, QString& path, QString& paired) = 0;
-};
 
-class KMO_PrefetchCachesPort {
- public:
-  virtual ~KMO_PrefetchCachesPort() = default;
   // The lower-cased names each cache holds, and through `decoding` the
   // number of its slots decoding now.
   virtual QSet<QString> rawContents(int* decoding) = 0;
@@ -34,12 +32,7 @@ class KMO_PrefetchCachesPort {
   virtual void prefetchJpeg(const PrefetchItemList& items, int maxParallel) = 0;
   // Metadata reader threads busy now.
   virtual int activeMetadataWorkers() = 0;
-};
 
-class KMO_PrefetchFileKindPort {
- public:
-  enum Kind { Other, Jpeg, Png, Heif, Tiff };
-  virtual ~KMO_PrefetchFileKindPort() = default;
   virtual Kind fileKind(const QString& path) = 0;
   // Whether the raw decoder handles the file; `tiffMode` decides for TIFF
   // files.

@@ -159,7 +159,7 @@ int KMO_PagingWindow::activeMetadataWorkers() {
   return w.caches.threadController() ? w.caches.threadController()->countActiveThreads(THR_WORKER) : 0;
 }
 
-KMO_PrefetchFileKindPort::Kind KMO_PagingWindow::fileKind(const QString& path) {
+KMO_PrefetchPort::Kind KMO_PagingWindow::fileKind(const QString& path) {
   const QFileInfo info(path);
   if (file_type_detector::isJPGorJPEG(info)) return Jpeg;
   if (file_type_detector::isPNG(info)) return Png;

@@ -22,8 +22,7 @@ namespace {
 // releasing the lock as the road does.
 class BenchmarkRig : public KMO_BenchmarkPort,
                      public KMO_BenchmarkBoxes,
-                     public KMO_PagingListPort,
-                     public KMO_PagingDisplayPort,
+                     public KMO_PagingViewPort,
                      public KMO_PagingReplayPort {
  public:
   BenchmarkRig(int rows, int active) : kit(rows, active) {}
@@ -70,7 +69,7 @@ class BenchmarkRig : public KMO_BenchmarkPort,
   quint32 settings = 0x2000A;
   kmo::test::FakeClock clock;
   kmo::test::FakeLog log;
-  KMO_Paging paging{kit.lock, kit.settings, *this, *this, kit.openByRow, *this, kit.log};
+  KMO_Paging paging{kit.lock, kit.settings, *this, kit.openByRow, *this, kit.log};
   KMO_Benchmark benchmark{settings, *this, *this, paging, clock, log};
 };
 

@@ -18,7 +18,7 @@ using namespace paging_ops;
 // display that keeps what it was told, and the road's opening by row and
 // by path behind the paging, which hold the lock from the move until the
 // test ends the display.
-class PagingRig : public KMO_PagingListPort, public KMO_PagingDisplayPort, public KMO_PagingReplayPort {
+class PagingRig : public KMO_PagingViewPort, public KMO_PagingReplayPort {
  public:
   explicit PagingRig(int rows, int active = 0) : kit(rows, active) {}
 
@@ -82,7 +82,7 @@ class PagingRig : public KMO_PagingListPort, public KMO_PagingDisplayPort, publi
   QHash<QString, bool> actions;
   bool prevButton = false;
   bool nextButton = false;
-  KMO_Paging paging{kit.lock, settings, *this, *this, kit.openByRow, *this, kit.log};
+  KMO_Paging paging{kit.lock, settings, *this, kit.openByRow, *this, kit.log};
 };
 
 TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {

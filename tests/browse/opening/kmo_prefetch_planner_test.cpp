@@ -16,7 +16,7 @@ namespace {
 // A list of files by row (a RAW file, or a RAW file with its paired image
 // after a "+"), two caches with chosen contents, and every request and
 // distance refresh they received.
-class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, public KMO_PrefetchFileKindPort {
+class PrefetchRig : public KMO_PrefetchPort {
  public:
   explicit PrefetchRig(QStringList files, int active = 0) : files(std::move(files)), active(active) {
     state.cachesRunning = true;
@@ -91,7 +91,7 @@ class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, 
   KMO_OpeningState state;
   kmo::test::FakeSettings settings;
   kmo::test::FakeLog log;
-  KMO_PrefetchPlanner planner{state, settings, *this, *this, *this, log};
+  KMO_PrefetchPlanner planner{state, settings, *this, log};
 };
 
 QStringList rawFiles(int n) {

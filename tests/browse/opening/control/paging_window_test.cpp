@@ -177,7 +177,7 @@ TEST_F(PagingWindow, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
 
 // Prefetch sorts files by kind from their names.
 TEST_F(PagingWindow, FileKindsComeFromTheNames) {
-  using K = KMO_PrefetchFileKindPort;
+  using K = KMO_PrefetchPort;
   const struct {
     const char* name;
     K::Kind kind;
