@@ -1,6 +1,7 @@
 #pragma once
 // What follows a display: the prefetch of the neighbours, the replay of one
-// queued paging operation and the benchmark's next page-turn.
+// queued paging operation and the benchmark's next page-turn. The opening
+// road answers it with its own paging parts.
 class KMO_RoadEndPort {
  public:
   virtual ~KMO_RoadEndPort() = default;
