@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_paging.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/paging_commands.h"
@@ -133,6 +134,20 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
         << qPrintable(road.state().currentFile);
     ASSERT_TRUE(settled());
   }
+
+  // The end of a display posts its replay: nothing moves before the caller
+  // has unwound, and the replays then run in the order posted (the second
+  // waits in the queue behind the first one's display).
+  window.shownFile().setCurrentFile(paths[1], 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
+  ASSERT_TRUE(settled());
+  road.paging().invokeNextOp(paging_ops::LastFile);
+  road.paging().invokeNextOp(paging_ops::PrevFile);
+  EXPECT_EQ(road.state().currentFile, paths[1]);
+  EXPECT_FALSE(road.lock().isHeld());
+  EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[5]; }, 30000))
+      << qPrintable(road.state().currentFile);
+  ASSERT_TRUE(settled());
   QDir::setCurrent(workingFolder);
 }
 
