@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_paging.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -146,6 +147,12 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   EXPECT_EQ(road.state().currentFile, paths[1]);
   EXPECT_FALSE(road.lock().isHeld());
   EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[5]; }, 30000))
+      << qPrintable(road.state().currentFile);
+  ASSERT_TRUE(settled());
+
+  // A listed file dragged from this program onto the view pages to its row.
+  road.opening().openDroppedOnView(paths[3], true);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[3]; }, 30000))
       << qPrintable(road.state().currentFile);
   ASSERT_TRUE(settled());
   QDir::setCurrent(workingFolder);
