@@ -165,8 +165,9 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
     else
       page(op);
   }
-  // A row opened as a page step opens it; also the row a drag from this
-  // program onto the views brings.
+  // Opens the file of a row, the neighbour step waiting until the keys
+  // stop: a row the other features page to, and the row of a listed file
+  // dragged from this program onto the views.
   void goToFileByIndex(int row, int dir) override {
     neighbour.pageRequested();
     openByRow.goToFileByIndex(row, dir);

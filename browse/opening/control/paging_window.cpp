@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
