@@ -57,6 +57,12 @@ std::optional<rename_dialog_state_t> KMO_WindowDialogs::unmadeRenameDialogState(
   return renameDialogStateOf(d->renameDialogSetup);
 }
 
+void KMO_WindowDialogs::setStoredSettings(bool subfolderCompleter, const rename_dialog_setup_t& renameSetup) {
+  d->subfolderCompleter = subfolderCompleter;
+  d->renameDialogSetup = renameSetup;
+  d->dialogsReady = true;
+}
+
 void KMO_WindowDialogs::clearRenameHistory() {
   d->renameDialogSetup.history.clear();
   if (d->renameDialog) d->renameDialog->historyBox->clear();
