@@ -27,6 +27,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/control/exposure_commands.h"
 #include "views/kmo_view.h"

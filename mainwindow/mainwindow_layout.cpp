@@ -33,7 +33,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_splash.h"
-#include "window/kmo_window_p.h"
+#include "window/kmo_controllers.h"
 
 namespace {
 
@@ -49,16 +49,17 @@ QLabel* headerLabel(QWidget* parent, QHBoxLayout* layout) {
 }  // namespace
 
 void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
-  if (d->splash) return;
+  QWidget*& splash = ownedParts().splash;
+  if (splash) return;
   auto* window = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
   connect(window, &KMO_splash::licenseRequested, this, [this] {
-    if (d->controllers.helpController) d->controllers.helpController->showLicense();
+    if (KMO_HelpController* help = ownedParts().controllers.helpController) help->showLicense();
   });
-  d->splash = window;
+  splash = window;
 }
 
 void KMO_MainWindow::setSplashPalette(const QPalette& palette) {
-  if (auto* window = qobject_cast<KMO_splash*>(d->splash)) window->setpix(palette);
+  if (auto* window = qobject_cast<KMO_splash*>(root().splash)) window->setpix(palette);
 }
 
 void window_build::createMainWindow(const kmo_window_build_t& b) {

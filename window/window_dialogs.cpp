@@ -1,6 +1,7 @@
 // The window's dialogs and services, made on first use.
 #include "window/window_dialogs.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 
 #include "fileops/kmo_rename_dialog.h"
