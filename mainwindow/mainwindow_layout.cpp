@@ -53,7 +53,7 @@ void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
   if (splash) return;
   auto* window = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
   connect(window, &KMO_splash::licenseRequested, this, [this] {
-    if (KMO_HelpController* help = ownedParts().controllers.helpController) help->showLicense();
+    if (controllers_.helpController) controllers_.helpController->showLicense();
   });
   splash = window;
 }

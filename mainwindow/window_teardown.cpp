@@ -77,11 +77,11 @@ void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
     if (timeline) timeline->stop();
   // The roads go first: they hold the caches, the processors and the grid.
   // Before them, the features let go of what they hold of the road.
-  if (o.controllers.helpController) o.controllers.helpController->stopUpdateCheck();
-  if (o.controllers.openingController) o.controllers.openingController->releaseRoad();
+  if (controllers_.helpController) controllers_.helpController->stopUpdateCheck();
+  if (controllers_.openingController) controllers_.openingController->releaseRoad();
   context().setOpeningState(nullptr);
   o.openingRoad.reset();
-  if (o.controllers.thumbnailsController) o.controllers.thumbnailsController->releaseHosts();
+  if (controllers_.thumbnailsController) controllers_.thumbnailsController->releaseHosts();
   o.zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (o.jpegCache) o.jpegCache->stopProcessing();

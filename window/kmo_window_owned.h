@@ -1,9 +1,8 @@
 #pragma once
 // The window-wide objects the window owns that the main window itself makes
-// or ends: the splash window it makes at start, the feature controllers it
-// asks at the start and at the end, and the roads, threads, caches,
-// engines and processor its teardown ends and releases in their fixed
-// order. The record is made at each ask; what it refers to lives as long as
+// or ends: the splash window it makes at start, and the road, threads,
+// caches, engines and processor its teardown ends and releases in their
+// fixed order. The record is made at each ask; what it refers to lives as long as
 // the window.
 #include <memory>
 
@@ -19,13 +18,10 @@ class KMO_ViewGrid;
 class KMO_ZoomCommands;
 class QTimeLine;
 class QWidget;
-struct kmo_controllers_t;
 
 struct kmo_window_owned_t {
   // Null until the main window made it.
   QWidget*& splash;
-  // Null until the composition root made them.
-  const kmo_controllers_t& controllers;
   // Each null until its construction step made it, and once released.
   std::unique_ptr<QTimeLine>& animatedWBTimeline;
   std::unique_ptr<QTimeLine>& periodicTimeline;

@@ -86,7 +86,6 @@ struct KMO_WindowPrivate {
     char** argv = nullptr;
   };
   construction_args_t constructionArgs_;
-  bool constructionFailed_ = false;
   // The interface-state group, open from its step to the end of construction.
   std::unique_ptr<KMO_Settings> lastUsed_;
 
