@@ -2,8 +2,10 @@
 // The window's state behind its d-pointer: the window-wide objects the
 // composition root makes and hands over at the construction steps, the
 // window's own settings and the state of its layout. Included by the
-// window's own files (window/, mainwindow/) only; features reach these
-// objects through the records of parts the composition root hands them.
+// window's own files (window/) and by the main window's construction (its
+// steps and the window's constructor) only; the main window's other parts
+// work through the records of parts the construction and the window hand
+// them, and features through the records the composition root hands them.
 #include <QAtomicInteger>
 #include <QHash>
 #include <QList>
