@@ -24,6 +24,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/channel_views.h"
 #include "views/control/colour_profiles.h"
@@ -72,7 +73,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                    c.foldersController, [folders = c.foldersController](const QString& folder) {
                      folders->recent().rememberFolder(folder, 0);
                    });
-  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown,
+  QObject::connect(&c.thumbnailsController->sizes(), &KMO_ThumbnailSizes::thumbsDBOutgrown,
                    &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);

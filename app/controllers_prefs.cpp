@@ -13,6 +13,7 @@
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "services/layout_ports.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
@@ -114,8 +115,7 @@ void composition::connectPrefs(kmo_controllers_t& c) {
     panels.updateHistogram();
     panels.updateStatsWindow();
   });
-  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
-                   &KMO_ThumbnailsController::filmstripSizeChanged);
-  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
-                   &KMO_ThumbnailsController::thumbnailSizeChanged);
+  KMO_ThumbnailSizes* sizes = &c.thumbnailsController->sizes();
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, sizes, &KMO_ThumbnailSizes::filmstripSizeChanged);
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, sizes, &KMO_ThumbnailSizes::thumbnailSizeChanged);
 }

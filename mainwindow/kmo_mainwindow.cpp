@@ -67,8 +67,12 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : d->commandTargets->controllers())
-      if (controller) panel->disconnect(controller);
+    for (QObject* controller : d->commandTargets->controllers()) {
+      if (!controller) continue;
+      panel->disconnect(controller);
+      // The objects that answer a controller's commands are its children.
+      for (QObject* part : controller->children()) panel->disconnect(part);
+    }
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
@@ -91,11 +95,12 @@ void KMO_MainWindow::startupLog(const char* line) const {
 }
 
 KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->filterHost() : nullptr;
+  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->hosts().filter()
+                                             : nullptr;
 }
 
 KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
+  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->hosts().stats() : nullptr;
 }
 
 // One accessor a line.

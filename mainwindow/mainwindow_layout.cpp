@@ -20,6 +20,7 @@
 #include "panels/kmo_dnd_label.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -114,8 +115,8 @@ void KMO_WindowConstruction::createMainWindow() {
   q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q->fileMenus_,
              &KMO_FileContextMenus::showForImageWindow);
-  q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
-             &KMO_ThumbnailsController::doubleClickOnView);
+  q->connect(primary, &KMO_View::ev_doubleclick, &d->controllers.thumbnailsController->gridCommands(),
+             &KMO_GridCommands::doubleClickOnView);
   q->connect(primary, &KMO_View::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(primary, &KMO_View::ev_CustomWB, &d->controllers.displayController->whiteBalance(),
              &KMO_WhiteBalanceCommands::setCustomWB);

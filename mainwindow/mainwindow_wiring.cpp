@@ -36,6 +36,8 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/grid_commands.h"
+#include "thumbnails/control/grid_fitting.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -64,22 +66,22 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
     q->connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController,
                &KMO_DisplayController::panelVisibilityChanged);
   d->controllers.cullingController->connectSignals();
-  q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch,
-             d->controllers.thumbnailsController, &KMO_ThumbnailsController::switchGridRawRead);
+  KMO_GridCommands* gridCommands = &d->controllers.thumbnailsController->gridCommands();
+  q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, gridCommands,
+             &KMO_GridCommands::switchGridRawRead);
   q->connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
              &KMO_LayoutController::filmstripVisibilityChanged);
 
   thumbnail_data_t* t = d->thumbnailData;
-  q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
-             &KMO_ThumbnailsController::thumbActivated);
+  q->connect(t, &thumbnail_data_t::fileActivated, gridCommands, &KMO_GridCommands::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
   q->connect(t, &thumbnail_data_t::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q->viewInput_, &KMO_ViewInput::filmstripResized);
   for (KMO_ThumbView* view : thumbViews(t))
     q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q->fileMenus_,
                &KMO_FileContextMenus::showForThumbnail);
-  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, d->controllers.thumbnailsController,
-             &KMO_ThumbnailsController::gridWantResize);
+  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, &d->controllers.thumbnailsController->gridFitting(),
+             &KMO_GridFitting::gridWantResize);
 
   KMO_ViewGrid* grid = d->gui.viewGrid;
   KMO_WindowsController* windows = d->controllers.windowsController;

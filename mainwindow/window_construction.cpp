@@ -133,8 +133,8 @@ bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_c
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*d),
-                                                std::make_unique<KMO_WindowStatsHost>(*d));
+  d->controllers.thumbnailsController->hosts().set(std::make_unique<KMO_WindowFilterHost>(*d),
+                                                   std::make_unique<KMO_WindowStatsHost>(*d));
   return true;
 }
 

@@ -78,7 +78,7 @@ void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
   if (d->controllers.openingController) d->controllers.openingController->releaseRoad();
   d->context.setOpeningState(nullptr);
   d->openingRoad.reset();
-  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->releaseHosts();
+  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->hosts().release();
   d->zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (d->jpegCache) d->jpegCache->stopProcessing();

@@ -29,7 +29,10 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/file_filter_commands.h"
+#include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/after_display_answers.h"
@@ -100,7 +103,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   EXPECT_EQ(shown(), (QStringList{"d.dng", "c.dng", "b.dng", "a.dng"}));
 
   // A name filter the pass applied holds for the next refresh too.
-  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("b"), false);
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(), (QStringList{"b.dng"}));
   deliver({"a.dng", "b.dng", "bz.dng", "c.dng", "d.dng"}, 0);
@@ -124,7 +127,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   filterSettings rejected;
   rejected.addCode(0x201);
   window.filterHost()->pass.rememberedFilter = rejected;
-  window.thumbnailsController()->recallCurrentFiltering();
+  window.thumbnailsController()->filterCommands().recallCurrentFiltering();
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
 
@@ -135,19 +138,19 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
-  window.thumbnailsController()->toggleFileFiltering();  // V
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();  // V
   window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
-  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();
   window.services().fileList->doFilesFilter(15);
   EXPECT_TRUE(window.context().listState().currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
-  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();
   window.services().fileList->doFilesFilter(20);
   window.filterHost()->pass.rememberedFilter = filterSettings();
-  window.thumbnailsController()->rememberCurrentFiltering();
+  window.thumbnailsController()->filterCommands().rememberCurrentFiltering();
   EXPECT_EQ(window.filterHost()->pass.rememberedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
 }
