@@ -37,8 +37,10 @@
 #include "views/control/zoom_control.h"
 #include "window/command_targets.h"
 #include "window/creation_check.h"
+#include "window/image_controls.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
+#include "window/status_texts.h"
 
 bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
   if (!makeOpeningController(w, state, c)) return false;
@@ -77,6 +79,12 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                    &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
+  // The window's status texts and image controls follow the bottom bar's
+  // item settings.
+  if (c.layoutController) {
+    w.root().statusTexts.setBarLayout(*c.layoutController);
+    w.imageControls().setBarLayout(*c.layoutController);
+  }
   connectLifecycleToLayout(c);
   connectPrefs(c);
   kmo_test_query_sources_t queries;

@@ -74,7 +74,7 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
 // it lives as long as the controller does.
 class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
  public:
-  explicit LifecycleWindow(KMO_MainWindow& window) : w(window) {}
+  LifecycleWindow(KMO_MainWindow& window, const KMO_ThumbnailHosts& hosts) : w(window), hosts(hosts) {}
 
   void setStartupState(int state) override { w.root().startupState = state; }
   quint32 featureSet() const override { return w.root().featureSet; }
@@ -93,22 +93,23 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
   std::optional<rename_dialog_state_t> unmadeRenameDialogState() const override {
     return w.root().dialogs.unmadeRenameDialogState();
   }
-  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
+  KMO_WindowFilterHost* filterHost() const override { return hosts.filter(); }
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
-  KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
+  KMO_BarLayoutPort& barLayout() override { return *w.layoutController(); }
   KMO_ReturnStepsPort& returnSteps() override { return *w.layoutController(); }
   void evaluateScreenRetina() override { w.root().screens.evaluateScreenRetina(); }
   void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
  private:
   KMO_MainWindow& w;
+  const KMO_ThumbnailHosts& hosts;
 };
 
 }  // namespace
 
 bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                           kmo_controllers_t& c) {
-  auto* late = new LifecycleWindow(w);
+  auto* late = new LifecycleWindow(w, c.thumbnailsController->hosts());
   const kmo_lifecycle_parts_t parts{
       w,
       state.prefs,

@@ -44,7 +44,7 @@ class PrefsWindow : public QObject,
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
-  KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
+  KMO_BarLayoutPort& barLayout() const override { return *w.layoutController(); }
   quint32 featureSet() const override { return w.root().featureSet; }
 
   void setFeatureSet(quint32 features) override { w.root().featureSet = features; }

@@ -94,15 +94,6 @@ void KMO_MainWindow::startupLog(const char* line) const {
   if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
-KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->hosts().filter()
-                                             : nullptr;
-}
-
-KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->hosts().stats() : nullptr;
-}
-
 // One accessor a line.
 // clang-format off
 KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }

@@ -70,7 +70,3 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
                      &KMO_LayoutController::runStatusBarEdit);
   return layout;
 }
-
-KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
-  return *d->controllers.layoutController;
-}

@@ -88,7 +88,7 @@ class RoadHostList : public testing::Test {
 };
 
 TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   ASSERT_EQ(&window.openingRoad()->listState(), &window.context().listState());
   ASSERT_EQ(&pass.lastSortOrder, &window.context().listState().sortOrder);
   ASSERT_EQ(&pass.currentFilter, &window.context().listState().currentFilter);
@@ -126,7 +126,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   filterSettings rejected;
   rejected.addCode(0x201);
-  window.filterHost()->pass.rememberedFilter = rejected;
+  window.thumbnailsController()->hosts().filter()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->filterCommands().recallCurrentFiltering();
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
@@ -149,16 +149,17 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->filterCommands().toggleFileFiltering();
   window.services().fileList->doFilesFilter(20);
-  window.filterHost()->pass.rememberedFilter = filterSettings();
+  window.thumbnailsController()->hosts().filter()->pass.rememberedFilter = filterSettings();
   window.thumbnailsController()->filterCommands().rememberCurrentFiltering();
-  EXPECT_EQ(window.filterHost()->pass.rememberedFilter.criteria, rejected.criteria);
+  EXPECT_EQ(window.thumbnailsController()->hosts().filter()->pass.rememberedFilter.criteria,
+            rejected.criteria);
   EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
 }
 
 TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   thumbs->setFileActivationState(path("b.dng"), 3, true);
-  KMO_WindowFilterHost& host = *window.filterHost();
+  KMO_WindowFilterHost& host = *window.thumbnailsController()->hosts().filter();
   EXPECT_TRUE(host.rememberPosition() & 0x1);
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();
@@ -179,7 +180,7 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 // The filter asks the decoder for the metadata it lacks, as metadata jobs,
 // and takes them back when it no longer needs them.
 TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
-  KMO_WindowFilterHost& host = *window.filterHost();
+  KMO_WindowFilterHost& host = *window.thumbnailsController()->hosts().filter();
   ASSERT_TRUE(thumbs->decoder);
   KMO_MetadataDecoder& decoder = *thumbs->decoder;
   decoder.fetchPaused = 1;

@@ -89,7 +89,8 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.context().listState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
+  EXPECT_EQ(&window.context().listState().pendingWork,
+            &window.thumbnailsController()->hosts().filter()->pass.pendingFilterWork);
   EXPECT_EQ(&window.context().listState().pendingWork, &window.context().listState().pendingWork);
   window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("city"), true);
   window.services().fileList->doFilesFilter(5);
@@ -136,10 +137,10 @@ TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisti
   window.gui().centralStack->setCurrentIndex(1);
   for (bool checked : {false, true, false}) {
     rawRead->setChecked(checked);
-    EXPECT_EQ(window.filterHost()->gridWithoutRawRead(), !checked) << checked;
+    EXPECT_EQ(window.thumbnailsController()->hosts().filter()->gridWithoutRawRead(), !checked) << checked;
   }
   window.gui().centralStack->setCurrentIndex(0);
-  EXPECT_FALSE(window.filterHost()->gridWithoutRawRead());
+  EXPECT_FALSE(window.thumbnailsController()->hosts().filter()->gridWithoutRawRead());
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ namespace {
 TEST_F(MainWindowFilterWiring, ThePanelsOptionsReachTheFilteringPass) {
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   pass.statsDirty.storeRelaxed(0);
   emit panel->filterOptionsChanged(0x3, 0xB);
   EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);

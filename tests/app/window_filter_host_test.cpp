@@ -45,7 +45,7 @@ class WindowFilterHost : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    host = window.filterHost();
+    host = window.thumbnailsController()->hosts().filter();
     ASSERT_NE(host, nullptr);
   }
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
