@@ -64,10 +64,10 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                          static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible());
                    });
   c.cullingController->connectServices(*c.fileOpsController, c.displayController->service());
-  c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
+  c.browseModesController->connectServices(*c.fileOpsController, c.thumbnailsController->fileList());
   connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, c.windowsController->service(),
-                                       *c.thumbnailsController);
+                                       c.thumbnailsController->fileList());
   c.foldersController->connectServices(*c.fileOpsController, c.windowsController->service());
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
@@ -120,7 +120,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   // What the window's own parts ask of the features.
   w.root().featureServices = {c.openingController,
                               c.browseModesController,
-                              c.thumbnailsController,
+                              &c.thumbnailsController->fileList(),
                               c.foldersController,
                               c.cullingController,
                               c.fileOpsController,

@@ -49,8 +49,8 @@ bool composition::makeCullingController(KMO_MainWindow& w, const kmo_window_stat
   auto* late = new CullingWindow(w, c.thumbnailsController->hosts());
   const kmo_culling_parts_t parts{w,           state.prefs,     state.keyact, state.gui, state.style,
                                   state.fonts, state.xmpConfig, w.context(),  *late};
-  c.cullingController =
-      new KMO_CullingController(parts, *c.openingController, *c.foldersController, *c.thumbnailsController);
+  c.cullingController = new KMO_CullingController(parts, *c.openingController, *c.foldersController,
+                                                  c.thumbnailsController->fileList());
   late->setParent(c.cullingController);
   return true;
 }

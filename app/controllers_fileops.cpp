@@ -64,7 +64,7 @@ bool composition::makeFileOpsController(KMO_MainWindow& w, const kmo_window_stat
                                   w.root().foldersData,
                                   *late};
   c.fileOpsController = new KMO_FileOpsController(parts, *c.openingController, *c.foldersController,
-                                                  *c.cullingController, *c.thumbnailsController);
+                                                  *c.cullingController, c.thumbnailsController->fileList());
   late->setParent(c.fileOpsController);
   return true;
 }

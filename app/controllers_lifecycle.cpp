@@ -128,7 +128,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
       w.thumbnailData(),
       *late,
       c.displayController->service(),
-      *c.thumbnailsController,
+      c.thumbnailsController->fileList(),
       c.windowsController->service(),
       std::make_shared<WindowViewSettings>(w, *c.displayController, c.thumbnailsController->gridCommands())};
   auto* life = new KMO_LifecycleController(parts, &w);

@@ -82,7 +82,8 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
                                   w.root().selectionStates,
                                   w.thumbnailData(),
                                   *late};
-  c.displayController = new KMO_DisplayController(parts, *c.cullingController, *c.thumbnailsController, &w);
+  c.displayController =
+      new KMO_DisplayController(parts, *c.cullingController, c.thumbnailsController->fileList(), &w);
   late->setParent(c.displayController);
   // A shown file goes into the folders feature's recent-files list.
   QObject::connect(&c.displayController->afterDisplay(), &KMO_AfterDisplayAnswers::wantRememberCurrentFile,
@@ -98,8 +99,9 @@ bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_stat
   const kmo_windows_parts_t parts{state.gui,         state.keyact, w.root().actions,  w.root().rawProcessor,
                                   w.initialised(),   w.context(),  w.imageControls(), w.root().caches,
                                   w.thumbnailData(), *late};
-  c.windowsController = new KMO_WindowsController(parts, state.prefs, c.displayController->service(),
-                                                  *c.openingController, *c.thumbnailsController, &w);
+  c.windowsController =
+      new KMO_WindowsController(parts, state.prefs, c.displayController->service(), *c.openingController,
+                                c.thumbnailsController->fileList(), &w);
   late->setParent(c.windowsController);
   return true;
 }

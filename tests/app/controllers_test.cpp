@@ -378,7 +378,7 @@ TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
       {f.display, &window.displayController()->service()},
       {f.culling, static_cast<kmo_culling_service*>(window.cullingController())},
       {f.browseModes, static_cast<kmo_browse_modes_service*>(window.browseModesController())},
-      {f.fileList, static_cast<kmo_file_list_service*>(window.thumbnailsController())},
+      {f.fileList, &window.thumbnailsController()->fileList()},
       {f.lifecycle, static_cast<kmo_lifecycle_service*>(window.lifecycleController())},
   };
   for (size_t i = 0; i < std::size(handed); ++i) {
@@ -405,7 +405,7 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   deliverNewList(window, root.path(), paths);
-  const kmo_file_list_service& list = *window.thumbnailsController();
+  const kmo_file_list_service& list = window.thumbnailsController()->fileList();
   EXPECT_EQ(list.listedPaths(), paths);
   EXPECT_EQ(list.rowOfPath(paths[1]), 1);
   EXPECT_EQ(list.rowOfPath(root.filePath(QStringLiteral("missing.dng"))), -1);
@@ -432,7 +432,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  kmo_file_list_service* thumbs = window.thumbnailsController();
+  kmo_file_list_service* thumbs = &window.thumbnailsController()->fileList();
   KMO_OpeningController* opening = window.openingController();
   KMO_BrowseModesController* modes = window.browseModesController();
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);

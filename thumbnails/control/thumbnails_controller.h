@@ -1,34 +1,26 @@
 #pragma once
 // The thumbnail list's controller: one object for each concern, each
-// answering its rows of the command table or its signals (the filter
-// commands, the sort and filter panel's requests, the folder's thumbnail
-// fetch, the thumbnail sizes, the grid's fitting, the periodic passes, the
-// grid commands and switch, the list receiver); to the other features it is
-// the list shown.
+// answering its rows of the command table or its signals, and the list
+// shown that the other features see.
 #include <QObject>
 
-#include "services/kmo_file_list_service.h"
+#include "thumbnails/control/list_shown.h"
 #include "thumbnails/control/thumbnail_hosts.h"
 #include "thumbnails/control/thumbnails_parts.h"
 
 class KMO_FileFilterCommands;
 class KMO_GridCommands;
 class KMO_GridFitting;
-class KMO_ListPasses;
 class KMO_SortFilterRequests;
 class KMO_ThumbnailFetchCommand;
 class KMO_ThumbnailSizes;
-class KMO_ThumbnailsGridSwitch;
-class KMO_ThumbnailsListReceiver;
 class KMO_WindowFilmstrip;
 class QTimeLine;
 class kmo_display_service;
 class kmo_image_service;
 class kmo_windows_service;
 
-class KMO_ThumbnailsController : public QObject,
-                                 public kmo_file_list_service,
-                                 private kmo_thumbnails_parts_t {
+class KMO_ThumbnailsController : public QObject, private kmo_thumbnails_parts_t {
   Q_OBJECT
 
  public:
@@ -37,7 +29,7 @@ class KMO_ThumbnailsController : public QObject,
   KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images);
   ~KMO_ThumbnailsController() override;
   // What is made after this controller: the display and the side-by-side
-  // windows; the filmstrip's requests and place memory, with the road. The
+  // windows; the filmstrip's requests and place memory, with the road; the
   // check marks, thumbnail parameters and sort and filter panel, and the
   // window's periodic timeline, connected once they exist.
   void connectServices(kmo_display_service& display, kmo_windows_service& windows);
@@ -45,6 +37,7 @@ class KMO_ThumbnailsController : public QObject,
   void connectSignals();
   void connectTimeline(QTimeLine* periodic);
 
+  kmo_file_list_service& fileList() { return listShown_; }
   KMO_ThumbnailHosts& hosts() { return hosts_; }
   KMO_ThumbnailsListReceiver& listReceiver() { return *list_; }
   KMO_ThumbnailsGridSwitch& gridSwitch() { return *grid_; }
@@ -57,18 +50,9 @@ class KMO_ThumbnailsController : public QObject,
   KMO_ListPasses& passes() { return *passes_; }
 
  private:
-  bool gridShown() const override;
-  void switchGrid(bool grid, bool keepFile) override;
-  QStringList listedPaths() const override;
-  int rowOfPath(const QString& path) const override;
-  void setFolderCaption(const QString& text) override;
-  void enableFilesSelectionActions(bool on) override;
-  void recalculateStats(int frame) override;
-  void doFilesFilter(int frame) override;
-
   KMO_ThumbnailHosts hosts_;
-  KMO_ThumbnailsListReceiver* list_;
   KMO_ThumbnailsGridSwitch* grid_;
+  KMO_ThumbnailsListReceiver* list_;
   KMO_GridCommands* gridCommands_;
   KMO_FileFilterCommands* filter_;
   KMO_SortFilterRequests* sortFilter_;
@@ -76,4 +60,5 @@ class KMO_ThumbnailsController : public QObject,
   KMO_ThumbnailSizes* sizes_;
   KMO_GridFitting* gridFitting_;
   KMO_ListPasses* passes_;
+  KMO_ListShown listShown_;
 };

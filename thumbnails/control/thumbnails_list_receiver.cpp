@@ -16,11 +16,11 @@
 #include "folders/folders_data.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_windows_service.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -48,8 +48,8 @@ int listedRow(const KMO_Context& context, const QString& path) {
 
 KMO_ThumbnailsListReceiver::KMO_ThumbnailsListReceiver(const kmo_thumbnails_parts_t& parts,
                                                        kmo_image_service& images,
-                                                       const kmo_file_list_service& fileList, QObject* parent)
-    : QObject(parent), kmo_thumbnails_parts_t(parts), images_(images), fileList_(fileList) {}
+                                                       const KMO_ThumbnailsGridSwitch& grid, QObject* parent)
+    : QObject(parent), kmo_thumbnails_parts_t(parts), images_(images), grid_(grid) {}
 
 // The caption is the label at the head of the thumbnail grid; a long text
 // is shortened in the middle to the visible page.
@@ -60,7 +60,7 @@ void KMO_ThumbnailsListReceiver::setFolderCaption(const QString& text) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = fileList_.gridShown() ? gui.gridStack : gui.centralStack;
+  QStackedWidget* stack = grid_.gridShown() ? gui.gridStack : gui.centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }

@@ -15,8 +15,8 @@
 #include "browse/opening/base/file_list_window_port.h"
 #include "thumbnails/control/thumbnails_parts.h"
 
+class KMO_ThumbnailsGridSwitch;
 class KMO_WindowFilmstrip;
-class kmo_file_list_service;
 class kmo_image_service;
 class kmo_windows_service;
 
@@ -27,10 +27,10 @@ class KMO_ThumbnailsListReceiver : public QObject,
   Q_OBJECT
 
  public:
-  // `fileList` says whether the grid is shown; `images` answers the list
+  // `grid` says whether the grid is shown; `images` answers the list
   // position.
   KMO_ThumbnailsListReceiver(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                             const kmo_file_list_service& fileList, QObject* parent);
+                             const KMO_ThumbnailsGridSwitch& grid, QObject* parent);
   // The side-by-side windows, made after the controller, and the
   // filmstrip's place memory, made with the opening road.
   void setWindows(kmo_windows_service& windows) { windows_ = &windows; }
@@ -80,7 +80,7 @@ class KMO_ThumbnailsListReceiver : public QObject,
 
  private:
   kmo_image_service& images_;
-  const kmo_file_list_service& fileList_;
+  const KMO_ThumbnailsGridSwitch& grid_;
   kmo_windows_service* windows_ = nullptr;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;
 };
