@@ -205,7 +205,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  c,
                                  c.windowSide(),
                                  thumbnails,
-                                 thumbnails,
+                                 d->controllers.thumbnailsController->listMetadata(),
                                  c,
                                  displayCtl.afterDisplay().port(),
                                  nullptr,

@@ -262,7 +262,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
-  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listReceiver();
+  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listMetadata();
   thumbnails.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
   EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
             (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));

@@ -27,7 +27,8 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t&
       sizes_(new KMO_ThumbnailSizes(parts, *grid_, images, this)),
       gridFitting_(new KMO_GridFitting(parts, *grid_, this)),
       passes_(new KMO_ListPasses(parts, hosts_, this)),
-      listShown_(context, *grid_, *list_, *passes_) {
+      listShown_(context, *grid_, *list_, *passes_),
+      listMetadata_(parts.thumbnailData) {
   setObjectName(QStringLiteral("ThumbnailsController"));
 }
 

@@ -4,6 +4,7 @@
 // shown that the other features see.
 #include <QObject>
 
+#include "thumbnails/control/list_metadata_receiver.h"
 #include "thumbnails/control/list_shown.h"
 #include "thumbnails/control/thumbnail_hosts.h"
 #include "thumbnails/control/thumbnails_parts.h"
@@ -40,6 +41,7 @@ class KMO_ThumbnailsController : public QObject, private kmo_thumbnails_parts_t 
   kmo_file_list_service& fileList() { return listShown_; }
   KMO_ThumbnailHosts& hosts() { return hosts_; }
   KMO_ThumbnailsListReceiver& listReceiver() { return *list_; }
+  KMO_ListMetadataReceiver& listMetadata() { return listMetadata_; }
   KMO_ThumbnailsGridSwitch& gridSwitch() { return *grid_; }
   KMO_GridCommands& gridCommands() { return *gridCommands_; }
   KMO_FileFilterCommands& filterCommands() { return *filter_; }
@@ -61,4 +63,5 @@ class KMO_ThumbnailsController : public QObject, private kmo_thumbnails_parts_t 
   KMO_GridFitting* gridFitting_;
   KMO_ListPasses* passes_;
   KMO_ListShown listShown_;
+  KMO_ListMetadataReceiver listMetadata_;
 };

@@ -2,9 +2,7 @@
 // message over the grid, the selection commands, the place in the list kept
 // across the update, the filter put aside by a folder change, and the
 // follow-ups other features own (recent folders, the side-by-side windows,
-// the list position, renames and undo); and its side in the metadata
-// decoder: vanished files, the folders the cache keeps, the files queued for
-// their metadata and the emptied queue.
+// the list position, renames and undo).
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,8 +12,6 @@
 #include "browse/opening/folder_caption.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_windows_service.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -173,54 +169,4 @@ void KMO_ThumbnailsListReceiver::restoreUndoSelection(const QStringList&) {
 // for it runs now.
 void KMO_ThumbnailsListReceiver::undoLastOp() {
   emit wantUndoLastOp();
-}
-
-namespace {
-
-// The queue of a reload's reads (ahead of the list's own requests).
-constexpr unsigned kChangedFilesQueueFlags = 2;
-
-KMO_MetadataDecoder* listDecoder(const thumbnail_data_t* thumbnails) {
-  return thumbnails ? thumbnails->decoder : nullptr;
-}
-
-}  // namespace
-
-void KMO_ThumbnailsListReceiver::cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->cleanupMissingFiles(folder, list);
-}
-
-// The metadata cache spares the entries of these folders when it trims its
-// entries above its limit; without a kept folder it trims none.
-void KMO_ThumbnailsListReceiver::setListFolders(const QSet<QString>& folders) {
-  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
-  if (!decoder) return;
-  KMO_MetadataCache& cache = decoder->metadataCache();
-  cache.setKeptFolder(QString());
-  for (const QString& folder : folders)
-    if (!folder.isEmpty()) cache.keptFolders.insert(folder.toLower());
-}
-
-void KMO_ThumbnailsListReceiver::decodeFiles(const DualFileInfoList& list, unsigned mask,
-                                             unsigned queueFlags) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->decodeFiles(list, mask, queueFlags);
-}
-
-void KMO_ThumbnailsListReceiver::clearListQueue() {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->clearMDQ();
-}
-
-// The cached records go first, so that nothing shows the old file's values
-// (the EXIF panel waits for the new ones); the forced read replaces what is
-// still in flight, and the thumbnail database finds its record stale by
-// the file's size and times.
-void KMO_ThumbnailsListReceiver::rereadChangedFiles(const DualFileInfoList& list) {
-  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
-  if (!decoder || list.isEmpty()) return;
-  KMO_MetadataCache& cache = decoder->metadataCache();
-  for (const DualFileInfo& entry : list) {
-    cache.removeEntry(entry.mainFile.filePath());
-    if (entry.hasPair()) cache.removeEntry(entry.pairedFile.filePath());
-  }
-  decoder->decodeFiles(list, MDQ_FORCE | MDQ_MASK_METADATA | MDQ_THUMB, kChangedFilesQueueFlags);
 }
