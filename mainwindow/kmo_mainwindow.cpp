@@ -67,12 +67,12 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : d->commandTargets->controllers()) {
-      if (!controller) continue;
-      panel->disconnect(controller);
-      // The objects that answer a controller's commands are its children.
-      for (QObject* part : controller->children()) panel->disconnect(part);
-    }
+    for (QObject* controller : d->commandTargets->controllers())
+      if (controller) panel->disconnect(controller);
+    // The sort and filter panel's requests and the histogram's statistics
+    // switch reach objects the thumbnails controller holds.
+    if (d->controllers.thumbnailsController)
+      for (QObject* part : d->controllers.thumbnailsController->children()) panel->disconnect(part);
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
