@@ -58,10 +58,6 @@ class KMO_MainWindow : public KMO_Window {
   // Test code only: the size at the last bottom-bar fitting.
   void setLastHandledSizeForTest(const QSize& size);
 
-  class KMO_BarLayoutPort& barLayoutPort() const override;
-  class KMO_WindowFilterHost* filterHost() const override;
-  class KMO_WindowStatsHost* statsHost() const override;
-
   // ---- Start-up paths, derived settings ----
   quint32 corvidFlags() const;
   void setStartupFile(const QString& path);
@@ -86,6 +82,12 @@ class KMO_MainWindow : public KMO_Window {
 
  private:
   friend class KMO_WindowConstruction;
+  // The feature controllers the composition root made (each null until
+  // then) and the window's state they change, both held by the window.
+  const kmo_controllers_t& controllers_;
+  const kmo_window_state_t state_;
+  // Whether a construction step could not make one of its objects.
+  bool constructionFailed_ = false;
   // The file context menus of the thumbnails and the image windows.
   KMO_FileContextMenus* fileMenus_ = nullptr;
   // The views' mouse commands and navigation keys.

@@ -133,9 +133,15 @@ bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_c
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*d),
-                                                std::make_unique<KMO_WindowStatsHost>(*d));
+  auto filter = std::make_unique<KMO_WindowFilterHost>(*d);
+  auto stats = std::make_unique<KMO_WindowStatsHost>(*d, *filter);
+  filter->setStatsHost(*stats);
+  d->controllers.thumbnailsController->hosts().set(std::move(filter), std::move(stats));
   return true;
+}
+
+kmo_window_build_t KMO_WindowConstruction::build() const {
+  return {*q, d->changedState(), *q->viewInput_, *q->fileMenus_, d->filesFilter, d->startGeometry};
 }
 
 void KMO_WindowConstruction::createMenus() {
