@@ -66,11 +66,6 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   using T = KMO_ThumbnailsController;
   using O = KMO_OpeningController;
   KMO_OpeningController* opening = c.openingController;
-  // The grid's files go to the road's opening, which the window makes later.
-  QObject::connect(&thumbnails->gridSwitch(), &KMO_ThumbnailsGridSwitch::wantGridFileOpened, opening,
-                   [&w](const QString& path) {
-                     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openGridFile(path);
-                   });
   QObject::connect(thumbnails, &T::wantRowFileOpened, opening, [&w](const QString& path) {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
   });

@@ -181,8 +181,8 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // answers the road's paging, the end of a display, the list follow-ups
   // that open no file and the processing lock's calls back, and the
   // window's place and the caches around the road; the folders controller
-  // the folder opening; the thumbnails controller the window's and the
-  // metadata decoder's side of a delivered list; the display controller the
+  // the folder opening; the thumbnails controller the grid switch and the
+  // window's and the metadata decoder's side of a delivered list; the display controller the
   // end of a display.
   kmo_window_services_t& services = d->dialogs->services();
   KMO_PrefsSettings& settings = services.settings;
@@ -195,6 +195,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  settings,
                                  browse,
                                  c.windowSide(),
+                                 d->controllers.thumbnailsController->gridSwitch(),
                                  folders.road(),
                                  c.windowSide(),
                                  c,

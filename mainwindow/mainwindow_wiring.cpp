@@ -70,8 +70,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
              &KMO_LayoutController::filmstripVisibilityChanged);
 
   thumbnail_data_t* t = d->thumbnailData;
-  q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
-             &KMO_ThumbnailsController::thumbActivated);
+  q->connect(t, &thumbnail_data_t::fileActivated, &d->controllers.thumbnailsController->gridSwitch(),
+             &KMO_ThumbnailsGridSwitch::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
   q->connect(t, &thumbnail_data_t::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q->viewInput_, &KMO_ViewInput::filmstripResized);

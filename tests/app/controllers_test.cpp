@@ -24,7 +24,7 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/control/opened_file_interface.h"
@@ -229,8 +229,8 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
                                   &KMO_LayoutController::foldersFilteringChanged));
 }
 
-// The grid's button, the statistics switch, an activated thumbnail and a
-// double click on the image reach the thumbnails controller; the scene's
+// The grid's button, the statistics switch and a double click on the image
+// reach the thumbnails controller, an activated thumbnail its grid switch; the scene's
 // texture-filtering warning reaches the display controller. The window
 // keeps none of these slots.
 TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
@@ -248,8 +248,8 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
   using T = KMO_ThumbnailsController;
   EXPECT_TRUE(QObject::disconnect(window.gui().histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
                                   &T::switchGridRawRead));
-  EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated, thumbs,
-                                  &T::thumbActivated));
+  EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated,
+                                  &thumbs->gridSwitch(), &KMO_ThumbnailsGridSwitch::thumbActivated));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
@@ -395,10 +395,10 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
                                   &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
 }
 
-// The grid switch, the caption over the grid and the emptied list reach the
-// thumbnails and opening controllers through the services the composition
-// root hands the opening controller, the hot-folder host and the folders
-// controller.
+// The grid switch the opening road holds, the caption over the grid and the
+// emptied list reach the thumbnails and opening controllers through the
+// services the composition root hands the opening road, the hot-folder host
+// and the folders controller.
 TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
@@ -415,7 +415,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   window.show();
   QCoreApplication::processEvents();
 
-  KMO_OpeningWindowPort& place = opening->windowSide();
+  KMO_GridSwitchPort& place = window.thumbnailsController()->gridSwitch();
   KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);

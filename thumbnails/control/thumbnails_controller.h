@@ -115,9 +115,8 @@ class KMO_ThumbnailsController : public QObject,
   void turnGrid();
   void switchGridRawRead();
   void turnFilenameFilter();
-  // A thumbnail activated in the grid shows its image; a double click on
-  // the empty image view asks for a file, on an image may return to the grid.
-  void thumbActivated(const QString& path);
+  // A double click on the empty image view asks for a file, on an image
+  // may return to the grid.
   void doubleClickOnView();
 
  private:

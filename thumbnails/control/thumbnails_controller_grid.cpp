@@ -53,10 +53,6 @@ void KMO_ThumbnailsController::turnGrid() {
   if (change) switchGrid(target, false);
 }
 
-void KMO_ThumbnailsController::thumbActivated(const QString& path) {
-  grid_->switchGridFor(false, false, path);
-}
-
 void KMO_ThumbnailsController::doubleClickOnView() {
   const QString current = context.currentFile();
   if (current.isEmpty()) {

@@ -9,10 +9,6 @@
 #include <cstdio>
 
 #include "app/base/raw_processor_settings.h"
-#include "vocab/cache_sizes.h"
-#include "vocab/pref_keys.h"
-#include "vocab/pref_values.h"
-#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -24,12 +20,15 @@
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
-#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
@@ -40,8 +39,6 @@
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
@@ -54,6 +51,10 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "views/zoom_ports.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace kmo_probe {
 
@@ -69,6 +70,7 @@ class ProbeWindow : public KMO_SettingsPort,
                     public KMO_OpeningModelPort,
                     public KMO_BrowseModePort,
                     public KMO_OpeningWindowPort,
+                    public KMO_GridSwitchPort,
                     public KMO_CacheControlPort,
                     public KMO_PagingPort,
                     public KMO_RoadInterfacePort,
@@ -113,7 +115,7 @@ class ProbeWindow : public KMO_SettingsPort,
   void openStaticFilelist(const QString&, bool) override {}
 
   void setCurrentFolder(const QString&) override {}
-  bool gridShown() override { return false; }
+  bool gridShown() const override { return false; }
   void switchGrid(bool, bool) override {}
   bool fullscreenChecked() override { return false; }
   void raiseWindow() override {}
@@ -340,8 +342,8 @@ struct OpenRoad::Parts {
         jpegCache(parallel_prefetch_generic_count(jpegSlots(prefs), prefs), jpegSlots(prefs)),
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
         road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
-             {window, window, window, window, window, panels, window, window, window, window, window, panels,
-              metadata, listRoad, panels, &window}) {
+             {window, window, window, window, window, window, panels, window, window, window, window, window,
+              panels, metadata, listRoad, panels, &window}) {
     listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);

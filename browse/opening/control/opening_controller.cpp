@@ -111,7 +111,6 @@ void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_w
   windows_ = &windows;
   fileList_ = &fileList;
   openedFile_->setFileList(fileList);
-  windowSide_->setFileList(fileList);
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {

@@ -810,7 +810,7 @@ TEST_F(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   ASSERT_TRUE(window.services().fileList->gridShown());
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
 
-  window.thumbnailsController()->thumbActivated(paths[2]);
+  window.thumbnailsController()->gridSwitch().thumbActivated(paths[2]);
   EXPECT_TRUE(
       kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
       << qPrintable(window.openingRoad()->state().currentFile);
