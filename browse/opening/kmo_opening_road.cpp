@@ -96,7 +96,8 @@ struct KMO_OpeningRoad::Parts {
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
         neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}) {
-    display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
+    QObject::connect(&display, &KMO_MainDisplayAdapter::displayed, &context,
+                     [this](int direction) { neighbour.afterDisplay(direction); });
     caches.beforeLookup = [this] { display.settlePrepared(); };
   }
 
