@@ -6,7 +6,9 @@
 
 #include "app/composition_root.h"
 #include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/rename_follow_up.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "culling/control/bottom_bar_ratings.h"
 #include "culling/control/culling_controller.h"
@@ -69,11 +71,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   QObject::connect(thumbnails, &T::wantRowFileOpened, opening, [&w](const QString& path) {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
   });
-  QObject::connect(thumbnails, &T::wantFileDialog, opening, &O::openFile);
+  QObject::connect(thumbnails, &T::wantFileDialog, &opening->openCommands(), &KMO_OpenCommands::openFile);
   using R = KMO_ThumbnailsListReceiver;
   KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
-  QObject::connect(list, &R::wantRenameFollowed, opening, &O::rewriteForRename);
-  QObject::connect(list, &R::wantRenamedSelectionFollowed, opening, &O::rewriteRenamedSelection);
+  KMO_RenameFollowUp* rename = &opening->renameFollowUp();
+  QObject::connect(list, &R::wantRenameFollowed, rename, &KMO_RenameFollowUp::rewriteForRename);
+  QObject::connect(list, &R::wantRenamedSelectionFollowed, rename,
+                   &KMO_RenameFollowUp::rewriteRenamedSelection);
   return true;
 }
 

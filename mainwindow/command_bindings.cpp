@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "culling/control/culling_controller.h"
 #include "fileops/control/fileops_controller.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using O = KMO_OpeningController;
+using OC = KMO_OpenCommands;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using FM = KMO_FolderMarks;
@@ -188,7 +190,7 @@ bottom_bar_command_t partPress(QAbstractButton* button) {
 }  // namespace
 
 const action_command_t actionCommands[] = {
-    action<O, &O::openFile>("OpenFile"),
+    partAction<&O::openCommands, &OC::openFile>("OpenFile"),
     action<O, &O::firstFile>("FirstFile"),
     action<O, &O::prevFile>("PrevFile"),
     action<O, &O::nextFile>("NextFile"),
@@ -197,7 +199,7 @@ const action_command_t actionCommands[] = {
     action<O, &O::prev2File>("Prev2File"),
     action<O, &O::next2File>("Next2File"),
     action<O, &O::next3File>("Next3File"),
-    action<O, &O::openFolder>("OpenFolder"),
+    partAction<&O::openCommands, &OC::openFolder>("OpenFolder"),
     action<B, &B::openFolderWithSubfolders>("OpenFolderwSubfolders"),
     action<B, &B::openFileList>("OpenFileList"),
     action<B, &B::hotfolderMode>("HotfolderMode"),
@@ -444,7 +446,7 @@ const int actionCommandCount = int(std::size(actionCommands));
 
 QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
   QVector<bottom_bar_command_t> list = {
-      click<O, &O::openFile>(bb.openFile),
+      partClick<&O::openCommands, &OC::openFile>(bb.openFile),
       partPress<&D::exposure, &E::exposureMinus>(bb.exposureMinus),
       partClick<&D::exposure, &E::exposurePlus>(bb.exposurePlus),
       click<O, &O::prevFile>(bb.prevFile),

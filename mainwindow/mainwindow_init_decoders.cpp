@@ -12,6 +12,7 @@
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
+#include "browse/opening/control/secondary_openings.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -225,7 +226,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->connectFileNameCache();
   d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
-  QObject::connect(&c, &KMO_OpeningController::multiwindowMenusFollow, &c,
+  QObject::connect(&c.secondaryOpenings(), &KMO_SecondaryOpenings::multiwindowMenusFollow, &c,
                    [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); });
   // Each display draws the focus peaking the controls show, makes the
   // grading maps of embedded profiles with the display's colour management

@@ -27,9 +27,12 @@
 #include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
+#include "browse/opening/control/secondary_openings.h"
+#include "browse/opening/control/thumb_open_queue.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -119,29 +122,31 @@ TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
-// The buttons and the timeline reach the controller, a slot the window no
-// longer has.
+// The buttons and the timeline reach the controller or its open commands,
+// a slot the window no longer has.
 TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   KMO_MainWindow window;
-  QObject* opening = window.openingController();
+  KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
+  QObject* open = &opening->openCommands();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const struct {
     QObject* sender;
     const char* signal;
     const char* slot;
+    QObject* receiver;
   } byName[] = {
-      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile())},
-      {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile())},
-      {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile())},
-      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
+      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile()), open},
+      {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile()), opening},
+      {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile()), opening},
+      {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int)), opening},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
     ASSERT_NE(c.sender, nullptr);
     EXPECT_LT(window.metaObject()->indexOfSlot(c.slot + 1), 0);
-    EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, opening, nullptr));
-    EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, opening, nullptr));
+    EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, c.receiver, nullptr));
+    EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, c.receiver, nullptr));
   }
 }
 
@@ -168,26 +173,31 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
   }
 }
 
-// The views', drop targets' and the side-by-side windows' cache answers reach the controller.
+// The views', drop targets' and the side-by-side windows' cache answers
+// reach the controller and its command objects.
 TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   KMO_MainWindow window;
   KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
+  using S = KMO_SecondaryOpenings;
+  KMO_SecondaryOpenings* secondary = &opening->secondaryOpenings();
   thumbnail_data_t* thumbs = window.thumbnailData();
   ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.root().caches.rawCache());
-  EXPECT_TRUE(
-      QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
+  EXPECT_TRUE(QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, &opening->thumbOpenQueue(),
+                                  &KMO_ThumbOpenQueue::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening,
                                   &C::filmGridResizeHandler));
-  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
-                                  &C::openDroppedFile2));
-  // The main view's answers go straight to the road, not through the controller.
-  EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
-                                   opening, nullptr));
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, secondary,
+                                  &S::openDroppedFile2));
+  // The main view's answers go straight to the road, not through the
+  // controller or the secondary openings.
+  for (QObject* receiver : {static_cast<QObject*>(opening), static_cast<QObject*>(secondary)})
+    EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
+                                     receiver, nullptr));
   EXPECT_TRUE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::corvidBusy2,
-                                  opening, &C::retryCorvid2));
+                                  secondary, &S::retryCorvid2));
 }
 
 // The bottom bar's panel buttons and its editor entry, the filmstrip's
