@@ -49,7 +49,6 @@ KMO_OpeningController::~KMO_OpeningController() {
 void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
                                             kmo_file_list_service& fileList) {
   fileOps_ = &fileOps;
-  windows_ = &windows;
   fileList_ = &fileList;
   secondary_->setWindows(windows);
   openedFile_->setFileList(fileList);

@@ -167,12 +167,6 @@ class KMO_OpeningController : public QObject,
   void firstLastFile(int end, const char* name);
   // Neighbour prefetch of the rows given around the current row.
   void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
-  // The drive type of a path's volume (KMO_DriveType).
-  int volumeType(const QString& path) override;
-  // The image caches' clearing and busy decodes.
-  void clearCachesForVolume(const QString& volume) override;
-  void clearJpegCache() override;
-  int busyDecodes() override;
   void benchmarkResults();
   // The benchmark run's settings word (low 16 bits: files per pass, high
   // bits: how the run ends), kept between runs and restored at start.
@@ -224,6 +218,12 @@ class KMO_OpeningController : public QObject,
   bool folderOpenedSinceStart() const override;
   void clearFileList() override;
   void noRawFilesFound(const QString& folder, int mode) override;
+  // The service's drive type of a path's volume (KMO_DriveType), and the
+  // image caches' clearing and busy decodes.
+  int volumeType(const QString& path) override;
+  void clearCachesForVolume(const QString& volume) override;
+  void clearJpegCache() override;
+  int busyDecodes() override;
 
   // The road's ports, answered for the road only. The prefetch after a
   // display:
@@ -240,7 +240,6 @@ class KMO_OpeningController : public QObject,
 
   const kmo_opening_parts_t parts_;
   kmo_file_ops_service* fileOps_ = nullptr;
-  kmo_windows_service* windows_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;
   KMO_OpeningRoad* road_ = nullptr;
   std::unique_ptr<KMO_WindowPaging> paging_;
