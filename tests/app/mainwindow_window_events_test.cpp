@@ -28,6 +28,10 @@
 #include "widgets/kmo_gui.h"
 #include "window/window_screens.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_mainwindow_window_events_test {
+
 namespace {
 
 class WindowEvents : public testing::Test {
@@ -266,3 +270,5 @@ TEST_F(WindowEvents, AMoveOrResizeRefitsTheBarThePanelsAndTheWhiteBalanceBox) {
 }
 
 }  // namespace
+
+}  // namespace app_mainwindow_window_events_test
