@@ -1,5 +1,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/file_context_menus.h"
+#include "mainwindow/layout_controller.h"
 #include "mainwindow/view_input.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
@@ -39,11 +40,11 @@
 #include "window/kmo_window_stats_host.h"
 
 bool KMO_MainWindow::constructionFailed() const {
-  return d->constructionFailed_;
+  return constructionFailed_;
 }
 
 kmo_window_state_t KMO_MainWindow::stateForTest() {
-  return d->changedState();
+  return state_;
 }
 
 kmo_window_root_t KMO_MainWindow::root() const {
@@ -52,11 +53,11 @@ kmo_window_root_t KMO_MainWindow::root() const {
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
                                char** argv, QWidget* parent, Qt::WindowFlags flags)
-    : KMO_Window(graphicsMode, parent, flags) {
+    : KMO_Window(graphicsMode, parent, flags), controllers_(d->controllers), state_(d->changedState()) {
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   fileMenus_ = new KMO_FileContextMenus(*this);
   viewInput_ = new KMO_ViewInput(*this);
-  d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
+  constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
   d->constructionArgs_.argv = nullptr;
 }
@@ -67,27 +68,30 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : d->commandTargets->controllers())
+    for (QObject* controller : root().commandTargets.controllers())
       if (controller) panel->disconnect(controller);
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
-  releaseComponents(d->controllers.lifecycleController
-                        ? d->controllers.lifecycleController->processingLockAtClose()
-                        : true);
+  releaseComponents(
+      controllers_.lifecycleController ? controllers_.lifecycleController->processingLockAtClose() : true);
 }
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the window ends the program: the lifecycle controller runs the
   // closing sequence.
-  if (d->controllers.lifecycleController)
-    d->controllers.lifecycleController->closeEvent(event);
+  if (controllers_.lifecycleController)
+    controllers_.lifecycleController->closeEvent(event);
   else
     event->accept();
 }
 
 void KMO_MainWindow::startupLog(const char* line) const {
-  if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+  if (prefs().ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+}
+
+KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
+  return *d->controllers.layoutController;
 }
 
 KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
@@ -100,18 +104,18 @@ KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
 
 // One accessor a line.
 // clang-format off
-KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }
-KMO_HelpController& KMO_MainWindow::help() const { return *d->controllers.helpController; }
-KMO_BrowseModesController* KMO_MainWindow::browseModesController() const { return d->controllers.browseModesController; }
-KMO_ThumbnailsController* KMO_MainWindow::thumbnailsController() const { return d->controllers.thumbnailsController; }
-KMO_FoldersController* KMO_MainWindow::foldersController() const { return d->controllers.foldersController; }
-KMO_CullingController* KMO_MainWindow::cullingController() const { return d->controllers.cullingController; }
-KMO_FileOpsController* KMO_MainWindow::fileOpsController() const { return d->controllers.fileOpsController; }
-KMO_DisplayController* KMO_MainWindow::displayController() const { return d->controllers.displayController; }
-KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->controllers.windowsController; }
-KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
-KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
-KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
+KMO_OpeningController* KMO_MainWindow::openingController() const { return controllers_.openingController; }
+KMO_HelpController& KMO_MainWindow::help() const { return *controllers_.helpController; }
+KMO_BrowseModesController* KMO_MainWindow::browseModesController() const { return controllers_.browseModesController; }
+KMO_ThumbnailsController* KMO_MainWindow::thumbnailsController() const { return controllers_.thumbnailsController; }
+KMO_FoldersController* KMO_MainWindow::foldersController() const { return controllers_.foldersController; }
+KMO_CullingController* KMO_MainWindow::cullingController() const { return controllers_.cullingController; }
+KMO_FileOpsController* KMO_MainWindow::fileOpsController() const { return controllers_.fileOpsController; }
+KMO_DisplayController* KMO_MainWindow::displayController() const { return controllers_.displayController; }
+KMO_WindowsController* KMO_MainWindow::windowsController() const { return controllers_.windowsController; }
+KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return controllers_.lifecycleController; }
+KMO_LayoutController* KMO_MainWindow::layoutController() const { return controllers_.layoutController; }
+KMO_PrefsController* KMO_MainWindow::prefsController() const { return controllers_.prefsController; }
 QSize KMO_MainWindow::lastHandledSize() const { return lastHandledSize_; }
 void KMO_MainWindow::refitBarOnNextResize() { lastHandledSize_ = QSize(-1, -1); }
 void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { lastHandledSize_ = size; }

@@ -86,6 +86,12 @@ class KMO_MainWindow : public KMO_Window {
 
  private:
   friend class KMO_WindowConstruction;
+  // The feature controllers the composition root made (each null until
+  // then) and the window's state they change, both held by the window.
+  const kmo_controllers_t& controllers_;
+  const kmo_window_state_t state_;
+  // Whether a construction step could not make one of its objects.
+  bool constructionFailed_ = false;
   // The file context menus of the thumbnails and the image windows.
   KMO_FileContextMenus* fileMenus_ = nullptr;
   // The views' mouse commands and navigation keys.

@@ -18,8 +18,8 @@
 #include "views/control/sharpening_commands.h"
 #include "views/control/white_balance_commands.h"
 #include "views/control/zoom_control.h"
-#include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
+#include "window/shown_file.h"
 
 KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_state_t& state) {
   KMO_LayoutController::services_t s;
@@ -68,8 +68,4 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
     QObject::connect(prefs, &KMO_PrefsController::bottomBarEditorWanted, layout,
                      &KMO_LayoutController::runStatusBarEdit);
   return layout;
-}
-
-KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
-  return *d->controllers.layoutController;
 }

@@ -6,30 +6,30 @@
 
 #include "app/base/start_geometry.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_construction.h"
+#include "mainwindow/window_build.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window_p.h"
 
-bool KMO_WindowConstruction::placeWindow() {
+void window_build::placeWindow(const kmo_window_build_t& b, KMO_Settings& lastUsed) {
+  KMO_MainWindow* q = &b.window;
+  const QDesktopWidget* desktop = q->root().desktop;
   StartGeometryInput in;
-  const QVariant saved = d->lastUsed_->value(QStringLiteral("MainWinNormalGeometry"));
+  const QVariant saved = lastUsed.value(QStringLiteral("MainWinNormalGeometry"));
   in.saved = saved.canConvert<QRect>() ? saved.toRect() : QRect();
-  for (int i = 0; i < d->desktop->screenCount(); ++i) in.screens << d->desktop->availableGeometry(i);
-  in.maximizedMarker = d->lastUsed_->value(QStringLiteral("MainWindowMaximized"), 0).toInt();
-  const QRect available = d->desktop->availableGeometry(q);
+  for (int i = 0; i < desktop->screenCount(); ++i) in.screens << desktop->availableGeometry(i);
+  in.maximizedMarker = lastUsed.value(QStringLiteral("MainWindowMaximized"), 0).toInt();
+  const QRect available = desktop->availableGeometry(q);
   in.availableWidth = available.width();
   in.availableHeight = available.height();
-  in.startupLogging = prefInt(d->prefs, pref_key::StartupLogging) > 0;
+  in.startupLogging = prefInt(b.state.prefs, pref_key::StartupLogging) > 0;
 
   const StartGeometry chosen = chooseStartGeometry(in);
   for (const QString& line : chosen.log) qDebug().noquote() << line;
   q->setGeometry(chosen.geometry);
-  if (chosen.useSaved) d->startGeometry = chosen.geometry;
+  if (chosen.useSaved) b.startGeometry = chosen.geometry;
   const StartGeometryFix fix = startGeometryFix(chosen, q->geometry());
   for (const QString& line : fix.log) qDebug().noquote() << line;
   if (fix.move) q->move(fix.topLeft);
   if (fix.resize) q->resize(fix.size);
-  return true;
 }

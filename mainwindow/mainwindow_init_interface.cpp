@@ -27,6 +27,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/control/exposure_commands.h"
 #include "views/kmo_view.h"
@@ -138,7 +139,7 @@ bool KMO_WindowConstruction::hideFolderTreeFilter() {
 }
 
 bool KMO_WindowConstruction::initMainWindowLayout() {
-  createMainWindow();
+  window_build::createMainWindow(build());
   if (!kmo_made(d->gui.viewGrid, "view grid")) return false;
   d->gui.viewGrid->setLockedMask(lockedViewMask(d->prefs, *d->lastUsed_));
   q->startupLog("STARTUP: Mainwindow created");
@@ -146,7 +147,7 @@ bool KMO_WindowConstruction::initMainWindowLayout() {
 }
 
 bool KMO_WindowConstruction::initSubWindows() {
-  createSubWindows();
+  window_build::createSubWindows(build());
   q->startupLog("STARTUP: Dock widgets created");
   return true;
 }
@@ -185,7 +186,7 @@ bool KMO_WindowConstruction::initRightClickMenu() {
 }
 
 bool KMO_WindowConstruction::connectInterface() {
-  connectInterfaceSignals();
+  window_build::connectInterfaceSignals(build());
   q->startupLog("STARTUP: GUI signals connected");
   return true;
 }
@@ -201,13 +202,13 @@ bool KMO_WindowConstruction::initWBControlsStep() {
   d->controllers.displayController->exposure().contrastChange(0);
   d->controllers.displayController->exposure().enableContrast(false);
   d->controllers.cullingController->bottomBar().setBottomBarRejectButton();
-  initWBControls();
+  window_build::initWBControls(build());
   q->startupLog("STARTUP: WB controls inited");
   return true;
 }
 
 bool KMO_WindowConstruction::connectBottomBar() {
-  connectBottomBarSignals();
+  window_build::connectBottomBarSignals(build());
   q->startupLog("STARTUP: Statusbar signals connected");
   return true;
 }
@@ -218,19 +219,24 @@ bool KMO_WindowConstruction::initNoFileState() {
 }
 
 bool KMO_WindowConstruction::restoreInterfaceState() {
-  initInterfaceState(*d->lastUsed_);
+  window_build::initInterfaceState(build(), *d->lastUsed_);
   return true;
 }
 
 bool KMO_WindowConstruction::restoreThumbnailDisplay() {
-  initThumbnailDisplay(*d->lastUsed_);
+  window_build::initThumbnailDisplay(build(), *d->lastUsed_);
   q->startupLog("STARTUP: Thumbnails display inited from settings");
   return true;
 }
 
 bool KMO_WindowConstruction::restoreFolderPanelState() {
-  initFolderPanelState(*d->lastUsed_);
+  window_build::initFolderPanelState(build(), *d->lastUsed_);
   q->startupLog("STARTUP: Folders window parameters setup completed");
+  return true;
+}
+
+bool KMO_WindowConstruction::placeWindow() {
+  window_build::placeWindow(build(), *d->lastUsed_);
   return true;
 }
 

@@ -11,13 +11,14 @@
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
 #include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
 #include "folders/base/folder_panel_options.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_construction.h"
+#include "mainwindow/window_build.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -30,9 +31,9 @@
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
 #include "widgets/settings_bytes.h"
-#include "window/kmo_window_p.h"
 #include "window/sort_filter_state.h"
 #include "window/window_actions.h"
+#include "window/window_dialogs.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ int availableHeight(const QWidget* window) {
 
 // The grid's horizontal margin: the stored value, at most a third of the
 // thumbnail width, at least 10.
-int gridHMargin(int stored, int thumbnailWidth) { return std::max(10, std::min(stored, thumbnailWidth / 3)); }
+int gridHMargin(int stored, int thumbnailWidth) {
+  return std::max(10, std::min(stored, thumbnailWidth / 3));
+}
 
 // Checks the move-after entry of the stored choice: entry index + 1 when a
 // choice was stored, else entry 0 ("do not move"). Only the panel's list of
@@ -56,38 +59,39 @@ void restoreMoveAfter(const QVector<QAction*>& actions, bool moveAfterSet, int i
 
 }  // namespace
 
-void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
+void window_build::initInterfaceState(const kmo_window_build_t& b, KMO_Settings& lastUsed) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  KMO_WindowActions& actions = q->root().actions;
   {
     KMO_Settings top;
-    d->recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
-    d->recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
+    actions.recentFiles() = top.value(QStringLiteral("recentFileList")).toStringList();
+    actions.recentFolders() = top.value(QStringLiteral("recentFolderList")).toStringList();
   }
-  d->actions->updateRecentFileActions();
-  d->actions->updateRecentFolderActions();
-  d->controllers.foldersController->recent().loadRecentCopyToFolders();
-  d->controllers.foldersController->recent().loadRecentMoveToFolders();
+  actions.updateRecentFileActions();
+  actions.updateRecentFolderActions();
+  q->foldersController()->recent().loadRecentCopyToFolders();
+  q->foldersController()->recent().loadRecentMoveToFolders();
 
-  restoreMoveAfter(d->gui.xmpWindow->moveAfterActions,
-                   lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
+  restoreMoveAfter(s.gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());
-  d->gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
-  d->gui.exifWindow->setSingleColumn(d->exifSettings.showNames != 4);
+  s.gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
+  s.gui.exifWindow->setSingleColumn(s.exifSettings.showNames != 4);
 
-  d->filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
-  if (!d->filesFilter.isEmpty())
-    main_actions::setActionEnabled(d->keyact, QStringLiteral("FolderFilterRecall"), true);
-  d->thumbnailData->folderStats.deserializeDataRanges(
+  b.filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
+  if (!b.filesFilter.isEmpty())
+    main_actions::setActionEnabled(s.keyact, QStringLiteral("FolderFilterRecall"), true);
+  q->thumbnailData()->folderStats.deserializeDataRanges(
       lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 
   // The subfolder, slideshow and rename dialogs are made on first use with
   // these settings.
-  d->subfolderCompleter = lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool();
-  d->renameDialogSetup = readRenameDialogSetup(lastUsed);
-  d->dialogsReady = true;
+  q->root().dialogs.setStoredSettings(lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool(),
+                                      readRenameDialogSetup(lastUsed));
 
-  d->context.listState().sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
+  q->context().listState().sortOrder = restoreSortPanel(lastUsed, *s.gui.sortFilterWindow);
 
-  KMO_StatsWindow* stats = d->gui.statsWindow;
+  KMO_StatsWindow* stats = s.gui.statsWindow;
   stats->alwaysCorrAction->setChecked(lastUsed.value(QStringLiteral("AlwaysOEPlusCorr"), false).toBool());
   stats->colorAction->setChecked(lastUsed.value(QStringLiteral("StatsInColor"), true).toBool());
   stats->countsAction->setChecked(lastUsed.value(QStringLiteral("StatsDisplayCount"), false).toBool());
@@ -95,34 +99,40 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   stats->setLines(lastUsed.value(QStringLiteral("StatsWindowLines"), 3).toInt());
 }
 
-void KMO_WindowConstruction::initThumbnailDisplay(KMO_Settings& lastUsed) {
+void window_build::initThumbnailDisplay(const kmo_window_build_t& b, KMO_Settings& lastUsed) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  thumbnail_data_t* thumbnails = q->thumbnailData();
   const int height = availableHeight(q);
-  d->thumbnailData->gridView->macDragOffset = dragOffset(d->prefs);
-  thumb_params_t& grid = d->thumbnailData->gridParams;
+  thumbnails->gridView->macDragOffset = dragOffset(s.prefs);
+  thumb_params_t& grid = thumbnails->gridParams;
   grid.initFromSettings(lastUsed, height < 1000 ? 200 : 300, QStringLiteral("Grid"), 1, 1);
   grid.displayIconAction->setVisible(false);
   grid.hMargin = gridHMargin(lastUsed.value(QStringLiteral("GridHMargin"), 10).toInt(), grid.thumbnailWidth);
-  d->thumbnailData->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150,
-                                                     QStringLiteral("Filmstrip"), 0, 0);
+  thumbnails->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150,
+                                               QStringLiteral("Filmstrip"), 0, 0);
 }
 
-void KMO_WindowConstruction::initFolderPanelState(KMO_Settings& lastUsed) {
-  KMO_Folders* panel = d->gui.foldersWindow;
-  if (d->foldersData->tree) {
+void window_build::initFolderPanelState(const kmo_window_build_t& b, KMO_Settings& lastUsed) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  const kmo_window_root_t root = q->root();
+  KMO_Folders* panel = s.gui.foldersWindow;
+  if (root.foldersData->tree) {
     const folder_panel_options_t options = folder_panel_options_t::fromSettings(lastUsed);
     panel->setOptionChecks(options);
-    d->foldersData->applyOptions(options);
+    root.foldersData->applyOptions(options);
   }
-  if (prefInt(d->prefs, pref_key::UseBuiltinFoldersIcons) > 0)
-    applyFolderIcons(folderIconProvider(d->prefs, d->icons.get(), d->whiteIcons.get()), d->foldersData->tree,
+  if (prefInt(s.prefs, pref_key::UseBuiltinFoldersIcons) > 0)
+    applyFolderIcons(folderIconProvider(s.prefs, root.icons, root.whiteIcons), root.foldersData->tree,
                      panel->favoritePanel);
-  panel->extraScrollRows = prefClamped(d->prefs, pref_key::FolderScrollExtraLines);
+  panel->extraScrollRows = prefClamped(s.prefs, pref_key::FolderScrollExtraLines);
 
   const QString lockedKey = QStringLiteral("LockedHistogramHeight");
   if (lastUsed.contains(lockedKey) && lastUsed.value(lockedKey).toInt() > 0)
-    d->gui.histogramWindow->setLockedHeight(lastUsed.value(lockedKey).toInt());
+    s.gui.histogramWindow->setLockedHeight(lastUsed.value(lockedKey).toInt());
 
   const XmpTextLines lines = xmpTextLines(lastUsed, availableHeight(q));
-  d->gui.xmpWindow->setTitleLines(std::clamp(lines.title, 0, 3));
-  d->gui.xmpWindow->setDescriptionLines(std::clamp(lines.description, 0, 3));
+  s.gui.xmpWindow->setTitleLines(std::clamp(lines.title, 0, 3));
+  s.gui.xmpWindow->setDescriptionLines(std::clamp(lines.description, 0, 3));
 }

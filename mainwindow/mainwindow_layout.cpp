@@ -15,7 +15,7 @@
 #include "mainwindow/file_context_menus.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/view_input.h"
-#include "mainwindow/window_construction.h"
+#include "mainwindow/window_build.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_dnd_label.h"
 #include "processing/raw_processor.h"
@@ -33,7 +33,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_splash.h"
-#include "window/kmo_window_p.h"
+#include "window/kmo_controllers.h"
 
 namespace {
 
@@ -49,91 +49,95 @@ QLabel* headerLabel(QWidget* parent, QHBoxLayout* layout) {
 }  // namespace
 
 void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
-  if (d->splash) return;
+  QWidget*& splash = ownedParts().splash;
+  if (splash) return;
   auto* window = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
   connect(window, &KMO_splash::licenseRequested, this, [this] {
-    if (d->controllers.helpController) d->controllers.helpController->showLicense();
+    if (controllers_.helpController) controllers_.helpController->showLicense();
   });
-  d->splash = window;
+  splash = window;
 }
 
 void KMO_MainWindow::setSplashPalette(const QPalette& palette) {
-  if (auto* window = qobject_cast<KMO_splash*>(d->splash)) window->setpix(palette);
+  if (auto* window = qobject_cast<KMO_splash*>(root().splash)) window->setpix(palette);
 }
 
-void KMO_WindowConstruction::createMainWindow() {
-  d->gui.centralStack = new QStackedWidget(q);
-  d->gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(d->prefs, pref_key::MultiWindowOrder)),
-                                     ::KMO_GraphicsMode(d->graphicsMode), &d->keyact.shortcuts, &d->prefs,
-                                     d->gui.centralStack);
-  d->gui.centralStack->addWidget(d->gui.viewGrid);
+void window_build::createMainWindow(const kmo_window_build_t& b) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  const kmo_window_root_t root = q->root();
+  s.gui.centralStack = new QStackedWidget(q);
+  s.gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(s.prefs, pref_key::MultiWindowOrder)),
+                                    ::KMO_GraphicsMode(root.graphicsMode), &s.keyact.shortcuts, &s.prefs,
+                                    s.gui.centralStack);
+  s.gui.centralStack->addWidget(s.gui.viewGrid);
 
-  d->gui.gridContainer = new QWidget(d->gui.centralStack);
-  d->gui.gridContainer->setObjectName(QStringLiteral("gridContainer"));
-  d->gui.gridContainer->setCursor(Qt::ArrowCursor);
-  d->gui.gridContainerLayout = new QVBoxLayout(d->gui.gridContainer);
-  d->gui.gridContainerLayout->setContentsMargins(1, 1, 1, 1);
+  s.gui.gridContainer = new QWidget(s.gui.centralStack);
+  s.gui.gridContainer->setObjectName(QStringLiteral("gridContainer"));
+  s.gui.gridContainer->setCursor(Qt::ArrowCursor);
+  s.gui.gridContainerLayout = new QVBoxLayout(s.gui.gridContainer);
+  s.gui.gridContainerLayout->setContentsMargins(1, 1, 1, 1);
 
-  d->gui.gridHeader = new QWidget(d->gui.gridContainer);
-  d->gui.gridHeader->setCursor(Qt::ArrowCursor);
-  d->gui.gridHeader->setFocusPolicy(Qt::NoFocus);
-  d->gui.gridHeader->setContentsMargins(10, 0, 10, 0);
-  d->gui.gridHeaderLayout = new QHBoxLayout(d->gui.gridHeader);
-  d->gui.gridHeaderLayout->setContentsMargins(0, 0, 0, 0);
-  d->gui.gridHeaderLabel1 = headerLabel(d->gui.gridHeader, d->gui.gridHeaderLayout);
-  d->gui.gridHeaderLabel2 = headerLabel(d->gui.gridHeader, d->gui.gridHeaderLayout);
-  d->gui.gridHeaderLayout->addStretch(41);
-  d->gui.gridParamsButton = new QPushButton(d->gui.gridHeader);
-  d->gui.gridParamsButton->setToolTip(QStringLiteral("Thumbnail display parameters"));
-  d->gui.gridParamsButton->setCursor(Qt::ArrowCursor);
-  d->gui.gridParamsButton->setFocusPolicy(Qt::NoFocus);
-  d->gui.gridParamsButton->setMenu(d->thumbnailData->gridParams.topMenu);
-  d->gui.gridHeaderLayout->addWidget(d->gui.gridParamsButton, 0, Qt::AlignRight);
-  d->gui.gridContainerLayout->addWidget(d->gui.gridHeader);
+  s.gui.gridHeader = new QWidget(s.gui.gridContainer);
+  s.gui.gridHeader->setCursor(Qt::ArrowCursor);
+  s.gui.gridHeader->setFocusPolicy(Qt::NoFocus);
+  s.gui.gridHeader->setContentsMargins(10, 0, 10, 0);
+  s.gui.gridHeaderLayout = new QHBoxLayout(s.gui.gridHeader);
+  s.gui.gridHeaderLayout->setContentsMargins(0, 0, 0, 0);
+  s.gui.gridHeaderLabel1 = headerLabel(s.gui.gridHeader, s.gui.gridHeaderLayout);
+  s.gui.gridHeaderLabel2 = headerLabel(s.gui.gridHeader, s.gui.gridHeaderLayout);
+  s.gui.gridHeaderLayout->addStretch(41);
+  s.gui.gridParamsButton = new QPushButton(s.gui.gridHeader);
+  s.gui.gridParamsButton->setToolTip(QStringLiteral("Thumbnail display parameters"));
+  s.gui.gridParamsButton->setCursor(Qt::ArrowCursor);
+  s.gui.gridParamsButton->setFocusPolicy(Qt::NoFocus);
+  s.gui.gridParamsButton->setMenu(q->thumbnailData()->gridParams.topMenu);
+  s.gui.gridHeaderLayout->addWidget(s.gui.gridParamsButton, 0, Qt::AlignRight);
+  s.gui.gridContainerLayout->addWidget(s.gui.gridHeader);
 
-  d->gui.gridStack = new QStackedWidget(d->gui.gridContainer);
-  d->gui.gridStack->addWidget(d->thumbnailData->gridView);
-  d->gui.gridMessageLabel = new KMO_DND_Label(d->gui.gridStack);
-  d->gui.gridMessageLabel->setMinimumWidth(10);
-  d->gui.gridMessageLabel->setAlignment(Qt::AlignCenter);
-  d->gui.gridStack->addWidget(d->gui.gridMessageLabel);
-  d->gui.gridContainerLayout->addWidget(d->gui.gridStack);
+  s.gui.gridStack = new QStackedWidget(s.gui.gridContainer);
+  s.gui.gridStack->addWidget(q->thumbnailData()->gridView);
+  s.gui.gridMessageLabel = new KMO_DND_Label(s.gui.gridStack);
+  s.gui.gridMessageLabel->setMinimumWidth(10);
+  s.gui.gridMessageLabel->setAlignment(Qt::AlignCenter);
+  s.gui.gridStack->addWidget(s.gui.gridMessageLabel);
+  s.gui.gridContainerLayout->addWidget(s.gui.gridStack);
 
-  d->gui.centralStack->addWidget(d->gui.gridContainer);
-  d->gui.gridStack->setCurrentIndex(0);
-  d->gui.centralStack->setCurrentIndex(0);
-  q->setCentralWidget(d->gui.centralStack);
+  s.gui.centralStack->addWidget(s.gui.gridContainer);
+  s.gui.gridStack->setCurrentIndex(0);
+  s.gui.centralStack->setCurrentIndex(0);
+  q->setCentralWidget(s.gui.centralStack);
   q->setAcceptDrops(true);
-  if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
+  if (s.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
-  KMO_View* primary = d->gui.viewGrid->view(-1);
-  d->gui.viewGrid->setWindowPort(&d->controllers.windowsController->windowFiles());
+  KMO_View* primary = s.gui.viewGrid->view(-1);
+  s.gui.viewGrid->setWindowPort(&q->windowsController()->windowFiles());
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
-  q->connect(primary, &KMO_View::ev_KeyCaught, q->viewInput_, &KMO_ViewInput::navigationKey);
-  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
-  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q->fileMenus_,
+  q->connect(primary, &KMO_View::ev_KeyCaught, &b.viewInput, &KMO_ViewInput::navigationKey);
+  q->connect(s.gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, &b.viewInput, &KMO_ViewInput::mouseCommand);
+  q->connect(s.gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, &b.fileMenus,
              &KMO_FileContextMenus::showForImageWindow);
-  q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
+  q->connect(primary, &KMO_View::ev_doubleclick, q->thumbnailsController(),
              &KMO_ThumbnailsController::doubleClickOnView);
-  q->connect(primary, &KMO_View::ev_mouseclick, q->viewInput_, &KMO_ViewInput::mouseCommand);
-  q->connect(primary, &KMO_View::ev_CustomWB, &d->controllers.displayController->whiteBalance(),
+  q->connect(primary, &KMO_View::ev_mouseclick, &b.viewInput, &KMO_ViewInput::mouseCommand);
+  q->connect(primary, &KMO_View::ev_CustomWB, &q->displayController()->whiteBalance(),
              &KMO_WhiteBalanceCommands::setCustomWB);
-  q->connect(primary, &KMO_View::ev_fileContextMenu, q->fileMenus_,
-             &KMO_FileContextMenus::showForImageWindow);
-  q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
-             &d->controllers.displayController->colourProfiles(), &KMO_ColourProfiles::warnAnisoFiltering);
+  q->connect(primary, &KMO_View::ev_fileContextMenu, &b.fileMenus, &KMO_FileContextMenus::showForImageWindow);
+  q->connect(s.gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, &q->displayController()->colourProfiles(),
+             &KMO_ColourProfiles::warnAnisoFiltering);
 }
 
-void KMO_WindowConstruction::initWBControls() {
-  QComboBox* list = d->gui.bottomBar.wbPresets;
-  if (!d->rawProcessor || !list || list->count() > 0) return;
-  for (const wb_item_t& entry : d->rawProcessor->wbTable)
-    list->addItem(KMO_RawProcessor::index2wbname(entry.code));
-  list->setCurrentIndex(d->rawProcessor->wbIndex);
+void window_build::initWBControls(const kmo_window_build_t& b) {
+  KMO_MainWindow* q = &b.window;
+  KMO_RawProcessor* processor = q->root().rawProcessor;
+  QComboBox* list = b.state.gui.bottomBar.wbPresets;
+  if (!processor || !list || list->count() > 0) return;
+  for (const wb_item_t& entry : processor->wbTable) list->addItem(KMO_RawProcessor::index2wbname(entry.code));
+  list->setCurrentIndex(processor->wbIndex);
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
   q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged),
-             &d->controllers.displayController->whiteBalance(), &KMO_WhiteBalanceCommands::setWB);
+             &q->displayController()->whiteBalance(), &KMO_WhiteBalanceCommands::setWB);
 }

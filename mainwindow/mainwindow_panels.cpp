@@ -16,7 +16,7 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_construction.h"
+#include "mainwindow/window_build.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -32,7 +32,6 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_tips.h"
-#include "window/kmo_window_p.h"
 
 namespace {
 
@@ -55,88 +54,28 @@ void extendFilmstripMenu(KMO_DockWidget* panel, const thumb_params_t& params) {
   menu->addMenu(params.tooltipsMenu);
 }
 
-}  // namespace
-
-void KMO_WindowConstruction::createSubWindows() {
-  KMO_Settings lastUsed("LastUsed");
-  const auto action = [d = d](const char* name) { return d->keyact.action_map.value(QLatin1String(name)); };
-
-  d->gui.histogramWindow =
-      dock(q,
-           new KMO_HistogramWindow(d->style.infoStyleTable, d->fonts, action("Window_Histogram"),
-                                   d->style.histogramColors, q),
-           "Window_Histogram", Qt::RightDockWidgetArea);
-  d->gui.statsWindow = dock(
-      q,
-      new KMO_StatsWindow(d->style.infoStyleTable, d->fonts, action("Window_Stats"), d->style.statsColors, q),
-      "Window_Stats", Qt::RightDockWidgetArea);
-  d->gui.filmstripWindow =
-      dock(q,
-           new KMO_Filmstrip(d->style.styleTable, prefClamped(d->prefs, pref_key::ScrollBarsHeight), d->fonts,
-                             d->thumbnailData->filmstripView, action("Window_Filmstrip"), q),
-           "Window_Filmstrip", Qt::BottomDockWidgetArea);
-  extendFilmstripMenu(d->gui.filmstripWindow, d->thumbnailData->filmstripParams);
-  d->gui.xmpWindow = dock(
-      q,
-      new KMO_GI_XMPWindow(d->style.infoStyleTable, d->fonts, action("Window_XMP"), d->xmpConfig.xmpLabels(),
-                           prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0,
-                           prefInt(d->prefs, pref_key::XMPReadonly) > 0, 1, 3, q),
-      "Window_XMP", Qt::RightDockWidgetArea);
-  d->gui.sortFilterWindow =
-      dock(q, new KMO_SortFilterPanel(d->style.infoStyleTable, d->fonts, action("Window_SortFilter"), q),
-           "Window_SortFilter", Qt::RightDockWidgetArea);
-  createFoldersPanel(lastUsed);
-  d->gui.exifWindow = dock(q, new KMO_ExifWindow(d->style.infoStyleTable, d->fonts, action("Window_EXIF"), q),
-                           "Window_EXIF", Qt::LeftDockWidgetArea);
-  d->gui.exifWindow->alwaysShowOptions = true;
-  d->gui.exifWindow->optionsMenu->addSeparator();
-  d->gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"),
-                                            d->controllers.prefsController,
-                                            &KMO_PrefsController::editExifPrefs);
-
-  d->gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  const QVector<KMO_DockWidget*> panels = d->gui.persistencePanels();
-  for (KMO_DockWidget* panel : panels) panel->dockedAtCreation = !panel->isFloating();
-  const bool outside = prefInt(d->prefs, pref_key::NoTransparencyOutsideWindows) < 1;
-  // The sort and filter panel is styled once more after the others.
-  const QVector<KMO_DockWidget*> styleOrder = {
-      d->gui.xmpWindow,   d->gui.sortFilterWindow, d->gui.exifWindow,    d->gui.histogramWindow,
-      d->gui.statsWindow, d->gui.filmstripWindow,  d->gui.foldersWindow, d->gui.sortFilterWindow};
-  for (KMO_DockWidget* panel : styleOrder) {
-    panel->opacityOutsideParent = outside;
-    panel->dockMayChanged();
-  }
-  restoreFavorites(lastUsed);
-
-  d->gui.manualWBDialog = new KMO_SetManualWB(d->style.styleTable, q);
-  d->gui.manualWBDialog->setEditMode(std::min(prefClamped(d->prefs, pref_key::ManualWBEditMode), 1));
-  d->gui.xmpFeedback = new KMO_XMP_Feedback(q);
-  d->gui.dateRangeEdit = new KMO_DateRangeEdit(q);
-  q->startupLog("STARTUP: Subwindows created");
-  d->gui.tips = new KMO_Tips(prefInt(d->prefs, pref_key::TipsShowAtStartup) > 0,
-                             lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
-                             prefClamped(d->prefs, pref_key::DialogsFont), d->style.dialogStyle, q);
-  d->gui.tips->documentFolder = PDFsAndScriptsDir().path();
-  q->connect(d->gui.tips, &KMO_Tips::closing, d->controllers.helpController, &KMO_HelpController::tipsClosed);
-  q->startupLog("STARTUP: Tips created and loaded");
+// The start-up log's line, when the preferences ask for it.
+void startupLog(const kmo_window_state_t& s, const char* line) {
+  if (s.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
-void KMO_WindowConstruction::createFoldersPanel(KMO_Settings& lastUsed) {
-  Q_UNUSED(lastUsed);
-  d->gui.foldersWindow = dock(q,
-                              new KMO_Folders(d->style.infoStyleTable, d->fonts, d->foldersData->view,
-                                              d->keyact.action_map.value(QStringLiteral("Window_Folders")),
-                                              prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0, q),
-                              "Window_Folders", Qt::LeftDockWidgetArea);
-  d->gui.foldersWindow->favouritesAction =
-      d->keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
-  d->gui.foldersWindow->favoritePanel->setHomeFolder(homeFolder());
+// The folders panel with its favourites, and the favourites' folder list.
+void createFoldersPanel(const kmo_window_build_t& b) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  s.gui.foldersWindow = dock(q,
+                             new KMO_Folders(s.style.infoStyleTable, s.fonts, q->root().foldersData->view,
+                                             s.keyact.action_map.value(QStringLiteral("Window_Folders")),
+                                             prefInt(s.prefs, pref_key::SimpleFoldersHandling) > 0, q),
+                             "Window_Folders", Qt::LeftDockWidgetArea);
+  s.gui.foldersWindow->favouritesAction = s.keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
+  s.gui.foldersWindow->favoritePanel->setHomeFolder(homeFolder());
   // Icon size and indentation follow the panel font from the start.
-  d->gui.foldersWindow->applyStyle(d->style.infoStyleTable, d->style.menuStyle, d->fonts, 0);
+  s.gui.foldersWindow->applyStyle(s.style.infoStyleTable, s.style.menuStyle, s.fonts, 0);
 }
 
-void KMO_WindowConstruction::restoreFavorites(KMO_Settings& lastUsed) {
-  KMO_Folders* folders = d->gui.foldersWindow;
+void restoreFavorites(const kmo_window_state_t& s, KMO_Settings& lastUsed) {
+  KMO_Folders* folders = s.gui.foldersWindow;
   const bool visible = lastUsed.value(QStringLiteral("favoriteFoldersVisible"), true).toBool();
   folders->favoritePanel->setVisible(visible);
   folders->favouritesVisible = visible;
@@ -144,4 +83,70 @@ void KMO_WindowConstruction::restoreFavorites(KMO_Settings& lastUsed) {
   const QString listKey = QStringLiteral("favoriteFoldersList");
   folders->favoritePanel->setFolderlist(lastUsed.contains(listKey) ? lastUsed.value(listKey).toStringList()
                                                                    : QStringList{homeFolder()});
+}
+
+}  // namespace
+
+void window_build::createSubWindows(const kmo_window_build_t& b) {
+  KMO_MainWindow* q = &b.window;
+  const kmo_window_state_t& s = b.state;
+  KMO_Settings lastUsed("LastUsed");
+  const auto action = [&s](const char* name) { return s.keyact.action_map.value(QLatin1String(name)); };
+
+  s.gui.histogramWindow =
+      dock(q,
+           new KMO_HistogramWindow(s.style.infoStyleTable, s.fonts, action("Window_Histogram"),
+                                   s.style.histogramColors, q),
+           "Window_Histogram", Qt::RightDockWidgetArea);
+  s.gui.statsWindow = dock(
+      q, new KMO_StatsWindow(s.style.infoStyleTable, s.fonts, action("Window_Stats"), s.style.statsColors, q),
+      "Window_Stats", Qt::RightDockWidgetArea);
+  s.gui.filmstripWindow =
+      dock(q,
+           new KMO_Filmstrip(s.style.styleTable, prefClamped(s.prefs, pref_key::ScrollBarsHeight), s.fonts,
+                             q->thumbnailData()->filmstripView, action("Window_Filmstrip"), q),
+           "Window_Filmstrip", Qt::BottomDockWidgetArea);
+  extendFilmstripMenu(s.gui.filmstripWindow, q->thumbnailData()->filmstripParams);
+  s.gui.xmpWindow =
+      dock(q,
+           new KMO_GI_XMPWindow(s.style.infoStyleTable, s.fonts, action("Window_XMP"),
+                                s.xmpConfig.xmpLabels(), prefInt(s.prefs, pref_key::ShowXMPRejectButton) > 0,
+                                prefInt(s.prefs, pref_key::XMPReadonly) > 0, 1, 3, q),
+           "Window_XMP", Qt::RightDockWidgetArea);
+  s.gui.sortFilterWindow =
+      dock(q, new KMO_SortFilterPanel(s.style.infoStyleTable, s.fonts, action("Window_SortFilter"), q),
+           "Window_SortFilter", Qt::RightDockWidgetArea);
+  createFoldersPanel(b);
+  s.gui.exifWindow = dock(q, new KMO_ExifWindow(s.style.infoStyleTable, s.fonts, action("Window_EXIF"), q),
+                          "Window_EXIF", Qt::LeftDockWidgetArea);
+  s.gui.exifWindow->alwaysShowOptions = true;
+  s.gui.exifWindow->optionsMenu->addSeparator();
+  s.gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"), q->prefsController(),
+                                           &KMO_PrefsController::editExifPrefs);
+
+  s.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  const QVector<KMO_DockWidget*> panels = s.gui.persistencePanels();
+  for (KMO_DockWidget* panel : panels) panel->dockedAtCreation = !panel->isFloating();
+  const bool outside = prefInt(s.prefs, pref_key::NoTransparencyOutsideWindows) < 1;
+  // The sort and filter panel is styled once more after the others.
+  const QVector<KMO_DockWidget*> styleOrder = {
+      s.gui.xmpWindow,   s.gui.sortFilterWindow, s.gui.exifWindow,    s.gui.histogramWindow,
+      s.gui.statsWindow, s.gui.filmstripWindow,  s.gui.foldersWindow, s.gui.sortFilterWindow};
+  for (KMO_DockWidget* panel : styleOrder) {
+    panel->opacityOutsideParent = outside;
+    panel->dockMayChanged();
+  }
+  restoreFavorites(s, lastUsed);
+
+  s.gui.manualWBDialog = new KMO_SetManualWB(s.style.styleTable, q);
+  s.gui.manualWBDialog->setEditMode(std::min(prefClamped(s.prefs, pref_key::ManualWBEditMode), 1));
+  s.gui.xmpFeedback = new KMO_XMP_Feedback(q);
+  s.gui.dateRangeEdit = new KMO_DateRangeEdit(q);
+  startupLog(s, "STARTUP: Subwindows created");
+  s.gui.tips = new KMO_Tips(prefInt(s.prefs, pref_key::TipsShowAtStartup) > 0,
+                            lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
+                            prefClamped(s.prefs, pref_key::DialogsFont), s.style.dialogStyle, q);
+  s.gui.tips->documentFolder = PDFsAndScriptsDir().path();
+  q->connect(s.gui.tips, &KMO_Tips::closing, &q->help(), &KMO_HelpController::tipsClosed);
+  startupLog(s, "STARTUP: Tips created and loaded");
 }

@@ -29,7 +29,9 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/image_controls.h"
 #include "window/kmo_window_road_host.h"
+#include "window/window_actions.h"
 #include "window/window_screens.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {

@@ -138,6 +138,10 @@ bool KMO_WindowConstruction::initFilterHosts() {
   return true;
 }
 
+kmo_window_build_t KMO_WindowConstruction::build() const {
+  return {*q, d->changedState(), *q->viewInput_, *q->fileMenus_, d->filesFilter, d->startGeometry};
+}
+
 void KMO_WindowConstruction::createMenus() {
   main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
 }

@@ -6,6 +6,7 @@
 // the window's constructor; what its steps connect reaches the window
 // through the window and its state, never through this object.
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_build.h"
 #include "window/kmo_window_p.h"
 
 class KMO_WindowConstruction {
@@ -19,7 +20,7 @@ class KMO_WindowConstruction {
   using step_t = bool (KMO_WindowConstruction::*)();
   static const step_t steps[];
 
-  // The steps, in their order (mainwindow_init_*.cpp and the topic files).
+  // The steps, in their order (mainwindow_init_*.cpp, window_construction.cpp).
   bool initLoggingThread();
   bool initFolderWatcher();
   bool initRawSwitch();
@@ -92,29 +93,10 @@ class KMO_WindowConstruction {
   void connectJpegCache();
   void connectRawCache();
   void connectFileNameCacheRequests();
-  // The central stack with the view grid and the thumbnail-grid area.
-  void createMainWindow();
-  // The seven side panels and the dialogs kept for the run.
-  void createSubWindows();
   void createMenus();
-  // The bottom bar's white-balance list from the raw processor's table.
-  void initWBControls();
-  // Panels, views, models and folder controller to the window.
-  void connectInterfaceSignals();
-  void connectFolderPanelSignals();
-  // The folders panel with its favourites, and the favourites' folder list.
-  void createFoldersPanel(KMO_Settings& lastUsed);
-  void restoreFavorites(KMO_Settings& lastUsed);
-  // The bottom-bar buttons, its settings-menu entries and the manual
-  // white-balance dialog.
-  void connectBottomBarSignals();
-  // Recent lists, the panels' remembered choices and the dialogs of the run.
-  void initInterfaceState(KMO_Settings& lastUsed);
-  // The grid's and the filmstrip's thumbnail display parameters.
-  void initThumbnailDisplay(KMO_Settings& lastUsed);
-  // The folders panel's options, folder icons, histogram height and the XMP
-  // panel's text lines.
-  void initFolderPanelState(KMO_Settings& lastUsed);
+  // What the builders of the central area, the panels, their connections and
+  // the restored state work on (window_build.h).
+  kmo_window_build_t build() const;
 
   KMO_MainWindow* const q;
   KMO_WindowPrivate* const d;

@@ -9,6 +9,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -19,7 +20,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
-#include "window/kmo_window_p.h"
+#include "vocab/kmo_joinable_thread.h"
+#include "window/kmo_controllers.h"
 
 namespace {
 
@@ -70,45 +72,46 @@ void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache,
 }  // namespace
 
 void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
-  for (const auto& timeline : {d->animatedWBTimeline.get(), d->periodicTimeline.get()})
+  const kmo_window_owned_t o = ownedParts();
+  for (const auto& timeline : {o.animatedWBTimeline.get(), o.periodicTimeline.get()})
     if (timeline) timeline->stop();
   // The roads go first: they hold the caches, the processors and the grid.
   // Before them, the features let go of what they hold of the road.
-  if (d->controllers.helpController) d->controllers.helpController->stopUpdateCheck();
-  if (d->controllers.openingController) d->controllers.openingController->releaseRoad();
-  d->context.setOpeningState(nullptr);
-  d->openingRoad.reset();
-  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->releaseHosts();
-  d->zoomCommands.reset();
+  if (controllers_.helpController) controllers_.helpController->stopUpdateCheck();
+  if (controllers_.openingController) controllers_.openingController->releaseRoad();
+  context().setOpeningState(nullptr);
+  o.openingRoad.reset();
+  if (controllers_.thumbnailsController) controllers_.thumbnailsController->releaseHosts();
+  o.zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
-  if (d->jpegCache) d->jpegCache->stopProcessing();
-  if (d->h265Engine) d->h265Engine->breakAll();
-  if (d->threadController) {
-    d->threadController->exitThreads(kAllThreadKinds);
-    d->threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
+  if (o.jpegCache) o.jpegCache->stopProcessing();
+  if (o.h265Engine) o.h265Engine->breakAll();
+  if (o.threadController) {
+    o.threadController->exitThreads(kAllThreadKinds);
+    o.threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
   }
-  if (d->fileNameCacheThread) {
+  if (o.fileNameCacheThread) {
     // The cache goes with its thread's end; the thread's own queued delete
     // would find no event loop any more, so it is deleted here.
-    d->fileNameCacheThread->quit();
-    if (d->fileNameCacheThread->join(QDeadlineTimer(kFileNameJoinMs))) {
-      QCoreApplication::removePostedEvents(d->fileNameCacheThread);
-      delete d->fileNameCacheThread;
+    o.fileNameCacheThread->quit();
+    if (o.fileNameCacheThread->join(QDeadlineTimer(kFileNameJoinMs))) {
+      QCoreApplication::removePostedEvents(o.fileNameCacheThread);
+      delete o.fileNameCacheThread;
     } else {
       // Deleting a running thread would abort the process.
       qWarning() << "The file-name cache's thread did not end in" << kFileNameJoinMs << "ms; left running";
     }
-    d->fileNameCacheThread = nullptr;
-    d->fileNameCache = nullptr;
+    o.fileNameCacheThread = nullptr;
+    o.fileNameCache = nullptr;
   }
   if (!processingLockHeld) {
     // An opening still held the processing lock: what it works with stays
     // until the rest of the window has gone.
     qWarning() << "Closing without the processing lock: the image caches and the view grid are left in place";
-    leaveUntilTheEnd(d->rawCache, d->jpegCache, d->gui.viewGrid);
+    leaveUntilTheEnd(o.rawCache, o.jpegCache, o.viewGrid);
   }
-  d->rawCache.reset();
-  d->jpegCache.reset();
-  d->h265Engine.reset();
-  d->rawProcessor.reset();
+  o.rawCache.reset();
+  o.jpegCache.reset();
+  o.h265Engine.reset();
+  o.rawProcessor.reset();
 }

@@ -33,6 +33,7 @@
 #include "vocab/rename_result.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_controllers.h"
+#include "window/kmo_window_owned.h"
 #include "window/kmo_window_port.h"
 #include "window/kmo_window_root.h"
 #include "window/program_state.h"
@@ -129,6 +130,8 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   // composition root behind it use; the main window hands the composition
   // root this record of them.
   kmo_window_root_t rootParts() const;
+  // The window-wide objects the main window makes or ends itself.
+  kmo_window_owned_t ownedParts() const;
   // Reads the normal closes of the last runs from the settings store.
   void readRunStats();
 

@@ -90,3 +90,10 @@ kmo_window_root_t KMO_Window::rootParts() const {
           d->roadHost.get(),
           d->zoomCommands.get()};
 }
+
+kmo_window_owned_t KMO_Window::ownedParts() const {
+  return {d->splash,       d->animatedWBTimeline, d->periodicTimeline,    d->openingRoad,
+          d->zoomCommands, d->jpegCache,          d->h265Engine,          d->rawCache,
+          d->rawProcessor, d->threadController,   d->fileNameCacheThread, d->fileNameCache,
+          d->gui.viewGrid};
+}

@@ -2,8 +2,10 @@
 // The window's state behind its d-pointer: the window-wide objects the
 // composition root makes and hands over at the construction steps, the
 // window's own settings and the state of its layout. Included by the
-// window's own files (window/, mainwindow/) only; features reach these
-// objects through the records of parts the composition root hands them.
+// window's own files (window/) and by the main window's construction (its
+// steps and the window's constructor) only; the main window's other parts
+// work through the records of parts the construction and the window hand
+// them, and features through the records the composition root hands them.
 #include <QAtomicInteger>
 #include <QHash>
 #include <QList>
@@ -86,7 +88,6 @@ struct KMO_WindowPrivate {
     char** argv = nullptr;
   };
   construction_args_t constructionArgs_;
-  bool constructionFailed_ = false;
   // The interface-state group, open from its step to the end of construction.
   std::unique_ptr<KMO_Settings> lastUsed_;
 

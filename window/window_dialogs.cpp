@@ -1,6 +1,7 @@
 // The window's dialogs and services, made on first use.
 #include "window/window_dialogs.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 
 #include "fileops/kmo_rename_dialog.h"
@@ -55,6 +56,12 @@ std::optional<bool> KMO_WindowDialogs::unmadeSubfolderCompleter() const {
 std::optional<rename_dialog_state_t> KMO_WindowDialogs::unmadeRenameDialogState() const {
   if (!d->dialogsReady) return std::nullopt;
   return renameDialogStateOf(d->renameDialogSetup);
+}
+
+void KMO_WindowDialogs::setStoredSettings(bool subfolderCompleter, const rename_dialog_setup_t& renameSetup) {
+  d->subfolderCompleter = subfolderCompleter;
+  d->renameDialogSetup = renameSetup;
+  d->dialogsReady = true;
 }
 
 void KMO_WindowDialogs::clearRenameHistory() {

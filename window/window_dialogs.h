@@ -29,6 +29,9 @@ class KMO_WindowDialogs {
   // has read them.
   std::optional<bool> unmadeSubfolderCompleter() const;
   std::optional<rename_dialog_state_t> unmadeRenameDialogState() const;
+  // The stored settings of the subfolder and rename dialogs, read by the
+  // construction; from then on each dialog is made at its first ask.
+  void setStoredSettings(bool subfolderCompleter, const rename_dialog_setup_t& renameSetup);
   // Empties the rename dialog's history, made or not.
   void clearRenameHistory();
   // The settings and prompts services.
