@@ -24,6 +24,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/channel_views.h"
 #include "views/control/colour_profiles.h"
@@ -36,8 +37,10 @@
 #include "views/control/zoom_control.h"
 #include "window/command_targets.h"
 #include "window/creation_check.h"
+#include "window/image_controls.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
+#include "window/status_texts.h"
 
 bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
   if (!makeOpeningController(w, state, c)) return false;
@@ -61,10 +64,10 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                          static_cast<kmo_lifecycle_service*>(c.lifecycleController)->GPURenderingPossible());
                    });
   c.cullingController->connectServices(*c.fileOpsController, c.displayController->service());
-  c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
+  c.browseModesController->connectServices(*c.fileOpsController, c.thumbnailsController->fileList());
   connectThumbnails(c);
   c.openingController->connectServices(*c.fileOpsController, c.windowsController->service(),
-                                       *c.thumbnailsController);
+                                       c.thumbnailsController->fileList());
   c.foldersController->connectServices(*c.fileOpsController, c.windowsController->service());
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
@@ -72,10 +75,16 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                    c.foldersController, [folders = c.foldersController](const QString& folder) {
                      folders->recent().rememberFolder(folder, 0);
                    });
-  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown,
+  QObject::connect(&c.thumbnailsController->sizes(), &KMO_ThumbnailSizes::thumbsDBOutgrown,
                    &c.foldersController->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
+  // The window's status texts and image controls follow the bottom bar's
+  // item settings.
+  if (c.layoutController) {
+    w.root().statusTexts.setBarLayout(*c.layoutController);
+    w.imageControls().setBarLayout(*c.layoutController);
+  }
   connectLifecycleToLayout(c);
   connectPrefs(c);
   kmo_test_query_sources_t queries;
@@ -111,7 +120,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
   // What the window's own parts ask of the features.
   w.root().featureServices = {c.openingController,
                               c.browseModesController,
-                              c.thumbnailsController,
+                              &c.thumbnailsController->fileList(),
                               c.foldersController,
                               c.cullingController,
                               c.fileOpsController,

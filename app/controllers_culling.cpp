@@ -19,14 +19,14 @@ namespace {
 // it lives as long as the controller does.
 class CullingWindow : public QObject, public KMO_CullingWindowPort {
  public:
-  explicit CullingWindow(KMO_MainWindow& window) : w(window) {}
+  CullingWindow(KMO_MainWindow& window, const KMO_ThumbnailHosts& hosts) : w(window), hosts(hosts) {}
 
   KMO_RawProcessor* rawProcessor() const override { return w.root().rawProcessor; }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
   folders_data_t* foldersData() const override { return w.root().foldersData; }
-  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
-  KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
+  KMO_WindowFilterHost* filterHost() const override { return hosts.filter(); }
+  KMO_WindowStatsHost* statsHost() const override { return hosts.stats(); }
   quint32 featureSet() const override { return w.root().featureSet; }
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
                          bool checkThumbQueue) override {
@@ -39,17 +39,18 @@ class CullingWindow : public QObject, public KMO_CullingWindowPort {
 
  private:
   KMO_MainWindow& w;
+  const KMO_ThumbnailHosts& hosts;
 };
 
 }  // namespace
 
 bool composition::makeCullingController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
-  auto* late = new CullingWindow(w);
+  auto* late = new CullingWindow(w, c.thumbnailsController->hosts());
   const kmo_culling_parts_t parts{w,           state.prefs,     state.keyact, state.gui, state.style,
                                   state.fonts, state.xmpConfig, w.context(),  *late};
-  c.cullingController =
-      new KMO_CullingController(parts, *c.openingController, *c.foldersController, *c.thumbnailsController);
+  c.cullingController = new KMO_CullingController(parts, *c.openingController, *c.foldersController,
+                                                  c.thumbnailsController->fileList());
   late->setParent(c.cullingController);
   return true;
 }

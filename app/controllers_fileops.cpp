@@ -21,12 +21,12 @@ namespace {
 // lives as long as the controller does.
 class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
  public:
-  explicit FileOpsWindow(KMO_MainWindow& window) : w(window) {}
+  FileOpsWindow(KMO_MainWindow& window, const KMO_ThumbnailHosts& hosts) : w(window), hosts(hosts) {}
 
   quint32 featureSet() const override { return w.root().featureSet; }
   KMO_WindowRoadHost* roadHost() const override { return w.root().roadHost; }
-  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
-  KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
+  KMO_WindowFilterHost* filterHost() const override { return hosts.filter(); }
+  KMO_WindowStatsHost* statsHost() const override { return hosts.stats(); }
   KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
   KMO_subfolderDialog* subfolderDialog() const override { return w.root().dialogs.subfolderDialog(); }
   KMO_RenameDialog* renameDialog() const override { return w.root().dialogs.renameDialog(); }
@@ -41,13 +41,14 @@ class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
 
  private:
   KMO_MainWindow& w;
+  const KMO_ThumbnailHosts& hosts;
 };
 
 }  // namespace
 
 bool composition::makeFileOpsController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
-  auto* late = new FileOpsWindow(w);
+  auto* late = new FileOpsWindow(w, c.thumbnailsController->hosts());
   const kmo_fileops_parts_t parts{w,
                                   state.prefs,
                                   state.keyact,
@@ -63,7 +64,7 @@ bool composition::makeFileOpsController(KMO_MainWindow& w, const kmo_window_stat
                                   w.root().foldersData,
                                   *late};
   c.fileOpsController = new KMO_FileOpsController(parts, *c.openingController, *c.foldersController,
-                                                  *c.cullingController, *c.thumbnailsController);
+                                                  *c.cullingController, c.thumbnailsController->fileList());
   late->setParent(c.fileOpsController);
   return true;
 }

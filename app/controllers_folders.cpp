@@ -27,7 +27,7 @@ bool composition::makeFoldersController(KMO_MainWindow& w, const kmo_window_stat
                                   w.thumbnailData(),
                                   w.root().foldersData};
   const kmo_folders_services_t services{*c.openingController, *c.browseModesController,
-                                        *c.thumbnailsController};
+                                        c.thumbnailsController->fileList()};
   c.foldersController = new KMO_FoldersController(parts, services);
   c.foldersController->setParent(&w);
   c.foldersController->connectSignals();

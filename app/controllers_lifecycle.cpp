@@ -23,6 +23,7 @@
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/channel_views.h"
@@ -39,7 +40,8 @@ namespace {
 // The main window's display controls as the restored view settings see them.
 class WindowViewSettings : public KMO_ViewSettingsTarget {
  public:
-  WindowViewSettings(KMO_MainWindow& window, KMO_DisplayController& display) : w(window), display(display) {}
+  WindowViewSettings(KMO_MainWindow& window, KMO_DisplayController& display, KMO_GridCommands& grid)
+      : w(window), display(display), grid(grid) {}
 
   void setChannelMask(int mask) override { display.channels().setChannelMask(mask, true); }
   void setFocusPeakMode(int mode) override {
@@ -61,18 +63,19 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
     if (w.gui().histogramWindow && w.gui().histogramWindow->statsButton)
       w.gui().histogramWindow->statsButton->setChecked(checked);
   }
-  void switchGridRawRead() override { w.thumbnailsController()->switchGridRawRead(); }
+  void switchGridRawRead() override { grid.switchGridRawRead(); }
 
  private:
   KMO_MainWindow& w;
   KMO_DisplayController& display;
+  KMO_GridCommands& grid;
 };
 
 // The window's side of starting and closing; a child of the controller, so
 // it lives as long as the controller does.
 class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
  public:
-  explicit LifecycleWindow(KMO_MainWindow& window) : w(window) {}
+  LifecycleWindow(KMO_MainWindow& window, const KMO_ThumbnailHosts& hosts) : w(window), hosts(hosts) {}
 
   void setStartupState(int state) override { w.root().startupState = state; }
   quint32 featureSet() const override { return w.root().featureSet; }
@@ -91,42 +94,44 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
   std::optional<rename_dialog_state_t> unmadeRenameDialogState() const override {
     return w.root().dialogs.unmadeRenameDialogState();
   }
-  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
+  KMO_WindowFilterHost* filterHost() const override { return hosts.filter(); }
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
-  KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
+  KMO_BarLayoutPort& barLayout() override { return *w.layoutController(); }
   KMO_ReturnStepsPort& returnSteps() override { return *w.layoutController(); }
   void evaluateScreenRetina() override { w.root().screens.evaluateScreenRetina(); }
   void changeMainScreenRetina() override { w.root().screens.changeMainScreenRetina(); }
 
  private:
   KMO_MainWindow& w;
+  const KMO_ThumbnailHosts& hosts;
 };
 
 }  // namespace
 
 bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                           kmo_controllers_t& c) {
-  auto* late = new LifecycleWindow(w);
-  const kmo_lifecycle_parts_t parts{w,
-                                    state.prefs,
-                                    state.gui,
-                                    state.style,
-                                    w.root().graphicsMode,
-                                    w.root().actions,
-                                    w.shownFile(),
-                                    w.root().foldersData,
-                                    w.prefsController(),
-                                    *c.openingController,
-                                    w.initialised(),
-                                    state.keyact,
-                                    w.root().caches,
-                                    w.imageControls(),
-                                    w.thumbnailData(),
-                                    *late,
-                                    c.displayController->service(),
-                                    *c.thumbnailsController,
-                                    c.windowsController->service(),
-                                    std::make_shared<WindowViewSettings>(w, *c.displayController)};
+  auto* late = new LifecycleWindow(w, c.thumbnailsController->hosts());
+  const kmo_lifecycle_parts_t parts{
+      w,
+      state.prefs,
+      state.gui,
+      state.style,
+      w.root().graphicsMode,
+      w.root().actions,
+      w.shownFile(),
+      w.root().foldersData,
+      w.prefsController(),
+      *c.openingController,
+      w.initialised(),
+      state.keyact,
+      w.root().caches,
+      w.imageControls(),
+      w.thumbnailData(),
+      *late,
+      c.displayController->service(),
+      c.thumbnailsController->fileList(),
+      c.windowsController->service(),
+      std::make_shared<WindowViewSettings>(w, *c.displayController, c.thumbnailsController->gridCommands())};
   auto* life = new KMO_LifecycleController(parts, &w);
   c.lifecycleController = life;
   late->setParent(life);

@@ -13,6 +13,7 @@
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "services/layout_ports.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
@@ -43,7 +44,7 @@ class PrefsWindow : public QObject,
   thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
-  KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
+  KMO_BarLayoutPort& barLayout() const override { return *w.layoutController(); }
   quint32 featureSet() const override { return w.root().featureSet; }
 
   void setFeatureSet(quint32 features) override { w.root().featureSet = features; }
@@ -114,8 +115,7 @@ void composition::connectPrefs(kmo_controllers_t& c) {
     panels.updateHistogram();
     panels.updateStatsWindow();
   });
-  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
-                   &KMO_ThumbnailsController::filmstripSizeChanged);
-  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, c.thumbnailsController,
-                   &KMO_ThumbnailsController::thumbnailSizeChanged);
+  KMO_ThumbnailSizes* sizes = &c.thumbnailsController->sizes();
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, sizes, &KMO_ThumbnailSizes::filmstripSizeChanged);
+  QObject::connect(prefs, &P::wantThumbnailSizesFollowed, sizes, &KMO_ThumbnailSizes::thumbnailSizeChanged);
 }

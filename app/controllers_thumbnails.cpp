@@ -19,7 +19,10 @@
 #include "folders/control/recent_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "window/kmo_window_filter_host.h"
@@ -65,13 +68,13 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   auto* thumbnails = new KMO_ThumbnailsController(parts, *c.openingController);
   c.thumbnailsController = thumbnails;
   late->setParent(thumbnails);
-  using T = KMO_ThumbnailsController;
-  using O = KMO_OpeningController;
   KMO_OpeningController* opening = c.openingController;
-  QObject::connect(thumbnails, &T::wantRowFileOpened, opening, [&w](const QString& path) {
+  using G = KMO_GridCommands;
+  KMO_GridCommands* gridCommands = &thumbnails->gridCommands();
+  QObject::connect(gridCommands, &G::wantRowFileOpened, opening, [&w](const QString& path) {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
   });
-  QObject::connect(thumbnails, &T::wantFileDialog, &opening->openCommands(), &KMO_OpenCommands::openFile);
+  QObject::connect(gridCommands, &G::wantFileDialog, &opening->openCommands(), &KMO_OpenCommands::openFile);
   using R = KMO_ThumbnailsListReceiver;
   KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
   KMO_RenameFollowUp* rename = &opening->renameFollowUp();

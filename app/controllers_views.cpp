@@ -31,7 +31,7 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
   KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
   KMO_ZoomCommands* zoomCommands() const override { return w.root().zoomCommands; }
   KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
-  KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
+  KMO_BarLayoutPort& barLayout() const override { return *w.layoutController(); }
   KMO_PrefsDialogService* prefsService() const override { return w.prefsController(); }
   quint32 featureSet() const override { return w.root().featureSet; }
   float zoomPixelScale() const override { return w.root().zoomPixelScale; }
@@ -49,15 +49,16 @@ class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
 // The window's side of the side-by-side windows; a child of the controller.
 class WindowsWindow : public QObject, public KMO_WindowsWindowPort {
  public:
-  explicit WindowsWindow(KMO_MainWindow& window) : w(window) {}
+  WindowsWindow(KMO_MainWindow& window, const KMO_ThumbnailHosts& hosts) : w(window), hosts(hosts) {}
 
   KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
   KMO_InfoPanelsPort& infoPanels() const override { return *w.layoutController(); }
   void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
-  bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
+  bool gridWithoutRawRead() const override { return hosts.filter() && hosts.filter()->gridWithoutRawRead(); }
 
  private:
   KMO_MainWindow& w;
+  const KMO_ThumbnailHosts& hosts;
 };
 
 }  // namespace
@@ -81,7 +82,8 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
                                   w.root().selectionStates,
                                   w.thumbnailData(),
                                   *late};
-  c.displayController = new KMO_DisplayController(parts, *c.cullingController, *c.thumbnailsController, &w);
+  c.displayController =
+      new KMO_DisplayController(parts, *c.cullingController, c.thumbnailsController->fileList(), &w);
   late->setParent(c.displayController);
   // A shown file goes into the folders feature's recent-files list.
   QObject::connect(&c.displayController->afterDisplay(), &KMO_AfterDisplayAnswers::wantRememberCurrentFile,
@@ -93,12 +95,13 @@ bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_stat
 
 bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state,
                                         kmo_controllers_t& c) {
-  auto* late = new WindowsWindow(w);
+  auto* late = new WindowsWindow(w, c.thumbnailsController->hosts());
   const kmo_windows_parts_t parts{state.gui,         state.keyact, w.root().actions,  w.root().rawProcessor,
                                   w.initialised(),   w.context(),  w.imageControls(), w.root().caches,
                                   w.thumbnailData(), *late};
-  c.windowsController = new KMO_WindowsController(parts, state.prefs, c.displayController->service(),
-                                                  *c.openingController, *c.thumbnailsController, &w);
+  c.windowsController =
+      new KMO_WindowsController(parts, state.prefs, c.displayController->service(), *c.openingController,
+                                c.thumbnailsController->fileList(), &w);
   late->setParent(c.windowsController);
   return true;
 }

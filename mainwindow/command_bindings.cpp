@@ -19,6 +19,9 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/file_filter_commands.h"
+#include "thumbnails/control/grid_commands.h"
+#include "thumbnails/control/thumbnail_fetch_command.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/channel_views.h"
 #include "views/control/display_controller.h"
@@ -62,6 +65,9 @@ using XU = KMO_UndoCommands;
 using V = KMO_WindowsController;
 using B = KMO_BrowseModesController;
 using T = KMO_ThumbnailsController;
+using TF = KMO_FileFilterCommands;
+using TB = KMO_ThumbnailFetchCommand;
+using TG = KMO_GridCommands;
 using P = KMO_PrefsController;
 using L = KMO_LayoutController;
 using Y = KMO_LifecycleController;
@@ -208,15 +214,15 @@ const action_command_t actionCommands[] = {
     action<F, &F::limitUpperFolder>("FilterToUpperFolder"),
     action<F, &F::foldersFilteringLevelUp>("FilterGoLevelUp"),
     action<F, &F::foldersFilteringReset>("FilterCancel"),
-    action<T, &T::toggleFileFiltering>("FolderFilterToggle"),
-    action<T, &T::rememberCurrentFiltering>("FolderFilterRemember"),
-    action<T, &T::recallCurrentFiltering>("FolderFilterRecall"),
-    action<T, &T::turnFilenameFilter>("FolderFilterFilterByName"),
+    partAction<&T::filterCommands, &TF::toggleFileFiltering>("FolderFilterToggle"),
+    partAction<&T::filterCommands, &TF::rememberCurrentFiltering>("FolderFilterRemember"),
+    partAction<&T::filterCommands, &TF::recallCurrentFiltering>("FolderFilterRecall"),
+    partAction<&T::filterCommands, &TF::turnFilenameFilter>("FolderFilterFilterByName"),
     action<O, &O::reloadCurrentFile>("RefreshFile"),
     action<F, &F::reloadCurrentFolder>("RefreshFolder"),
     action<F, &F::refreshSubfolderTree>("RefreshSubfolderTree"),
     action<F, &F::refreshFolderTree>("RefreshFullFolderTree"),
-    action<T, &T::fetchAllThumbnails>("BuildThumbs"),
+    partAction<&T::fetch, &TB::fetchAllThumbnails>("BuildThumbs"),
     partAction<&F::thumbsDB, &FT::clearThumbsDBManual>("ClearThumbsDB"),
     partAction<&F::volumes, &FV::unloadImage>("UnloadFile"),
     partAction<&X::copyMove, &XM::moveFileSelectFolder>("MoveToFolder"),
@@ -258,10 +264,10 @@ const action_command_t actionCommands[] = {
     action<Y, &Y::close>("ExitProgram"),
     action<O, &O::runBenchmark>("BenchmarkRun"),
     partAction<&F::frames, &FS::saveCurrentFrame>("SaveFrame"),
-    action<T, &T::turnGrid>("ToggleFSGrid"),
-    action<T, &T::turnGrid>("ToggleGridView"),
-    action<T, &T::turnGrid>("ToggleSingleView"),
-    action<T, &T::switchGridRawRead>("GridRawRead"),
+    partAction<&T::gridCommands, &TG::turnGrid>("ToggleFSGrid"),
+    partAction<&T::gridCommands, &TG::turnGrid>("ToggleGridView"),
+    partAction<&T::gridCommands, &TG::turnGrid>("ToggleSingleView"),
+    partAction<&T::gridCommands, &TG::switchGridRawRead>("GridRawRead"),
     partAction<&D::zoom, &Z::zoomPlus>("ZoomIn"),
     partAction<&D::zoom, &Z::zoomMinus>("ZoomOut"),
     partAction<&D::zoom, &Z::actualPixels>("ActualPixels"),
@@ -474,7 +480,7 @@ QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
       partClick<&C::orientation, &CO::rotateLeft>(bb.rotateLeft),
       partClick<&C::orientation, &CO::rotateRight>(bb.rotateRight),
   };
-  if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
+  if (bb.gridButton) list.append(partClick<&T::gridCommands, &TG::turnGrid>(bb.gridButton));
   for (QAbstractButton* button : bb.channelButtons)
     list.append(partClick<&D::channels, &G::switchRGBButtons>(button));
   for (QAbstractButton* button : bb.ratingButtons)

@@ -70,6 +70,10 @@ KMO_MainWindow::~KMO_MainWindow() {
     panel->disconnect(this);
     for (QObject* controller : root().commandTargets.controllers())
       if (controller) panel->disconnect(controller);
+    // The sort and filter panel's requests and the histogram's statistics
+    // switch reach objects the thumbnails controller holds.
+    if (controllers_.thumbnailsController)
+      for (QObject* part : controllers_.thumbnailsController->children()) panel->disconnect(part);
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
@@ -88,18 +92,6 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
 
 void KMO_MainWindow::startupLog(const char* line) const {
   if (prefs().ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
-}
-
-KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
-  return *d->controllers.layoutController;
-}
-
-KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->filterHost() : nullptr;
-}
-
-KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
-  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
 }
 
 // One accessor a line.

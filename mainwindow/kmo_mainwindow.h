@@ -58,10 +58,6 @@ class KMO_MainWindow : public KMO_Window {
   // Test code only: the size at the last bottom-bar fitting.
   void setLastHandledSizeForTest(const QSize& size);
 
-  class KMO_BarLayoutPort& barLayoutPort() const override;
-  class KMO_WindowFilterHost* filterHost() const override;
-  class KMO_WindowStatsHost* statsHost() const override;
-
   // ---- Start-up paths, derived settings ----
   quint32 corvidFlags() const;
   void setStartupFile(const QString& path);

@@ -11,6 +11,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
@@ -36,7 +37,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.hideAllPanels = [&gui = state.gui](const QRect& area, int mode) { gui.hideAll(area, mode); };
   s.restoreAllPanels = [&gui = state.gui] { gui.restoreAllVisibility(); };
   s.gridShown = [&w] { return w.services().fileList->gridShown(); };
-  s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
+  s.turnGrid = [&w] { w.thumbnailsController()->gridCommands().turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
   s.updateZoomTexts = [&w] { w.displayController()->zoom().updateSBzoomAndCursor(); };

@@ -33,7 +33,10 @@
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
@@ -129,7 +132,8 @@ bool KMO_WindowConstruction::publishThumbnailOptions() {
   const bool drag = prefInt(d->prefs, pref_key::ThumbnailDragEnabled) > 0;
   d->thumbnailData->gridView->setDragEnabled(drag);
   d->thumbnailData->filmstripView->setDragEnabled(drag);
-  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->thumbnailSizeChanged();
+  if (d->controllers.thumbnailsController)
+    d->controllers.thumbnailsController->sizes().thumbnailSizeChanged();
   return true;
 }
 
@@ -204,7 +208,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  c,
                                  c.windowSide(),
                                  thumbnails,
-                                 thumbnails,
+                                 d->controllers.thumbnailsController->listMetadata(),
                                  c,
                                  displayCtl.afterDisplay().port(),
                                  nullptr,

@@ -20,6 +20,7 @@
 #include "panels/kmo_dnd_label.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -118,8 +119,8 @@ void window_build::createMainWindow(const kmo_window_build_t& b) {
   q->connect(s.gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, &b.viewInput, &KMO_ViewInput::mouseCommand);
   q->connect(s.gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, &b.fileMenus,
              &KMO_FileContextMenus::showForImageWindow);
-  q->connect(primary, &KMO_View::ev_doubleclick, q->thumbnailsController(),
-             &KMO_ThumbnailsController::doubleClickOnView);
+  q->connect(primary, &KMO_View::ev_doubleclick, &q->thumbnailsController()->gridCommands(),
+             &KMO_GridCommands::doubleClickOnView);
   q->connect(primary, &KMO_View::ev_mouseclick, &b.viewInput, &KMO_ViewInput::mouseCommand);
   q->connect(primary, &KMO_View::ev_CustomWB, &q->displayController()->whiteBalance(),
              &KMO_WhiteBalanceCommands::setCustomWB);

@@ -36,7 +36,10 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/grid_commands.h"
+#include "thumbnails/control/grid_fitting.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -98,8 +101,9 @@ void window_build::connectInterfaceSignals(const kmo_window_build_t& b) {
     q->connect(panel, &KMO_DockWidget::visibilityChanged, q->displayController(),
                &KMO_DisplayController::panelVisibilityChanged);
   q->cullingController()->connectSignals();
-  q->connect(s.gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, q->thumbnailsController(),
-             &KMO_ThumbnailsController::switchGridRawRead);
+  KMO_GridCommands* gridCommands = &q->thumbnailsController()->gridCommands();
+  q->connect(s.gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, gridCommands,
+             &KMO_GridCommands::switchGridRawRead);
   q->connect(s.gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, q->layoutController(),
              &KMO_LayoutController::filmstripVisibilityChanged);
 
@@ -112,8 +116,8 @@ void window_build::connectInterfaceSignals(const kmo_window_build_t& b) {
   for (KMO_ThumbView* view : thumbViews(t))
     q->connect(view, &KMO_ThumbView::fileContextMenuRequest, &b.fileMenus,
                &KMO_FileContextMenus::showForThumbnail);
-  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, q->thumbnailsController(),
-             &KMO_ThumbnailsController::gridWantResize);
+  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, &q->thumbnailsController()->gridFitting(),
+             &KMO_GridFitting::gridWantResize);
 
   KMO_ViewGrid* grid = s.gui.viewGrid;
   KMO_WindowsController* windows = q->windowsController();

@@ -133,8 +133,10 @@ bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_c
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*d),
-                                                std::make_unique<KMO_WindowStatsHost>(*d));
+  auto filter = std::make_unique<KMO_WindowFilterHost>(*d);
+  auto stats = std::make_unique<KMO_WindowStatsHost>(*d, *filter);
+  filter->setStatsHost(*stats);
+  d->controllers.thumbnailsController->hosts().set(std::move(filter), std::move(stats));
   return true;
 }
 

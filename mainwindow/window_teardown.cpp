@@ -81,7 +81,7 @@ void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
   if (controllers_.openingController) controllers_.openingController->releaseRoad();
   context().setOpeningState(nullptr);
   o.openingRoad.reset();
-  if (controllers_.thumbnailsController) controllers_.thumbnailsController->releaseHosts();
+  if (controllers_.thumbnailsController) controllers_.thumbnailsController->hosts().release();
   o.zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (o.jpegCache) o.jpegCache->stopProcessing();

@@ -2,11 +2,15 @@
 // The controls that follow the kind of the shown image and the grid: the
 // single-image, rotation, channel and raw/JPEG controls, and on-screen
 // sharpening as far as the graphics allow.
+class KMO_BarLayoutPort;
 class KMO_WindowPrivate;
 
 class KMO_ImageControls {
  public:
   explicit KMO_ImageControls(KMO_WindowPrivate& state);
+  // The bottom bar's item settings, whose text behaviour the channel
+  // buttons follow; handed over once the layout exists.
+  void setBarLayout(KMO_BarLayoutPort& bar) { bar_ = &bar; }
 
   // The thumbnail grid is on screen; in it, raw data is read only when the
   // grid's raw switch is on.
@@ -31,4 +35,5 @@ class KMO_ImageControls {
 
  private:
   KMO_WindowPrivate* const d;
+  KMO_BarLayoutPort* bar_ = nullptr;
 };

@@ -192,12 +192,12 @@ void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGE
                                                  const QSet<QString>& added, const QSet<QString>& removed) {
   // The statistics directly: the window's slot would also re-apply a
   // ticked checked-files row, and this report comes from that very pass.
-  if (d.window->statsHost()) d.window->statsHost()->selectionChanged(int(flags), added, removed);
+  if (stats_) stats_->selectionChanged(int(flags), added, removed);
   d.context.announceSelection(count, flags, added, removed);
 }
 
 void KMO_WindowFilterHost::recalculateStats() {
-  if (d.window->statsHost()) d.window->statsHost()->recalculateStats(0);
+  if (stats_) stats_->recalculateStats(0);
 }
 
 void KMO_WindowFilterHost::requestMetadata(const QList<DualFileInfo>& files) {

@@ -9,10 +9,14 @@
 #include "thumbnails/base/files_filter_port.h"
 
 class KMO_WindowPrivate;
+class KMO_WindowStatsHost;
 
 class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEditPort {
  public:
   explicit KMO_WindowFilterHost(KMO_WindowPrivate& state);
+  // The statistics the pass reports its check marks and recounts to, made
+  // with this host.
+  void setStatsHost(KMO_WindowStatsHost& stats) { stats_ = &stats; }
 
   // Takes the window's pending request bits, runs the pass and gives the
   // window the sort order and filter now in force.
@@ -67,5 +71,6 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
 
  private:
   KMO_WindowPrivate& d;
+  KMO_WindowStatsHost* stats_ = nullptr;
   QString feedbackText;
 };

@@ -1,27 +1,16 @@
 #pragma once
 // What the window's own pieces (its topic objects and hosts) ask of the
 // window itself rather than of its state: the window as a widget (title,
-// visibility, font, dock areas, the receiver of delayed calls), the parts
-// the main window lays out and holds (the bottom bar's layout, the thumbnail
-// list's filtering and statistics hosts), and the two announcements the
-// window sends on their behalf.
+// visibility, font, dock areas, the receiver of delayed calls), and the two
+// announcements the window sends on their behalf.
 #include <QString>
 
-class KMO_BarLayoutPort;
-class KMO_WindowFilterHost;
-class KMO_WindowStatsHost;
 class QMainWindow;
 
 class KMO_WindowPort {
  public:
   // The window as a widget.
   virtual QMainWindow& widget() = 0;
-  // The bottom bar's item settings.
-  virtual KMO_BarLayoutPort& barLayoutPort() const = 0;
-  // The thumbnail list's filtering pass and statistics recounts; null while
-  // not made and once released.
-  virtual KMO_WindowFilterHost* filterHost() const = 0;
-  virtual KMO_WindowStatsHost* statsHost() const = 0;
   // The file-name cache lists the shown folder again with `flags`.
   virtual void refreshShownFolderList(unsigned flags) = 0;
   // An entry of the file context menu was chosen; the window's handler runs

@@ -40,8 +40,7 @@ bool KMO_WindowStatsHost::takeStatsDirty() {
   // Both a list change and the filtering pass mark the statistics
   // outdated; either mark is taken here.
   const bool list = std::exchange(listDirty_, false);
-  const bool pass =
-      d.window->filterHost() && d.window->filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
+  const bool pass = filter_.pass.statsDirty.fetchAndStoreOrdered(0) != 0;
   return list || pass;
 }
 

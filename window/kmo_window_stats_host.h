@@ -6,12 +6,14 @@
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/base/stats_recalculation.h"
 
+class KMO_WindowFilterHost;
 class KMO_WindowPrivate;
 struct XMPData;
 
 class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
  public:
-  explicit KMO_WindowStatsHost(KMO_WindowPrivate& state) : d(state) {}
+  // `filter` is the filtering pass that marks the statistics outdated.
+  KMO_WindowStatsHost(KMO_WindowPrivate& state, KMO_WindowFilterHost& filter) : d(state), filter_(filter) {}
 
   // The recount on a frame of the periodic timeline; answers whether it ran.
   bool recalculateStats(int frame);
@@ -44,5 +46,6 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
 
  private:
   KMO_WindowPrivate& d;
+  KMO_WindowFilterHost& filter_;
   bool listDirty_ = false;
 };

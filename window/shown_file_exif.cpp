@@ -185,8 +185,8 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
 
 void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  const bool textBehaviour = bb.bar && d->window->barLayoutPort().statusBarItem(
-                                           QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
+  const bool textBehaviour =
+      bb.bar && bar_ && bar_->statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
   if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {

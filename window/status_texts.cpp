@@ -198,9 +198,8 @@ void KMO_StatusTexts::updateImageSelectionButtons() {
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_image_selection_t state = kmo_imageSelectionButtons(
       flags, shown,
-      d->gui.bottomBar.bar
-          ? d->window->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey))
-          : 0);
+      d->gui.bottomBar.bar && bar_ ? bar_->statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey))
+                                   : 0);
   applyImageSelectionButtons(state);
   if (title) title->setFileType(state.viewFileType);
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));

@@ -4,6 +4,7 @@
 // title's counts.
 #include <QString>
 
+class KMO_BarLayoutPort;
 class KMO_WindowPrivate;
 struct kmo_image_selection_t;
 struct selectionStatsSame;
@@ -11,6 +12,9 @@ struct selectionStatsSame;
 class KMO_StatusTexts {
  public:
   explicit KMO_StatusTexts(KMO_WindowPrivate& state);
+  // The bottom bar's item settings, whose text behaviour the image-selection
+  // buttons follow; handed over once the layout exists.
+  void setBarLayout(KMO_BarLayoutPort& bar) { bar_ = &bar; }
 
   // The rotation shown for the file, or the batch marker while several
   // files are checked.
@@ -31,4 +35,5 @@ class KMO_StatusTexts {
 
  private:
   KMO_WindowPrivate* const d;
+  KMO_BarLayoutPort* bar_ = nullptr;
 };

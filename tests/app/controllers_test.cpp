@@ -57,7 +57,11 @@
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/grid_commands.h"
+#include "thumbnails/control/sort_filter_requests.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -245,21 +249,23 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
 // keeps none of these slots.
 TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
   KMO_MainWindow window;
-  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  ASSERT_TRUE(window.thumbnailsController());
+  KMO_GridCommands* thumbs = &window.thumbnailsController()->gridCommands();
   KMO_DisplayController* display = window.displayController();
-  ASSERT_TRUE(thumbs && display && window.gui().bottomBar.gridButton && window.gui().histogramWindow);
+  ASSERT_TRUE(display && window.gui().bottomBar.gridButton && window.gui().histogramWindow);
   for (const char* slot : {"turnGrid()", "switchGridRawRead()", "turnFilenameFilter()", "doubleClickOnView()",
                            "thumbActivated(QString)", "warnAnisoFiltering()"}) {
     SCOPED_TRACE(slot);
     EXPECT_LT(window.metaObject()->indexOfSlot(slot), 0);
   }
+  using T = KMO_GridCommands;
   EXPECT_TRUE(QObject::disconnect(window.gui().bottomBar.gridButton, &QAbstractButton::clicked, thumbs,
-                                  &KMO_ThumbnailsController::turnGrid));
-  using T = KMO_ThumbnailsController;
+                                  &T::turnGrid));
   EXPECT_TRUE(QObject::disconnect(window.gui().histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
                                   &T::switchGridRawRead));
   EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated,
-                                  &thumbs->gridSwitch(), &KMO_ThumbnailsGridSwitch::thumbActivated));
+                                  &window.thumbnailsController()->gridSwitch(),
+                                  &KMO_ThumbnailsGridSwitch::thumbActivated));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
@@ -272,32 +278,57 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
 TEST(Controllers, TheThumbnailParametersThePanelAndTheModelReachTheThumbnailsControllerOnce) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  using T = KMO_ThumbnailsController;
-  T* c = window.thumbnailsController();
+  ASSERT_TRUE(window.thumbnailsController());
+  using S = KMO_ThumbnailSizes;
+  using R = KMO_SortFilterRequests;
+  S* sizes = &window.thumbnailsController()->sizes();
+  R* requests = &window.thumbnailsController()->sortFilter();
   thumbnail_data_t* t = window.thumbnailData();
   KMO_SortFilterPanel* sort = window.gui().sortFilterWindow;
   KMO_ThumbModel* model = window.context().listModel();
-  ASSERT_TRUE(c && t && sort && model);
+  ASSERT_TRUE(t && sort && model);
   const struct {
     const char* name;
     std::function<bool()> disconnectIt;
   } cases[] = {
-      {"grid size", [&] { return QObject::disconnect(&t->gridParams, &thumb_params_t::sizeChanged, c,
-                                                     &T::thumbnailSizeChangedManual); }},
-      {"filmstrip size", [&] { return QObject::disconnect(&t->filmstripParams, &thumb_params_t::sizeChanged, c,
-                                                          &T::thumbnailSizeChangedManual); }},
-      {"filmstrip parameters", [&] { return QObject::disconnect(&t->filmstripParams, &thumb_params_t::paramsChanged,
-                                                                c, &T::filmstripSizeChanged); }},
-      {"filter options", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::filterOptionsChanged, c,
-                                                          &T::filterOptionsChanged); }},
-      {"date range edit", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::editRequested, c,
-                                                           &T::editDateRange); }},
-      {"name filter set", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterSet, c,
-                                                           &T::filterByNameSet); }},
-      {"name filter cleared", [&] { return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterCleared, c,
-                                                               &T::filterByNameCleared); }},
-      {"check marks", [&] { return QObject::disconnect(model, &KMO_ThumbModel::selectionChanged, c,
-                                                       &T::selectionUpdateStats); }},
+      {"grid size",
+       [&] {
+         return QObject::disconnect(&t->gridParams, &thumb_params_t::sizeChanged, sizes,
+                                    &S::thumbnailSizeChangedManual);
+       }},
+      {"filmstrip size",
+       [&] {
+         return QObject::disconnect(&t->filmstripParams, &thumb_params_t::sizeChanged, sizes,
+                                    &S::thumbnailSizeChangedManual);
+       }},
+      {"filmstrip parameters",
+       [&] {
+         return QObject::disconnect(&t->filmstripParams, &thumb_params_t::paramsChanged, sizes,
+                                    &S::filmstripSizeChanged);
+       }},
+      {"filter options",
+       [&] {
+         return QObject::disconnect(sort, &KMO_SortFilterPanel::filterOptionsChanged, requests,
+                                    &R::filterOptionsChanged);
+       }},
+      {"date range edit",
+       [&] {
+         return QObject::disconnect(sort, &KMO_SortFilterPanel::editRequested, requests, &R::editDateRange);
+       }},
+      {"name filter set",
+       [&] {
+         return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterSet, requests, &R::filterByNameSet);
+       }},
+      {"name filter cleared",
+       [&] {
+         return QObject::disconnect(sort, &KMO_SortFilterPanel::textFilterCleared, requests,
+                                    &R::filterByNameCleared);
+       }},
+      {"check marks",
+       [&] {
+         return QObject::disconnect(model, &KMO_ThumbModel::selectionChanged, requests,
+                                    &R::selectionUpdateStats);
+       }},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.name);
@@ -359,7 +390,7 @@ TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
       {f.display, &window.displayController()->service()},
       {f.culling, static_cast<kmo_culling_service*>(window.cullingController())},
       {f.browseModes, static_cast<kmo_browse_modes_service*>(window.browseModesController())},
-      {f.fileList, static_cast<kmo_file_list_service*>(window.thumbnailsController())},
+      {f.fileList, &window.thumbnailsController()->fileList()},
       {f.lifecycle, static_cast<kmo_lifecycle_service*>(window.lifecycleController())},
   };
   for (size_t i = 0; i < std::size(handed); ++i) {
@@ -386,7 +417,7 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   deliverNewList(window, root.path(), paths);
-  const kmo_file_list_service& list = *window.thumbnailsController();
+  const kmo_file_list_service& list = window.thumbnailsController()->fileList();
   EXPECT_EQ(list.listedPaths(), paths);
   EXPECT_EQ(list.rowOfPath(paths[1]), 1);
   EXPECT_EQ(list.rowOfPath(root.filePath(QStringLiteral("missing.dng"))), -1);
@@ -400,9 +431,9 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   emit window.browseModesController()->wantRememberFolder(root.path());
   ASSERT_FALSE(window.root().actions.recentFolders().isEmpty());
   EXPECT_EQ(window.root().actions.recentFolders().first(), root.path());
-  EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
-                                  &window.foldersController()->thumbsDB(),
-                                  &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
+  EXPECT_TRUE(QObject::disconnect(
+      &window.thumbnailsController()->sizes(), &KMO_ThumbnailSizes::thumbsDBOutgrown,
+      &window.foldersController()->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
 }
 
 // The grid switch the opening road holds, the caption over the grid and the
@@ -413,7 +444,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  kmo_file_list_service* thumbs = window.thumbnailsController();
+  kmo_file_list_service* thumbs = &window.thumbnailsController()->fileList();
   KMO_OpeningController* opening = window.openingController();
   KMO_BrowseModesController* modes = window.browseModesController();
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);

@@ -32,6 +32,7 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_sort_filter_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -116,7 +117,7 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   EXPECT_EQ(kept.items[0].path, shown + "/a.dng");
   EXPECT_TRUE(window.context().listState().pendingUndo.restoresSelection());
   EXPECT_EQ(window.context().listState().pendingUndo.files, QStringList({shown + "/a.dng"}));
-  window.filterHost()->dropUndoSelection();
+  window.thumbnailsController()->hosts().filter()->dropUndoSelection();
   EXPECT_FALSE(window.context().listState().pendingUndo.restoresSelection());
   EXPECT_TRUE(window.fileOpsController()->undo().stack().undoneRecord.isEmpty());
 }
@@ -142,7 +143,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
 // The statistics recount hands the checked files to the file menu: the
 // bottom bar counts them and marks a checked current file "Sel".
 TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
-  ASSERT_TRUE(window.statsHost());
+  ASSERT_TRUE(window.thumbnailsController()->hosts().stats());
   const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
   deliver(shown, {a, b});
   window.openingRoad()->state().currentFile = a;
@@ -151,12 +152,12 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   ASSERT_TRUE(bar.selectedCount && bar.fileNameSelected);
 
   model.setSelectionByPaths({b}, true, false);
-  window.statsHost()->refreshFileMenu(1);
+  window.thumbnailsController()->hosts().stats()->refreshFileMenu(1);
   EXPECT_EQ(bar.selectedCount->text(), "1");
   EXPECT_TRUE(bar.fileNameSelected->text().isEmpty());
 
   model.setSelectionByPaths({a, b}, true, false);
-  window.statsHost()->refreshFileMenu(2);
+  window.thumbnailsController()->hosts().stats()->refreshFileMenu(2);
   EXPECT_EQ(bar.selectedCount->text(), "2");
   EXPECT_EQ(bar.fileNameSelected->text(), "Sel");
 }
@@ -165,7 +166,7 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
 // needs and answers from the window: its preferences with their fallback
 // and the checked state of a file.
 TEST_F(RoadHostAnswers, TheStatisticsHostAsksTheReaderAndAnswersFromTheWindow) {
-  KMO_WindowStatsHost& host = *window.statsHost();
+  KMO_WindowStatsHost& host = *window.thumbnailsController()->hosts().stats();
   const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
   deliver(shown, {a, b});
   const QString outside = touch(other + "/c.dng");
@@ -192,7 +193,7 @@ TEST_F(RoadHostAnswers, AStatisticsRefreshFitsTheSortAndFilterPanel) {
   ASSERT_GT(panel->proxy->rowCount(), 0);
   panel->view->setColumnWidth(1, 1);
   panel->view->setFirstColumnSpanned(0, QModelIndex(), false);
-  window.statsHost()->refreshStatsPanel();
+  window.thumbnailsController()->hosts().stats()->refreshStatsPanel();
   EXPECT_GT(panel->view->columnWidth(1), 1);
   EXPECT_TRUE(panel->view->isFirstColumnSpanned(0, QModelIndex()));
 }

@@ -30,7 +30,10 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/file_filter_commands.h"
+#include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/after_display_answers.h"
@@ -87,7 +90,7 @@ class RoadHostList : public testing::Test {
 };
 
 TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   ASSERT_EQ(&window.openingRoad()->listState(), &window.context().listState());
   ASSERT_EQ(&pass.lastSortOrder, &window.context().listState().sortOrder);
   ASSERT_EQ(&pass.currentFilter, &window.context().listState().currentFilter);
@@ -102,7 +105,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   EXPECT_EQ(shown(), (QStringList{"d.dng", "c.dng", "b.dng", "a.dng"}));
 
   // A name filter the pass applied holds for the next refresh too.
-  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("b"), false);
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(), (QStringList{"b.dng"}));
   deliver({"a.dng", "b.dng", "bz.dng", "c.dng", "d.dng"}, 0);
@@ -125,8 +128,8 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   filterSettings rejected;
   rejected.addCode(0x201);
-  window.filterHost()->pass.rememberedFilter = rejected;
-  window.thumbnailsController()->recallCurrentFiltering();
+  window.thumbnailsController()->hosts().filter()->pass.rememberedFilter = rejected;
+  window.thumbnailsController()->filterCommands().recallCurrentFiltering();
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
 
@@ -137,27 +140,28 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
-  window.thumbnailsController()->toggleFileFiltering();  // V
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();  // V
   window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
-  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();
   window.services().fileList->doFilesFilter(15);
   EXPECT_TRUE(window.context().listState().currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
-  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->filterCommands().toggleFileFiltering();
   window.services().fileList->doFilesFilter(20);
-  window.filterHost()->pass.rememberedFilter = filterSettings();
-  window.thumbnailsController()->rememberCurrentFiltering();
-  EXPECT_EQ(window.filterHost()->pass.rememberedFilter.criteria, rejected.criteria);
+  window.thumbnailsController()->hosts().filter()->pass.rememberedFilter = filterSettings();
+  window.thumbnailsController()->filterCommands().rememberCurrentFiltering();
+  EXPECT_EQ(window.thumbnailsController()->hosts().filter()->pass.rememberedFilter.criteria,
+            rejected.criteria);
   EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
 }
 
 TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   thumbs->setFileActivationState(path("b.dng"), 3, true);
-  KMO_WindowFilterHost& host = *window.filterHost();
+  KMO_WindowFilterHost& host = *window.thumbnailsController()->hosts().filter();
   EXPECT_TRUE(host.rememberPosition() & 0x1);
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();
@@ -178,7 +182,7 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 // The filter asks the decoder for the metadata it lacks, as metadata jobs,
 // and takes them back when it no longer needs them.
 TEST_F(RoadHostList, TheFilterQueuesTheMetadataItLacksAndClearsTheQueue) {
-  KMO_WindowFilterHost& host = *window.filterHost();
+  KMO_WindowFilterHost& host = *window.thumbnailsController()->hosts().filter();
   ASSERT_TRUE(thumbs->decoder);
   KMO_MetadataDecoder& decoder = *thumbs->decoder;
   decoder.fetchPaused = 1;
@@ -260,7 +264,7 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
-  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listReceiver();
+  KMO_FileListMetadataPort& thumbnails = window.thumbnailsController()->listMetadata();
   thumbnails.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
   EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
             (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));

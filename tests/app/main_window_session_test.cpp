@@ -36,6 +36,7 @@
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
@@ -113,12 +114,12 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   EXPECT_EQ(checkedCount(), 3);
   EXPECT_TRUE(action("DeSelectAll")->isEnabled());
 
-  window.thumbnailsController()->filterByNameSet(QStringLiteral("IMG"), false);
+  window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("IMG"), false);
   window.services().fileList->doFilesFilter(5);
   record("names with IMG only");
   EXPECT_EQ(model().rowCount(), 3);
 
-  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->sortFilter().filterByNameCleared();
   window.services().fileList->doFilesFilter(10);
   record("name filter cleared");
   EXPECT_EQ(model().rowCount(), 4);

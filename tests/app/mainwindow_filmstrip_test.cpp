@@ -20,6 +20,7 @@
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"

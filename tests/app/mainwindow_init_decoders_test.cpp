@@ -35,6 +35,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
-#include "folders/kmo_favorite_panel.h"
-#include "folders/kmo_folders.h"
 #include "browse/opening/base/kmo_clock_port.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -25,6 +25,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "tests/support/wait_events.h"
+#include "thumbnails/control/file_filter_commands.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -251,15 +252,15 @@ TEST_F(PanelState, FileNameFilterCommandAlternates) {
   ASSERT_NE(command, nullptr);
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   panel->setManualVisible(false);
-  window.thumbnailsController()->turnFilenameFilter();
+  window.thumbnailsController()->filterCommands().turnFilenameFilter();
   settle();
   EXPECT_TRUE(panel->manualVisible);
   EXPECT_TRUE(panel->searchEdit->isVisible());
   EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
-  window.thumbnailsController()->turnFilenameFilter();
+  window.thumbnailsController()->filterCommands().turnFilenameFilter();
   settle();
   EXPECT_EQ(command->text(), QStringLiteral("Filter files by name"));
-  window.thumbnailsController()->turnFilenameFilter();
+  window.thumbnailsController()->filterCommands().turnFilenameFilter();
   EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
 }
 

@@ -17,6 +17,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
@@ -151,7 +152,7 @@ TEST_F(RestoredState, TheStoredListsSortOrderAndFilterComeBackInTheNextWindow) {
     first.gui().sortFilterWindow->setSortOrder(0x102u);
     storedOrder = first.gui().sortFilterWindow->getSortOrder();
     ASSERT_NE(storedOrder, first.context().listState().sortOrder);
-    first.filterHost()->pass.rememberedFilter.addCode(513);
+    first.thumbnailsController()->hosts().filter()->pass.rememberedFilter.addCode(513);
     first.lifecycleController()->saveProgramState();
   }
   KMO_MainWindow next;

@@ -29,6 +29,7 @@
 #include "panels/kmo_stats_window.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/grid_fitting.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -100,8 +101,8 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
        }},
       {"grid resize",
        [&] {
-         return QObject::disconnect(t->gridView, &KMO_ThumbView::ev_needResize, thumbs,
-                                    &KMO_ThumbnailsController::gridWantResize);
+         return QObject::disconnect(t->gridView, &KMO_ThumbView::ev_needResize, &thumbs->gridFitting(),
+                                    &KMO_GridFitting::gridWantResize);
        }},
       {"window copy buttons",
        [&] {

@@ -16,22 +16,23 @@
 #include <QTest>
 #include <QTimer>
 
-#include "context/kmo_context.h"
 #include "browse/filelist/base/browsing_mode.h"
+#include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_xmp_feedback.h"
-#include "views/kmo_view_grid.h"
-#include "views/kmo_view_group_container.h"
-#include "widgets/kmo_gui.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_filter_host.h"
 
 namespace app_window_filter_host_test {
@@ -44,7 +45,7 @@ class WindowFilterHost : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    host = window.filterHost();
+    host = window.thumbnailsController()->hosts().filter();
     ASSERT_NE(host, nullptr);
   }
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
@@ -231,7 +232,7 @@ TEST_F(WindowFilterHost, TheThumbnailsControllerOpensTheDateRangeEditorForTheRan
     editor->reject();
   });
   closer.start(10);
-  window.thumbnailsController()->editDateRange(DATE_RANGE_FIRST + 1, QPoint(200, 150));
+  window.thumbnailsController()->sortFilter().editDateRange(DATE_RANGE_FIRST + 1, QPoint(200, 150));
   ASSERT_EQ(shown.size(), 1);
   ASSERT_FALSE(shown[0].isEmpty());
   EXPECT_EQ(shown[0].at(0), int(DATE_RANGE_FIRST + 1));

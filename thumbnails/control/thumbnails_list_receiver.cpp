@@ -2,9 +2,7 @@
 // message over the grid, the selection commands, the place in the list kept
 // across the update, the filter put aside by a folder change, and the
 // follow-ups other features own (recent folders, the side-by-side windows,
-// the list position, renames and undo); and its side in the metadata
-// decoder: vanished files, the folders the cache keeps, the files queued for
-// their metadata and the emptied queue.
+// the list position, renames and undo).
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,13 +12,11 @@
 #include "browse/opening/folder_caption.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_windows_service.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -48,8 +44,8 @@ int listedRow(const KMO_Context& context, const QString& path) {
 
 KMO_ThumbnailsListReceiver::KMO_ThumbnailsListReceiver(const kmo_thumbnails_parts_t& parts,
                                                        kmo_image_service& images,
-                                                       const kmo_file_list_service& fileList, QObject* parent)
-    : QObject(parent), kmo_thumbnails_parts_t(parts), images_(images), fileList_(fileList) {}
+                                                       const KMO_ThumbnailsGridSwitch& grid, QObject* parent)
+    : QObject(parent), kmo_thumbnails_parts_t(parts), images_(images), grid_(grid) {}
 
 // The caption is the label at the head of the thumbnail grid; a long text
 // is shortened in the middle to the visible page.
@@ -60,7 +56,7 @@ void KMO_ThumbnailsListReceiver::setFolderCaption(const QString& text) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = fileList_.gridShown() ? gui.gridStack : gui.centralStack;
+  QStackedWidget* stack = grid_.gridShown() ? gui.gridStack : gui.centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
@@ -173,54 +169,4 @@ void KMO_ThumbnailsListReceiver::restoreUndoSelection(const QStringList&) {
 // for it runs now.
 void KMO_ThumbnailsListReceiver::undoLastOp() {
   emit wantUndoLastOp();
-}
-
-namespace {
-
-// The queue of a reload's reads (ahead of the list's own requests).
-constexpr unsigned kChangedFilesQueueFlags = 2;
-
-KMO_MetadataDecoder* listDecoder(const thumbnail_data_t* thumbnails) {
-  return thumbnails ? thumbnails->decoder : nullptr;
-}
-
-}  // namespace
-
-void KMO_ThumbnailsListReceiver::cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->cleanupMissingFiles(folder, list);
-}
-
-// The metadata cache spares the entries of these folders when it trims its
-// entries above its limit; without a kept folder it trims none.
-void KMO_ThumbnailsListReceiver::setListFolders(const QSet<QString>& folders) {
-  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
-  if (!decoder) return;
-  KMO_MetadataCache& cache = decoder->metadataCache();
-  cache.setKeptFolder(QString());
-  for (const QString& folder : folders)
-    if (!folder.isEmpty()) cache.keptFolders.insert(folder.toLower());
-}
-
-void KMO_ThumbnailsListReceiver::decodeFiles(const DualFileInfoList& list, unsigned mask,
-                                             unsigned queueFlags) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->decodeFiles(list, mask, queueFlags);
-}
-
-void KMO_ThumbnailsListReceiver::clearListQueue() {
-  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->clearMDQ();
-}
-
-// The cached records go first, so that nothing shows the old file's values
-// (the EXIF panel waits for the new ones); the forced read replaces what is
-// still in flight, and the thumbnail database finds its record stale by
-// the file's size and times.
-void KMO_ThumbnailsListReceiver::rereadChangedFiles(const DualFileInfoList& list) {
-  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
-  if (!decoder || list.isEmpty()) return;
-  KMO_MetadataCache& cache = decoder->metadataCache();
-  for (const DualFileInfo& entry : list) {
-    cache.removeEntry(entry.mainFile.filePath());
-    if (entry.hasPair()) cache.removeEntry(entry.pairedFile.filePath());
-  }
-  decoder->decodeFiles(list, MDQ_FORCE | MDQ_MASK_METADATA | MDQ_THUMB, kChangedFilesQueueFlags);
 }

@@ -1,51 +1,38 @@
 #pragma once
-// The thumbnail list's side of a list the opening road delivers: in the
-// window (the folder caption, the message over the grid, the selection
+// The thumbnail list's side of a list the opening road delivers, in the
+// window: the folder caption, the message over the grid, the selection
 // commands, the place in the list kept across the update, the filter put
-// aside by a folder change) and in the metadata decoder (vanished files, the
-// folders the cache keeps, the files queued for their metadata). What other
-// features own (recent folders, renames, the undo that waited for the list)
-// it announces. Made and owned by the thumbnails controller.
+// aside by a folder change. What other features own (recent folders,
+// renames, the undo that waited for the list) it announces. Made and owned
+// by the thumbnails controller.
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include "browse/opening/base/file_list_metadata_port.h"
 #include "browse/opening/base/file_list_window_port.h"
 #include "thumbnails/control/thumbnails_parts.h"
 
+class KMO_ThumbnailsGridSwitch;
 class KMO_WindowFilmstrip;
-class kmo_file_list_service;
 class kmo_image_service;
 class kmo_windows_service;
 
 class KMO_ThumbnailsListReceiver : public QObject,
-                                   public KMO_FileListMetadataPort,
                                    public KMO_FileListWindowPort,
                                    private kmo_thumbnails_parts_t {
   Q_OBJECT
 
  public:
-  // `fileList` says whether the grid is shown; `images` answers the list
+  // `grid` says whether the grid is shown; `images` answers the list
   // position.
   KMO_ThumbnailsListReceiver(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
-                             const kmo_file_list_service& fileList, QObject* parent);
+                             const KMO_ThumbnailsGridSwitch& grid, QObject* parent);
   // The side-by-side windows, made after the controller, and the
   // filmstrip's place memory, made with the opening road.
   void setWindows(kmo_windows_service& windows) { windows_ = &windows; }
   void setFilmstrip(KMO_WindowFilmstrip* filmstrip) { filmstrip_ = filmstrip; }
 
-  // The metadata decoder's side: the entries of vanished files dropped, the
-  // listed folders kept when the cache trims, the listed files queued for
-  // their metadata, the queue emptied.
-  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
-  void setListFolders(const QSet<QString>& folders) override;
-  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
-  void clearListQueue() override;
-  void rereadChangedFiles(const DualFileInfoList& list) override;
-
-  // The window's side.
   void setFolderCaption(const QString& text) override;
   void setMessageText(const QString& html) override;
   void disableMessage() override;
@@ -80,7 +67,7 @@ class KMO_ThumbnailsListReceiver : public QObject,
 
  private:
   kmo_image_service& images_;
-  const kmo_file_list_service& fileList_;
+  const KMO_ThumbnailsGridSwitch& grid_;
   kmo_windows_service* windows_ = nullptr;
   KMO_WindowFilmstrip* filmstrip_ = nullptr;
 };

@@ -18,8 +18,8 @@
 
 #include "decode/h265_library.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "services/layout_ports.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/kmo_bottom_bar.h"
 #include "processing/baseline_exposure.h"
 #include "tools/kmo_probe/gl_window_road.h"
@@ -133,7 +133,7 @@ int runUiBar(const Args& args) {
     window.showNormal();
     window.resize(options.width, 1000);
     runEvents(800);
-    window.barLayoutPort().setStatusBarVisibility();
+    window.layoutController()->setStatusBarVisibility();
     runEvents(300);
 
     printf("window %d\n", window.width());

@@ -387,8 +387,8 @@ TEST_F(CullingControllerWindow, TheRatingAndLabelCommandsMarkTheValueShown) {
 TEST_F(CullingControllerWindow, ARunningBatchPausesTheFolderMonitorAndMarksTheFilterWork) {
   KMO_WindowCulling& parts = window.cullingController()->cullingParts();
   ASSERT_TRUE(window.root().foldersData && window.root().foldersData->tree);
-  ASSERT_TRUE(window.filterHost());
-  const auto& work = window.filterHost()->pass.pendingFilterWork;
+  ASSERT_TRUE(window.thumbnailsController()->hosts().filter());
+  const auto& work = window.thumbnailsController()->hosts().filter()->pass.pendingFilterWork;
   for (const bool running : {true, false, true, false}) {
     SCOPED_TRACE(running);
     parts.folderMonitorPaused(running);
@@ -718,7 +718,7 @@ TEST_F(CullingControllerWindow, TheShownFilesEditorAcceptedPutsItsTextsInThePane
 // metadata; a plain list sorted by name is left alone.
 TEST_F(CullingControllerWindow, AnUndoneValueRefiltersOnlyAListThatDependsOnValues) {
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   const filterSettings filterBefore = pass.currentFilter;
   const unsigned sortBefore = pass.lastSortOrder;
   const struct {
@@ -987,7 +987,8 @@ TEST_F(CullingControllerWindow, SelectingByRatingWaitsForMissingMetadataBehindAC
     SCOPED_TRACE(cancel ? "cancelled" : "metadata never comes");
     kmo::test::loadRecords(*model, {ratedRecord(a, 3), thumbRecord(b), ratedRecord(c, 3)});
     model->setSelectionByPaths({}, true, false);
-    window.filterHost()->pass.statsDirty.storeRelaxed(1);  // the new list is counted again
+    // The new list is counted again.
+    window.thumbnailsController()->hosts().filter()->pass.statsDirty.storeRelaxed(1);
     const int queuedBefore = window.thumbnailData()->decoder->pendingMetadataJobs();
     QString label;
     int maximum = -1, value = -1, shown = 0;

@@ -183,7 +183,7 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
   // Only unrated files pass, then every rating.
   for (const bool refused : {true, false}) {
     SCOPED_TRACE(refused ? "refused" : "passes");
-    window.filterHost()->pass.currentFilter.criteria[2] =
+    window.thumbnailsController()->hosts().filter()->pass.currentFilter.criteria[2] =
         refused ? QSet<quint32>{514} : QSet<quint32>{513, 514, 515, 516, 517, 518, 519};
     window.shownFile().setCurrentFile(paths[0], 0);
     ASSERT_TRUE(settled());
@@ -198,7 +198,7 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
     else
       EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
     ASSERT_TRUE(settled());
-    window.filterHost()->pass.currentFilter.criteria.clear();
+    window.thumbnailsController()->hosts().filter()->pass.currentFilter.criteria.clear();
     deliverNewList(window, dir.path(), paths);
     ASSERT_TRUE(settled());
   }
@@ -209,7 +209,8 @@ TEST_F(CullingMoveAfter, ARatingTheFilterRefusesGivesTheShownFileAwayToItsNeighb
 TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheNeighbour) {
   ASSERT_NO_FATAL_FAILURE(showGridAtTheFirstFile());
   panel->moveAfterActions[0]->setChecked(true);
-  window.filterHost()->pass.currentFilter.criteria[2] = QSet<quint32>{514};  // only unrated files pass
+  // Only unrated files pass.
+  window.thumbnailsController()->hosts().filter()->pass.currentFilter.criteria[2] = QSet<quint32>{514};
   QAction* action = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
   ASSERT_TRUE(action);
   action->setEnabled(true);
@@ -227,7 +228,7 @@ TEST_F(CullingMoveAfter, InTheGridARatingTheFilterRefusesMovesTheSelectionToTheN
   EXPECT_EQ(positions.last().at(1).toInt(), model->rowCount());
   EXPECT_TRUE(window.services().fileList->gridShown());
   EXPECT_LE(sidecarValues(paths[1], window.root().xmpConfig).rating, 0);
-  window.filterHost()->pass.currentFilter.criteria.clear();
+  window.thumbnailsController()->hosts().filter()->pass.currentFilter.criteria.clear();
 }
 
 }  // namespace app_culling_move_after_test

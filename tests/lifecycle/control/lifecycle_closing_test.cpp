@@ -33,6 +33,7 @@
 #include "tests/support/log_capture.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
@@ -302,11 +303,11 @@ TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) 
 // are stored as they stand, each under its own key.
 TEST_F(ClosingFreshWindow, TheListsFiltersAndViewModesAreStoredAsTheyStand) {
   const kmo_gui_t& gui = window.gui();
-  ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack && window.filterHost() &&
-              window.openingRoad());
+  ASSERT_TRUE(gui.sortFilterWindow && gui.gridContainer && gui.centralStack &&
+              window.thumbnailsController()->hosts().filter() && window.openingRoad());
   window.root().actions.recentFiles() = QStringList{QStringLiteral("/p/a.cr2"), QStringLiteral("/p/b.cr2")};
   window.root().actions.recentFolders() = QStringList{QStringLiteral("/p"), QStringLiteral("/q")};
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   pass.currentFilter.addCode(513);
   pass.toggledFilter.addCode(1025);
   pass.rememberedFilter.addCode(2049);

@@ -45,7 +45,12 @@
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/grid_fit.h"
 #include "thumbnails/base/return_stack.h"
+#include "thumbnails/control/grid_commands.h"
+#include "thumbnails/control/grid_fitting.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
+#include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
@@ -232,7 +237,7 @@ TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
     window.stateForTest().prefs.ints[pref_key::ReturnToGridViaDoubleClick] = c.preference;
     window.openingRoad()->state().currentFile = folder.filePath(QStringLiteral("IMG_0.DNG"));
     LogCapture log;
-    window.thumbnailsController()->doubleClickOnView();
+    window.thumbnailsController()->gridCommands().doubleClickOnView();
     settle();
     EXPECT_EQ(window.services().fileList->gridShown(), c.gridAfter);
     EXPECT_EQ(log.contains(QStringLiteral("switchGrid:")), c.gridAfter && !c.fromGrid);
@@ -269,7 +274,7 @@ TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
     }
   });
   closer.start(10);
-  window.thumbnailsController()->doubleClickOnView();
+  window.thumbnailsController()->gridCommands().doubleClickOnView();
   EXPECT_EQ(asked, QStringList{QStringLiteral("QFileDialog")});
   EXPECT_FALSE(window.services().fileList->gridShown());
 }
@@ -366,7 +371,7 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
   thumbnail_data_t* thumbs = window.thumbnailData();
   thumbs->gridParams.showIcons = false;
   thumbs->filmstripParams.showIcons = false;
-  window.thumbnailsController()->thumbnailSizeChanged();
+  window.thumbnailsController()->sizes().thumbnailSizeChanged();
   EXPECT_EQ(thumbs->decoder->thumbSize, QSize(30, 20));
   EXPECT_EQ(thumbs->decoder->secondSize, QSize(30, 20));
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 1);
@@ -374,7 +379,7 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
 
   thumbs->gridParams.showIcons = true;
   thumbs->gridParams.thumbnailWidth = 300;
-  window.thumbnailsController()->thumbnailSizeChanged();
+  window.thumbnailsController()->sizes().thumbnailSizeChanged();
   EXPECT_EQ(thumbs->decoder->thumbSize, QSize(300, thumbs->gridParams.square ? 300 : 200));
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 0);
   EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 1);
@@ -389,7 +394,7 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
   KMO_MetadataDecoder& decoder = *thumbs->decoder;
   listFiles(3);
   QSignalSpy layout(thumbs->model, &QAbstractItemModel::layoutChanged);
-  QSignalSpy outgrown(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown);
+  QSignalSpy outgrown(&window.thumbnailsController()->sizes(), &KMO_ThumbnailSizes::thumbsDBOutgrown);
   const int startWidth = decoder.thumbSize.width();
   ASSERT_GE(startWidth, 100);
   const struct {
@@ -406,7 +411,7 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
     outgrown.clear();
     thumbs->gridParams.thumbnailWidth = c.gridWidth;
     thumbs->filmstripParams.thumbnailWidth = c.stripWidth;
-    window.thumbnailsController()->thumbnailSizeChangedManual();
+    window.thumbnailsController()->sizes().thumbnailSizeChangedManual();
     EXPECT_EQ(outgrown.count(), c.asked ? 1 : 0);
     EXPECT_EQ(decoder.thumbSize.width(), std::max(c.gridWidth, c.stripWidth));
     EXPECT_EQ(decoder.metadataCache().thumbSize, decoder.thumbSize);
@@ -418,7 +423,7 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
   window.root().startupState = 0;
   outgrown.clear();
   thumbs->gridParams.thumbnailWidth = decoder.thumbSize.width() + 40;
-  window.thumbnailsController()->thumbnailSizeChangedManual();
+  window.thumbnailsController()->sizes().thumbnailSizeChangedManual();
   EXPECT_EQ(outgrown.count(), 0);
   EXPECT_EQ(decoder.thumbSize.width(), thumbs->gridParams.thumbnailWidth);
   window.root().startupState = 1;
@@ -427,7 +432,7 @@ TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
                              dateRangeFilter(), false, false);
   layout.clear();
   thumbs->gridParams.thumbnailWidth = startWidth + 80;
-  window.thumbnailsController()->thumbnailSizeChanged();
+  window.thumbnailsController()->sizes().thumbnailSizeChanged();
   EXPECT_EQ(layout.count(), 0) << "no rows, no layout change";
   EXPECT_EQ(decoder.thumbSize.width(), startWidth + 80);
 }
@@ -443,12 +448,12 @@ TEST_F(ShownWindow, ASizeChangeBeforeTheDecoderIsMadeChangesNothing) {
   const int gridSecond = thumbs->gridParams.useSecondThumbnail;
   const int stripSecond = thumbs->filmstripParams.useSecondThumbnail;
   QSignalSpy layout(thumbs->model, &QAbstractItemModel::layoutChanged);
-  QSignalSpy outgrown(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown);
+  QSignalSpy outgrown(&window.thumbnailsController()->sizes(), &KMO_ThumbnailSizes::thumbsDBOutgrown);
   thumbs->gridParams.thumbnailWidth = decoder->thumbSize.width() + 60;
   thumbs->filmstripParams.thumbnailWidth = decoder->thumbSize.width() + 90;
   thumbs->decoder = nullptr;
-  window.thumbnailsController()->thumbnailSizeChanged();
-  window.thumbnailsController()->thumbnailSizeChangedManual();
+  window.thumbnailsController()->sizes().thumbnailSizeChanged();
+  window.thumbnailsController()->sizes().thumbnailSizeChangedManual();
   thumbs->decoder = decoder;
   EXPECT_EQ(layout.count(), 0);
   EXPECT_EQ(outgrown.count(), 0);
@@ -456,7 +461,7 @@ TEST_F(ShownWindow, ASizeChangeBeforeTheDecoderIsMadeChangesNothing) {
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, gridSecond);
   EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, stripSecond);
 
-  window.thumbnailsController()->thumbnailSizeChanged();
+  window.thumbnailsController()->sizes().thumbnailSizeChanged();
   EXPECT_EQ(layout.count(), 1);
   EXPECT_EQ(decoder->thumbSize.width(), thumbs->filmstripParams.thumbnailWidth);
   EXPECT_EQ(window.gui().filmstripWindow->cellSize, thumbs->filmstripParams.itemSize());
@@ -586,7 +591,7 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
   auto passes = [&](int count) {
     QList<int> margins;
     for (int i = 0; i < count; ++i) {
-      window.thumbnailsController()->recalculateGridSizeTimed(0);
+      window.thumbnailsController()->gridFitting().recalculateGridSizeTimed(0);
       settle();
       margins << params.hMargin;
     }
@@ -599,8 +604,9 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     settle();
     const QList<int> margins = passes(6);
     // A change of 4 pixels or less is left alone.
-    EXPECT_LE(std::abs(window.thumbnailsController()->lastGridSize().width() - grid->width()), 4);
-    EXPECT_FALSE(window.thumbnailsController()->gridResizeWanted());
+    EXPECT_LE(std::abs(window.thumbnailsController()->gridFitting().lastGridSize().width() - grid->width()),
+              4);
+    EXPECT_FALSE(window.thumbnailsController()->gridFitting().gridResizeWanted());
     // Fitted within two passes, unchanged after.
     for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
     EXPECT_GE(params.hMargin, 10);

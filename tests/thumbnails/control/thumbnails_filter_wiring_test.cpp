@@ -16,6 +16,7 @@
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -56,14 +57,14 @@ class MainWindowFilterWiring : public ::testing::Test {
 };
 
 TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
-  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("b"), false);
   window.services().fileList->doFilesFilter(3);
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
   window.services().fileList->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   EXPECT_FALSE(window.context().listState().currentFilter.isEmpty());
 
-  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->sortFilter().filterByNameCleared();
   window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
   EXPECT_TRUE(window.context().listState().currentFilter.isEmpty());
@@ -88,9 +89,10 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.context().listState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
+  EXPECT_EQ(&window.context().listState().pendingWork,
+            &window.thumbnailsController()->hosts().filter()->pass.pendingFilterWork);
   EXPECT_EQ(&window.context().listState().pendingWork, &window.context().listState().pendingWork);
-  window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
+  window.thumbnailsController()->sortFilter().filterByNameSet(QStringLiteral("city"), true);
   window.services().fileList->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change marked through the shared context is applied as well.
@@ -101,7 +103,7 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
   window.context().listState().pendingWork.fetchAndOrOrdered(FFW_BATCH);
-  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->sortFilter().filterByNameCleared();
   window.services().fileList->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
   EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
@@ -135,10 +137,10 @@ TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisti
   window.gui().centralStack->setCurrentIndex(1);
   for (bool checked : {false, true, false}) {
     rawRead->setChecked(checked);
-    EXPECT_EQ(window.filterHost()->gridWithoutRawRead(), !checked) << checked;
+    EXPECT_EQ(window.thumbnailsController()->hosts().filter()->gridWithoutRawRead(), !checked) << checked;
   }
   window.gui().centralStack->setCurrentIndex(0);
-  EXPECT_FALSE(window.filterHost()->gridWithoutRawRead());
+  EXPECT_FALSE(window.thumbnailsController()->hosts().filter()->gridWithoutRawRead());
 }
 
 }  // namespace
@@ -151,7 +153,7 @@ namespace {
 TEST_F(MainWindowFilterWiring, ThePanelsOptionsReachTheFilteringPass) {
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
-  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  KMO_FilesFilterPass& pass = window.thumbnailsController()->hosts().filter()->pass;
   pass.statsDirty.storeRelaxed(0);
   emit panel->filterOptionsChanged(0x3, 0xB);
   EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);

@@ -17,6 +17,7 @@
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnail_fetch_command.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
@@ -101,7 +102,7 @@ TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsO
   QTimer::singleShot(90000, &window, [&] {
     if (QProgressDialog* dialog = fetchDialog(window)) dialog->cancel();
   });
-  window.thumbnailsController()->fetchAllThumbnails();
+  window.thumbnailsController()->fetch().fetchAllThumbnails();
   EXPECT_TRUE(resumed) << "the fetch ended while thumbnails were still to come";
   EXPECT_TRUE(seen);
   EXPECT_TRUE(visible);
@@ -167,7 +168,7 @@ TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroun
       }
     });
     poll.start();
-    window.thumbnailsController()->fetchAllThumbnails();
+    window.thumbnailsController()->fetch().fetchAllThumbnails();
     poll.stop();
     EXPECT_EQ(maximum, c.asked);
   }

@@ -1,8 +1,5 @@
-// The grid commands of the thumbnails controller: the toggles between the
-// grid and the single image, a thumbnail's activation, the double click on
-// the image view and the grid's raw reading ("GridRawRead"), which decides
-// whether the grid's active file is opened in the background for its
-// histogram and statistics.
+#include "thumbnails/control/grid_commands.h"
+
 #include <QAction>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -14,7 +11,7 @@
 #include "processing/raw_processor.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/grid_mode_rules.h"
-#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
@@ -32,15 +29,11 @@ QAction* gridCommand(const kmo_keyact_t& keyact, const char* id) {
 
 }  // namespace
 
-bool KMO_ThumbnailsController::gridShown() const {
-  return grid_->gridShown();
-}
+KMO_GridCommands::KMO_GridCommands(const kmo_thumbnails_parts_t& parts, KMO_ThumbnailsGridSwitch& grid,
+                                   kmo_image_service& images, QObject* parent)
+    : QObject(parent), kmo_thumbnails_parts_t(parts), grid_(grid), images_(images) {}
 
-void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
-  grid_->switchGrid(grid, keepFile);
-}
-
-void KMO_ThumbnailsController::turnGrid() {
+void KMO_GridCommands::turnGrid() {
   if (!window.isVisible()) return;
   const QObject* from = sender();
   kmo_grid_toggle_t kind = KMO_ToggleAny;
@@ -49,20 +42,22 @@ void KMO_ThumbnailsController::turnGrid() {
   bool change = false;
   const QStackedWidget* stack = gui.centralStack;
   const bool stackOnImage = stack && stack->count() > 0 && stack->currentIndex() == kSingleImagePage;
-  const bool target = kmo_gridToggleTarget(kind, kind == KMO_ToggleAny ? !stackOnImage : gridShown(), change);
-  if (change) switchGrid(target, false);
+  const bool target =
+      kmo_gridToggleTarget(kind, kind == KMO_ToggleAny ? !stackOnImage : grid_.gridShown(), change);
+  if (change) grid_.switchGrid(target, false);
 }
 
-void KMO_ThumbnailsController::doubleClickOnView() {
+void KMO_GridCommands::doubleClickOnView() {
   const QString current = context.currentFile();
   if (current.isEmpty()) {
     emit wantFileDialog();
     return;
   }
-  if (prefInt(prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
+  if (prefInt(prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !grid_.gridShown())
+    grid_.switchGrid(true, false);
 }
 
-void KMO_ThumbnailsController::switchGridRawRead() {
+void KMO_GridCommands::switchGridRawRead() {
   QAction* rawRead = gridCommand(keyact, "GridRawRead");
   QPushButton* button = gui.histogramWindow ? gui.histogramWindow->statsButton : nullptr;
   if (rawRead && button) {
@@ -71,7 +66,7 @@ void KMO_ThumbnailsController::switchGridRawRead() {
     else
       rawRead->setChecked(button->isChecked());
   }
-  if (!gridShown() || !rawRead || !thumbnailData) return;
+  if (!grid_.gridShown() || !rawRead || !thumbnailData) return;
   const int rows = thumbnailData->model ? thumbnailData->model->rowCount() : 0;
   if (rawRead->isChecked()) {
     const QString file = thumbnailData->selectedFileName(false);
@@ -90,3 +85,5 @@ void KMO_ThumbnailsController::switchGridRawRead() {
     if (late.roadHost()) late.roadHost()->setXMPFromGrid();
   }
 }
+
+#include "moc_grid_commands.cpp"

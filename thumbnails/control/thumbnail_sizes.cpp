@@ -1,23 +1,15 @@
-// The thumbnail sizes the metadata decoder makes for the grid and the
-// filmstrip, and the grid's fitting pass, which widens the cell margin so
-// that the columns fill the grid's width.
-#include <QGuiApplication>
-#include <QTimer>
-
-#include <algorithm>
-
-#include "services/kmo_image_service.h"
-#include "context/kmo_context.h"
-#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnail_sizes.h"
 
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "thumbnails/base/grid_fit.h"
-#include "thumbnails/base/thumbnail_size_pair.h"
+#include "context/kmo_context.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "services/kmo_display_service.h"
+#include "services/kmo_image_service.h"
+#include "thumbnails/base/thumbnail_size_pair.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
@@ -27,7 +19,20 @@
 #include "window/kmo_window_filmstrip.h"
 #include "window/window_caches.h"
 
-void KMO_ThumbnailsController::thumbnailSizeChanged() {
+KMO_ThumbnailSizes::KMO_ThumbnailSizes(const kmo_thumbnails_parts_t& parts,
+                                       const KMO_ThumbnailsGridSwitch& grid, kmo_image_service& images,
+                                       QObject* parent)
+    : QObject(parent), kmo_thumbnails_parts_t(parts), grid_(grid), images_(images) {}
+
+void KMO_ThumbnailSizes::connectSignals() {
+  thumbnail_data_t* t = thumbnailData;
+  for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
+    connect(params, &thumb_params_t::sizeChanged, this, &KMO_ThumbnailSizes::thumbnailSizeChangedManual);
+  connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this,
+          &KMO_ThumbnailSizes::filmstripSizeChanged);
+}
+
+void KMO_ThumbnailSizes::thumbnailSizeChanged() {
   if (!thumbnailData || !thumbnailData->decoder) return;
   KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
   thumb_params_t& grid = thumbnailData->gridParams;
@@ -51,7 +56,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   }
   grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
   strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
-  if (gridShown() && thumbnailData->gridView) thumbnailData->gridView->shrinkMe();
+  if (grid_.gridShown() && thumbnailData->gridView) thumbnailData->gridView->shrinkMe();
   if (caches.threadController()) caches.threadController()->resumeThreads(THR_WORKER);
   // The filmstrip dock takes the height of a whole cell, captions included.
   if (gui.filmstripWindow) gui.filmstripWindow->setParams(strip.itemSize());
@@ -65,45 +70,17 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (rows && initialised > 0) late.forceImageRefresh(true);
 }
 
-void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
+void KMO_ThumbnailSizes::thumbnailSizeChangedManual() {
   const QSize before = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
   thumbnailSizeChanged();
   const QSize after = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
   if (kmo_thumbDbQuestionWanted(before, after, initialised > 0)) emit thumbsDBOutgrown();
 }
 
-void KMO_ThumbnailsController::filmstripSizeChanged() {
+void KMO_ThumbnailSizes::filmstripSizeChanged() {
   if (gui.filmstripWindow && thumbnailData)
     gui.filmstripWindow->setParams(thumbnailData->filmstripParams.itemSize());
   if (display_ && display_->repaintShownImage()) late.forceImageRefresh(true);
 }
 
-void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
-  if (initialised <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
-  if (!thumbnailData || !thumbnailData->gridView || !context.listModel()) return;
-  KMO_ThumbView* view = thumbnailData->gridView;
-  thumb_params_t& params = thumbnailData->gridParams;
-  const int width = view->width();
-  const int height = view->height();
-  if (!kmo_gridFitDue(lastGridSize_.width(), width, lastGridItemWidth_, params.itemWidth(),
-                      gridResizeWanted_))
-    return;
-  if (context.listModel()->rowCount() == 0) return;
-  const int available = width - kmo_gridReservedWidth(prefInt(prefs, pref_key::ScrollBarsWidth));
-  const int itemWidth = params.itemWidth();
-  const int cellHeight = params.itemSize().height();
-  const int cellWidth = view->visualRect(view->indexAt(QPoint(itemWidth / 2, cellHeight / 2))).width();
-  const int margin = kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth);
-  if (margin != params.hMargin) {
-    params.hMargin = margin;
-    context.listModel()->signalLayoutChanged();
-    QTimer::singleShot(50, view, [view] { view->viewport()->update(); });
-  }
-  lastGridSize_ = QSize(width, height);
-  lastGridItemWidth_ = params.itemWidth();
-  gridResizeWanted_ = false;
-}
-
-void KMO_ThumbnailsController::gridWantResize() {
-  gridResizeWanted_ = true;
-}
+#include "moc_thumbnail_sizes.cpp"

@@ -1,6 +1,4 @@
-// The thumbnails controller's command that fetches the thumbnails of a
-// whole folder behind a progress dialog.
-#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnail_fetch_command.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -15,14 +13,14 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
-#include "thumbnails/base/kmo_thumbnail_fetch.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/kmo_thumbnail_fetch.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "vocab/kmo_prefs.h"
 
 namespace {
 
@@ -115,10 +113,16 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 
 }  // namespace
 
-void KMO_ThumbnailsController::fetchAllThumbnails() {
+KMO_ThumbnailFetchCommand::KMO_ThumbnailFetchCommand(const kmo_thumbnails_parts_t& parts,
+                                                     kmo_image_service& images, QObject* parent)
+    : QObject(parent), kmo_thumbnails_parts_t(parts), images_(images) {}
+
+void KMO_ThumbnailFetchCommand::fetchAllThumbnails() {
   if (!images_.road() || !context.listModel() || !thumbnailData->decoder) return;
   const KMO_OpeningState& state = images_.road()->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;
   WindowThumbnailFetchPort port(window, prefs, *thumbnailData);
   KMO_ThumbnailFetch(fetchingAllThumbnails_).run(port);
 }
+
+#include "moc_thumbnail_fetch_command.cpp"
