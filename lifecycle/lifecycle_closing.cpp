@@ -29,6 +29,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_display_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -118,6 +119,9 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   processingLockAtClose_ = parts_.caches.waitForProcessing(
       kLockTries, kLockAttemptMs, QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
   parts_.caches.clearPager();
+  // The grading maps built this run go to their files whole, and their
+  // writes are logged before the log ends.
+  parts_.display.finishDisplayProfileSaves();
   saveProgramState();
   parts_.window.statusBar()->show();
   emit wantStatusBarCleared();

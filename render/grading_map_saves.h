@@ -1,7 +1,8 @@
 #pragma once
 // The writing of newly built grading maps to their files on the global
-// thread pool. Nothing waits for a write while the program runs; the owner's
-// end waits for the writes still going, so no file is left half written.
+// thread pool. Nothing waits for a write while the program runs; the close
+// and the owner's end wait for the writes still going, so no file is left
+// half written.
 #include <QFutureSynchronizer>
 #include <QList>
 

@@ -92,7 +92,7 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // shows from then). The renderer clears the memory of every new texture,
   // which costs the upload most of its time when it makes them itself. The
   // next setPhoto or prepareSpareSlot stops it; the upload makes whatever
-  // is still missing.
+  // is still missing. deinitGL ends it.
   void reserveUploadTextures(int memoryMode, int tiles, int side);
   // After the frame that shows an image setPhoto was given, in memory modes
   // 2 and up: makes ahead, in the same way, the spare slot's textures of
@@ -147,6 +147,9 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // processing profiles, which every raw image is graded through.
   static bool isProtectedGradingKey(const QString& key);
   void clearAllGradingMaps() override;
+  // Also ends a reservation of textures: the textures it fills are emptied
+  // here, and the next initGL makes new ones in their place.
+  void deinitGL() override;
   // Draws the test quad with the test texture through `shader`.
   void openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad, const QMatrix4x4& matrix,
                       const QMatrix4x4& channelMatrix, bool useGrading);

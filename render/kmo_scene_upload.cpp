@@ -275,6 +275,15 @@ void KMO_Scene::stopReserving() {
   qDebug() << "Upload texture reservation stopped after" << reservedTextures << "textures";
 }
 
+void KMO_Scene::deinitGL() {
+  // Silently, as the reservation's next turn would have ended it: a turn
+  // after the next initGL would fill textures that initGL has deleted.
+  reserveTimer.stop();
+  reserveTargets.clear();
+  reserveAfterFrame = false;
+  KMO_Scene_Base::deinitGL();
+}
+
 void KMO_Scene::reserveTextureTurn(qint64 budgetNs) {
   if (!glInitialised || !glWidget) {
     reserveTimer.stop();

@@ -51,6 +51,9 @@ class kmo_display_service {
   virtual void preloadDisplayProfiles() = 0;
   // The display profiles built again, with an optional progress dialog.
   virtual void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) = 0;
+  // Returns once the newly built grading maps being written to their files
+  // are written whole.
+  virtual void finishDisplayProfileSaves() = 0;
   // The data of the display profile in use.
   virtual const QByteArray& displayProfileData() const = 0;
   // The whole XMP record of the display controls written with the given flags.

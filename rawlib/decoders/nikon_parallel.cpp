@@ -94,14 +94,33 @@ struct tree_view {
   const unsigned short* table;
 };
 
+// The differences the stretches read on threads together may hold: data of
+// very short codes do not make them hold many times the image. A stretch
+// that asks for more than is left stops, and so do the others when they
+// next ask; the stream is then left to the row decoder. Every stretch asks
+// for what its own codes need, whatever the others do, so whether the
+// stretches fit depends on the data alone and not on the order in which
+// the threads ask.
+struct shared_room {
+  size_t room = 0;
+  std::atomic<size_t> stored{0};
+  std::atomic<bool> refused{false};
+
+  bool take(size_t n) {
+    if (refused.load(std::memory_order_relaxed)) return false;
+    if (stored.fetch_add(n) + n <= room) return true;
+    refused.store(true, std::memory_order_relaxed);
+    return false;
+  }
+};
+
 // Reads stretch s's codes to its end and kSyncCodes more, or to the end of
 // the data, at most `most` codes; at bits that start no code it stops. A
 // reader that does not start on one of the stream's codes (the first
-// stretch does) notes where its first codes start. `stored` counts the
-// differences all stretches hold, which may not pass `room`: data of very
-// short codes do not make them hold many times the image.
+// stretch does) notes where its first codes start. The differences it
+// holds are taken from `room`; when they do not fit it fails.
 void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size, bool first, size_t most,
-                std::atomic<size_t>& stored, size_t room) {
+                shared_room& room) {
   const uint64_t end = 8 * (uint64_t)s.to;
   const uint64_t data_bits = 8 * (uint64_t)size;
   uint64_t begin = s.begin;
@@ -109,7 +128,7 @@ void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size
   size_t taken = 0;  // of the shared room
   const auto take = [&](size_t n) {
     taken += n;
-    return stored.fetch_add(n) + n <= room;
+    return room.take(n);
   };
   // Room for a code every 12 bits of its own to start with, grown by half
   // when the codes are shorter.
@@ -226,9 +245,11 @@ struct code_run {
 
 // Reads `count` codes of data[0, size) from bit `start` on with one tree
 // into `run`, in stretches of at least `fewest` bytes; false when they
-// cannot be read in step.
+// cannot be read in step, or when the stretches' differences do not fit in
+// `left` and the codes each stretch reads to come into step with the
+// stream's. What they took is taken off `left`.
 bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view& t, size_t count, int threads,
-              size_t fewest, code_run& run) {
+              size_t fewest, size_t& left, code_run& run) {
   const size_t first = (size_t)(start >> 3);
   if (first >= size || count == 0) return false;
   const size_t bytes = size - first;
@@ -243,10 +264,12 @@ bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view&
     s[(size_t)k].begin = k ? 8 * (uint64_t)(first + bytes * (size_t)k / (size_t)pieces) + (start & 7) : start;
     s[(size_t)k].to = first + bytes * (size_t)(k + 1) / (size_t)pieces;
   }
-  std::atomic<size_t> stored{0};
-  const size_t room = 3 * count + (size_t)pieces * 4 * kSyncCodes;
+  shared_room room;
+  room.room = left + (size_t)pieces * 4 * kSyncCodes;
   corvid_for_each_unit(pieces, threads,
-                       [&](int k) { read_codes(s[(size_t)k], t, data, size, k == 0, count, stored, room); });
+                       [&](int k) { read_codes(s[(size_t)k], t, data, size, k == 0, count, room); });
+  if (room.refused.load()) return false;
+  left = room.room - room.stored.load();
 
   run.from.assign((size_t)pieces, 0);
   run.to.assign((size_t)pieces, 0);
@@ -281,8 +304,9 @@ bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view&
       b = stretch();
       b.begin = again;
       b.to = to;
-      std::atomic<size_t> own{0};
-      read_codes(b, t, data, size, true, count, own, room);
+      shared_room own;
+      own.room = room.room;
+      read_codes(b, t, data, size, true, count, own);
       if (b.failed) return false;
       run.to[(size_t)k] = a.beyond_first;
       run.from[(size_t)k + 1] = 0;
@@ -326,16 +350,19 @@ bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t 
     if (t[k].pairs.K < 1) return false;
   }
   // The first tree's codes, then, from the bit where the split row starts,
-  // the second tree's.
+  // the second tree's. The stretches of both runs hold at most three
+  // differences for every value of the frame between them: the first run's
+  // read all of the frame's data, the second tree's codes too.
   code_run run[2];
-  if (!read_run(data, size, 0, t[0], split * W, threads, fewest_bytes, run[0])) return false;
+  size_t left = 3 * total;
+  if (!read_run(data, size, 0, t[0], split * W, threads, fewest_bytes, left, run[0])) return false;
   if (split < H) {
     const uint64_t at = run[0].position(split * W - 1, t[0], data, size);
     // The bit after the first tree's last code.
     nef_bits r = nef_bits::at(data, size, at);
     int d;
     read_difference(t[0].pairs, t[0].table, r, d);
-    if (!read_run(data, size, r.pos(data), t[1], total - split * W, threads, fewest_bytes, run[1]))
+    if (!read_run(data, size, r.pos(data), t[1], total - split * W, threads, fewest_bytes, left, run[1]))
       return false;
   }
   // The runs and their first codes of the rows: row r's values are codes

@@ -102,6 +102,10 @@ QByteArray KMO_ColourProfiles::readDisplayProfile(QString& label) const {
   return data;
 }
 
+void KMO_ColourProfiles::finishSaves() {
+  if (gradingMapSaves_) gradingMapSaves_->waitForDone();
+}
+
 void KMO_ColourProfiles::preloadDisplayProfiles() {
   if (prefInt(parts_.prefs, pref_key::ColorManagement) < 1 ||
       prefInt(parts_.prefs, pref_key::LegacyColordataInit) >= 1)

@@ -35,6 +35,8 @@ class KMO_ColourProfiles : public QObject, public KMO_GradingMapPort {
   // space's. `changedProfile` (-1 none) names a processing profile whose map
   // is released first.
   void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress);
+  // Waits for the grading maps being written to their files.
+  void finishSaves();
   // The map of an image's embedded profile `key`; 0 installed (already or
   // now), 1 failed.
   int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) override;

@@ -152,6 +152,10 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
   colour_->makeDisplayProfiles(regenerate, changedProfile, progress);
 }
 
+void KMO_DisplayController::finishDisplayProfileSaves() {
+  colour_->finishSaves();
+}
+
 const QByteArray& KMO_DisplayController::displayProfileData() const {
   return colour_->displayProfileData();
 }

@@ -163,6 +163,7 @@ class KMO_DisplayController : public QObject, private kmo_display_service, priva
   void manualWBCancel() override;
   void preloadDisplayProfiles() override;
   void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) override;
+  void finishDisplayProfileSaves() override;
   const QByteArray& displayProfileData() const override;
   void writeFullXMP(unsigned flags) override;
   QByteArray profileFileData(const QString& path) const override;

@@ -99,6 +99,9 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
       {"14-bit lossy, no split row", 0x49, 0x20, 14, 3, 0, 16384},
       {"12-bit lossy, split row", 0x44, 0x20, 12, 0, 411, 4000},
       {"12-bit lossy, quarter range, split row", 0x44, 0x40, 12, 0, 650, 1000},
+      // The first tree's stretches read all of the frame's data, ten times
+      // the codes asked for of them.
+      {"12-bit lossy, early split row", 0x44, 0x20, 12, 0, 90, 4000},
   };
   unsigned seed = 3;
   for (const auto& k : cases) {

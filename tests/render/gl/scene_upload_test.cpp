@@ -237,8 +237,6 @@ TEST_F(SceneUploadTest, AWaitingCallerMakesTheReservedTexturesWhileItWaits) {
   EXPECT_EQ(asked, 0) << "without a reservation nothing is asked";
 }
 
-// A scene whose GL went away while it was reserving textures stops the
-// reservation at its next turn and makes nothing more.
 // A slot whose picture textures are current still needs an update when the
 // exposure marks it holds are of another generation; in memory modes under 2
 // every request uploads.
@@ -345,15 +343,23 @@ TEST_F(SceneUploadTest, ASlotMatchesTheLayoutOnlyWithTheTileCountAndEdgeOfEachKi
   EXPECT_TRUE(w.scene.texturesMatchSlices(0, unsigned(T), unsigned(T), 7));
 }
 
-TEST_F(SceneUploadTest, AReservationStopsOnceTheSceneHasNoGL) {
+// Releasing a scene's GL while it is reserving textures (a sleep) ends the
+// reservation: nothing more is made, and after the GL is set up again (the
+// wake) no turn fills the textures the set-up replaced.
+TEST_F(SceneUploadTest, ReleasingTheGLEndsAReservation) {
   SceneWindow& w = window();
   w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
   ASSERT_TRUE(w.scene.reservingTextures());
   w.scene.deinitGL();
+  EXPECT_FALSE(w.scene.reservingTextures());
   int asked = 0;
   w.scene.reserveWhile([&] { return ++asked <= 3; });
-  EXPECT_EQ(asked, 1) << "the first turn ends the reservation";
+  EXPECT_EQ(asked, 0) << "a caller that would wait for the reservation is asked nothing";
+  ASSERT_TRUE(w.scene.initGL(false, 0, funcs, false, false, 0, false, nullptr, nullptr, nullptr).isEmpty());
   EXPECT_FALSE(w.scene.reservingTextures());
+  for (int turns = 0; turns < 10; ++turns) QCoreApplication::processEvents();
+  EXPECT_TRUE(w.scene.smoothTextures.value(-1)->fullPool.isEmpty());
+  EXPECT_TRUE(w.scene.markTextures.value(-1)->fullPool.isEmpty());
 }
 
 TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
