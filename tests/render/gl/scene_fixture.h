@@ -34,7 +34,7 @@ class SceneWindow {
   SceneWindow(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QSize size = QSize(800, 600))
       : widget(new QOpenGLWidget), scene(caps, block, widget, nullptr) {
     showInGLView(view, widget, &scene, size);
-    waitForContext(widget);
+    requireContext(widget);
     // Failures go to the test, never to a modal box.
     scene.reporter = [this](const QString& title, const QString& text) { reports << title + ": " + text; };
   }

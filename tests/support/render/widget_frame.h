@@ -10,6 +10,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <functional>
+#include <stdexcept>
 
 namespace kmo::test {
 
@@ -51,11 +52,21 @@ inline QImage paintAndReadFrame(QOpenGLWidget* widget, const std::function<bool(
 }
 
 // Waits until the widget has made its context (it does when first shown).
+// The deadline is generous: on a loaded machine the first context can take
+// many seconds.
 inline bool waitForContext(QOpenGLWidget* widget) {
   QElapsedTimer clock;
   clock.start();
-  while (!widget->isValid() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!widget->isValid() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return widget->isValid();
+}
+
+// For fixtures, which cannot stop a test with an assertion: without a
+// context the test fails with this exception instead of drawing through a
+// null context.
+inline void requireContext(QOpenGLWidget* widget) {
+  if (!waitForContext(widget)) throw std::runtime_error("the GL widget made no context within 60 s");
 }
 
 }  // namespace kmo::test

@@ -39,7 +39,7 @@ struct ShownGrid {
     grid = std::make_unique<KMO_ViewGrid>(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
     grid->resize(1000, 700);
     grid->show();
-    kmo::test::waitForContext(grid->glWidget(-1));
+    kmo::test::requireContext(grid->glWidget(-1));
     grid->scene(-1)->initGL(true, 0, grid->funcs, true, false, 0, false, nullptr, nullptr, nullptr);
   }
 
@@ -53,7 +53,7 @@ struct ShownGrid {
   // contexts.
   void showWindows(unsigned count, bool force = false) {
     grid->setMultiWindowState(count, false, force, false);
-    for (unsigned i = 0; i < count && i < 3; ++i) kmo::test::waitForContext(grid->glWidget(int(i)));
+    for (unsigned i = 0; i < count && i < 3; ++i) kmo::test::requireContext(grid->glWidget(int(i)));
     QElapsedTimer clock;  // past the grid's 60 ms follow-up
     clock.start();
     while (clock.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -273,7 +273,7 @@ TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   EXPECT_EQ(g.grid->filePresentMask(), 0u);
 
   g.grid->show();
-  kmo::test::waitForContext(g.grid->glWidget(0));
+  ASSERT_TRUE(kmo::test::waitForContext(g.grid->glWidget(0)));
   EXPECT_TRUE(copy());
   EXPECT_TRUE(g.grid->scene(0)->glInitialised);
   EXPECT_TRUE(g.grid->scene(0)->imageShown);
@@ -295,7 +295,7 @@ TEST(ViewGridGL, AWindowShownOffScreenInitialisesWhenItsWidgetGetsItsContext) {
   ASSERT_FALSE(g.grid->glWidget(0)->context());
   ASSERT_FALSE(g.grid->scene(1)->glInitialised);
   g.grid->show();
-  for (int i = 0; i < 2; ++i) kmo::test::waitForContext(g.grid->glWidget(i));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(kmo::test::waitForContext(g.grid->glWidget(i)));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(kmo::test::waitFor([&] { return g.grid->scene(i)->glInitialised; }, 10000));
