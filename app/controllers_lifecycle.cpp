@@ -12,6 +12,7 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/startup_file.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/control/external_program_commands.h"
 #include "fileops/control/fileops_controller.h"
@@ -144,10 +145,9 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
                    &KMO_ExternalProgramCommands::checkForExternalPrograms, Qt::QueuedConnection);
   QObject::connect(life, &Y::wantExternalProgramsChecked, programs,
                    &KMO_ExternalProgramCommands::checkExternalProgramsPresence, Qt::QueuedConnection);
-  QObject::connect(life, &Y::wantStartupFileDecoded, c.openingController,
-                   &KMO_OpeningController::decodeStartupFile);
-  QObject::connect(life, &Y::wantStartupFilePrepared, c.openingController,
-                   &KMO_OpeningController::prepareStartupFile);
+  KMO_StartupFile* startup = &c.openingController->startupFile();
+  QObject::connect(life, &Y::wantStartupFileDecoded, startup, &KMO_StartupFile::decodeStartupFile);
+  QObject::connect(life, &Y::wantStartupFilePrepared, startup, &KMO_StartupFile::prepareStartupFile);
   // The road is made after this controller; the start-up file goes to its
   // opening.
   QObject::connect(life, &Y::wantStartupFileOpened, c.openingController, [&w](const QString& path) {

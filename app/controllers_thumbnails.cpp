@@ -6,7 +6,9 @@
 
 #include "app/composition_root.h"
 #include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/rename_follow_up.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "culling/control/bottom_bar_ratings.h"
 #include "culling/control/culling_controller.h"
@@ -66,23 +68,19 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_s
   auto* thumbnails = new KMO_ThumbnailsController(parts, *c.openingController);
   c.thumbnailsController = thumbnails;
   late->setParent(thumbnails);
-  using O = KMO_OpeningController;
   KMO_OpeningController* opening = c.openingController;
-  // The grid's files go to the road's opening, which the window makes later.
-  QObject::connect(&thumbnails->gridSwitch(), &KMO_ThumbnailsGridSwitch::wantGridFileOpened, opening,
-                   [&w](const QString& path) {
-                     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openGridFile(path);
-                   });
   using G = KMO_GridCommands;
   KMO_GridCommands* gridCommands = &thumbnails->gridCommands();
   QObject::connect(gridCommands, &G::wantRowFileOpened, opening, [&w](const QString& path) {
     if (KMO_OpeningRoad* road = w.openingRoad()) road->opening().openRowFile(path, 0);
   });
-  QObject::connect(gridCommands, &G::wantFileDialog, opening, &O::openFile);
+  QObject::connect(gridCommands, &G::wantFileDialog, &opening->openCommands(), &KMO_OpenCommands::openFile);
   using R = KMO_ThumbnailsListReceiver;
   KMO_ThumbnailsListReceiver* list = &thumbnails->listReceiver();
-  QObject::connect(list, &R::wantRenameFollowed, opening, &O::rewriteForRename);
-  QObject::connect(list, &R::wantRenamedSelectionFollowed, opening, &O::rewriteRenamedSelection);
+  KMO_RenameFollowUp* rename = &opening->renameFollowUp();
+  QObject::connect(list, &R::wantRenameFollowed, rename, &KMO_RenameFollowUp::rewriteForRename);
+  QObject::connect(list, &R::wantRenamedSelectionFollowed, rename,
+                   &KMO_RenameFollowUp::rewriteRenamedSelection);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/base/launch_handover.h"
 #include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -177,7 +178,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping folder" << path;
-        window_.openingController()->openRequestedFolder(canonical);
+        window_.openingController()->openCommands().openRequestedFolder(canonical);
       }
     }
   } else {

@@ -6,6 +6,7 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/benchmark_commands.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/paging_commands.h"
 #include "browse/opening/control/reload_commands.h"
@@ -40,6 +41,7 @@ using O = KMO_OpeningController;
 using OP = KMO_PagingCommands;
 using OR = KMO_ReloadCommands;
 using OB = KMO_BenchmarkCommands;
+using OC = KMO_OpenCommands;
 using H = KMO_HelpController;
 using F = KMO_FoldersController;
 using FM = KMO_FolderMarks;
@@ -200,7 +202,7 @@ bottom_bar_command_t partPress(QAbstractButton* button) {
 }  // namespace
 
 const action_command_t actionCommands[] = {
-    action<O, &O::openFile>("OpenFile"),
+    partAction<&O::openCommands, &OC::openFile>("OpenFile"),
     partAction<&O::paging, &OP::firstFile>("FirstFile"),
     partAction<&O::paging, &OP::prevFile>("PrevFile"),
     partAction<&O::paging, &OP::nextFile>("NextFile"),
@@ -209,7 +211,7 @@ const action_command_t actionCommands[] = {
     partAction<&O::paging, &OP::prev2File>("Prev2File"),
     partAction<&O::paging, &OP::next2File>("Next2File"),
     partAction<&O::paging, &OP::next3File>("Next3File"),
-    action<O, &O::openFolder>("OpenFolder"),
+    partAction<&O::openCommands, &OC::openFolder>("OpenFolder"),
     action<B, &B::openFolderWithSubfolders>("OpenFolderwSubfolders"),
     action<B, &B::openFileList>("OpenFileList"),
     action<B, &B::hotfolderMode>("HotfolderMode"),
@@ -456,7 +458,7 @@ const int actionCommandCount = int(std::size(actionCommands));
 
 QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
   QVector<bottom_bar_command_t> list = {
-      click<O, &O::openFile>(bb.openFile),
+      partClick<&O::openCommands, &OC::openFile>(bb.openFile),
       partPress<&D::exposure, &E::exposureMinus>(bb.exposureMinus),
       partClick<&D::exposure, &E::exposurePlus>(bb.exposurePlus),
       partClick<&O::paging, &OP::prevFile>(bb.prevFile),

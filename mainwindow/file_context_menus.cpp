@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/reload_commands.h"
+#include "browse/opening/control/secondary_openings.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -87,7 +88,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
     w.openingController()->reload().reloadCurrentFilesBatch(l, f);
   }
   void openDroppedFile2(const QString& f, int window) override {
-    w.openingController()->openDroppedFile2(f, window);
+    w.openingController()->secondaryOpenings().openDroppedFile2(f, window);
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/paging_window.h"
+#include "browse/opening/control/secondary_openings.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "culling/control/culling_controller.h"
@@ -36,6 +37,7 @@
 #include "processing/tone_curves.h"
 #include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -187,8 +189,8 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   // follow-ups that open no file and the processing lock's calls back, and
   // the window's place and the caches around the road, and keeps the
   // benchmark's settings word; the folders controller
-  // the folder opening; the thumbnails controller the window's and the
-  // metadata decoder's side of a delivered list; the display controller the
+  // the folder opening; the thumbnails controller the grid switch and the
+  // window's and the metadata decoder's side of a delivered list; the display controller the
   // end of a display.
   kmo_window_services_t& services = d->dialogs->services();
   KMO_PrefsSettings& settings = services.settings;
@@ -201,6 +203,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  settings,
                                  browse,
                                  c.windowSide(),
+                                 d->controllers.thumbnailsController->gridSwitch(),
                                  folders.road(),
                                  c.windowSide(),
                                  c.pagingWindow(),
@@ -230,30 +233,35 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->connectFileNameCache();
   d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
-  QObject::connect(&c, &KMO_OpeningController::multiwindowMenusFollow, &c,
+  QObject::connect(&c.secondaryOpenings(), &KMO_SecondaryOpenings::multiwindowMenusFollow, &c,
                    [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); });
-  d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
-    return d->controllers.displayController->colourProfiles().checkOrCreateProfile(name, icc, grey);
-  };
-  d->openingRoad->display().copySettingsButtons = [d = d] {
-    d->controllers.windowsController->service().enableCopySettingsButtons();
-  };
-  d->openingRoad->display().usmCheck = [q = q] { q->imageControls().checkUSMPossible(); };
-  // Each display draws the focus peaking the controls show and refreshes
-  // the exposure readout; a new file also refreshes the white-balance
-  // presets and takes the rating and label feedback away.
-  KMO_MainDisplayAdapter& display = d->openingRoad->display();
-  display.focusPeaking = [d = d] { return d->controllers.displayController->controls().focusPeaking(); };
-  display.exposureReadout = [d = d] { d->controllers.displayController->exposure().displayExposureValue(); };
-  display.wbPresetList = [d = d] { d->controllers.displayController->whiteBalance().updateWBControls(); };
-  display.feedbackOverlayHide = [d = d] {
+  // Each display draws the focus peaking the controls show, makes the
+  // grading maps of embedded profiles with the display's colour management
+  // and refreshes the exposure readout; a new file also refreshes the
+  // white-balance presets, the copy-settings entries and the sharpening
+  // check, and takes the rating and label feedback away.
+  using D = KMO_MainDisplayAdapter;
+  D& display = d->openingRoad->display();
+  display.answerWith(displayCtl.controls(), displayCtl.colourProfiles());
+  kmo_windows_service& windows = d->controllers.windowsController->service();
+  QObject::connect(&display, &D::copySettingsButtonsFollow, d->controllers.windowsController,
+                   [&windows] { windows.enableCopySettingsButtons(); });
+  KMO_ImageControls& imageControls = q->imageControls();
+  QObject::connect(&display, &D::sharpeningCheckWanted, q,
+                   [&imageControls] { imageControls.checkUSMPossible(); });
+  QObject::connect(&display, &D::exposureReadoutFollows, &displayCtl.exposure(),
+                   &KMO_ExposureCommands::displayExposureValue);
+  QObject::connect(&display, &D::whiteBalancePresetsFollow, &displayCtl.whiteBalance(),
+                   &KMO_WhiteBalanceCommands::updateWBControls);
+  QObject::connect(&display, &D::feedbackOverlayHidden, q, [d = d] {
     if (d->gui.xmpFeedback && d->gui.xmpFeedback->isVisible()) d->gui.xmpFeedback->hide();
-  };
-  display.information = [q = q, d = d](const QString& title, const QString& text, bool styled) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, q);
-    if (styled) box.setStyleSheet(d->style.dialogStyle);
-    box.exec();
-  };
+  });
+  QObject::connect(&display, &D::informationWanted, q,
+                   [q = q, d = d](const QString& title, const QString& text, bool styled) {
+                     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, q);
+                     if (styled) box.setStyleSheet(d->style.dialogStyle);
+                     box.exec();
+                   });
   return makeFilmstripParts();
 }
 

@@ -7,6 +7,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/secondary_openings.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/control/folders_controller.h"
@@ -25,7 +26,7 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 
 void KMO_WindowConstruction::connectJpegCache() {
   KMO_JpegCache* cache = d->jpegCache.get();
-  d->controllers.openingController->connectJpegCache(*cache);
+  d->controllers.openingController->secondaryOpenings().connectJpegCache(*cache);
   q->connect(q, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
 }
 
@@ -39,7 +40,7 @@ void KMO_MainWindow::connectFileNameCache() {
 }
 
 void KMO_WindowConstruction::connectRawCache() {
-  d->controllers.openingController->connectRawCache(*d->rawCache);
+  d->controllers.openingController->secondaryOpenings().connectRawCache(*d->rawCache);
 }
 
 void KMO_WindowConstruction::connectFileNameCacheRequests() {

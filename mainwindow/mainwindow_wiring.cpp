@@ -39,6 +39,7 @@
 #include "thumbnails/control/grid_commands.h"
 #include "thumbnails/control/grid_fitting.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -107,7 +108,8 @@ void window_build::connectInterfaceSignals(const kmo_window_build_t& b) {
              &KMO_LayoutController::filmstripVisibilityChanged);
 
   thumbnail_data_t* t = q->thumbnailData();
-  q->connect(t, &thumbnail_data_t::fileActivated, gridCommands, &KMO_GridCommands::thumbActivated);
+  q->connect(t, &thumbnail_data_t::fileActivated, &q->thumbnailsController()->gridSwitch(),
+             &KMO_ThumbnailsGridSwitch::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
   q->connect(t, &thumbnail_data_t::ev_mouseclick, &b.viewInput, &KMO_ViewInput::mouseCommand);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, &b.viewInput, &KMO_ViewInput::filmstripResized);

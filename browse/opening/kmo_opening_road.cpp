@@ -101,10 +101,10 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
         start(dispatch),
         handOver({model, h.settings, h.prompt, start, lock, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
-                    h.window, h.cacheControl, *this, handOver}),
+                    h.window, h.grid, h.cacheControl, *this, handOver}),
         folderOpening(state, listState, lock,
-                      {h.window, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt, h.settings,
-                       clock, log}),
+                      {h.window, h.grid, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt,
+                       h.settings, clock, log}),
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
@@ -114,7 +114,8 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
         prefetch(state, h.settings, h.paging, log),
         reload(lock, h.settings, h.paging, openByPath, log),
         benchmark(h.benchmarkSettings, h.paging, h.paging, paging, clock, log) {
-    display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
+    QObject::connect(&display, &KMO_MainDisplayAdapter::displayed, &context,
+                     [this](int direction) { neighbour.afterDisplay(direction); });
     caches.beforeLookup = [this] { display.settlePrepared(); };
   }
 

@@ -23,7 +23,7 @@
 //
 //   passed in (KMO_OpeningRoadHost): by the window, everything that is its
 //   own state or widgets: settings, message boxes, extension tables,
-//   browse modes, the window's place and grid, the cache start-up and
+//   browse modes, the window's place, the grid switch, the cache start-up and
 //   metadata fetcher, panels and bottom bar, the folder tree, the metadata
 //   cache, the file-list follow-ups and the window side of the interface
 //   after a display (actions, status bar, XMP panel, sidecar writers, the
@@ -67,6 +67,7 @@ class KMO_FileListWindowPort;
 class KMO_FileNameCache;
 class KMO_FolderOpening;
 class KMO_FolderWindowPort;
+class KMO_GridSwitchPort;
 class KMO_JpegCache;
 class KMO_MainDisplayAdapter;
 class KMO_NeighbourPreparation;
@@ -113,6 +114,8 @@ struct KMO_OpeningRoadHost {
   KMO_ExtensionTablesPort& extensions;
   KMO_BrowseModePort& browse;
   KMO_OpeningWindowPort& window;
+  // The thumbnails feature's switch between the grid and the single image.
+  KMO_GridSwitchPort& grid;
   KMO_FolderWindowPort& folders;
   KMO_CacheControlPort& cacheControl;
   // The window's side of the paging parts.

@@ -3,22 +3,25 @@
 #include "browse/opening/base/kmo_open_and_display.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "vocab/cpu_features.h"
+#include "browse/opening/base/kmo_display_ports.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
-#include "browse/opening/base/kmo_log_port.h"
 #include "exif/exif_table.h"
 #include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/cpu_features.h"
 
 KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings,
                                                KMO_LogPort& log, KMO_RawProcessor& processor, KMO_ViewGrid& grid,
@@ -37,6 +40,16 @@ KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_Sett
       params_(settings, ports.params, ports.xmpReader, xmpChoice_),
       after_(state, settings, ports.afterProcessor, *this, ports.window, ports.clock, log),
       prepared_(processor.prefs) {}
+
+void KMO_MainDisplayAdapter::answerWith(const KMO_DisplayControls& controls,
+                                        KMO_GradingMapPort& gradingMaps) {
+  controls_ = &controls;
+  gradingMaps_ = &gradingMaps;
+}
+
+int KMO_MainDisplayAdapter::focusPeakingState() const {
+  return controls_ ? controls_->focusPeaking() : 0;
+}
 
 // ---- Display steps ----
 
@@ -132,7 +145,7 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
   shown.wbAfter = open_.wb;
   open_.wrapper = nullptr;
   after_.update(shown, open_.params);
-  if (displayed) displayed(direction);
+  emit displayed(direction);
 }
 
 // ---- The neighbour processed ahead ----
@@ -323,7 +336,7 @@ void KMO_MainDisplayAdapter::setPhoto(int memoryMode, int index, const QString& 
 
 int KMO_MainDisplayAdapter::checkOrCreateProfile(const QString& name, const QByteArray& icc, bool grey) {
   if (name.isEmpty() || icc.isEmpty()) return 1;
-  return profileMaker ? profileMaker(name, icc, grey) : 0;
+  return gradingMaps_ ? gradingMaps_->checkOrCreateProfile(name, icc, grey) : 0;
 }
 
 void KMO_MainDisplayAdapter::setViewDecodeScale(float factor) { grid_.view(-1)->imageScaleFactor = factor; }
@@ -331,8 +344,8 @@ void KMO_MainDisplayAdapter::setViewDecodeScale(float factor) { grid_.view(-1)->
 void KMO_MainDisplayAdapter::updateAll() { grid_.view(-1)->viewport()->update(); }
 
 void KMO_MainDisplayAdapter::showInformation(const QString& title, const QString& text, bool styled) {
-  if (information)
-    information(title, text, styled);
+  if (isSignalConnected(QMetaMethod::fromSignal(&KMO_MainDisplayAdapter::informationWanted)))
+    emit informationWanted(title, text, styled);
   else
     log_.debug(title + QStringLiteral(": ") + text);
 }

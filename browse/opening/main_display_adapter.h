@@ -5,10 +5,10 @@
 // orientation, the hand-off of that image to the primary GPU scene, and the
 // interface after it, the primary view's zoom done here and the rest by
 // the window.
+#include <QObject>
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include "browse/opening/base/kmo_after_display.h"
@@ -25,15 +25,25 @@
 #include "processing/prepared_raw.h"
 #include "views/base/picture_zoom_info.h"
 
+class KMO_DisplayControls;
+class KMO_GradingMapPort;
 class KMO_RawProcessor;
 class KMO_ViewGrid;
 class KMO_LogPort;
 class KMO_ZoomCommands;
 
-class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
+// The window's display controls that follow a display hear it by the
+// signals below; the focus-peaking kinds and the grading maps of embedded
+// profiles are asked of the objects handed over with answerWith. Without
+// them a display draws no focus peaking, a named profile with data counts
+// as usable, and an information text nobody shows is logged.
+class KMO_MainDisplayAdapter : public QObject,
+                               public KMO_DisplayStepsPort,
                                public KMO_ImageChoiceWindowPort,
                                public KMO_DisplayWindowPort,
                                public KMO_AfterDisplayViewPort {
+  Q_OBJECT
+
  public:
   // The ports of the parameter and after-display stages.
   struct Ports {
@@ -48,6 +58,11 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
 
   KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_LogPort& log,
                          KMO_RawProcessor& processor, KMO_ViewGrid& grid, const Ports& ports);
+
+  // The display controls whose focus-peaking kinds a display draws and the
+  // colour management that makes an embedded profile's grading map, once
+  // the window has made the road.
+  void answerWith(const KMO_DisplayControls& controls, KMO_GradingMapPort& gradingMaps);
 
   // The display steps.
   int shownColourCount() override;
@@ -75,52 +90,24 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   void setSceneOrientation(int orientation) override;
   void setSceneNoImage() override;
   void rotateView(int orientation) override;
-  void hideFeedbackOverlay() override {
-    if (feedbackOverlayHide) feedbackOverlayHide();
-  }
-  void updateWBControls() override {
-    if (wbPresetList) wbPresetList();
-  }
+  void hideFeedbackOverlay() override { emit feedbackOverlayHidden(); }
+  void updateWBControls() override { emit whiteBalancePresetsFollow(); }
   void displayImage(bool noRepaint) override;
-  void enableCopySettingsButtons() override {
-    if (copySettingsButtons) copySettingsButtons();
-  }
-  // The window's copy-settings entries, given once the window has made the road.
-  std::function<void()> copySettingsButtons;
+  void enableCopySettingsButtons() override { emit copySettingsButtonsFollow(); }
   void selectShader(int resampleMode, int downsampleMode, int focusPeaking, int focusPeakingMode) override;
   bool sceneUploadsInParallel() const override;
   bool sceneHasHalfFloat() const override;
   unsigned sceneGPURenderCaps() const override;
   void setPhoto(int memoryMode, int index, const QString& profileKey, unsigned uploadMode) override;
+  // Makes sure a grading map for an embedded profile exists.
   int checkOrCreateProfile(const QString& name, const QByteArray& icc, bool readerProfile) override;
-  // Makes sure a grading map for an embedded profile exists: the window's
-  // colour management, given once the window has made the road. Without it
-  // a named profile with data counts as usable.
-  std::function<int(const QString& name, const QByteArray& icc, bool grey)> profileMaker;
   void setViewDecodeScale(float factor) override;
-  void checkUSMPossible() override {
-    if (usmCheck) usmCheck();
-  }
-  // The window's on-screen sharpening check, given once the window has made
-  // the road.
-  std::function<void()> usmCheck;
-  // The window's display controls, given once the window has made the road:
-  // the focus-peaking kinds they show, the exposure readout, the white-
-  // balance preset list, the hiding of the rating and label feedback
-  // overlay, and its modal information box. Without them a display draws
-  // no focus peaking and leaves the controls alone; an information text is
-  // logged.
-  std::function<int()> focusPeaking;
-  std::function<void()> exposureReadout;
-  std::function<void()> wbPresetList;
-  std::function<void()> feedbackOverlayHide;
-  std::function<void(const QString& title, const QString& text, bool styled)> information;
+  void checkUSMPossible() override { emit sharpeningCheckWanted(); }
   void hideMessage() override;
-  void displayExposureValue() override {
-    if (exposureReadout) exposureReadout();
-  }
+  void displayExposureValue() override { emit exposureReadoutFollows(); }
   void updateAll() override;
-  int focusPeakingState() const override { return focusPeaking ? focusPeaking() : 0; }
+  int focusPeakingState() const override;
+  // Asks for the window's modal information box; logged when nobody shows it.
   void showInformation(const QString& title, const QString& text, bool styled) override;
   bool gpuRenderingPossible() const override;
   bool halfFloatConversion() const override;
@@ -142,9 +129,6 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   const QString& shownProfileKey() const { return shownProfileKey_; }
 
   // ---- The neighbour processed ahead ----
-  // Called after every display with its paging direction, once the
-  // interface has followed it; the road arms its idle step with it.
-  std::function<void(int direction)> displayed;
   // Whether the primary window shows one image alone (no side-by-side
   // windows; the image a raw file's, a preview or a JPEG, PNG, TIFF or HEIF
   // image), in a memory mode that keeps a spare texture slot: only then is a
@@ -191,6 +175,22 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // The opens that took a prepared result over instead of processing.
   int preparedShows() const { return preparedShows_; }
 
+ signals:
+  // After every display with its paging direction, once the interface has
+  // followed it; the road arms its idle step with it.
+  void displayed(int direction);
+  // What the window's controls do after a display: the copy-settings
+  // entries, the on-screen sharpening check, the exposure readout and the
+  // white-balance preset list follow the image, and the rating and label
+  // feedback overlay hides.
+  void copySettingsButtonsFollow();
+  void sharpeningCheckWanted();
+  void exposureReadoutFollows();
+  void whiteBalancePresetsFollow();
+  void feedbackOverlayHidden();
+  // The window's modal information box, styled or plain.
+  void informationWanted(const QString& title, const QString& text, bool styled);
+
  private:
   // What a file processed ahead is processed with: the shown file's
   // settings (put back afterwards), the white balance and image an open of
@@ -210,6 +210,8 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   bool prepareOnWorker(const QString& file, CorvidData_wrapper* wrapper, Prepared kind);
 
   KMO_OpeningState& state_;
+  const KMO_DisplayControls* controls_ = nullptr;
+  KMO_GradingMapPort* gradingMaps_ = nullptr;
   KMO_SettingsPort& settings_;
   KMO_LogPort& log_;
   KMO_RawProcessor& processor_;

@@ -24,15 +24,18 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/control/benchmark_commands.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/paging_commands.h"
 #include "browse/opening/control/reload_commands.h"
+#include "browse/opening/control/secondary_openings.h"
+#include "browse/opening/control/thumb_open_queue.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
@@ -61,6 +64,7 @@
 #include "thumbnails/control/sort_filter_requests.h"
 #include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -128,12 +132,13 @@ TEST(Controllers, EachIdNamesItsOwnControllerAndNoneLiesPastTheLast) {
   EXPECT_FALSE(window.gui().gridHeaderLabel2->text().isEmpty());
 }
 
-// The buttons and the timeline reach the opening controller or its paging
+// The buttons and the timeline reach the controller's open and paging
 // commands, a slot the window no longer has.
 TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   KMO_MainWindow window;
-  QObject* opening = window.openingController();
+  KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
+  QObject* open = &opening->openCommands();
   QObject* paging = &window.openingController()->paging();
   const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const struct {
@@ -142,7 +147,7 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
     const char* slot;
     QObject* receiver;
   } byName[] = {
-      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile()), opening},
+      {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile()), open},
       {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile()), paging},
       {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile()), paging},
       {window.root().periodicTimeline, SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int)), paging},
@@ -179,27 +184,32 @@ TEST(Controllers, EveryBottomBarButtonReachesItsController) {
   }
 }
 
-// The views', drop targets' and the side-by-side windows' cache answers reach the controller.
+// The views', drop targets' and the side-by-side windows' cache answers
+// reach the controller and its command objects.
 TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   KMO_MainWindow window;
   KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
+  using S = KMO_SecondaryOpenings;
+  KMO_SecondaryOpenings* secondary = &opening->secondaryOpenings();
   thumbnail_data_t* thumbs = window.thumbnailData();
   ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.root().caches.rawCache());
-  EXPECT_TRUE(
-      QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
+  EXPECT_TRUE(QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, &opening->thumbOpenQueue(),
+                                  &KMO_ThumbOpenQueue::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, &opening->paging(),
                                   &KMO_PagingCommands::nextFile));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening,
                                   &C::filmGridResizeHandler));
-  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
-                                  &C::openDroppedFile2));
-  // The main view's answers go straight to the road, not through the controller.
-  EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
-                                   opening, nullptr));
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, secondary,
+                                  &S::openDroppedFile2));
+  // The main view's answers go straight to the road, not through the
+  // controller or the secondary openings.
+  for (QObject* receiver : {static_cast<QObject*>(opening), static_cast<QObject*>(secondary)})
+    EXPECT_FALSE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::processedFile,
+                                     receiver, nullptr));
   EXPECT_TRUE(QObject::disconnect(window.root().caches.rawCache(), &KMO_CorvidMultiCache::corvidBusy2,
-                                  opening, &C::retryCorvid2));
+                                  secondary, &S::retryCorvid2));
 }
 
 // The bottom bar's panel buttons and its editor entry, the filmstrip's
@@ -241,8 +251,8 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
                                   &KMO_LayoutController::foldersFilteringChanged));
 }
 
-// The grid's button, the statistics switch, an activated thumbnail and a
-// double click on the image reach the thumbnails controller; the scene's
+// The grid's button, the statistics switch and a double click on the image
+// reach the thumbnails controller, an activated thumbnail its grid switch; the scene's
 // texture-filtering warning reaches the display controller. The window
 // keeps none of these slots.
 TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
@@ -261,8 +271,9 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
                                   &T::turnGrid));
   EXPECT_TRUE(QObject::disconnect(window.gui().histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
                                   &T::switchGridRawRead));
-  EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated, thumbs,
-                                  &T::thumbActivated));
+  EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated,
+                                  &window.thumbnailsController()->gridSwitch(),
+                                  &KMO_ThumbnailsGridSwitch::thumbActivated));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso,
@@ -433,10 +444,10 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
       &window.foldersController()->thumbsDB(), &KMO_ThumbsDBCommands::clearThumbsDBSizeChanged));
 }
 
-// The grid switch, the caption over the grid and the emptied list reach the
-// thumbnails and opening controllers through the services the composition
-// root hands the opening controller, the hot-folder host and the folders
-// controller.
+// The grid switch the opening road holds, the caption over the grid and the
+// emptied list reach the thumbnails and opening controllers through the
+// services the composition root hands the opening road, the hot-folder host
+// and the folders controller.
 TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   QTemporaryDir root;
   KMO_MainWindow window;
@@ -453,7 +464,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   window.show();
   QCoreApplication::processEvents();
 
-  KMO_OpeningWindowPort& place = opening->windowSide();
+  KMO_GridSwitchPort& place = window.thumbnailsController()->gridSwitch();
   KMO_RoadInterfacePort& ui = opening->openedFile();
   for (const bool grid : {true, false, true}) {
     SCOPED_TRACE(grid);

@@ -17,6 +17,7 @@
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
@@ -71,7 +72,8 @@ class RoadHostList : public testing::Test {
   }
 
   void deliver(const QStringList& names, unsigned flags) {
-    window.openingController()->getFileList(files(names), folder.path(), flags, QString(), rename_result_t(), QStringList());
+    window.openingController()->openCommands().getFileList(files(names), folder.path(), flags, QString(),
+                                                           rename_result_t(), QStringList());
   }
 
   QStringList shown() const {
@@ -306,8 +308,9 @@ TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, fc_flags::NewList);
-  window.openingController()->getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
-                     QString(), rename_result_t(), QStringList());
+  window.openingController()->openCommands().getFileList(
+      {DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0, QString(),
+      rename_result_t(), QStringList());
   EXPECT_TRUE(display.isTiffPngOrHeic(png));
   EXPECT_FALSE(display.isTiffPngOrHeic(path("a.dng")));
   const int row = display.thumbnailRow(png);

@@ -383,17 +383,16 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   EXPECT_EQ(after.xmpWritable(), window.cullingController()->cullingParts().culling.xmpWritable());
 
   KMO_MainDisplayAdapter& display = window.openingRoad()->display();
-  ASSERT_TRUE(display.focusPeaking);
   for (const int mode : {0, 2}) {
     window.displayController()->controls().setFocusPeaking(mode);
-    EXPECT_EQ(display.focusPeaking(), mode);
+    EXPECT_EQ(display.focusPeakingState(), mode);
   }
   QWidget* overlay = window.gui().xmpFeedback;
   ASSERT_NE(overlay, nullptr);
   window.show();
   overlay->show();
   ASSERT_TRUE(overlay->isVisible());
-  display.feedbackOverlayHide();
+  display.hideFeedbackOverlay();
   EXPECT_FALSE(overlay->isVisible());
   window.hide();
 }

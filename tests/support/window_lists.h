@@ -14,6 +14,7 @@
 #include "app/base/action_features.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -31,8 +32,8 @@
 inline void deliverNewList(KMO_MainWindow& window, const QString& folder, const QStringList& paths) {
   DualFileInfoList list;
   for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-  window.openingController()->getFileList(list, folder, fc_flags::NewList, QString(), rename_result_t(),
-                                          QStringList());
+  window.openingController()->openCommands().getFileList(list, folder, fc_flags::NewList, QString(),
+                                                         rename_result_t(), QStringList());
 }
 
 namespace kmo::test {

@@ -47,10 +47,6 @@ void KMO_GridCommands::turnGrid() {
   if (change) grid_.switchGrid(target, false);
 }
 
-void KMO_GridCommands::thumbActivated(const QString& path) {
-  grid_.switchGridFor(false, false, path);
-}
-
 void KMO_GridCommands::doubleClickOnView() {
   const QString current = context.currentFile();
   if (current.isEmpty()) {

@@ -33,9 +33,8 @@ class KMO_GridCommands : public QObject, private kmo_thumbnails_parts_t {
   // not shown.
   void turnGrid();
   void switchGridRawRead();
-  // A thumbnail activated in the grid shows its image; a double click on
-  // the empty image view asks for a file, on an image may return to the grid.
-  void thumbActivated(const QString& path);
+  // A double click on the empty image view asks for a file, on an image
+  // may return to the grid.
   void doubleClickOnView();
 
  private:

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -265,8 +266,8 @@ bool KMO_ThumbnailsGridSwitch::showImageAfterGrid(const kmo_grid_switch_t& s, bo
   }
   if (rawRead && imageHeld && selected.size() < 2) {
     if (s.roadHost) s.roadHost->noFile(s.rows, true);
-  } else if (selected.size() >= 2) {
-    emit wantGridFileOpened(selected);
+  } else if (selected.size() >= 2 && s.openingRoad) {
+    s.openingRoad->opening().openGridFile(selected);
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "browse/opening/base/kmo_grid_switch_port.h"
 #include "thumbnails/control/thumbnails_parts.h"
 
 class kmo_display_service;
@@ -14,31 +15,32 @@ class kmo_image_service;
 class kmo_windows_service;
 struct kmo_grid_switch_t;
 
-class KMO_ThumbnailsGridSwitch : public QObject, private kmo_thumbnails_parts_t {
+class KMO_ThumbnailsGridSwitch : public QObject, public KMO_GridSwitchPort, private kmo_thumbnails_parts_t {
   Q_OBJECT
 
  public:
-  // `images` holds the road and answers the filmstrip's prefetch.
+  // `images` holds the road, whose opening takes the grid's file on leaving
+  // the grid, and answers the filmstrip's prefetch.
   KMO_ThumbnailsGridSwitch(const kmo_thumbnails_parts_t& parts, kmo_image_service& images, QObject* parent);
   // The display (the sidecar written and the fit check mark set on leaving
   // the grid) and the side-by-side windows, made after the controller.
   void setServices(kmo_display_service& display, kmo_windows_service& windows);
 
   // Grid mode: the thumbnail grid fills the central area.
-  bool gridShown() const;
+  bool gridShown() const override;
   // Switches the central area to the grid or to the single image. Leaving
   // the grid without `keepFile` shows the grid's active file, or the file of
   // `activated`, the thumbnail whose activation leaves the grid.
-  void switchGrid(bool grid, bool keepFile) { switchGridFor(grid, keepFile, QString()); }
+  void switchGrid(bool grid, bool keepFile) override { switchGridFor(grid, keepFile, QString()); }
   void switchGridFor(bool grid, bool keepFile, const QString& activated);
+  // A thumbnail activated in the grid: the grid is left for its image.
+  void thumbActivated(const QString& path) { switchGridFor(false, false, path); }
 
  signals:
   // What the switch asks of other features: the side-by-side windows'
-  // controls on or off, the XMP buttons' remembered states forgotten, and
-  // the grid's file opened leaving the grid.
+  // controls on or off and the XMP buttons' remembered states forgotten.
   void wantMultiWindowControls(bool enabled);
   void wantXMPButtonsCacheCleared();
-  void wantGridFileOpened(const QString& path);
 
  private:
   // Whether the filmstrip panel leaves the window in grid mode, from

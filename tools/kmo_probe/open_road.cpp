@@ -20,6 +20,7 @@
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
@@ -68,6 +69,7 @@ class ProbeWindow : public KMO_SettingsPort,
                     public KMO_OpeningModelPort,
                     public KMO_BrowseModePort,
                     public KMO_OpeningWindowPort,
+                    public KMO_GridSwitchPort,
                     public KMO_CacheControlPort,
                     public KMO_RoadInterfacePort,
                     public KMO_ProcessingLockHost {
@@ -110,7 +112,7 @@ class ProbeWindow : public KMO_SettingsPort,
   void openStaticFilelist(const QString&, bool) override {}
 
   void setCurrentFolder(const QString&) override {}
-  bool gridShown() override { return false; }
+  bool gridShown() const override { return false; }
   void switchGrid(bool, bool) override {}
   bool fullscreenChecked() override { return false; }
   void raiseWindow() override {}
@@ -386,7 +388,7 @@ struct OpenRoad::Parts {
         jpegCache(parallel_prefetch_generic_count(jpegSlots(prefs), prefs), jpegSlots(prefs)),
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
         road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
-             {window, window, window, window, window, panels, window, paging, window,
+             {window, window, window, window, window, window, panels, window, paging, window,
               paging.benchmarkSettings, window, panels, metadata, listRoad, panels, &window}) {
     listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);

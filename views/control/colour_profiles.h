@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "browse/opening/base/kmo_display_ports.h"
 #include "views/control/display_controller.h"
 
 class KMO_GradingMapSaves;
@@ -17,7 +18,7 @@ class KMO_MarksCommands;
 class KMO_StoredGradingMaps;
 class QProgressDialog;
 
-class KMO_ColourProfiles : public QObject {
+class KMO_ColourProfiles : public QObject, public KMO_GradingMapPort {
   Q_OBJECT
 
  public:
@@ -38,7 +39,7 @@ class KMO_ColourProfiles : public QObject {
   void finishSaves();
   // The map of an image's embedded profile `key`; 0 installed (already or
   // now), 1 failed.
-  int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
+  int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) override;
   // The whole content of a file, or empty when it cannot be read.
   static QByteArray loadICMFile(const QString& path);
   // Describes the system display profile for the preferences.

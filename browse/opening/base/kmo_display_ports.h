@@ -59,3 +59,13 @@ class KMO_DisplayWindowPort {
   // the primary scene as their scene link (none when `linkScene` is false).
   virtual void setProcessorsGPU(unsigned word, bool linkScene) = 0;
 };
+
+// The grading map of an image's embedded profile, made by the window's
+// colour management: 0 installed (already or now), 1 failed.
+class KMO_GradingMapPort {
+ public:
+  virtual int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) = 0;
+
+ protected:
+  ~KMO_GradingMapPort() = default;
+};

@@ -7,17 +7,18 @@
 #include "browse/opening/base/folder_window_port.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/opening_window_rules.h"
-#include "browse/opening/base/kmo_clock_port.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "vocab/pref_keys.h"
 
 KMO_FolderOpening::KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list,
@@ -49,7 +50,7 @@ void KMO_FolderOpening::openDroppedFolder(const QString& f, int opts) {
   ++opening_.openingSerial;
   ports_.folders.installFolderMonitor(f);
   ports_.model.clearFiles();
-  opening_rules::pauseThumbnailFetcher(ports_.settings, ports_.window, ports_.caches, ports_.log);
+  opening_rules::pauseThumbnailFetcher(ports_.settings, ports_.grid, ports_.caches, ports_.log);
   opening_.openStartTime = ports_.clock.nowUs();
   takeOpenedFolder(f);
   ports_.window.currentFolderChanged(opening_.openedFolder);
@@ -98,7 +99,7 @@ void KMO_FolderOpening::openThumbnailFolder_nowarn(const QString& path, KMO_Fold
 
 void KMO_FolderOpening::openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo) {
   if (!ports_.folders.initialised() || !QFileInfo(path).isDir()) return;
-  if (setting(pref_key::GridFolderBrowse, 1) > 0) ports_.window.switchGrid(true, false);
+  if (setting(pref_key::GridFolderBrowse, 1) > 0) ports_.grid.switchGrid(true, false);
   // The folder already shown is not asked for again. A subfolder or fixed
   // list shows files of many folders: its current file's folder is asked
   // for, and the folder's own list replaces the spanning one.
@@ -146,7 +147,7 @@ void KMO_FolderOpening::openThumbnailFolderAndFile(const QString& path, KMO_Fold
   if (path.compare(opening_.currentFolder, Qt::CaseInsensitive) != 0) {
     ports_.folders.installFolderMonitor(path);
     ports_.folders.clearImage();
-    ports_.window.switchGrid(false, true);
+    ports_.grid.switchGrid(false, true);
     openDroppedFolder(path, 0x20);
   }
   limitToSomeFolder(path, origin);

@@ -12,6 +12,7 @@ class KMO_BrowseModePort;
 class KMO_CacheControlPort;
 class KMO_ClockPort;
 class KMO_FileNameCachePort;
+class KMO_GridSwitchPort;
 class KMO_FolderWindowPort;
 class KMO_LogPort;
 class KMO_OpeningModelPort;
@@ -39,6 +40,7 @@ class KMO_FolderOpening {
  public:
   struct Ports {
     KMO_OpeningWindowPort& window;
+    KMO_GridSwitchPort& grid;
     KMO_FolderWindowPort& folders;
     KMO_BrowseModePort& browse;
     KMO_CacheControlPort& caches;

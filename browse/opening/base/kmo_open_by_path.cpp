@@ -7,21 +7,22 @@
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
 #include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/opening/base/kmo_grid_switch_port.h"
+#include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_try_open_port.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/opening_window_rules.h"
-#include "browse/opening/base/kmo_clock_port.h"
-#include "browse/opening/base/kmo_log_line.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 
 using F = KMO_OpenFlags;
 
@@ -105,7 +106,7 @@ bool KMO_OpenByPath::refusedExtension(const QString& f, int dir) {
 }
 
 void KMO_OpenByPath::prepareWindow(const QString& f, KMO_OpenFlags flags) {
-  if (has(flags, F::LeaveGrid) && p_.window.gridShown()) p_.window.switchGrid(false, true);
+  if (has(flags, F::LeaveGrid) && p_.grid.gridShown()) p_.grid.switchGrid(false, true);
   if (has(flags, F::Raise)) opening_rules::raiseOnDrop(p_.settings, p_.window);
   if (!f.isEmpty() && QFileInfo(f).path() != p_.state.openedFolder) p_.caches.setMDFetcherThreads(f);
   p_.caches.startAllCaches();
@@ -120,7 +121,7 @@ void KMO_OpenByPath::takeLockAndPauseFetcher(KMO_OpenFlags flags) {
                               false);
   }
   if (has(flags, F::ClearThumbQueue)) p_.model.clearFiles();
-  opening_rules::pauseThumbnailFetcher(p_.settings, p_.window, p_.caches, p_.log);
+  opening_rules::pauseThumbnailFetcher(p_.settings, p_.grid, p_.caches, p_.log);
 }
 
 void KMO_OpenByPath::followFolder(const QString& f) {

@@ -16,6 +16,7 @@ class KMO_CacheControlPort;
 class KMO_ClockPort;
 class KMO_ExtensionTablesPort;
 class KMO_FileNameCachePort;
+class KMO_GridSwitchPort;
 class KMO_LogPort;
 class KMO_OpeningModelPort;
 class KMO_OpeningWindowPort;
@@ -40,6 +41,7 @@ class KMO_OpenByPath {
     KMO_FileNameCachePort& fileCache;
     KMO_BrowseModePort& browse;
     KMO_OpeningWindowPort& window;
+    KMO_GridSwitchPort& grid;
     KMO_CacheControlPort& caches;
     KMO_PagingPort& paging;
     KMO_TryOpenPort& handOver;

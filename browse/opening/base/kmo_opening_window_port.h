@@ -1,7 +1,6 @@
 #pragma once
-// The parts of the main window an opening entry prepares: the grid, the
-// window's place on the screen, the folder panels and the process's
-// current folder.
+// The parts of the main window an opening entry prepares: the window's
+// place on the screen, the folder panels and the process's current folder.
 #include <QString>
 
 class KMO_OpeningWindowPort {
@@ -9,8 +8,6 @@ class KMO_OpeningWindowPort {
   virtual ~KMO_OpeningWindowPort() = default;
   // Records the folder of the current file and selects it in the tree.
   virtual void setCurrentFolder(const QString& path) = 0;
-  virtual bool gridShown() = 0;
-  virtual void switchGrid(bool on, bool keepSelection) = 0;
   // Whether the action "Fullscreen" is checked.
   virtual bool fullscreenChecked() = 0;
   // Activates and raises the main window.

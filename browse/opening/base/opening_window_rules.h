@@ -2,6 +2,7 @@
 // Rules every opening entry (a file or a folder) applies to the main
 // window the same way.
 class KMO_CacheControlPort;
+class KMO_GridSwitchPort;
 class KMO_LogPort;
 class KMO_OpeningWindowPort;
 class KMO_SettingsPort;
@@ -14,7 +15,7 @@ void raiseOnDrop(KMO_SettingsPort& settings, KMO_OpeningWindowPort& window);
 
 // Pauses the thumbnail fetcher while a file opens: "ThumbnailDecoderPriority"
 // 1 outside grid mode, 2 always, 0 never.
-void pauseThumbnailFetcher(KMO_SettingsPort& settings, KMO_OpeningWindowPort& window, KMO_CacheControlPort& caches,
-                           KMO_LogPort& log);
+void pauseThumbnailFetcher(KMO_SettingsPort& settings, const KMO_GridSwitchPort& grid,
+                           KMO_CacheControlPort& caches, KMO_LogPort& log);
 
 }  // namespace opening_rules

@@ -1,112 +1,52 @@
-// The opening controller's making, its connections and its parts: the
-// paging, reload and benchmark commands with the window's side of the
-// road's paging parts, and the secondary road, made on first use over the
-// opening road.
+// The opening controller's making, its connections and its parts: its
+// command objects and the window's side of the road's paging parts; the
+// views' GPU processing and the grid's visible rows.
 #include "browse/opening/control/opening_controller.h"
 
 #include <QTimer>
-#include <QVariant>
 
-#include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_open_by_path.h"
-#include "browse/opening/base/kmo_opening_dispatch.h"
-#include "browse/opening/base/kmo_secondary_road.h"
-#include "browse/opening/base/kmo_secondary_window_port.h"
+#include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/control/benchmark_commands.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/paging_commands.h"
 #include "browse/opening/control/paging_window.h"
 #include "browse/opening/control/reload_commands.h"
+#include "browse/opening/control/rename_follow_up.h"
+#include "browse/opening/control/secondary_openings.h"
+#include "browse/opening/control/startup_file.h"
+#include "browse/opening/control/thumb_open_queue.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/kmo_secondary_opening_road.h"
-#include "browse/opening/secondary_display_adapter.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
+#include "browse/opening/main_display_adapter.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_dnd_label.h"
-#include "services/kmo_windows_service.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "widgets/kmo_gui.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
-#include "window/window_caches.h"
-
-namespace {
-
-constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
-
-// The window's secondary image windows as the secondary road sees them.
-class WindowSecondaryPort : public KMO_SecondaryWindowPort {
- public:
-  WindowSecondaryPort(kmo_gui_t& gui, kmo_windows_service& windows) : gui_(gui), windows_(windows) {}
-  // The road whose listed files go on to their windows.
-  void handOnTo(KMO_SecondaryRoad& road) { road_ = &road; }
-
-  int secondaryWindowCount() override { return int(gui_.viewGrid->shownCount); }
-  QString windowFile(int window) override {
-    const KMO_ViewTitle* title = gui_.viewGrid->title(window);
-    return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
-  }
-  void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
-  // Queued, as a queued connection would take it: the caller's delivery
-  // ends first, and a hand-on still pending when the road goes is dropped.
-  void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
-                            unsigned flags) override {
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, file, pairedFile, window, flags] {
-          if (road_) road_->openFetchedFileSubWindow(file, pairedFile, window, flags);
-        },
-        queued);
-  }
-
- private:
-  kmo_gui_t& gui_;
-  kmo_windows_service& windows_;
-  KMO_SecondaryRoad* road_ = nullptr;
-  QObject context_;
-};
-
-}  // namespace
-
-struct KMO_OpeningController::SecondaryRoad {
-  SecondaryRoad(const kmo_opening_parts_t& parts, KMO_OpeningController& opening,
-                kmo_windows_service& windows, KMO_OpeningRoad& primary)
-      : port(parts.gui, windows),
-        road({primary, *parts.caches.rawCache(), *parts.caches.jpegCache(), *parts.gui.viewGrid,
-              *parts.rawProcessor, parts.late.windowServices().settings, parts.late.windowServices().prompts,
-              opening.openedFile(), port}) {
-    road.display().multiwindowMenus = [&opening] { emit opening.multiwindowMenusFollow(); };
-    port.handOnTo(road.requests());
-  }
-  WindowSecondaryPort port;
-  KMO_SecondaryOpeningRoad road;
-};
+#include "window/kmo_window_filmstrip.h"
 
 KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
     : QObject(&parts.window),
       parts_(parts),
-      queuedOpenTimer_(new QTimer(this)),
       openedFile_(new KMO_OpenedFileInterface(parts, *this, this)),
       windowSide_(std::make_unique<KMO_OpeningWindowSide>(parts, *this)),
+      open_(new KMO_OpenCommands(*this, this)),
+      thumbQueue_(new KMO_ThumbOpenQueue(parts, *this, this)),
+      secondary_(new KMO_SecondaryOpenings(parts, *this, *openedFile_, this)),
+      rename_(new KMO_RenameFollowUp(parts, *this, this)),
+      startup_(new KMO_StartupFile(*this, this)),
       pagingWindow_(std::make_unique<KMO_PagingWindow>(parts_, *openedFile_)),
       paging_(new KMO_PagingCommands(parts_, *pagingWindow_, this)),
       reload_(new KMO_ReloadCommands(this)),
       benchmark_(new KMO_BenchmarkCommands(this)) {
   setObjectName(QStringLiteral("openingController"));
-  queuedOpenTimer_->setSingleShot(true);
-  queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
-  connect(queuedOpenTimer_, &QTimer::timeout, this, &KMO_OpeningController::openFileQueuedByThumbView);
 }
 
 KMO_OpeningController::~KMO_OpeningController() {
@@ -116,10 +56,9 @@ KMO_OpeningController::~KMO_OpeningController() {
 void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
                                             kmo_file_list_service& fileList) {
   fileOps_ = &fileOps;
-  windows_ = &windows;
   fileList_ = &fileList;
+  secondary_->setWindows(windows);
   openedFile_->setFileList(fileList);
-  windowSide_->setFileList(fileList);
   pagingWindow_->setFileOps(fileOps);
 }
 
@@ -133,46 +72,53 @@ void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
 }
 
 void KMO_OpeningController::releaseRoad() {
-  releaseSecondaryRoad();
+  secondary_->release();
   paging_->setRoad(nullptr);
   reload_->setRoad(nullptr);
   benchmark_->setRoad(nullptr);
   road_ = nullptr;
 }
 
-void KMO_OpeningController::decodeStartupFile(const QString& path) {
-  if (road_) road_->dispatch().decodeStartupFile(path);
+// ---- the service's and the road's folder openings ----
+
+void KMO_OpeningController::openStartupFolder(const QString& path) {
+  open_->openStartupFolder(path);
 }
 
-void KMO_OpeningController::prepareStartupFile(const QString& path) {
-  if (road_) road_->neighbour().prepareStartupFile(path);
+void KMO_OpeningController::openRecentFolder(const QString& path) {
+  open_->openRecentFolder(path);
 }
 
-KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
-  if (!road_ || !windows_ || !parts_.gui.viewGrid || !parts_.gui.viewGrid->rawProcessor ||
-      !parts_.rawProcessor)
-    return nullptr;
-  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_);
-  return &secondary_->road;
+bool KMO_OpeningController::folderOpenedSinceStart() const {
+  return open_->folderOpenedSinceStart();
 }
 
-void KMO_OpeningController::releaseSecondaryRoad() {
-  secondary_.reset();
+void KMO_OpeningController::clearFileList() {
+  open_->clearFileList();
+}
+
+void KMO_OpeningController::noRawFilesFound(const QString& folder, int mode) {
+  open_->noRawFilesFound(folder, mode);
+}
+
+// ---- the views' GPU processing and the filmstrip ----
+
+void KMO_OpeningController::dropPreparedNeighbour() {
+  if (road_) road_->neighbour().drop();
+}
+
+void KMO_OpeningController::setGPURendering(bool on) {
+  dropPreparedNeighbour();
+  if (road_) road_->display().setGPURendering(on);
+}
+
+// The filmstrip parts are made right after the road and go with it.
+void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
+  if (road_ && parts_.late.filmstripParts())
+    parts_.late.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);
 }
 
 // ---- connections ----
-
-void KMO_OpeningController::connectRawCache(KMO_CorvidMultiCache& cache) {
-  using C = KMO_OpeningController;
-  connect(&cache, &KMO_CorvidMultiCache::processedFile2, this, &C::openFile2CorvidOnly, queued);
-  connect(&cache, &KMO_CorvidMultiCache::processedFile2JpegExists, this, &C::openFile2JpegExists, queued);
-  connect(&cache, &KMO_CorvidMultiCache::corvidBusy2, this, &C::retryCorvid2, queued);
-}
-
-void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
-  using C = KMO_OpeningController;
-  connect(&cache, &KMO_JpegCache::processedJpegFile2, this, &C::openFile2CorvidAndJpeg, queued);
-}
 
 // The thumbnail views, the drop targets, the filmstrip panel, the
 // favourites and the folder tree's controller. A file dropped on the image
@@ -180,6 +126,8 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
 // thumbnail view or on a message label goes to the road's opening.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
+  using O = KMO_OpenCommands;
+  using Q = KMO_ThumbOpenQueue;
   using P = KMO_PagingCommands;
   const kmo_gui_t& gui = parts_.gui;
   const auto droppedOnPanel = [this](const QString& path) {
@@ -189,11 +137,10 @@ void KMO_OpeningController::connectViewSignals() {
     if (road_) road_->opening().openDroppedOnView(path, fromInside);
   };
   if (gui.filmstripWindow)
-    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, paging_,
-            &P::filmstripViewChanged);
+    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, paging_, &P::filmstripViewChanged);
   if (thumbnail_data_t* t = parts_.thumbnailData) {
-    connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
-    connect(t, &thumbnail_data_t::fileQueued, this, &C::scheduleQueuedOpen);
+    connect(t, &thumbnail_data_t::openFileFast, thumbQueue_, &Q::openFileQueuedWithKnownName);
+    connect(t, &thumbnail_data_t::fileQueued, thumbQueue_, &Q::scheduleQueuedOpen);
     connect(t, &thumbnail_data_t::filePositionChanged, paging_, &P::positionChanged);
     for (KMO_ThumbView* view : {t->filmstripView, t->gridView}) {
       if (!view) continue;
@@ -201,28 +148,29 @@ void KMO_OpeningController::connectViewSignals() {
       connect(view, &KMO_ThumbView::prevFileFast, paging_, &P::prevFile);
       connect(view, &KMO_ThumbView::panelScrolled, paging_, &P::filmstripViewChanged);
       connect(view, &KMO_ThumbView::ev_fileDropped, this, droppedOnPanel);
-      connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
+      connect(view, &KMO_ThumbView::ev_folderDropped, open_, &O::openDroppedFolder);
     }
     if (t->gridView) connect(t->gridView, &KMO_ThumbView::panelResized, this, &C::filmGridResizeHandler);
   }
   if (KMO_ViewGrid* grid = gui.viewGrid) {
     connect(grid, &KMO_ViewGrid::ev_fileDropped, this, droppedOnView);
-    connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &C::openDroppedFile2);
-    connect(grid, &KMO_ViewGrid::ev_folderDropped, this, &C::openDroppedFolder);
+    connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, secondary_,
+            &KMO_SecondaryOpenings::openDroppedFile2);
+    connect(grid, &KMO_ViewGrid::ev_folderDropped, open_, &O::openDroppedFolder);
     for (KMO_DND_Label* label : {grid->messageLabel, gui.gridMessageLabel}) {
       if (!label) continue;
       connect(label, &KMO_DND_Label::ev_fileDropped, this, droppedOnPanel);
-      connect(label, &KMO_DND_Label::ev_folderDropped, this, &C::openDroppedFolder);
+      connect(label, &KMO_DND_Label::ev_folderDropped, open_, &O::openDroppedFolder);
     }
   }
   if (gui.foldersWindow && gui.foldersWindow->favoritePanel) {
     KMO_FavoriteFoldersView* favorites = gui.foldersWindow->favoritePanel->view;
-    connect(favorites, &KMO_FavoriteFoldersView::favoriteChanged, this, &C::openThumbnailFolder);
-    connect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, this, &C::openThumbnailFolderAndFile);
-    connect(favorites, &KMO_FavoriteFoldersView::sameClicked, this, &C::sameFavoriteClicked);
+    connect(favorites, &KMO_FavoriteFoldersView::favoriteChanged, open_, &O::openThumbnailFolder);
+    connect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, open_, &O::openThumbnailFolderAndFile);
+    connect(favorites, &KMO_FavoriteFoldersView::sameClicked, open_, &O::sameFavoriteClicked);
   }
   if (folders_data_t* folders = parts_.foldersData) {
-    connect(folders, &folders_data_t::currentFolderChanged, this, &C::openThumbnailFolder);
-    connect(folders, &folders_data_t::currentFolderActivated, this, &C::openThumbnailFolderAndFile);
+    connect(folders, &folders_data_t::currentFolderChanged, open_, &O::openThumbnailFolder);
+    connect(folders, &folders_data_t::currentFolderActivated, open_, &O::openThumbnailFolderAndFile);
   }
 }

@@ -1,11 +1,8 @@
 #pragma once
 // KMO_OpeningController: opening files and folders and paging through the
-// displayed list. It answers the commands of the feature (open, the paging
-// keys and buttons, reload, the benchmark run), the drops on the views and
-// panels, the thumbnail views' open queue, the folder panel's choices and
-// the answers of the image caches and the file-name cache, and hands each
-// to the opening road of the main view or to the secondary road of the
-// side-by-side windows.
+// displayed list. It answers the paging keys and buttons, reload and the
+// benchmark run, and the drops of files on the views and panels, and hands
+// each to the opening road of the main view.
 //
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
@@ -13,10 +10,13 @@
 // window's place, the caches' start and pause and the processing lock's
 // calls back, its KMO_OpenedFileInterface for the interface that follows an
 // opened file, its KMO_PagingWindow for the window's side of the road's
-// paging parts. The paging, reload and benchmark commands are objects of
-// their own (KMO_PagingCommands, KMO_ReloadCommands, KMO_BenchmarkCommands).
-// The secondary road is its own, made on first use once the road exists.
-// GUI thread only.
+// paging parts. Its command objects each own one concern over the road:
+// the open commands and folder openings (KMO_OpenCommands), the thumbnail
+// views' open queue (KMO_ThumbOpenQueue), the side-by-side windows'
+// openings and cache answers (KMO_SecondaryOpenings), the rename follow-up
+// (KMO_RenameFollowUp), the start-up file (KMO_StartupFile), paging and
+// prefetch (KMO_PagingCommands), reload (KMO_ReloadCommands) and the
+// benchmark run (KMO_BenchmarkCommands). GUI thread only.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,12 +34,9 @@
 
 class KMO_OpenByPath;
 class KMO_Context;
-class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
-class KMO_FolderOpening;
 class KMO_ImageControls;
 class KMO_InfoPanelsPort;
-class KMO_JpegCache;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_SelectionStates;
@@ -56,11 +53,14 @@ struct kmo_gui_t;
 struct kmo_interface_style_t;
 struct kmo_keyact_t;
 struct kmo_window_services_t;
+class KMO_OpenCommands;
 class KMO_OpenedFileInterface;
 class KMO_OpeningRoad;
 class KMO_OpeningWindowSide;
-class KMO_SecondaryOpeningRoad;
-class QTimer;
+class KMO_RenameFollowUp;
+class KMO_SecondaryOpenings;
+class KMO_StartupFile;
+class KMO_ThumbOpenQueue;
 class KMO_BenchmarkCommands;
 class KMO_PagingCommands;
 class KMO_PagingWindow;
@@ -138,15 +138,19 @@ class KMO_OpeningController : public QObject, public KMO_FileListRoadPort, publi
   void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
                        kmo_file_list_service& fileList);
 
-  // The controller's own connections: the caches' answers, and the views',
-  // panels' and folder panel's requests.
-  void connectRawCache(KMO_CorvidMultiCache& cache);
-  void connectJpegCache(KMO_JpegCache& cache);
+  // The views', panels' and folder panel's requests, connected to the
+  // controller and its command objects.
   void connectViewSignals();
   // The window's interface that follows an opened file, for both roads,
   // and the window around the main road.
   KMO_OpenedFileInterface& openedFile() { return *openedFile_; }
   KMO_OpeningWindowSide& windowSide() { return *windowSide_; }
+  // The command objects, children of the controller.
+  KMO_OpenCommands& openCommands() { return *open_; }
+  KMO_ThumbOpenQueue& thumbOpenQueue() { return *thumbQueue_; }
+  KMO_SecondaryOpenings& secondaryOpenings() { return *secondary_; }
+  KMO_RenameFollowUp& renameFollowUp() { return *rename_; }
+  KMO_StartupFile& startupFile() { return *startup_; }
 
   // The paging, reload and benchmark commands, and the window's side of
   // the road's paging parts.
@@ -154,90 +158,29 @@ class KMO_OpeningController : public QObject, public KMO_FileListRoadPort, publi
   KMO_ReloadCommands& reload() { return *reload_; }
   KMO_BenchmarkCommands& benchmark() { return *benchmark_; }
   KMO_PagingWindow& pagingWindow() { return *pagingWindow_; }
-  // The opening road of the secondary windows, made on first use; null
-  // while the primary road does not exist.
-  KMO_SecondaryOpeningRoad* secondaryRoad();
-  // Ends the secondary road before the primary road it shares.
-  void releaseSecondaryRoad();
-
-  // The drive type of a path's volume (KMO_DriveType).
-  int volumeType(const QString& path) override;
-  // The image caches' clearing and busy decodes.
-  void clearCachesForVolume(const QString& volume) override;
-  void clearJpegCache() override;
-  int busyDecodes() override;
-  // Whether a folder was dropped on the window or a file requested by its
-  // path since start; the start-up then leaves the folder it would open
-  // alone.
-  bool folderOpenedSinceStart() const override;
-  void markFolderOpened() { folderOpenedSinceStart_ = true; }
-  // Hands the road an empty list: the shown list and the views empty.
-  void clearFileList() override;
-
-  // Decodes the raw file the program starts on ahead of its opening.
-  void decodeStartupFile(const QString& path);
-  // Processes the start-up file ahead on a worker once it is decoded and
-  // the display's settings are made.
-  void prepareStartupFile(const QString& path);
-
- signals:
-  // The side-by-side windows' menus follow a secondary display; answered
-  // by their feature, connected by the composition root.
-  void multiwindowMenusFollow();
 
  public slots:
-  // Commands: opening.
-  void openFile();
-  void openFolder();
   // The views' GPU processing on or off.
   void setGPURendering(bool on) override;
 
-  // A folder dropped on the views and panels, with the option bits of its
-  // drop target; the folder the program was started with, one of the
-  // recent folders, one another program asks for. Each counts as a folder
-  // opened since start.
-  void openDroppedFolder(const QString& path, int flags);
-  void openStartupFolder(const QString& path) override;
-  void openRecentFolder(const QString& path) override;
-  void openRequestedFolder(const QString& path);
-  // A file dropped on a secondary window.
-  void openDroppedFile2(const QString& path, int window);
-
-  // The thumbnail views: a chosen file, the grid's visible rows.
-  void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
-  // Opens the newest request of the thumbnail views' queue once it is due;
-  // `scheduleQueuedOpen` arms the one-shot wait for it on each request.
-  void openFileQueuedByThumbView();
-  void scheduleQueuedOpen();
+  // The grid's visible rows.
   void filmGridResizeHandler(int currentIndexRow);
 
-  // Folders chosen in the folder panel and the favourites; connected to
-  // nothing else.
-  void openThumbnailFolder(const QString& path);
-  void openThumbnailFolderAndFile(const QString& path);
-  void sameFavoriteClicked(const QString& path);
-
-  // The image caches' answers for the side-by-side windows; those for the
-  // main view go straight to the opening road.
-  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window, uint flags);
-  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int window,
-                              uint flags);
-  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window, uint flags);
-  void retryCorvid2(QString file, QString jpeg, int window);
-  // An answer no side-by-side road takes: the main road's results release it.
-  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  // A list handed to the road as if the file-name cache had delivered it.
-  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-                   rename_result_t rename, QStringList selected);
-  void noRawFilesFound(const QString& folder, int mode) override;
-
-  // A list delivered after a rename: the metadata decoder, both image
-  // caches, the views, the recent files and the thumbnail database follow
-  // the new names; the checked files stay checked under them.
-  void rewriteForRename(const rename_result_t& rename);
-  void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
-
  private:
+  // The service's and the road's folder openings, answered by the open
+  // commands.
+  void openStartupFolder(const QString& path) override;
+  void openRecentFolder(const QString& path) override;
+  bool folderOpenedSinceStart() const override;
+  void clearFileList() override;
+  void noRawFilesFound(const QString& folder, int mode) override;
+  // The service's drive type of a path's volume (KMO_DriveType), and the
+  // image caches' clearing and busy decodes.
+  int volumeType(const QString& path) override;
+  void clearCachesForVolume(const QString& volume) override;
+  void clearJpegCache() override;
+  int busyDecodes() override;
+
   // The other features' paging, prefetch, reload and benchmark settings,
   // answered by the commands.
   void goToFileByIndex(int row, int dir) override;
@@ -250,27 +193,22 @@ class KMO_OpeningController : public QObject, public KMO_FileListRoadPort, publi
   void restoreBenchmarkSettings(quint32 settings) override;
   void reloadCurrentFile() override;
 
-  struct SecondaryRoad;
-  // The road's folder opening, null without a road; marks a folder opened
-  // and frees the neighbour the road processed ahead.
-  KMO_FolderOpening* folderOpening();
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
-  // The thumbnail views' open delay in milliseconds.
-  int queuedOpenDelayMs() const;
 
   const kmo_opening_parts_t parts_;
   kmo_file_ops_service* fileOps_ = nullptr;
-  kmo_windows_service* windows_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;
   KMO_OpeningRoad* road_ = nullptr;
-  std::unique_ptr<SecondaryRoad> secondary_;
-  QTimer* queuedOpenTimer_ = nullptr;
   KMO_OpenedFileInterface* openedFile_ = nullptr;
   std::unique_ptr<KMO_OpeningWindowSide> windowSide_;
+  KMO_OpenCommands* open_;
+  KMO_ThumbOpenQueue* thumbQueue_;
+  KMO_SecondaryOpenings* secondary_;
+  KMO_RenameFollowUp* rename_;
+  KMO_StartupFile* startup_;
   std::unique_ptr<KMO_PagingWindow> pagingWindow_;
   KMO_PagingCommands* paging_ = nullptr;
   KMO_ReloadCommands* reload_ = nullptr;
   KMO_BenchmarkCommands* benchmark_ = nullptr;
-  bool folderOpenedSinceStart_ = false;
 };

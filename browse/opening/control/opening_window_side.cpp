@@ -1,5 +1,5 @@
-// The window around the opening road: its current folder, the grid, the
-// full-screen mark, the folder panel and the process's current folder; the
+// The window around the opening road: its current folder, the full-screen
+// mark, the folder panel and the process's current folder; the
 // caches started, sized for the listed folder's drive, and the thumbnail
 // fetcher paused while a file opens; and the processing lock's calls back.
 #include "browse/opening/control/opening_window_side.h"
@@ -19,7 +19,6 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
-#include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "services/layout_ports.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -49,14 +48,6 @@ KMO_OpeningWindowSide::KMO_OpeningWindowSide(const kmo_opening_parts_t& parts, k
 
 void KMO_OpeningWindowSide::setCurrentFolder(const QString& folder) {
   parts_.shownFile.setCurrentFolder(folder);
-}
-
-bool KMO_OpeningWindowSide::gridShown() {
-  return fileList_ && fileList_->gridShown();
-}
-
-void KMO_OpeningWindowSide::switchGrid(bool grid, bool keepFile) {
-  if (fileList_) fileList_->switchGrid(grid, keepFile);
 }
 
 bool KMO_OpeningWindowSide::fullscreenChecked() {

@@ -1,7 +1,7 @@
 #pragma once
 // KMO_OpeningWindowSide: the window around the opening road, as the road
-// and its processing lock ask for it: the current folder, the grid, the
-// full-screen mark, the folder panel and the process's current folder; the
+// and its processing lock ask for it: the current folder, the full-screen
+// mark, the folder panel and the process's current folder; the
 // image caches started and the thumbnail fetcher paused while a file opens;
 // the thumbnail queue the lock waits on and resumes, the busy cursor and
 // the filmstrip refresh after a resumed queue. Owned by the opening
@@ -13,7 +13,6 @@
 #include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/control/opening_controller.h"
 
-class kmo_file_list_service;
 class kmo_image_service;
 
 class KMO_OpeningWindowSide : public KMO_OpeningWindowPort,
@@ -22,12 +21,8 @@ class KMO_OpeningWindowSide : public KMO_OpeningWindowPort,
  public:
   // `images` is the opening feature's road and its later filmstrip refresh.
   KMO_OpeningWindowSide(const kmo_opening_parts_t& parts, kmo_image_service& images);
-  // The list shown (the grid's switch), made after the controller.
-  void setFileList(kmo_file_list_service& fileList) { fileList_ = &fileList; }
 
   void setCurrentFolder(const QString& folder) override;
-  bool gridShown() override;
-  void switchGrid(bool grid, bool keepFile) override;
   bool fullscreenChecked() override;
   void raiseWindow() override;
   void showFolderPanel() override;
@@ -48,5 +43,4 @@ class KMO_OpeningWindowSide : public KMO_OpeningWindowPort,
  private:
   const kmo_opening_parts_t parts_;
   kmo_image_service& images_;
-  kmo_file_list_service* fileList_ = nullptr;
 };

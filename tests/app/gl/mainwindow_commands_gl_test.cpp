@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -52,7 +53,7 @@ void runCommandsOnAnImage(quint32 features) {
   window.root().featureSet = features;
   ASSERT_TRUE(kmo::test::showWithGL(window));
   auto openFolder = [&] {
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
     return kmo::test::waitFor(
         [&] {
           return window.openingRoad()->state().currentFile.endsWith(QLatin1String("01.dng")) &&

@@ -15,6 +15,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/paging_commands.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -62,7 +63,7 @@ class FollowWindow : public testing::Test {
     // Each file opens at its automatic exposure correction.
     window.stateForTest().prefs.ints[pref_key::ExpCorrFileOpen] = 1;
     ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
   }
   bool shownIdle(const QString& name) {

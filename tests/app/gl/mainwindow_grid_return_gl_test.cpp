@@ -9,6 +9,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -44,7 +45,7 @@ class GridReturnWindow : public testing::Test {
                                                layout));
     }
     ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(); }, 60000)) << "the first file was not shown";
     ASSERT_TRUE(waitFor([&] { return scene()->texturesValid; }, 30000));
   }

@@ -16,10 +16,12 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/control/benchmark_commands.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/paging_commands.h"
 #include "browse/opening/control/paging_window.h"
 #include "browse/opening/control/reload_commands.h"
+#include "browse/opening/control/rename_follow_up.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -69,7 +71,7 @@ class PagingWindow : public testing::Test {
     writeBars(QDir(folder.path()), files);
     if (rows == 0) rows = files;
     ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000))
         << "the first file was not shown:\n" << qPrintable(LogCapture::lines().mid(LogCapture::lines().size() - 30).join('\n'));
     ASSERT_EQ(model().rowCount(), rows);
@@ -415,7 +417,7 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   KMO_OpeningController& controller = *window.openingController();
   const Case cases[] = {
       {"reload", [&] { controller.reload().reloadCurrentFile(); }},
-      {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
+      {"rename", [&] { controller.renameFollowUp().rewriteForRename(rename_result_t()); }},
       // Told by the file-name cache, queued: a listed file changed on disk.
       {"changed on disk",
        [&] {
@@ -433,7 +435,7 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
          waitFor([&] { return display().preparedFile().isEmpty(); }, 10000);
        }},
       // Last: the folder opened again may leave no file shown.
-      {"folder", [&] { controller.openThumbnailFolder(folder.path()); }},
+      {"folder", [&] { controller.openCommands().openThumbnailFolder(folder.path()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

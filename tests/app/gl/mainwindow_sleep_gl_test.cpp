@@ -19,6 +19,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -109,7 +110,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   window.displayController()->marks().setFP();
   window.root().startupState = 1;
   const QString opened = QStringLiteral("Opened ") + file;
-  window.openingController()->openDroppedFolder(folder.path(), 0x2);
+  window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {
     return window.openingRoad()->state().currentFile == file && !window.openingRoad()->lock().isHeld() &&
            frameDrawnAfter(opened);

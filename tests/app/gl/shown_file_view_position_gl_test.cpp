@@ -7,6 +7,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -41,7 +42,7 @@ TEST(ShownFileGL, TheRememberedCentreComesBackOnlyInAnUnfittedViewAndInsideTheIm
   ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath("big.dng").toStdString(), layout));
   KMO_MainWindow window;
   ASSERT_TRUE(kmo::test::showWithGL(window));
-  window.openingController()->openDroppedFolder(folder.path(), 0x2);
+  window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
   ASSERT_TRUE(waitFor(
       [&] {
         return window.openingRoad()->state().currentFile.endsWith(QLatin1String("big.dng")) &&

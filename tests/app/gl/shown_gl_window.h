@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -51,7 +52,7 @@ inline ::testing::AssertionResult runQuietStartup(
   if (adjust) adjust(prefs);
   KMO_LifecycleController& life = *window.lifecycleController();
   life.startupPrompts = std::make_shared<QuietStartupPrompts>(std::move(askYesNo));
-  window.openingController()->markFolderOpened();
+  window.openingController()->openCommands().markFolderOpened();
   window.resize(1000, 700);
   window.show();
   settle(200);

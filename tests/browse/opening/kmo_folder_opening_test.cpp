@@ -48,8 +48,8 @@ class FolderOpening : public ::testing::Test {
   KMO_OpeningState opening;
   KMO_FileListState list;
   KMO_FolderOpening folders{opening, list, kit.lock,
-                            KMO_FolderOpening::Ports{window, tree, browse, caches, model, cache, prompt, settings,
-                                                     kit.clock, kit.log}};
+                            KMO_FolderOpening::Ports{window, window, tree, browse, caches, model, cache,
+                                                     prompt, settings, kit.clock, kit.log}};
 };
 
 TEST_F(FolderOpening, DroppedFolderIsAskedOfTheCacheWithTheLockHeld) {

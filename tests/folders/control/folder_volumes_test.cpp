@@ -210,7 +210,7 @@ TEST_F(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOr
   window.foldersController()->foldersOpened();
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
-  KMO_OpeningController& opening = *window.openingController();
+  kmo_image_service& opening = *window.openingController();
   const struct {
     QString path;
     int kind;

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "context/kmo_context.h"
 #include "fileops/kmo_rename_dialog.h"
@@ -149,7 +150,7 @@ TEST(LifecycleRestore, AFolderOpenedDuringTheStartIsNotReplaced) {
     ASSERT_NE(window.gui().foldersWindow, nullptr);
     window.gui().foldersWindow->setManualVisible(false);
     ASSERT_FALSE(window.gui().gridContainer->isVisible());
-    if (opened) window.openingController()->markFolderOpened();
+    if (opened) window.openingController()->openCommands().markFolderOpened();
     window.lifecycleController()->afterProgramInit(false, 0);
     settle();
     EXPECT_EQ(window.gui().gridContainer->isVisible(), !opened);

@@ -11,6 +11,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -45,7 +46,7 @@ inline ::testing::AssertionResult openBarsFolder(KMO_MainWindow& window, const Q
   }
   const ::testing::AssertionResult shown = showWithGL(window);
   if (!shown) return shown;
-  window.openingController()->openDroppedFolder(folder, 0x2);
+  window.openingController()->openCommands().openDroppedFolder(folder, 0x2);
   if (!showsIdle(window, barsFile(folder, 1))) return ::testing::AssertionFailure() << "the first file was not shown";
   return ::testing::AssertionSuccess();
 }

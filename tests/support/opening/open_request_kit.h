@@ -34,8 +34,8 @@ struct OpenRequestKit : FakeLockKit {
   FakeTryOpen handOverCalls;
   FakeOpeningRoad road;
 
-  KMO_OpenByPath opener{{state, lock, clock, log, settings, prompt, extensions, model, fileCache, browse, window,
-                         caches, paging, handOverCalls}};
+  KMO_OpenByPath opener{{state, lock, clock, log, settings, prompt, extensions, model, fileCache, browse,
+                         window, window, caches, paging, handOverCalls}};
   KMO_FileHandOver handOver{{model, settings, prompt, road, lock, log}};
 };
 

@@ -49,6 +49,7 @@
 #include "thumbnails/control/grid_fitting.h"
 #include "thumbnails/control/thumbnail_sizes.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_grid_switch.h"
 #include "thumbnails/control/thumbnails_list_receiver.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -815,7 +816,7 @@ TEST_F(GridActivation, TheActivatedThumbnailIsTheFileShown) {
   ASSERT_TRUE(window.services().fileList->gridShown());
   ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
 
-  window.thumbnailsController()->gridCommands().thumbActivated(paths[2]);
+  window.thumbnailsController()->gridSwitch().thumbActivated(paths[2]);
   EXPECT_TRUE(
       kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[2]; }, 30000))
       << qPrintable(window.openingRoad()->state().currentFile);

@@ -16,13 +16,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bottom_bar.h"
-#include "render/overlay_grid_item.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
+#include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/opening/bars_folder_window.h"
@@ -74,7 +75,7 @@ class ShownControls : public testing::Test {
     ASSERT_TRUE(kmo::test::showWithGL(window));
   }
   void open() {
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(kmo::test::showsIdle(window, file));
   }
   KMO_ViewGrid& grid() { return *window.gui().viewGrid; }

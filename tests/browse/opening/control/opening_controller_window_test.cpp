@@ -21,10 +21,14 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/control/open_commands.h"
 #include "browse/opening/control/opened_file_interface.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/opening_window_side.h"
 #include "browse/opening/control/paging_commands.h"
+#include "browse/opening/control/rename_follow_up.h"
+#include "browse/opening/control/secondary_openings.h"
+#include "browse/opening/control/thumb_open_queue.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
@@ -170,7 +174,7 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
 TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   ASSERT_TRUE(road && window.gui().viewGrid);
   KMO_ViewGrid* grid = window.gui().viewGrid;
   for (int w = 0; w < 3; ++w) ASSERT_TRUE(grid->title(w) && grid->title(w)->copySettingsButton && grid->title(w)->fileNameLabel);
@@ -211,7 +215,7 @@ TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy
 TEST(OpeningControllerWindow, AnXmpTurnInASecondaryWindowFitsItAgainAsTheUsersOwnZoom) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   KMO_ViewGrid* grid = window.gui().viewGrid;
   ASSERT_TRUE(road && grid && grid->scene(1) && grid->view(1) && grid->title(1) && grid->title(1)->lockButton);
   // An unlocked window: a locked one follows the primary window instead.
@@ -272,7 +276,7 @@ TEST(OpeningControllerWindow, AnXmpTurnInASecondaryWindowFitsItAgainAsTheUsersOw
 TEST(OpeningControllerWindow, ASecondaryWindowTakesThePreviewsOrTheExternalImagesOrientation) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   KMO_ViewGrid* grid = window.gui().viewGrid;
   ASSERT_TRUE(road && grid && grid->scene(1) && grid->view(1) && grid->rawProcessor);
   QTemporaryDir root;
@@ -370,7 +374,7 @@ TEST(OpeningControllerWindow, ABusyRawCacheAnswerForASecondaryWindowLetsTheLockG
 TEST(OpeningControllerWindow, ASecondaryWindowZoomsItsNewImageAsThePreferenceAndThePrimaryWindowSay) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   KMO_ViewGrid* grid = window.gui().viewGrid;
   ASSERT_TRUE(road && grid && grid->view(1) && grid->view(-1) && grid->title(1) && grid->title(1)->lockButton);
   QMap<QString, qint32>& prefs = window.stateForTest().prefs.ints;
@@ -462,15 +466,15 @@ TEST(OpeningControllerWindow, EveryDropTargetOpensWhatIsDroppedOnIt) {
     kmo::test::settle(30);
     ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
   }
-  EXPECT_TRUE(window.openingController()->folderOpenedSinceStart());
+  EXPECT_TRUE(window.openingController()->openCommands().folderOpenedSinceStart());
   QDir::setCurrent(workingFolder);
 }
 
-// The controller's other connections, each made once at set-up: the
-// thumbnail views' steps and scrolls, the queue of chosen thumbnails, the
-// filmstrip's visibility, the favourites' and the folder tree's
-// activations, the caches' answers for the secondary windows and the
-// queued-open timer.
+// The controller's and its command objects' other connections, each made
+// once at set-up: the thumbnail views' steps and scrolls, the queue of
+// chosen thumbnails, the filmstrip's visibility, the favourites' and the
+// folder tree's activations, the caches' answers for the secondary windows
+// and the queued-open timer.
 TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
@@ -483,10 +487,16 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   KMO_CorvidMultiCache* raw = window.root().caches.rawCache();
   using C = KMO_OpeningController;
+  using OC = KMO_OpenCommands;
+  using Q = KMO_ThumbOpenQueue;
+  using S = KMO_SecondaryOpenings;
+  KMO_OpenCommands* open = &o->openCommands();
+  KMO_ThumbOpenQueue* queue = &o->thumbOpenQueue();
+  KMO_SecondaryOpenings* secondary = &o->secondaryOpenings();
   using P = KMO_PagingCommands;
   KMO_PagingCommands* paging = &o->paging();
   QTimer* timer = nullptr;
-  for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+  for (QTimer* child : queue->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
     if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
   ASSERT_NE(timer, nullptr);
   const struct {
@@ -499,7 +509,7 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
                                     paging, &P::filmstripViewChanged);
        }},
       {"file queued",
-       [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
+       [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, queue, &Q::scheduleQueuedOpen); }},
       {"position",
        [&] {
          return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, paging, &P::positionChanged);
@@ -526,30 +536,31 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
        }},
       {"favourite activated",
        [&] {
-         return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, o,
-                                    &C::openThumbnailFolderAndFile);
+         return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, open,
+                                    &OC::openThumbnailFolderAndFile);
        }},
       {"tree folder activated",
        [&] {
-         return QObject::disconnect(window.root().foldersData, &folders_data_t::currentFolderActivated, o,
-                                    &C::openThumbnailFolderAndFile);
+         return QObject::disconnect(window.root().foldersData, &folders_data_t::currentFolderActivated, open,
+                                    &OC::openThumbnailFolderAndFile);
        }},
       {"raw answer",
        [&] {
-         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, o, &C::openFile2CorvidOnly);
+         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, secondary,
+                                    &S::openFile2CorvidOnly);
        }},
       {"raw answer with jpeg",
        [&] {
-         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, o,
-                                    &C::openFile2JpegExists);
+         return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, secondary,
+                                    &S::openFile2JpegExists);
        }},
       {"jpeg answer",
        [&] {
-         return QObject::disconnect(window.root().caches.jpegCache(), &KMO_JpegCache::processedJpegFile2, o,
-                                    &C::openFile2CorvidAndJpeg);
+         return QObject::disconnect(window.root().caches.jpegCache(), &KMO_JpegCache::processedJpegFile2,
+                                    secondary, &S::openFile2CorvidAndJpeg);
        }},
       {"queued open timer",
-       [&] { return QObject::disconnect(timer, &QTimer::timeout, o, &C::openFileQueuedByThumbView); }},
+       [&] { return QObject::disconnect(timer, &QTimer::timeout, queue, &Q::openFileQueuedByThumbView); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -720,7 +731,7 @@ TEST(OpeningControllerWindow, AQueuedOpenWaitsWhileTheWindowStarts) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.thumbnailData()->decoder->fetchPaused = 1;
-  KMO_OpeningController* o = window.openingController();
+  KMO_ThumbOpenQueue* o = &window.openingController()->thumbOpenQueue();
   QTimer* timer = nullptr;
   for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
     if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
@@ -765,7 +776,7 @@ TEST_F(OpeningRenameWindow, ARenameReachesTheRecentFilesTheCacheAndTheCheckedFil
   cache.removeEntry(renamed);
   cache.put(paths[0], SharedMetadataCacheItem(new MetadataCacheItem));
 
-  window.openingController()->rewriteForRename(rename);
+  window.openingController()->renameFollowUp().rewriteForRename(rename);
   EXPECT_EQ(recent, (QStringList{paths[1], renamed}));
   const QList<QAction*>& entries = window.root().actions.recentFileActions();
   ASSERT_GE(entries.size(), 2);
@@ -786,7 +797,7 @@ TEST_F(OpeningRenameWindow, ARenameReachesTheRecentFilesTheCacheAndTheCheckedFil
   for (const auto& c : cases) {
     SCOPED_TRACE(qPrintable(c.checked.join(' ')));
     model.setSelectionByPaths({paths[1], paths[0]}, true, false);
-    window.openingController()->rewriteRenamedSelection(c.checked, rename);
+    window.openingController()->renameFollowUp().rewriteRenamedSelection(c.checked, rename);
     QStringList checked = model.checkedFilesList();
     checked.sort();
     QStringList after = c.after;

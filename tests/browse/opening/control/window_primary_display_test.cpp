@@ -1,26 +1,31 @@
 // The main view's display adapter on a constructed window: what it answers
 // about and sets on the primary window (orientation, fit mode, decode
-// scale, the processors' GPU link), the window hooks it calls when they
-// are given, the profile check, and when it lets a neighbour or an opening
+// scale, the processors' GPU link), the window hooks it signals and the
+// answers it asks for, the profile check, and when it lets a neighbour or an opening
 // file be processed ahead.
+#include <gtest/gtest.h>
+#include <QSignalSpy>
 #include <QString>
 #include <QTransform>
-#include <gtest/gtest.h>
 
+#include "browse/opening/base/kmo_display_ports.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/image_controls.h"
 #include "processing/raw_processor.h"
 #include "processing/sub_image_data.h"
 #include "render/kmo_scene.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/control/colour_profiles.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/image_controls.h"
 #include "window/kmo_window_state.h"
 
 namespace window_primary_display_test {
@@ -112,86 +117,72 @@ TEST(MainDisplayAdapterWindow, TheProcessorsGPUWordAndSceneLinkFollowTheCall) {
   w.display->setGPURendering(false);
 }
 
-// Each window hook is called when the window gave it and skipped when it
-// did not; an information text reaches the window's box with its title
-// and style.
-TEST(MainDisplayAdapterWindow, WindowHooksAreCalledWhenGiven) {
+// Each window hook is a signal the window's controls hear, sent once per
+// call; an information text reaches whoever shows it with its title and
+// style, and is only logged while nobody does. The focus-peaking kinds are
+// the window's display controls', and an embedded profile's grading map is
+// made by the colour management handed over, once it has a name and data.
+TEST(MainDisplayAdapterWindow, WindowHooksReachTheirSignalsAndAnswers) {
   Window w;
   ASSERT_TRUE(w.ready());
-  KMO_MainDisplayAdapter& d = *w.display;
-  d.feedbackOverlayHide = nullptr;
-  d.wbPresetList = nullptr;
-  d.copySettingsButtons = nullptr;
-  d.usmCheck = nullptr;
-  d.exposureReadout = nullptr;
-  d.focusPeaking = nullptr;
-  d.information = nullptr;
-  d.profileMaker = nullptr;
-  // Without the hooks nothing happens and focus peaking is off.
-  d.hideFeedbackOverlay();
-  d.updateWBControls();
-  d.enableCopySettingsButtons();
-  d.checkUSMPossible();
-  d.displayExposureValue();
+  using D = KMO_MainDisplayAdapter;
+  D& d = *w.display;
+  // The window's information box is taken away, so nobody shows the text.
+  QObject::disconnect(&d, &D::informationWanted, nullptr, nullptr);
   d.showInformation(QStringLiteral("T"), QStringLiteral("x"), true);
-  EXPECT_EQ(d.focusPeakingState(), 0);
 
-  int overlay = 0, wb = 0, copy = 0, usm = 0, exposure = 0;
-  d.feedbackOverlayHide = [&] { ++overlay; };
-  d.wbPresetList = [&] { ++wb; };
-  d.copySettingsButtons = [&] { ++copy; };
-  d.usmCheck = [&] { ++usm; };
-  d.exposureReadout = [&] { ++exposure; };
-  d.focusPeaking = [] { return 3; };
-  QString title, text;
-  bool styled = false;
-  int informed = 0;
-  d.information = [&](const QString& t, const QString& x, bool s) {
-    ++informed;
-    title = t;
-    text = x;
-    styled = s;
-  };
+  QSignalSpy overlay(&d, &D::feedbackOverlayHidden), wb(&d, &D::whiteBalancePresetsFollow),
+      copy(&d, &D::copySettingsButtonsFollow), usm(&d, &D::sharpeningCheckWanted),
+      exposure(&d, &D::exposureReadoutFollows), informed(&d, &D::informationWanted);
   d.hideFeedbackOverlay();
   d.updateWBControls();
   d.updateWBControls();
   d.enableCopySettingsButtons();
   d.checkUSMPossible();
   d.displayExposureValue();
-  EXPECT_EQ(overlay, 1);
-  EXPECT_EQ(wb, 2);
-  EXPECT_EQ(copy, 1);
-  EXPECT_EQ(usm, 1);
-  EXPECT_EQ(exposure, 1);
-  EXPECT_EQ(d.focusPeakingState(), 3);
+  EXPECT_EQ(overlay.count(), 1);
+  EXPECT_EQ(wb.count(), 2);
+  EXPECT_EQ(copy.count(), 1);
+  EXPECT_EQ(usm.count(), 1);
+  EXPECT_EQ(exposure.count(), 1);
+  EXPECT_EQ(informed.count(), 0);
   d.showInformation(QStringLiteral("Cannot show"), QStringLiteral("No image"), true);
-  EXPECT_EQ(informed, 1);
-  EXPECT_EQ(title, QStringLiteral("Cannot show"));
-  EXPECT_EQ(text, QStringLiteral("No image"));
-  EXPECT_TRUE(styled);
+  ASSERT_EQ(informed.count(), 1);
+  EXPECT_EQ(informed[0][0].toString(), QStringLiteral("Cannot show"));
+  EXPECT_EQ(informed[0][1].toString(), QStringLiteral("No image"));
+  EXPECT_TRUE(informed[0][2].toBool());
   d.showInformation(QStringLiteral("A"), QStringLiteral("B"), false);
-  EXPECT_EQ(informed, 2);
-  EXPECT_FALSE(styled);
+  ASSERT_EQ(informed.count(), 2);
+  EXPECT_FALSE(informed[1][2].toBool());
 
-  // A profile needs both a name and data; without the window's colour
-  // management a named profile with data counts as usable.
+  KMO_DisplayControls& controls = w.window.displayController()->controls();
+  const int peakingBefore = controls.focusPeaking();
+  for (const int kinds : {0, 2, 8}) {
+    controls.setFocusPeaking(kinds);
+    EXPECT_EQ(d.focusPeakingState(), kinds);
+  }
+  controls.setFocusPeaking(peakingBefore);
+
+  // A profile needs both a name and data before the maps are asked.
+  struct GradingMaps : KMO_GradingMapPort {
+    int checkOrCreateProfile(const QString& key, const QByteArray& icc, bool mono) override {
+      madeName = key;
+      madeGrey = mono;
+      return icc.size() + 10;
+    }
+    QString madeName;
+    bool madeGrey = false;
+  } maps;
+  d.answerWith(controls, maps);
   EXPECT_EQ(d.checkOrCreateProfile(QString(), QByteArray("icc"), false), 1);
   EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("p"), QByteArray(), false), 1);
-  EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("p"), QByteArray("icc"), false), 0);
-  QString madeName;
-  bool madeGrey = false;
-  d.profileMaker = [&](const QString& name, const QByteArray& icc, bool grey) {
-    madeName = name;
-    madeGrey = grey;
-    return icc.size() + 10;
-  };
+  EXPECT_TRUE(maps.madeName.isEmpty());
   EXPECT_EQ(d.checkOrCreateProfile(QStringLiteral("grey"), QByteArray("icc"), true), 13);
-  EXPECT_EQ(madeName, QStringLiteral("grey"));
-  EXPECT_TRUE(madeGrey);
+  EXPECT_EQ(maps.madeName, QStringLiteral("grey"));
+  EXPECT_TRUE(maps.madeGrey);
   EXPECT_EQ(d.checkOrCreateProfile(QString(), QByteArray("icc"), true), 1);
-  EXPECT_EQ(madeName, QStringLiteral("grey"));
-  d.information = nullptr;
-  d.profileMaker = nullptr;
+  EXPECT_EQ(maps.madeName, QStringLiteral("grey"));
+  d.answerWith(controls, w.window.displayController()->colourProfiles());
 }
 
 // A neighbour is prepared only while the primary window shows one of the
@@ -252,10 +243,13 @@ TEST(MainDisplayAdapterWindow, TheInterfaceUpdateRefitsTheChannelControlsOnlyWhe
   KMO_Scene* scene = w.grid->scene(-1);
   KMO_OpeningState& state = w.window.openingRoad()->state();
   int direction = 0, displays = 0;
-  w.display->displayed = [&](int d) {
-    direction = d;
-    ++displays;
-  };
+  // The window hears of the display here instead of the road's idle step.
+  QObject::disconnect(w.display, &KMO_MainDisplayAdapter::displayed, nullptr, nullptr);
+  const QMetaObject::Connection heard =
+      QObject::connect(w.display, &KMO_MainDisplayAdapter::displayed, [&](int d) {
+        direction = d;
+        ++displays;
+      });
   const QString file = QStringLiteral("/nonexistent-kelmora-folder/shown.dng");
   const struct {
     const char* what;
@@ -283,7 +277,7 @@ TEST(MainDisplayAdapterWindow, TheInterfaceUpdateRefitsTheChannelControlsOnlyWhe
     EXPECT_EQ(displays, step);
     EXPECT_EQ(direction, step % 2 ? 1 : -1);
   }
-  w.display->displayed = nullptr;
+  QObject::disconnect(heard);
   w.processor->identity.colors = 3;
 }
 

@@ -8,6 +8,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/secondary_openings.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
@@ -30,7 +31,7 @@ namespace {
 TEST(SecondaryDisplayWindow, ItShowsTheChosenImageAndOffersRawSettingsOnlyForTheRawImage) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   KMO_ViewGrid* grid = window.gui().viewGrid;
   ASSERT_TRUE(road && grid && grid->rawProcessor && grid->scene(1) && grid->view(1) && grid->title(1) &&
               grid->title(1)->copySettingsButton && grid->title(1)->fileNameLabel && grid->prefs);
@@ -135,7 +136,7 @@ TEST(SecondaryDisplayWindow, ItShowsTheChosenImageAndOffersRawSettingsOnlyForThe
 TEST(SecondaryDisplayWindow, TheSceneTakesThePreviewsOrientationElseTheExternalImages) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryOpenings().road();
   KMO_ViewGrid* grid = window.gui().viewGrid;
   ASSERT_TRUE(road && grid && grid->rawProcessor && grid->scene(1));
   KMO_RawProcessor& processor = *grid->rawProcessor;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "browse/opening/control/open_commands.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -412,7 +414,7 @@ TEST_F(DisplayControllerGL, ForcedDriverFilteringTurnsTheGpuFeaturesOffAndDropsT
 TEST_F(DisplayControllerGL, ForcedDriverFilteringProcessesAndUploadsTheShownPictureAgain) {
   kmo::test::ColourBarLayout layout;
   ASSERT_TRUE(kmo::test::writeColourBarDng(kmo::test::barsFile(folder.path(), 1).toStdString(), layout));
-  window.openingController()->openDroppedFolder(folder.path(), 0x2);
+  window.openingController()->openCommands().openDroppedFolder(folder.path(), 0x2);
   ASSERT_TRUE(kmo::test::showsIdle(window, kmo::test::barsFile(folder.path(), 1)));
   KMO_Scene* scene = window.gui().viewGrid->scene(-1);
   ASSERT_TRUE(scene->imageShown);

@@ -1,22 +1,26 @@
-// The opening controller passes a rename on: the metadata decoder, the two
-// image caches, the view grid, the recent files and the thumbnail database
-// follow the renamed files, and the checked files stay checked.
+// A rename passed on: the metadata decoder, the two image caches, the view
+// grid, the recent files and the thumbnail database follow the renamed
+// files, and the checked files stay checked.
+#include "browse/opening/control/rename_follow_up.h"
+
 #include <QAction>
 #include <QFileInfo>
 
 #include "browse/opening/base/rename_pass_on.h"
-#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
-#include "vocab/pref_keys.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
 #include "window/window_actions.h"
@@ -69,14 +73,18 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
 
 }  // namespace
 
-void KMO_OpeningController::rewriteForRename(const rename_result_t& rename) {
-  dropPreparedNeighbour();
+KMO_RenameFollowUp::KMO_RenameFollowUp(const kmo_opening_parts_t& parts, const kmo_image_service& images,
+                                       QObject* parent)
+    : QObject(parent), parts_(parts), images_(images) {}
+
+void KMO_RenameFollowUp::rewriteForRename(const rename_result_t& rename) {
+  if (KMO_OpeningRoad* road = images_.road()) road->neighbour().drop();
   WindowRenamePassOn port(parts_);
   passRenameOn(port, rename);
 }
 
-void KMO_OpeningController::rewriteRenamedSelection(const QStringList& selection,
-                                                    const rename_result_t& rename) {
+void KMO_RenameFollowUp::rewriteRenamedSelection(const QStringList& selection,
+                                                 const rename_result_t& rename) {
   WindowRenamePassOn port(parts_);
   passRenamedSelectionOn(port, selection, rename);
 }
