@@ -137,7 +137,8 @@ void KMO_OpeningController::connectViewSignals() {
     if (road_) road_->opening().openDroppedOnView(path, fromInside);
   };
   if (gui.filmstripWindow)
-    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, paging_, &P::filmstripViewChanged);
+    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, paging_,
+            &P::filmstripViewChanged);
   if (thumbnail_data_t* t = parts_.thumbnailData) {
     connect(t, &thumbnail_data_t::openFileFast, thumbQueue_, &Q::openFileQueuedWithKnownName);
     connect(t, &thumbnail_data_t::fileQueued, thumbQueue_, &Q::scheduleQueuedOpen);
