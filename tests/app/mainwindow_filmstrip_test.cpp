@@ -1,13 +1,13 @@
 // The main window's filmstrip and grid: scrolling or resizing asks the
 // metadata decoder for the files the views show, and the place in the list
 // kept across a list update comes back.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <QPushButton>
 #include "browse/opening/control/opening_controller.h"
@@ -18,6 +18,7 @@
 #include "mainwindow/view_input.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "tests/app/shown_main_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -46,16 +47,7 @@ class FilmstripWindow : public testing::Test {
     ASSERT_FALSE(window.constructionFailed());
     window.root().startupState = 1;
     thumbs = window.thumbnailData();
-    thumbs->decoder->fetchPaused = 1;
-    DualFileInfoList files;
-    for (int i = 0; i < kFiles; ++i) {
-      const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
-      QFile(path).open(QIODevice::WriteOnly);
-      files << DualFileInfo(QFileInfo(path));
-    }
-    QList<DualFileInfo> sortMissing, filterMissing;
-    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
-                               dateRangeFilter(), false, false);
+    kmo::test::listEmptyRawFiles(window, QDir(folder.path()), kFiles);
     window.gui().centralStack->setCurrentIndex(1);
     window.resize(1400, 900);
     window.show();
@@ -63,7 +55,9 @@ class FilmstripWindow : public testing::Test {
     thumbs->decoder->clearQueues();
   }
 
-  QString pathOfRow(int row) const { return thumbs->model->data(thumbs->model->index(row, 0), TMR_PATH).toString(); }
+  QString pathOfRow(int row) const {
+    return thumbs->model->data(thumbs->model->index(row, 0), TMR_PATH).toString();
+  }
 
   QTemporaryDir folder;
   KMO_MainWindow window;
@@ -120,7 +114,8 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
     // Every row is announced changed, so the views draw it again.
     bool allRows = false;
     for (const QList<QVariant>& rows : changed)
-      allRows = allRows || (rows.at(0).toModelIndex().row() == 0 && rows.at(1).toModelIndex().row() == kFiles - 1);
+      allRows =
+          allRows || (rows.at(0).toModelIndex().row() == 0 && rows.at(1).toModelIndex().row() == kFiles - 1);
     EXPECT_EQ(allRows, next > 1.0);
   }
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
@@ -257,9 +252,12 @@ TEST_F(FilmstripWindow, TheFilmstripOptionsOfferItsDisplayChoices) {
   ASSERT_TRUE(params.sizeMenu && params.filenamesMenu && params.ratingMenu && params.exifMenu &&
               params.tooltipsMenu && params.lockedAction);
   const QList<QAction*> entries = strip->optionsMenu->actions();
-  const QList<QAction*> expected{params.sizeMenu->menuAction(),     params.filenamesMenu->menuAction(),
-                                 params.ratingMenu->menuAction(),   params.exifMenu->menuAction(),
-                                 params.lockedAction,               params.tooltipsMenu->menuAction()};
+  const QList<QAction*> expected{params.sizeMenu->menuAction(),
+                                 params.filenamesMenu->menuAction(),
+                                 params.ratingMenu->menuAction(),
+                                 params.exifMenu->menuAction(),
+                                 params.lockedAction,
+                                 params.tooltipsMenu->menuAction()};
   ASSERT_GT(entries.size(), expected.size());
   EXPECT_EQ(entries.mid(entries.size() - expected.size()), expected);
   EXPECT_TRUE(entries[entries.size() - expected.size() - 1]->isSeparator());

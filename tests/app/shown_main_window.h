@@ -3,10 +3,18 @@
 // that list empty raw files in it.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/dual_file_info.h"
 
 namespace kmo::test {
 
@@ -23,6 +31,22 @@ inline void showStartedWindow(KMO_MainWindow& window, QTimer& boxCloser) {
   });
   boxCloser.start();
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+// Lists `count` empty raw files IMG_0.DNG ... in `folder` in the window's
+// thumbnail views, with the thumbnail decoder paused: no metadata is read.
+inline void listEmptyRawFiles(KMO_MainWindow& window, const QDir& folder, int count) {
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  thumbs->decoder->fetchPaused = 1;
+  DualFileInfoList files;
+  for (int i = 0; i < count; ++i) {
+    const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
+    QFile(path).open(QIODevice::WriteOnly);
+    files << DualFileInfo(QFileInfo(path));
+  }
+  QList<DualFileInfo> sortMissing, filterMissing;
+  thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                             dateRangeFilter(), false, false);
 }
 
 }  // namespace kmo::test

@@ -84,19 +84,7 @@ class ShownWindow : public testing::Test {
   QAction* back() const { return action("ReturnFromSingleFullscreen"); }
 
   // Lists `count` empty raw files in the thumbnail views; no metadata is read.
-  void listFiles(int count) {
-    thumbnail_data_t* thumbs = window.thumbnailData();
-    thumbs->decoder->fetchPaused = 1;
-    DualFileInfoList files;
-    for (int i = 0; i < count; ++i) {
-      const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
-      QFile(path).open(QIODevice::WriteOnly);
-      files << DualFileInfo(QFileInfo(path));
-    }
-    QList<DualFileInfo> sortMissing, filterMissing;
-    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
-                               dateRangeFilter(), false, false);
-  }
+  void listFiles(int count) { kmo::test::listEmptyRawFiles(window, QDir(folder.path()), count); }
 
   QTemporaryDir folder;
   QTimer boxCloser;
