@@ -37,7 +37,8 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   const QString workingFolder = QDir::currentPath();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng", "d.dng", "e.dng", "f.dng", "g.dng"});
+  const QStringList paths =
+      writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng", "d.dng", "e.dng", "f.dng", "g.dng"});
   ASSERT_EQ(paths.size(), 7);
   deliverNewList(window, dir.path(), paths);
   KMO_OpeningRoad& road = *window.openingRoad();
@@ -45,19 +46,25 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
     kmo::test::settle(30);
     return kmo::test::waitFor([&] { return !road.lock().isHeld(); }, 30000);
   };
+  // Shows the file of `row` and waits until the road has opened it and let
+  // go of the paging lock.
+  const auto showRow = [&](int row) -> testing::AssertionResult {
+    window.shownFile().setCurrentFile(paths[row], 0);
+    if (!kmo::test::waitFor([&] { return road.state().currentFile == paths[row]; }, 30000))
+      return testing::AssertionFailure() << "row " << row << " was not shown";
+    if (!settled()) return testing::AssertionFailure() << "the paging lock stayed held after row " << row;
+    return testing::AssertionSuccess();
+  };
   const struct {
     const char* action;
     int from, to;
   } cases[] = {
-      {"NextFile", 3, 4},  {"PrevFile", 3, 2},  {"Next2File", 3, 5}, {"Next3File", 3, 6},
-      {"Prev2File", 3, 1}, {"Prev3File", 3, 0}, {"FirstFile", 3, 0}, {"LastFile", 3, 6},
-      {"NextFile", 5, 6},  {"PrevFile", 1, 0},
+      {"NextFile", 3, 4},  {"PrevFile", 3, 2},  {"Next2File", 3, 5}, {"Next3File", 3, 6}, {"Prev2File", 3, 1},
+      {"Prev3File", 3, 0}, {"FirstFile", 3, 0}, {"LastFile", 3, 6},  {"NextFile", 5, 6},  {"PrevFile", 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.action << " from " << c.from);
-    window.shownFile().setCurrentFile(paths[c.from], 0);
-    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(showRow(c.from));
     QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
     ASSERT_NE(action, nullptr);
     action->setEnabled(true);
@@ -84,9 +91,7 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   };
   for (const auto& c : steps) {
     SCOPED_TRACE(testing::Message() << c.name << " from " << c.from);
-    window.shownFile().setCurrentFile(paths[c.from], 0);
-    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(showRow(c.from));
     ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
     c.step();
     EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.to]; }, 30000))
@@ -95,9 +100,7 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   }
   // Steps asked while the paging lock is held wait in the queue; the
   // commands' replay once it is free takes them together.
-  window.shownFile().setCurrentFile(paths[1], 0);
-  ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
-  ASSERT_TRUE(settled());
+  ASSERT_TRUE(showRow(1));
   ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
   EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
   EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
@@ -122,12 +125,11 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   };
   for (const auto& c : replays) {
     SCOPED_TRACE(c.name);
-    window.shownFile().setCurrentFile(paths[c.from], 0);
-    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(showRow(c.from));
     if (c.queued > 0) {
       ASSERT_TRUE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
-      for (int i = 0; i < c.queued; ++i) EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
+      for (int i = 0; i < c.queued; ++i)
+        EXPECT_FALSE(opening->checkAndQueueIfBusy(paging_ops::NextFile, "NextFile"));
       road.lock().clearProcessingLocks_ex(false, false, true);
     }
     opening->replayPaging(c.op);
@@ -139,9 +141,7 @@ TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
   // The end of a display posts its replay: nothing moves before the caller
   // has unwound, and the replays then run in the order posted (the second
   // waits in the queue behind the first one's display).
-  window.shownFile().setCurrentFile(paths[1], 0);
-  ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[1]; }, 30000));
-  ASSERT_TRUE(settled());
+  ASSERT_TRUE(showRow(1));
   road.paging().invokeNextOp(paging_ops::LastFile);
   road.paging().invokeNextOp(paging_ops::PrevFile);
   EXPECT_EQ(road.state().currentFile, paths[1]);
