@@ -5,7 +5,7 @@
 // only when the user confirms; a hot-folder file in standard selection mode
 // is selected in the filmstrip instead, whose activation of the row opens
 // it; otherwise the request ends and the image-processing lock is released
-// (with the paging queue emptied). A file that goes on has its raw decode
+// (with the paging queue emptied). A file that goes on has its decode
 // started at once and is opened on the next event pass, once the caller's
 // delivery has ended: it is marked in the thumbnail list, the information
 // panels are dimmed, and the file goes to the raw cache, the non-RAW cache
