@@ -9,7 +9,6 @@
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_event_pass_port.h"
-#include "browse/opening/base/kmo_file_hand_over.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_folder_opening.h"
@@ -17,7 +16,6 @@
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_paging.h"
 #include "browse/opening/base/kmo_paging_window_port.h"
@@ -50,25 +48,6 @@ class PrimaryViewCursor : public KMO_ViewportCursorPort {
   KMO_ViewGrid& grid_;
 };
 
-// A listed file goes on to the dispatch stage on the next event pass, as a
-// queued connection would take it: the caller's delivery ends first, and a
-// hand-on still pending when the road goes is dropped.
-class QueuedRoadStart : public KMO_OpeningRoadPort {
- public:
-  explicit QueuedRoadStart(KMO_OpeningDispatch& dispatch) : dispatch_(dispatch) {}
-  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override {
-    dispatch_.decodeAhead(file, paired, flags);
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, file, paired, direction, flags] { dispatch_.openFetchedFile(file, paired, direction, flags); },
-        Qt::QueuedConnection);
-  }
-
- private:
-  KMO_OpeningDispatch& dispatch_;
-  QObject context_;
-};
-
 }  // namespace
 
 // The road's parts and their shared state. The record answers the end of
@@ -92,17 +71,15 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingRepla
         openAndDisplay(state,
                        {caches, lock, thumbList, h.ui, h.prompt, display, *this, h.settings, clock, log}),
         results(state, h.settings, caches, openAndDisplay, lock, log),
-        dispatch(state,
-                 {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
-        start(dispatch),
-        handOver({model, h.settings, h.prompt, start, lock, log}),
+        dispatch(state, {caches, results, thumbList, model, h.ui, lock, h.prompt, beep, events, cursor,
+                         h.settings, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
-                    h.window, h.grid, h.cacheControl, paging, handOver}),
+                    h.window, h.grid, h.cacheControl, paging, dispatch}),
         folderOpening(state, listState, lock,
                       {h.window, h.grid, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt,
                        h.settings, clock, log}),
         receiver(state, browsingState, listState, lock,
-                 {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
+                 {model, thumbList, h.metadata, h.window, h.panels, fileCache, dispatch, h.listRoad,
                   h.settings, log}),
         neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log, paging}),
         prefetch(state, h.settings, h.paging, log),
@@ -139,8 +116,6 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingRepla
   KMO_OpenAndDisplay openAndDisplay;
   KMO_CacheResults results;
   KMO_OpeningDispatch dispatch;
-  QueuedRoadStart start;
-  KMO_FileHandOver handOver;
   KMO_OpenByPath openByPath;
   KMO_FolderOpening folderOpening;
   KMO_FileListReceiver receiver;

@@ -1,8 +1,8 @@
 #pragma once
 // KMO_OpeningRoad: the whole opening and display road of the main view in
 // one object. It builds the road's topic classes (opening by path, folder
-// opening, hand-over, file-list receiver, dispatch, cache results, open and
-// display) with their shared state and the processing lock, and owns the
+// opening, file-list receiver, dispatch, cache results, open and display)
+// with their shared state and the processing lock, and owns the
 // adapters that put the real objects behind the road's ports:
 //
 //   owned here (adapters over the objects passed in, and system services)
@@ -39,8 +39,9 @@
 // the next file ahead reads its count of page requests to wait until the
 // keys stop.
 //
-// A listed file goes on from the hand-over to the road's own dispatch stage
-// on the next event pass.
+// The opening by path and the file-list receiver hand every file to the
+// dispatch, which checks it against the lists, starts its decode and opens
+// it on the next event pass.
 //
 // The road makes no signal connections of its own until asked:
 // connectFileNameCache() hands the file-name cache's lists and no-files

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browse/opening/base/kmo_file_hand_over.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -19,7 +19,7 @@
 namespace {
 
 TEST(Prompts, TheBoxHasItsDescribedLabelWidthAndAnswersOkOnlyForOk) {
-  const KMO_MessageBox box = KMO_FileHandOver::filteredOutBox("/photos/IMG_1.CR2");
+  const KMO_MessageBox box = KMO_OpeningDispatch::filteredOutBox("/photos/IMG_1.CR2");
   ASSERT_GT(box.labelMinWidthW, 0);
   for (bool ok : {true, false}) {
     SCOPED_TRACE(ok);
@@ -46,7 +46,7 @@ TEST(Prompts, TheBoxHasItsDescribedLabelWidthAndAnswersOkOnlyForOk) {
 }
 
 TEST(Prompts, TheBoxTakesTheDialogsStyleSheetOnlyWhileTheirFontSizeIsSet) {
-  const KMO_MessageBox box = KMO_FileHandOver::filteredOutBox("/photos/IMG_1.CR2");
+  const KMO_MessageBox box = KMO_OpeningDispatch::filteredOutBox("/photos/IMG_1.CR2");
   KMO_Prefs prefs;
   kmo_interface_style_t style;
   style.dialogStyle = QStringLiteral("QWidget { font-size: 17pt; }");

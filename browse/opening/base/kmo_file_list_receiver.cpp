@@ -15,7 +15,6 @@
 #include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"

@@ -19,7 +19,6 @@ class KMO_FileListWindowPort;
 class KMO_FileNameCachePort;
 class KMO_LogPort;
 class KMO_OpeningModelPort;
-class KMO_OpeningRoadPort;
 class KMO_OpeningWindowPort;
 class KMO_ProcessingLock;
 class KMO_SettingsPort;
@@ -38,7 +37,6 @@ class KMO_FileListReceiver {
     KMO_FileListWindowPort& panels;
     KMO_FileNameCachePort& fileCache;
     KMO_TryOpenPort& handOver;
-    KMO_OpeningRoadPort& road;
     KMO_FileListRoadPort& noFile;
     KMO_SettingsPort& settings;
     KMO_LogPort& log;

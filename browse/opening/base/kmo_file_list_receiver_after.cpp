@@ -10,7 +10,6 @@
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -79,7 +78,7 @@ void KMO_FileListReceiver::openFirstFile(const char* logText) {
   const DualFileInfo first = ports_.list.itemAt(0);
   const QString path = first.mainFile.filePath();
   log(QString::fromLatin1(logText) + ' ' + path);
-  if (!path.isEmpty()) ports_.road.internalFetchedFile(path, first.pairedFile.filePath(), 0, 0);
+  if (!path.isEmpty()) ports_.handOver.openListedFile(path, first.pairedFile.filePath(), 0, 0);
 }
 
 void KMO_FileListReceiver::afterChangedList(Delivery& d) {

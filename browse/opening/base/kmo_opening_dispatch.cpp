@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
 #include "vocab/file_type_detector.h"
@@ -40,6 +42,66 @@ void KMO_OpeningDispatch::warn(const QString& title, const QString& text) {
 
 void KMO_OpeningDispatch::pagingBeep() {
   if (!ports_.ui.filmstripOnScreen() && !ports_.ui.gridViewVisible()) ports_.beep.beep();
+}
+
+int KMO_OpeningDispatch::handOverDirection(KMO_FC_REFRESHFLAGS flags) {
+  if (flags & fc_flags::Backward) return -1;
+  if (flags & fc_flags::Forward) return 1;
+  return 0;
+}
+
+KMO_MessageBox KMO_OpeningDispatch::filteredOutBox(const QString& path) {
+  KMO_MessageBox box;
+  box.icon = KMO_MessageBox::Warning;
+  box.title = QStringLiteral("Requested file is filtered out");
+  box.text =
+      QStringLiteral(
+          "You requested opening of file <b>%1</b><p>This file is filtered out by folder filtering, so will "
+          "not appear in Grid/Filmstrip")
+          .arg(QDir::toNativeSeparators(path));
+  box.withCancel = true;
+  box.okText = QStringLiteral("Open file");
+  box.labelMinWidthW = 45;
+  return box;
+}
+
+// A hot-folder file in standard selection mode is opened by the filmstrip's
+// own activation of its row, unless that row is current already.
+bool KMO_OpeningDispatch::selectedInFilmstripInstead(const QString& file, KMO_FC_REFRESHFLAGS flags) {
+  if (!(flags & fc_flags::Hotfolder) || ports_.settings.intValue(pref_key::KMOOwnSelectionMode, 1) > 0)
+    return false;
+  const int row = ports_.model.indexOfPath(file);
+  if (row < 0 || ports_.model.filmstripCurrentRow() == row) return false;
+  ports_.lock.clearProcessingLocks_ex(true, false, false);
+  ports_.model.selectFilmstripRow(row);
+  return true;
+}
+
+void KMO_OpeningDispatch::tryOpenFile(const QString& file, KMO_FC_REFRESHFLAGS flags) {
+  if (selectedInFilmstripInstead(file, flags)) return;
+  ports_.log.debug(QStringLiteral("tryOpening ") + file);
+  const int dir = handOverDirection(flags);
+
+  const DualFileInfo shown = ports_.model.fileInfoByPath(file);
+  if (!shown.mainFile.filePath().isEmpty()) {
+    openListedFile(shown.mainFile.filePath(), shown.pairedFile.filePath(), dir, flags);
+    return;
+  }
+  const DualFileInfo listed = ports_.model.fileDataForPath(file);
+  if (!listed.mainFile.filePath().isEmpty() && ports_.prompt.exec(filteredOutBox(file))) {
+    openListedFile(listed.mainFile.filePath(), listed.pairedFile.filePath(), dir, flags);
+    return;
+  }
+  ports_.lock.clearProcessingLocks_ex(true, false, false);
+}
+
+void KMO_OpeningDispatch::openListedFile(const QString& file, const QString& pairedFile, int direction,
+                                         unsigned flags) {
+  decodeAhead(file, pairedFile, flags);
+  QMetaObject::invokeMethod(
+      &posted_,
+      [this, file, pairedFile, direction, flags] { openFetchedFile(file, pairedFile, direction, flags); },
+      Qt::QueuedConnection);
 }
 
 void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pairedFile, int direction,

@@ -17,7 +17,6 @@
 #include "tests/support/opening/fake_file_name_cache.h"
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_opening_model.h"
-#include "tests/support/opening/fake_opening_road.h"
 #include "tests/support/opening/fake_opening_window.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_try_open.h"
@@ -45,16 +44,17 @@ class FileListReceiver : public ::testing::Test {
   void holdLock() { ASSERT_TRUE(kit.lock.waitForProcessing(199, 30, QString(), false, false)); }
 
   // The journal of the files handed on: "try:<path>" for the hand-over,
-  // "fetch:<path>" for the opening road, and the no-files handling.
+  // "fetch:<path>" for a listed file handed on as it is, and the no-files
+  // handling.
   QStringList roadCalls() const {
     QStringList calls;
     for (const auto& h : handOver.handOvers) calls << "try:" + h.file;
-    for (const auto& f : road.fetched) calls << "fetch:" + f.file;
+    for (const auto& f : handOver.fetched) calls << "fetch:" + f.file;
     return calls + noFiles.calls;
   }
   void forgetRoadCalls() {
     handOver.handOvers.clear();
-    road.fetched.clear();
+    handOver.fetched.clear();
     noFiles.calls.clear();
     fileCache.calls.clear();
   }
@@ -67,16 +67,14 @@ class FileListReceiver : public ::testing::Test {
   FakeFileListWindow panels;
   kmo::test::FakeFileNameCache fileCache;
   kmo::test::FakeTryOpen handOver;
-  kmo::test::FakeOpeningRoad road;
   FakeFileListRoad noFiles;
   kmo::test::FakeSettings settings;
   KMO_OpeningState opening;
   kmo_browsing_t browsing;
   KMO_FileListState list;
-  KMO_FileListReceiver receiver{
-      opening, browsing, list, kit.lock,
-      KMO_FileListReceiver::Ports{model, thumbs, metadata, window, panels, fileCache, handOver, road, noFiles,
-                                  settings, kit.log}};
+  KMO_FileListReceiver receiver{opening, browsing, list, kit.lock,
+                                KMO_FileListReceiver::Ports{model, thumbs, metadata, window, panels,
+                                                            fileCache, handOver, noFiles, settings, kit.log}};
 
   void SetUp() override { thumbs.model = &model; }
 };

@@ -1,6 +1,8 @@
-// The dispatch of a fetched file: which cache is asked with which limit,
-// the fast path, the ends of the road without an image, the busy retries
-// and the busy cursor.
+// The dispatch of a fetched file: which requested file goes on from the
+// lists and when it opens, which cache is asked with which limit, the fast
+// path, the ends of the road without an image, the busy retries and the
+// busy cursor.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,12 +16,14 @@
 #include "tests/support/opening/fake_cache_results.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_opening_model.h"
 #include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_thumb_activation.h"
 #include "tests/support/opening/fake_viewport_cursor.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -34,13 +38,16 @@ struct DispatchRig {
   FakeImageCaches caches;
   FakeCacheResults results;
   FakeThumbActivation thumbs;
+  FakeOpeningModel model;
   FakeRoadInterface ui;
   FakePrompt prompt;
   FakeViewportCursor viewport;
   KMO_BusyCursor cursor{viewport};
-  KMO_OpeningDispatch dispatch{
-      state,
-      {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
+  KMO_OpeningDispatch::Ports ports() {
+    return {caches, results,  thumbs,     model,  ui,       kit.lock,
+            prompt, kit.beep, kit.events, cursor, settings, kit.log};
+  }
+  KMO_OpeningDispatch dispatch{state, ports()};
   QTemporaryDir dir;
 
   // The road marks files in the thumbnail view without ever moving its
@@ -64,6 +71,140 @@ struct DispatchRig {
   bool pagerEmpty() { return kit.lock.pagerQueue().isEmpty(); }
   QString lastTitle() const { return prompt.boxes.isEmpty() ? QString() : prompt.boxes.last().title; }
 };
+
+// A requested file that the displayed list holds goes on with its pair, the
+// direction its flags ask and the flags themselves: its decode starts at
+// once, and it opens on the next event pass with the lock still held.
+TEST(OpeningDispatch, ShownFileGoesOnWithItsPairDirectionAndFlags) {
+  const struct {
+    unsigned flags;
+    int direction;
+  } cases[] = {{0x200, 0}, {0x600, 1}, {0xA00, -1}, {0xE00, -1}, {0x1000 | 0x200000 | 0x2000000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    DispatchRig rig;
+    const QString raw = rig.file("IMG_0001.CR2");
+    const QString jpeg = rig.file("IMG_0001.JPG");
+    rig.model.show(raw, jpeg);
+
+    rig.dispatch.tryOpenFile(raw.toLower(), c.flags);
+
+    EXPECT_TRUE(rig.kit.log.contains("tryOpening " + raw.toLower()));
+    ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
+    EXPECT_EQ(rig.caches.rawPrefetches[0].file, raw);
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_FALSE(rig.kit.log.contains("openFetchedFile received"));
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(rig.caches.rawRequests.size(), 1);
+    EXPECT_EQ(rig.caches.rawRequests[0].file, raw);
+    EXPECT_EQ(rig.caches.rawRequests[0].imageFile, jpeg);
+    EXPECT_EQ(rig.caches.rawRequests[0].direction, c.direction);
+    EXPECT_EQ(rig.caches.rawRequests[0].flags, c.flags);
+    // The lock travels on with the file.
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.kit.lock.pagerQueue().size(), 1);
+  }
+}
+
+TEST(OpeningDispatch, FilteredOutFileGoesOnOnlyWhenConfirmed) {
+  for (bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    DispatchRig rig;
+    const QString raw = rig.file("IMG_0001.CR2");
+    rig.model.hide(raw);
+    rig.prompt.answerOk = confirm;
+
+    rig.dispatch.tryOpenFile(raw, 0x600);
+    EXPECT_EQ(rig.caches.rawPrefetches.size(), confirm ? 1 : 0);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(rig.prompt.boxes.size(), 1);
+    const KMO_MessageBox& box = rig.prompt.boxes[0];
+    EXPECT_EQ(box.icon, KMO_MessageBox::Warning);
+    EXPECT_EQ(box.title, "Requested file is filtered out");
+    EXPECT_EQ(box.text, "You requested opening of file <b>" + QDir::toNativeSeparators(raw) +
+                            "</b><p>This file is filtered out by folder filtering, so will not appear in "
+                            "Grid/Filmstrip");
+    EXPECT_TRUE(box.withCancel);
+    EXPECT_EQ(box.okText, "Open file");
+    EXPECT_EQ(box.labelMinWidthW, 45);
+
+    ASSERT_EQ(rig.caches.rawRequests.size(), confirm ? 1 : 0);
+    if (confirm) {
+      EXPECT_EQ(rig.caches.rawRequests[0].direction, 1);
+    }
+    EXPECT_EQ(rig.kit.lock.isHeld(), confirm);
+    EXPECT_EQ(rig.kit.lock.pagerQueue().size(), confirm ? 1 : 0);
+  }
+}
+
+TEST(OpeningDispatch, UnlistedFileReleasesTheLockAndEmptiesThePagingQueue) {
+  DispatchRig rig;
+  rig.model.show(rig.file("IMG_0002.CR2"));
+
+  rig.dispatch.tryOpenFile(rig.file("IMG_0001.CR2"), 0x200);
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(rig.caches.rawPrefetches.isEmpty());
+  EXPECT_EQ(rig.caches.requestCount(), 0);
+  EXPECT_TRUE(rig.prompt.boxes.isEmpty());
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_TRUE(rig.pagerEmpty());
+  EXPECT_TRUE(rig.kit.log.contains("clearProcessingLocks, pager clearing: true"));
+}
+
+TEST(OpeningDispatch, HotFolderFileInStandardSelectionModeIsSelectedInTheFilmstrip) {
+  const struct {
+    const char* name;
+    int ownSelectionMode;
+    unsigned flags;
+    int filmstripRow;
+    bool selected;  // selected in the filmstrip, lock released
+  } cases[] = {
+      {"another row current", 0, 0x100200, 0, true},
+      {"its row current already", 0, 0x100200, 1, false},
+      {"own selection mode", 1, 0x100200, 0, false},
+      {"not a hot-folder delivery", 0, 0x200, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchRig rig;
+    rig.settings.values[pref_key::KMOOwnSelectionMode] = c.ownSelectionMode;
+    const QString raw = rig.file("IMG_0001.CR2");
+    rig.model.show("/hot/IMG_0000.CR2");
+    rig.model.show(raw);
+    rig.model.filmstripRow = c.filmstripRow;
+
+    rig.dispatch.tryOpenFile(raw, c.flags);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rig.model.calls, c.selected ? QStringList{"selectFilmstripRow 1"} : QStringList());
+    EXPECT_EQ(rig.caches.rawRequests.size(), c.selected ? 0 : 1);
+    EXPECT_EQ(rig.kit.lock.isHeld(), !c.selected);
+    EXPECT_EQ(rig.kit.log.contains("tryOpening"), !c.selected);
+  }
+}
+
+// A listed file's decode starts before the event pass that opens it; an
+// opening still pending when the dispatch goes is dropped.
+TEST(OpeningDispatch, AnOpeningPendingWhenTheDispatchGoesIsDropped) {
+  DispatchRig rig;
+  const QString raw = rig.file("IMG_0001.CR2");
+  {
+    KMO_OpeningDispatch gone(rig.state, rig.ports());
+    gone.openListedFile(raw, QString(), 1, 0);
+  }
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
+  EXPECT_EQ(rig.caches.rawPrefetches[0].file, raw);
+  EXPECT_EQ(rig.caches.requestCount(), 0);
+  EXPECT_FALSE(rig.kit.log.contains("openFetchedFile received"));
+  EXPECT_TRUE(rig.kit.lock.isHeld());
+}
 
 struct DispatchCase {
   const char* what;

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "browse/opening/base/kmo_file_hand_over.h"
 #include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
 
 namespace {
 
 TEST(OpeningPrompt, QuestionBoxOffersARelabelledOkAndDefaultsToCancel) {
-  const KMO_MessageBox box = KMO_FileHandOver::filteredOutBox("/photos/IMG_1.CR2");
+  const KMO_MessageBox box = KMO_OpeningDispatch::filteredOutBox("/photos/IMG_1.CR2");
   std::unique_ptr<QMessageBox> mb(buildPromptBox(box, nullptr, "QLabel { color: red; }"));
 
   EXPECT_EQ(mb->icon(), QMessageBox::Warning);
