@@ -6,7 +6,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_benchmark.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_file_hand_over.h"
@@ -95,9 +95,9 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
         openAndDisplay(state,
                        {caches, lock, thumbList, h.ui, h.prompt, display, *this, h.settings, clock, log}),
-        results(state, h.settings, caches, openAndDisplay, lock, log),
+        exchange(state, {caches, openAndDisplay, h.ui, lock, h.settings, log}),
         dispatch(state,
-                 {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
+                 {caches, exchange, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
         start(dispatch),
         handOver({model, h.settings, h.prompt, start, lock, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
@@ -140,7 +140,7 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
   KMO_XmpRawFile xmpRaw;
   KMO_MainDisplayAdapter display;
   KMO_OpenAndDisplay openAndDisplay;
-  KMO_CacheResults results;
+  KMO_CacheExchange exchange;
   KMO_OpeningDispatch dispatch;
   QueuedRoadStart start;
   KMO_FileHandOver handOver;
@@ -208,7 +208,9 @@ KMO_OpenByPath& KMO_OpeningRoad::opening() { return parts_->openByPath; }
 KMO_FolderOpening& KMO_OpeningRoad::folders() { return parts_->folderOpening; }
 KMO_FileListReceiver& KMO_OpeningRoad::fileLists() { return parts_->receiver; }
 KMO_OpeningDispatch& KMO_OpeningRoad::dispatch() { return parts_->dispatch; }
-KMO_CacheResults& KMO_OpeningRoad::results() { return parts_->results; }
+KMO_CacheExchange& KMO_OpeningRoad::exchange() {
+  return parts_->exchange;
+}
 KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() { return parts_->openAndDisplay; }
 KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() { return parts_->thumbList; }
 KMO_MainDisplayAdapter& KMO_OpeningRoad::display() { return parts_->display; }
@@ -244,7 +246,7 @@ void KMO_OpeningRoad::connectCaches() {
   // processing at once.
   p.objects.rawCache.setPrefetchListener([&p](const QString& file) { p.neighbour.decodeKept(file); });
   p.listening = true;
-  p.caches.connectAnswers(p.results, [&p](const QString& file, const QString& paired, int direction) {
+  p.caches.connectAnswers(p.exchange, [&p](const QString& file, const QString& paired, int direction) {
     p.dispatch.retryCorvid(file, paired, direction);
   });
 }

@@ -12,8 +12,7 @@
 
 #include "browse/opening/base/kmo_beep_port.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_cache_request.h"
-#include "browse/opening/base/kmo_cache_results_port.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_log_port.h"
@@ -29,7 +28,7 @@ class KMO_OpeningDispatch {
  public:
   struct Ports {
     KMO_ImageCachesPort& caches;
-    KMO_CacheResultsPort& results;
+    KMO_CacheExchange& exchange;
     KMO_ThumbActivationPort& thumbs;
     KMO_RoadInterfacePort& ui;
     KMO_ProcessingLock& lock;
@@ -79,5 +78,4 @@ class KMO_OpeningDispatch {
 
   KMO_OpeningState& state_;
   Ports ports_;
-  KMO_CacheRequest request_;
 };

@@ -11,9 +11,9 @@
 
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
-#include "tests/support/opening/fake_cache_results.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_open_and_display.h"
 #include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/opening/fake_settings.h"
@@ -32,15 +32,16 @@ struct DispatchRig {
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
-  FakeCacheResults results;
+  FakeOpenAndDisplay display;
   FakeThumbActivation thumbs;
   FakeRoadInterface ui;
   FakePrompt prompt;
   FakeViewportCursor viewport;
   KMO_BusyCursor cursor{viewport};
+  KMO_CacheExchange exchange{state, {caches, display, ui, kit.lock, settings, kit.log}};
   KMO_OpeningDispatch dispatch{
       state,
-      {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
+      {caches, exchange, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
   QTemporaryDir dir;
 
   // The road marks files in the thumbnail view without ever moving its
@@ -226,20 +227,30 @@ TEST(OpeningDispatch, TheEventPassBeforeTheRequestNamesOnlyALoneRawFileDecodedFo
   }
 }
 
-TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
-  CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
+// A pair whose paired image the settings leave undecoded goes on as the
+// raw file alone does.
+TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheDisplay) {
   for (const bool pair : {false, true}) {
     SCOPED_TRACE(pair ? "pair" : "raw alone");
+    CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
     DispatchRig rig;
+    rig.set("ExternalJpegOpenMode", 0);
     const QString path = rig.file("b.nef");
     const QString paired = pair ? rig.file("b.jpg") : QString();
+    if (pair) wrapper.imageSources << qMakePair(qint32(1), path);
     rig.caches.held[path.toLower()] = &wrapper;
 
-    rig.dispatch.openFetchedFile(path, paired, 0, 0);
+    rig.dispatch.openFetchedFile(path, paired, 0, 0x4000000);
 
     EXPECT_EQ(rig.caches.requestCount(), 0);
-    EXPECT_EQ(rig.results.calls,
-              QStringList{pair ? "JpegExists " + path + " " + paired : "CorvidOnly " + path});
+    ASSERT_EQ(rig.display.calls.size(), 1);
+    EXPECT_EQ(rig.display.calls[0].file, path);
+    EXPECT_EQ(rig.display.calls[0].wrapper, &wrapper);
+    EXPECT_EQ(rig.display.calls[0].item, nullptr);
+    EXPECT_EQ(rig.display.calls[0].direction, 0);
+    EXPECT_EQ(rig.display.calls[0].flags, 0x4000000u);
+    EXPECT_TRUE(rig.kit.log.contains(pair ? "External JPEG/HEIC for " + path + " exists"
+                                          : "No external JPEG for " + path));
     EXPECT_TRUE(rig.kit.lock.isHeld());
   }
 }
