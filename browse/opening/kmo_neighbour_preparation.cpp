@@ -1,28 +1,38 @@
 #include "browse/opening/kmo_neighbour_preparation.h"
 
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_paging.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 
 KMO_NeighbourPreparation::KMO_NeighbourPreparation(const Ports& ports) : ports_(ports) {
   timer_.setSingleShot(true);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+  QObject::connect(&timer_, &QTimer::timeout, [this] { waitEnded(); });
 }
 
 void KMO_NeighbourPreparation::afterDisplay(int direction) {
   if (direction < -1) return;
   step_ = direction < 0 ? -1 : 1;
   tries_ = 0;
-  timer_.start(kSettleMs);
+  arm(kSettleMs);
 }
 
-void KMO_NeighbourPreparation::pageRequested() {
-  if (timer_.isActive()) timer_.start(kSettleMs);
+void KMO_NeighbourPreparation::arm(int ms) {
+  pageRequests_ = ports_.paging.pageRequests();
+  timer_.start(ms);
+}
+
+void KMO_NeighbourPreparation::waitEnded() {
+  if (ports_.paging.pageRequests() != pageRequests_) {
+    arm(kSettleMs);
+    return;
+  }
+  step();
 }
 
 void KMO_NeighbourPreparation::drop() {
@@ -53,7 +63,7 @@ bool KMO_NeighbourPreparation::step() {
     return prepared;
   }
   // Still being decoded, or a file neither cache holds.
-  if (++tries_ < kLookupTries) timer_.start(kLookupMs);
+  if (++tries_ < kLookupTries) arm(kLookupMs);
   return false;
 }
 

@@ -8,6 +8,9 @@
 // decode (the prefetch does) and stays away while a page request is under
 // way, while the thumbnail grid or side-by-side windows are shown, in a
 // memory mode without a spare slot, and for a file with a paired image.
+// While the keys go on, it waits: when its settle time ends and the paging
+// part's count of page requests moved since the step was armed, it waits
+// another settle time.
 // The start-up raw file, decoded ahead while the window starts, is
 // processed on a worker as soon as the display's settings are made, so that
 // its open only takes the result over; so is a raw file being opened whose
@@ -21,6 +24,7 @@ class KMO_CorvidMultiCache;
 class KMO_JpegCache;
 class KMO_LogPort;
 class KMO_MainDisplayAdapter;
+class KMO_Paging;
 class KMO_ProcessingLock;
 class KMO_RoadInterfacePort;
 class KMO_ThumbListAdapter;
@@ -37,6 +41,8 @@ class KMO_NeighbourPreparation {
     KMO_MainDisplayAdapter& display;
     KMO_RoadInterfacePort& ui;
     KMO_LogPort& log;
+    // Read for its count of page requests.
+    const KMO_Paging& paging;
   };
   // A display settles for this long before the step runs.
   static constexpr int kSettleMs = 20;
@@ -52,8 +58,9 @@ class KMO_NeighbourPreparation {
   // Arms the step after a display that paged in `direction` (a jump or a
   // first open counts as forward; below -1 no step).
   void afterDisplay(int direction);
-  // A page request: the step waits until the keys stop.
-  void pageRequested();
+  // The armed wait ended: the step runs, or waits another settle time when
+  // a page was requested since it was armed.
+  void waitEnded();
   // Stops the step and frees the prepared file: a new folder or list, a
   // reload, a renamed or deleted file.
   void drop();
@@ -71,8 +78,12 @@ class KMO_NeighbourPreparation {
   bool armed() const { return timer_.isActive(); }
 
  private:
+  // Waits `ms`, noting the page requests made so far.
+  void arm(int ms);
+
   Ports ports_;
   QTimer timer_;
+  unsigned pageRequests_ = 0;
   int step_ = 1;
   int tries_ = 0;
 };

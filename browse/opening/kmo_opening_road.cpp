@@ -16,12 +16,10 @@
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_open_by_path.h"
-#include "browse/opening/base/kmo_open_by_row.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_paging.h"
-#include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_paging_window_port.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -75,11 +73,9 @@ class QueuedRoadStart : public KMO_OpeningRoadPort {
 }  // namespace
 
 // The road's parts and their shared state. The record answers the end of
-// a display with its paging parts, a row paged to on a local drop, and the
-// replay of a queued paging operation, which it posts to the event loop.
-struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
-                                private KMO_PagingPort,
-                                private KMO_PagingReplayPort {
+// a display with its paging parts, and the replay of a queued paging
+// operation, which it posts to the event loop.
+struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingReplayPort {
   Parts(const KMO_OpeningRoadObjects& o, const KMO_OpeningRoadHost& h)
       : objects(o),
         listState(h.listState ? *h.listState : ownListState),
@@ -90,6 +86,7 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
         viewCursor(o.grid),
         cursor(viewCursor),
         lock(clock, log, beep, events, h.lockHost),
+        paging(lock, h.settings, h.paging, h.paging, openByPath, *this, log),
         processorParams(o.processor),
         display(state, h.settings, log, o.processor, o.grid,
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
@@ -101,16 +98,14 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
         start(dispatch),
         handOver({model, h.settings, h.prompt, start, lock, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
-                    h.window, h.grid, h.cacheControl, *this, handOver}),
+                    h.window, h.grid, h.cacheControl, paging, handOver}),
         folderOpening(state, listState, lock,
                       {h.window, h.grid, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt,
                        h.settings, clock, log}),
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
-        neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}),
-        openByRow(lock, h.settings, h.paging, openByPath, log),
-        paging(lock, h.settings, h.paging, openByRow, *this, log),
+        neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log, paging}),
         prefetch(state, h.settings, h.paging, log),
         reload(lock, h.settings, h.paging, openByPath, log),
         benchmark(h.benchmarkSettings, h.paging, h.paging, paging, clock, log) {
@@ -135,6 +130,9 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
   PrimaryViewCursor viewCursor;
   KMO_BusyCursor cursor;
   KMO_ProcessingLock lock;
+  // Made before the opening by path it opens rows through, which pages to
+  // the row of a listed file dragged from this program onto the views.
+  KMO_Paging paging;
   KMO_ProcessorParamsAdapter processorParams;
   KMO_XmpFileReader xmpReader;
   KMO_XmpRawFile xmpRaw;
@@ -148,31 +146,11 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
   KMO_FolderOpening folderOpening;
   KMO_FileListReceiver receiver;
   KMO_NeighbourPreparation neighbour;
-  KMO_OpenByRow openByRow;
-  KMO_Paging paging;
   KMO_PrefetchPlanner prefetch;
   KMO_Reload reload;
   KMO_Benchmark benchmark;
   QObject context;         // receiver of the road's own connections and replays
   bool listening = false;  // the raw cache tells this road of kept decodes
-
-  void page(PagingOps op) {
-    neighbour.pageRequested();
-    paging.page(op);
-  }
-  void replay(PagingOps op) {
-    if (op == paging_ops::ComputeNextFile)
-      paging.computeNextFile();
-    else
-      page(op);
-  }
-  // Opens the file of a row, the neighbour step waiting until the keys
-  // stop: a row the other features page to, and the row of a listed file
-  // dragged from this program onto the views.
-  void goToFileByIndex(int row, int dir) override {
-    neighbour.pageRequested();
-    openByRow.goToFileByIndex(row, dir);
-  }
 
  private:
   // The end of a display: the neighbours' prefetch, the operation the
@@ -188,7 +166,7 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort,
   // pending when the road goes is dropped.
   void invokeQueued(PagingOps op) override {
     QMetaObject::invokeMethod(
-        &context, [this, op] { replay(op); }, Qt::QueuedConnection);
+        &context, [this, op] { paging.replay(op); }, Qt::QueuedConnection);
   }
 };
 
@@ -218,9 +196,6 @@ KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() { return parts_->neighbou
 KMO_Paging& KMO_OpeningRoad::paging() {
   return parts_->paging;
 }
-KMO_OpenByRow& KMO_OpeningRoad::openByRow() {
-  return parts_->openByRow;
-}
 KMO_PrefetchPlanner& KMO_OpeningRoad::prefetch() {
   return parts_->prefetch;
 }
@@ -229,15 +204,6 @@ KMO_Reload& KMO_OpeningRoad::reload() {
 }
 KMO_Benchmark& KMO_OpeningRoad::benchmark() {
   return parts_->benchmark;
-}
-void KMO_OpeningRoad::page(int op) {
-  parts_->page(op);
-}
-void KMO_OpeningRoad::replayPaging(int op) {
-  parts_->replay(op);
-}
-void KMO_OpeningRoad::goToFileByIndex(int row, int dir) {
-  parts_->goToFileByIndex(row, dir);
 }
 
 void KMO_OpeningRoad::connectCaches() {

@@ -30,11 +30,15 @@
 //   thumbnail of a TIFF, PNG or HEIC file); by the opening controller, the
 //   window's side of the paging parts and the benchmark's settings word.
 //
-// The paging parts are the road's own: the paging queue and its replay,
-// opening a file by its row, the neighbour prefetch, the reload and the
-// benchmark run. They open through the road's opening by path and answer
-// the end of every display themselves; a queued paging operation is posted
-// to the event loop and replayed by the road once its caller has unwound.
+// The paging parts are the road's own: the paging (its queue and replay,
+// and opening a file by its row), the neighbour prefetch, the reload and
+// the benchmark run. They open through the road's opening by path and
+// answer the end of every display themselves; a queued paging operation is
+// posted to the event loop by the road and replayed straight into the
+// paging once its caller has unwound. The paging commands and the other
+// features page through the paging itself; the idle step that processes
+// the next file ahead reads its count of page requests to wait until the
+// keys stop.
 //
 // A listed file goes on from the hand-over to the road's own dispatch stage
 // on the next event pass.
@@ -73,7 +77,6 @@ class KMO_MainDisplayAdapter;
 class KMO_NeighbourPreparation;
 class KMO_OpenAndDisplay;
 class KMO_OpenByPath;
-class KMO_OpenByRow;
 class KMO_OpeningDispatch;
 class KMO_OpeningModelPort;
 class KMO_OpeningWindowPort;
@@ -166,20 +169,9 @@ class KMO_OpeningRoad {
 
   // The paging parts.
   KMO_Paging& paging();
-  KMO_OpenByRow& openByRow();
   KMO_PrefetchPlanner& prefetch();
   KMO_Reload& reload();
   KMO_Benchmark& benchmark();
-  // A paging operation (codes 1 to 8) asked for now: the neighbour step
-  // waits until the keys stop, and the paging moves or queues.
-  void page(int op);
-  // A paging operation replayed from the queue: code 9 is the combined move
-  // of every queued operation, the others page as above.
-  void replayPaging(int op);
-  // Opens the file of a row of the displayed list, the neighbour step
-  // waiting; the caller holds the image-processing lock, which is passed on
-  // or released.
-  void goToFileByIndex(int row, int dir);
 
   // Connects the caches' answers straight to the road's receivers and the
   // file-name cache's deliveries to the file-list receiver, all queued.

@@ -57,20 +57,19 @@
 #include <mutex>
 #include <vector>
 
-#include "app/launch/huge_page_start.h"
 #include "app/base/raw_processor_settings.h"
 #include "app/base/startup_decisions.h"
+#include "app/launch/huge_page_start.h"
 #include "bench/support/gl_bench.h"
 #include "bench/support/paging_files.h"
 #include "browse/opening/base/kmo_open_by_path.h"
-#include "browse/opening/base/kmo_open_by_row.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/metadata_metatypes.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "browse/opening/base/kmo_log_port.h"
-#include "browse/opening/base/kmo_open_by_row.h"
+#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_open_by_row_port.h"
 #include "browse/opening/base/kmo_paging_ports.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_settings_port.h"
@@ -78,6 +79,7 @@ int KMO_Paging::step2() { return settings_.clampedValue(pref_key::LargeJump2Step
 int KMO_Paging::step3() { return settings_.clampedValue(pref_key::LargeJump3Step, 3); }
 
 void KMO_Paging::page(PagingOps op) {
+  ++pageRequests_;
   const char* name = pagingSlotName(op);
   if (!name || op == paging_ops::ComputeNextFile) return;
   if (!checkAndQueueIfBusy(op, name)) return;
@@ -92,6 +94,42 @@ void KMO_Paging::page(PagingOps op) {
     case paging_ops::Prev3File: nextPrevFile(-step3()); break;
     default: break;
   }
+}
+
+void KMO_Paging::replay(PagingOps op) {
+  if (op == paging_ops::ComputeNextFile)
+    computeNextFile();
+  else
+    page(op);
+}
+
+void KMO_Paging::goToFileByIndex(int row, int dir) {
+  ++pageRequests_;
+  openRow(row, dir);
+}
+
+void KMO_Paging::openRow(int row, int dir) {
+  if (row < 0 || row >= rows_.rowCount()) {
+    log_.debug(QStringLiteral("goToFileByIndex could not go to %1").arg(row));
+    lock_.clearProcessingLocks_ex(true, false, false);
+    return;
+  }
+  if (rows_.ownSelection(row)) {
+    rows_.clearFiles();
+    if (rows_.gridShown()) {
+      lock_.clearProcessingLocks_ex(true, false, false);
+      rows_.moveGridCursor(row);
+      return;
+    }
+    opening_.openRowFile(rows_.pathOfRow(row), dir);
+    return;
+  }
+  if (settings_.intValue(pref_key::FilmstripFileOpenDelay, 0) > 0) {
+    lock_.clearProcessingLocks_ex(true, false, false);
+    rows_.selectRow(row);
+    return;
+  }
+  opening_.pageToRowFile(rows_.pathOfRow(row), dir);
 }
 
 bool KMO_Paging::checkAndQueueIfBusy(PagingOps op, const char* name) {
@@ -114,7 +152,7 @@ void KMO_Paging::nextPrevFile(int step) {
   const int rows = view_.rowCount();
   if (row < 0 && rows > 0) {
     log(QStringLiteral("NextPrevFile: no current file, starting at the first listed file"));
-    rows_.goToFileByIndex(0, 1);
+    openRow(0, 1);
     return;
   }
   if (row < 0) {
@@ -125,13 +163,13 @@ void KMO_Paging::nextPrevFile(int step) {
   long long target = static_cast<long long>(row) + step;
   if (target > rows - 1) target = rows - 1;
   if (target < 0) target = 0;
-  rows_.goToFileByIndex(int(target), step > 0 ? 1 : -1);
+  openRow(int(target), step > 0 ? 1 : -1);
 }
 
 void KMO_Paging::firstLastFile(int end, const char* name) {
   log(QStringLiteral("firstLastFile %1 %2").arg(end).arg(QString::fromLatin1(name)));
   const int target = end > 0 ? view_.rowCount() - 1 : 0;
-  rows_.goToFileByIndex(target, end < 0 ? 1 : -1);
+  openRow(target, end < 0 ? 1 : -1);
 }
 
 PagingOps KMO_Paging::computeNextOp() {
@@ -179,7 +217,7 @@ void KMO_Paging::computeNextFile() {
     return target;
   });
   log(QStringLiteral("Combined position: %1 current position %2").arg(n).arg(row));
-  rows_.goToFileByIndex(n, row < n ? 1 : -1);
+  openRow(n, row < n ? 1 : -1);
 }
 
 void KMO_Paging::positionChanged(int pos, int total) {

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include "browse/opening/base/kmo_open_by_row.h"
 #include "browse/opening/base/kmo_paging.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/control/opening_controller.h"
@@ -17,24 +16,29 @@ KMO_PagingCommands::KMO_PagingCommands(const kmo_opening_parts_t& parts, KMO_Pag
   setObjectName(QStringLiteral("pagingCommands"));
 }
 
+void KMO_PagingCommands::setRoad(KMO_OpeningRoad* road) {
+  road_ = road;
+  paging_ = road ? &road->paging() : nullptr;
+}
+
 bool KMO_PagingCommands::checkAndQueueIfBusy(qint32 op, const char* name) {
-  return road_ && road_->paging().checkAndQueueIfBusy(op, name);
+  return paging_ && paging_->checkAndQueueIfBusy(op, name);
 }
 
 void KMO_PagingCommands::nextPrevFile(int step) {
-  if (road_) road_->paging().nextPrevFile(step);
+  if (paging_) paging_->nextPrevFile(step);
 }
 
 void KMO_PagingCommands::firstLastFile(int end, const char* name) {
-  if (road_) road_->paging().firstLastFile(end, name);
+  if (paging_) paging_->firstLastFile(end, name);
 }
 
 void KMO_PagingCommands::goToFileByIndex(int row, int dir) {
-  if (road_) road_->goToFileByIndex(row, dir);
+  if (paging_) paging_->goToFileByIndex(row, dir);
 }
 
 void KMO_PagingCommands::pageBy(int op) {
-  if (road_) road_->page(op);
+  if (paging_) paging_->page(op);
 }
 
 void KMO_PagingCommands::nextFile() {
@@ -63,15 +67,15 @@ void KMO_PagingCommands::prev3File() {
 }
 
 void KMO_PagingCommands::computeNextFile() {
-  if (road_) road_->paging().computeNextFile();
+  if (paging_) paging_->computeNextFile();
 }
 
 void KMO_PagingCommands::replayPaging(int op) {
-  if (road_) road_->replayPaging(op);
+  if (paging_) paging_->replay(op);
 }
 
 void KMO_PagingCommands::positionChanged(int row, int count) {
-  if (road_) road_->paging().positionChanged(row, count);
+  if (paging_) paging_->positionChanged(row, count);
 }
 
 // The filmstrip parts are made right after the road and go with it.

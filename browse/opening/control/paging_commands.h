@@ -1,15 +1,17 @@
 #pragma once
 // KMO_PagingCommands: the opening feature's paging commands. The nine
 // paging operations and the queue's replay, opening a row of the displayed
-// list, the position display, the filmstrip's visible rows, the neighbour
-// prefetch (the housekeeping timeline's idle pass among it) and the
-// prefetch's volume cap; each goes to the opening road's paging parts, and
-// does nothing before the road exists or after it has been let go. A child
-// of the opening controller. GUI thread only.
+// list and the position display go straight to the opening road's paging;
+// the filmstrip's visible rows, the neighbour prefetch (the housekeeping
+// timeline's idle pass among it) and the prefetch's volume cap to the
+// road's other paging parts. Each does nothing before the road exists or
+// after it has been let go. A child of the opening controller. GUI thread
+// only.
 #include <QList>
 #include <QObject>
 
 class KMO_OpeningRoad;
+class KMO_Paging;
 class KMO_PagingWindow;
 struct kmo_opening_parts_t;
 
@@ -23,7 +25,7 @@ class KMO_PagingCommands : public QObject {
 
   // The opening road of the main view; null before it is made and once it
   // has been let go.
-  void setRoad(KMO_OpeningRoad* road) { road_ = road; }
+  void setRoad(KMO_OpeningRoad* road);
 
   // The paging queue; `op` is a paging operation code (PagingOps). True
   // when the lock was taken for the operation, false when the operation
@@ -72,4 +74,6 @@ class KMO_PagingCommands : public QObject {
   const kmo_opening_parts_t& parts_;
   KMO_PagingWindow& window_;
   KMO_OpeningRoad* road_ = nullptr;
+  // The road's paging, while there is a road.
+  KMO_Paging* paging_ = nullptr;
 };

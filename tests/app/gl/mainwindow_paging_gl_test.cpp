@@ -311,6 +311,26 @@ TEST_F(PagingWindow, NothingIsPreparedAheadBelowTheFullGraphicsMemoryUse) {
   EXPECT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
 }
 
+// While page requests go on the idle step waits: a page requested after
+// the step was armed gives it another settle time when its wait ends, and
+// once no other request comes the step processes the next file ahead.
+TEST_F(PagingWindow, APageRequestedWhileTheStepIsArmedDelaysIt) {
+  openFolder(2);
+  ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+  KMO_NeighbourPreparation& neighbour = window.openingRoad()->neighbour();
+  neighbour.drop();
+  neighbour.afterDisplay(1);
+  // A row past the list's end: a page request that opens nothing and lets
+  // go of the lock.
+  ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
+  window.openingController()->paging().goToFileByIndex(2, 1);
+  ASSERT_FALSE(window.openingRoad()->lock().isHeld());
+  neighbour.waitEnded();
+  EXPECT_TRUE(neighbour.armed());
+  EXPECT_TRUE(display().preparedFile().isEmpty());
+  EXPECT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+}
+
 // Whether the display may process a file ahead, as the window stands: a
 // neighbour only while the primary window shows one image of the processor
 // alone, in a memory mode that keeps a spare texture slot; a file being

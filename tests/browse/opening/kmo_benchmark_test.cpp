@@ -69,7 +69,7 @@ class BenchmarkRig : public KMO_BenchmarkPort,
   quint32 settings = 0x2000A;
   kmo::test::FakeClock clock;
   kmo::test::FakeLog log;
-  KMO_Paging paging{kit.lock, kit.settings, *this, kit.openByRow, *this, kit.log};
+  KMO_Paging paging{kit.lock, kit.settings, *this, kit, kit.opener, *this, kit.log};
   KMO_Benchmark benchmark{settings, *this, *this, paging, clock, log};
 };
 

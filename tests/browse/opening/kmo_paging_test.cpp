@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_paging_ports.h"
@@ -15,9 +17,9 @@ namespace {
 using namespace paging_ops;
 
 // A displayed list whose active row follows every opening, a position
-// display that keeps what it was told, and the road's opening by row and
-// by path behind the paging, which hold the lock from the move until the
-// test ends the display.
+// display that keeps what it was told, and the road's opening by path
+// behind the paging, which holds the lock from the move until the test
+// ends the display.
 class PagingRig : public KMO_PagingViewPort, public KMO_PagingReplayPort {
  public:
   explicit PagingRig(int rows, int active = 0) : kit(rows, active) {}
@@ -25,7 +27,10 @@ class PagingRig : public KMO_PagingViewPort, public KMO_PagingReplayPort {
   int rowCount() override { return kit.rows; }
   int activeRow() override { return kit.activeRow(); }
   QString pagingFile() override { return QStringLiteral("/p/%1.dng").arg(kit.activeRow()); }
-  void invokeQueued(PagingOps op) override { invoked << QString::fromLatin1(pagingSlotName(op)); }
+  void invokeQueued(PagingOps op) override {
+    invoked << QString::fromLatin1(pagingSlotName(op));
+    posted << op;
+  }
   void setPositionText(const QString& t) override { text = t; }
   void setPositionEnabled(bool on) override { positionEnabled = on; }
   void setActionEnabled(const QString& name, bool on) override { actions.insert(name, on); }
@@ -44,20 +49,14 @@ class PagingRig : public KMO_PagingViewPort, public KMO_PagingReplayPort {
   }
   // The end of a display as the opening road runs it: the operation to
   // replay is taken while the lock is held, the lock goes, the replay is
-  // posted, and the event loop then runs the posted slot.
+  // posted, and the event loop then replays it.
   bool endDisplay() {
     const PagingOps op = paging.computeNextOp();
     kit.lock.clearProcessingLocks_ex(false, true, false);
-    invoked.clear();
+    posted.clear();
     paging.invokeNextOp(op);
-    if (invoked.isEmpty()) return false;
-    const QString slot = invoked.takeFirst();
-    if (slot == QLatin1String("computeNextFile")) {
-      paging.computeNextFile();
-    } else {
-      for (PagingOps code = NextFile; code <= Prev3File; ++code)
-        if (slot == QLatin1String(pagingSlotName(code))) paging.page(code);
-    }
+    if (posted.isEmpty()) return false;
+    paging.replay(posted.takeFirst());
     return true;
   }
   // Runs display ends until nothing is replayed; the rows moved to.
@@ -77,13 +76,109 @@ class PagingRig : public KMO_PagingViewPort, public KMO_PagingReplayPort {
   bool large = true;
   QStringList moved;
   QStringList invoked;
+  PagingOpsList posted;
   QString text = QStringLiteral("unset");
   bool positionEnabled = false;
   QHash<QString, bool> actions;
   bool prevButton = false;
   bool nextButton = false;
-  KMO_Paging paging{kit.lock, settings, *this, kit.openByRow, *this, kit.log};
+  KMO_Paging paging{kit.lock, settings, *this, kit, kit.opener, *this, kit.log};
 };
+
+TEST(Paging, RowsOpenAtOnceOrThroughTheViewsQueuedActivation) {
+  const struct {
+    const char* name;
+    int rows, row, dir;
+    bool own, grid;
+    int delay;
+    QStringList views;
+    QStringList openings;  // at the opening by path
+    bool requested;        // counts as a file requested since start
+    bool lockHeld;         // passed on with the request
+  } cases[] = {
+      {"standard, no delay", 5, 2, 1, false, false, 0, {}, {"/p/2.dng 1 page"}, false, true},
+      {"the one row of a list", 1, 0, 1, false, false, 0, {}, {"/p/0.dng 1 page"}, false, true},
+      {"standard with a delay", 5, 2, 1, false, false, 300, {"selectRow 2"}, {}, false, false},
+      {"own selection, single view",
+       5,
+       3,
+       -1,
+       true,
+       false,
+       300,
+       {"clearFiles"},
+       {"/p/3.dng -1 open"},
+       true,
+       true},
+      {"own selection, grid shown",
+       5,
+       3,
+       -1,
+       true,
+       true,
+       0,
+       {"clearFiles", "moveGridCursor 3"},
+       {},
+       false,
+       false},
+      {"row past the end", 5, 5, 1, false, false, 0, {}, {}, false, false},
+      {"negative row", 5, -1, 1, false, false, 0, {}, {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagingRig rig(c.rows);
+    kmo::test::RowOpeningKit& kit = rig.kit;
+    kit.settings.values[pref_key::FilmstripFileOpenDelay] = c.delay;
+    kit.own = c.own;
+    kit.grid = c.grid;
+    kit.lock.verbose_mutex_trylock(0, false);
+    kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::NextFile; });
+    rig.paging.goToFileByIndex(c.row, c.dir);
+    EXPECT_EQ(kit.views, c.views);
+    EXPECT_EQ(kit.openings(), c.openings);
+    EXPECT_EQ(kit.state.requestedSinceStart, c.requested);
+    EXPECT_EQ(kit.lock.isHeld(), c.lockHeld);
+    // Every release also lets go of the queued paging.
+    EXPECT_EQ(kit.lock.pagerQueue().isEmpty(), !c.lockHeld);
+  }
+}
+
+TEST(Paging, RowOutsideTheListIsLogged) {
+  PagingRig rig(5);
+  rig.paging.goToFileByIndex(5, 1);
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("goToFileByIndex could not go to 5")));
+}
+
+// The idle step after a display waits while page requests go on: every
+// paging operation asked for or replayed and every row opened counts once,
+// whether it moves, queues behind a display or finds no row.
+TEST(Paging, EveryPageRequestMovesTheCountOnce) {
+  const struct {
+    const char* name;
+    std::function<void(PagingRig&)> request;
+  } cases[] = {
+      {"an operation that moves", [](PagingRig& r) { r.paging.page(Next2File); }},
+      {"an operation queued behind a display",
+       [](PagingRig& r) {
+         r.holdLock();
+         r.paging.page(PrevFile);
+       }},
+      {"a replayed operation", [](PagingRig& r) { r.paging.replay(LastFile); }},
+      {"a row opened",
+       [](PagingRig& r) {
+         r.holdLock();
+         r.paging.goToFileByIndex(2, 1);
+       }},
+      {"a row outside the list", [](PagingRig& r) { r.paging.goToFileByIndex(12, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagingRig rig(10, 3);
+    const unsigned before = rig.paging.pageRequests();
+    c.request(rig);
+    EXPECT_EQ(rig.paging.pageRequests(), before + 1);
+  }
+}
 
 TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
   const struct {

@@ -1,13 +1,12 @@
 #pragma once
 // A displayed list of /p/0.dng, /p/1.dng, ... in the thumbnail views, with
-// the road's opening by path over fake ports and its opening by row over
-// both. Every opening ends at the fake file-name cache, which knows no
-// file: each file opened is one request there, read back as a move to its
-// row. The list's active row follows the file opened last.
+// the road's opening by path over fake ports, for the paging to open rows
+// through both. Every opening ends at the fake file-name cache, which knows
+// no file: each file opened is one request there, read back as a move to
+// its row. The list's active row follows the file opened last.
 #include <QString>
 #include <QStringList>
 
-#include "browse/opening/base/kmo_open_by_row.h"
 #include "browse/opening/base/kmo_open_by_row_port.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "tests/support/opening/open_request_kit.h"
@@ -69,7 +68,6 @@ class RowOpeningKit : public OpenRequestKit, public KMO_OpenByRowPort {
   bool grid = false;
   // What the thumbnail views were asked to do, in order.
   QStringList views;
-  KMO_OpenByRow openByRow{lock, settings, *this, opener, log};
 
  private:
   int seen_ = 0;
