@@ -26,7 +26,6 @@
 #include "browse/opening/base/kmo_reload.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_viewport_cursor_port.h"
-#include "browse/opening/file_name_cache_adapter.h"
 #include "browse/opening/image_caches_adapter.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/main_display_adapter.h"
@@ -126,7 +125,7 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingRepla
   KMO_ThumbListAdapter thumbList;
   KMO_OpeningModelPort& model;
   KMO_ImageCachesAdapter caches;
-  KMO_FileNameCacheAdapter fileCache;
+  KMO_FileNameCache& fileCache;  // answers the opening entries' port itself
   PrimaryViewCursor viewCursor;
   KMO_BusyCursor cursor;
   KMO_ProcessingLock lock;

@@ -7,7 +7,6 @@
 //
 //   owned here (adapters over the objects passed in, and system services)
 //     the two decode caches            KMO_ImageCachesAdapter
-//     the file-name cache              KMO_FileNameCacheAdapter
 //     the thumbnail controller/model   KMO_ThumbListAdapter (model lookups,
 //                                      list installation, activation)
 //     the main raw processor and the   KMO_MainDisplayAdapter (display
@@ -98,7 +97,8 @@ struct KMO_FileListState;
 struct KMO_OpeningState;
 struct kmo_browsing_t;
 
-// The real objects the road drives; they outlive the road.
+// The real objects the road drives; they outlive the road. The file-name
+// cache answers the opening entries' requests itself.
 struct KMO_OpeningRoadObjects {
   KMO_CorvidMultiCache& rawCache;
   KMO_JpegCache& jpegCache;

@@ -1,5 +1,6 @@
 // Requests, lookups and deliveries of the file-name cache.
 #include <QDebug>
+#include <QMetaObject>
 #include <QWriteLocker>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 using namespace fc_flags;
 
-unsigned KMO_FileNameCache::fastLookup(const QString& file, int dir, unsigned flags) {
+KMO_FC_REFRESHFLAGS KMO_FileNameCache::fastLookup(const QString& file, int dir, unsigned flags) {
   if (flags & Bypass) return 0;
   if (!listLock.tryLockForRead(1)) return 0;
   const bool listed = findRow(file) >= 0;
@@ -19,6 +20,31 @@ unsigned KMO_FileNameCache::fastLookup(const QString& file, int dir, unsigned fl
   listLock.unlock();
   if (!listed) return 0;
   return flags | directionBits(dir) | modeBits(mode) | FastPath | OneEntry;
+}
+
+void KMO_FileNameCache::filecache_openKnownFile(const QString& file, int dir, unsigned extraflags) {
+  QMetaObject::invokeMethod(
+      this, [this, file, dir, extraflags] { fc_openKnownFile(file, dir, extraflags); }, Qt::QueuedConnection);
+}
+
+void KMO_FileNameCache::filecache_openFolder(const QString& dir, int opts) {
+  QMetaObject::invokeMethod(
+      this, [this, dir, opts] { fc_openFolder(dir, opts); }, Qt::QueuedConnection);
+}
+
+void KMO_FileNameCache::filecache_queryFolder(const QString& dir) {
+  QMetaObject::invokeMethod(
+      this, [this, dir] { fc_queryFolder(dir); }, Qt::QueuedConnection);
+}
+
+void KMO_FileNameCache::filecache_queryFolderForUndo(const QString& dir) {
+  QMetaObject::invokeMethod(
+      this, [this, dir] { fc_queryFolderForUndo(dir); }, Qt::QueuedConnection);
+}
+
+void KMO_FileNameCache::filecache_refreshCurrentDir(const QString& folder, unsigned flags) {
+  QMetaObject::invokeMethod(
+      this, [this, folder, flags] { fc_refreshCurrentDir(folder, flags); }, Qt::QueuedConnection);
 }
 
 void KMO_FileNameCache::fc_openKnownFile(QString file, int dir, uint extraflags) {

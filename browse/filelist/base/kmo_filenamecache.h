@@ -6,9 +6,10 @@
 // hands each new list to its owner with a flag word.
 //
 // The owner reaches it only by queued signals and invocations (new
-// extension tables through postFileNameCacheExtensions), by fastLookup (a
-// 1 ms read-lock attempt), by setDirRefresh on the owner's thread, and by the
-// atomic fields joinFlags, cacheMode and noRefreshUntilMs.
+// extension tables through postFileNameCacheExtensions, the requests of
+// KMO_FileNameCachePort), by fastLookup (a 1 ms read-lock attempt), by
+// setDirRefresh on the owner's thread, and by the atomic fields joinFlags,
+// cacheMode and noRefreshUntilMs.
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "browse/filelist/base/kmo_filesizearrival.h"
 #include "browse/filelist/base/listed_file_stamps.h"
 #include "vocab/dual_file_info.h"
@@ -31,7 +33,7 @@
 class QThread;
 class QTimeLine;
 
-class KMO_FileNameCache : public QObject {
+class KMO_FileNameCache : public QObject, public KMO_FileNameCachePort {
   Q_OBJECT
 
  public:
@@ -44,7 +46,16 @@ class KMO_FileNameCache : public QObject {
 
   // Whether `file` is in the held list, without waiting: the flag word of
   // the answer, or 0 (not listed, lock busy, or flags hold 0x40000).
-  unsigned fastLookup(const QString& file, int dir, unsigned flags);
+  KMO_FC_REFRESHFLAGS fastLookup(const QString& file, int dir, unsigned flags) override;
+
+  // The port's requests are queued to the cache's thread, also when made on
+  // that thread: the caller always finishes before the request runs the
+  // matching fc_ slot below.
+  void filecache_openKnownFile(const QString& file, int dir, unsigned extraflags) override;
+  void filecache_openFolder(const QString& dir, int opts) override;
+  void filecache_queryFolder(const QString& dir) override;
+  void filecache_queryFolderForUndo(const QString& dir) override;
+  void filecache_refreshCurrentDir(const QString& folder, unsigned flags) override;
 
   // Bit 0 joins RAW with JPEG files, bit 1 RAW with HEIF files. Written by
   // the owner.

@@ -6,12 +6,12 @@
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/file_list_metadata_port.h"
 #include "browse/opening/base/file_list_model_port.h"
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"

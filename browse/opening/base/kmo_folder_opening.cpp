@@ -4,12 +4,12 @@
 #include <QFileInfo>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/folder_window_port.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"

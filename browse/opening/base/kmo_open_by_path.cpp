@@ -5,11 +5,11 @@
 #include <QFileInfo>
 
 #include "browse/filelist/base/fc_refresh_flags.h"
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
-#include "browse/opening/base/kmo_file_name_cache_port.h"
 #include "browse/opening/base/kmo_grid_switch_port.h"
 #include "browse/opening/base/kmo_log_line.h"
 #include "browse/opening/base/kmo_log_port.h"

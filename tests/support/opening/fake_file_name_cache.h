@@ -4,7 +4,7 @@
 #include <QList>
 
 #include "browse/filelist/base/fc_refresh_flags.h"
-#include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "tests/support/opening/fake_calls.h"
 
 namespace kmo::test {

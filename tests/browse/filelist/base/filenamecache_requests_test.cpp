@@ -2,8 +2,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
+#include "browse/filelist/base/kmo_file_name_cache_port.h"
 #include "tests/browse/filelist/base/filelist_test_support.h"
 #include "tests/support/wait_events.h"
 #include "vocab/pref_keys.h"
@@ -148,6 +150,76 @@ TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
   // (a folder watch may list the new folder again), so it is asked until the
   // list is free.
   EXPECT_TRUE(kmo::test::waitFor([&] { return threaded->fastLookup(p + "/IMG_2.NEF", 1, 0) == 0x201600u; }, 60000));
+  thread->quit();
+  thread->wait();
+  delete thread;
+}
+
+// Every request made through the port is handled on the cache's own thread;
+// one made on that thread runs only once its caller has returned.
+TEST_F(Requests, PortRequestsAreHandledOnTheCacheThread) {
+  auto* threaded = new KMO_FileNameCache(defaultTables(), 0.0f, 2000);
+  threaded->joinFlags = 1;
+  KMO_FileNameCachePort& port = *threaded;
+  std::atomic<QThread*> handledOn{nullptr};
+  std::atomic<int> handled{0};
+  const auto record = [&handledOn, &handled] {
+    handledOn = QThread::currentThread();
+    ++handled;
+  };
+  // Connected first, so each delivery is recorded on the thread that sends it
+  // before the relay takes it to the test's thread.
+  QObject::connect(threaded, &KMO_FileNameCache::signalFileListChanged, record);
+  QObject::connect(threaded, &KMO_FileNameCache::signalFileListChangedForUndo, record);
+  DeliveryRelay relay;
+  QObject::connect(threaded, &KMO_FileNameCache::signalFileListChanged, &relay,
+                   [&relay](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags) {
+                     emit relay.delivered(list, folder, flags);
+                   });
+  QObject::connect(
+      threaded, &KMO_FileNameCache::signalFileListChangedForUndo, &relay,
+      [&relay](DualFileInfoList list, QString folder) { emit relay.delivered(list, folder, 0); });
+  QSignalSpy spy(&relay, &DeliveryRelay::delivered);
+  QThread* thread = startFileNameCacheThread(threaded);
+
+  struct row {
+    const char* request;
+    std::function<void()> call;
+    QString folder;        // of the delivery
+    bool fromCacheThread;  // the request is made on the cache's own thread
+  };
+  const QString q9 = q + "/IMG_9.CR2";
+  const row rows[] = {
+      {"open folder", [&] { port.filecache_openFolder(p, 0); }, p, false},
+      {"known file, other folder", [&] { port.filecache_openKnownFile(q9, -1, 0x8); }, q, false},
+      {"query other folder", [&] { port.filecache_queryFolder(p); }, p, false},
+      {"query for undo", [&] { port.filecache_queryFolderForUndo(q); }, q, false},
+      {"refresh current folder", [&] { port.filecache_refreshCurrentDir(QString(), 0); }, q, false},
+      {"open folder from the cache's thread", [&] { port.filecache_openFolder(p, 1); }, p, true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.request);
+    handledOn = nullptr;
+    const int before = handled;
+    const int delivered = spy.count();
+    std::atomic<bool> ranInline{false};
+    if (r.fromCacheThread) {
+      QMetaObject::invokeMethod(
+          threaded,
+          [&] {
+            r.call();
+            ranInline = handled != before;
+          },
+          Qt::QueuedConnection);
+    } else {
+      r.call();
+    }
+    ASSERT_TRUE(spy.count() > delivered || spy.wait(60000));
+    EXPECT_EQ(spy.last().at(1).toString(), r.folder);
+    EXPECT_EQ(handledOn.load(), thread);
+    EXPECT_EQ(handled - before, 1);
+    EXPECT_FALSE(ranInline.load());
+  }
   thread->quit();
   thread->wait();
   delete thread;

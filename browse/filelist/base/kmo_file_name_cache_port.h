@@ -1,6 +1,7 @@
 #pragma once
-// The file-name cache as the opening entries reach it: the non-blocking
-// lookup on the GUI thread and the queued request for a file's list.
+// The requests other threads make of the file-name cache: the non-blocking
+// lookup, answered on the caller's thread, and the requests for a list,
+// queued to the cache's own thread and answered there by its deliveries.
 #include <QString>
 
 #include "vocab/dual_file_info.h"
