@@ -1,6 +1,6 @@
 #include "browse/opening/image_caches_adapter.h"
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
@@ -11,12 +11,12 @@
 KMO_ImageCachesAdapter::KMO_ImageCachesAdapter(KMO_CorvidMultiCache& raw, KMO_JpegCache& jpeg)
     : raw_(raw), jpeg_(jpeg) {}
 
-void KMO_ImageCachesAdapter::connectAnswers(KMO_CacheResults& results,
-                                            const std::function<void(const QString&, const QString&, int)>& busy) {
+void KMO_ImageCachesAdapter::connectAnswers(
+    KMO_CacheExchange& exchange, const std::function<void(const QString&, const QString&, int)>& busy) {
   using R = KMO_CorvidMultiCache;
   using J = KMO_JpegCache;
   const auto q = Qt::QueuedConnection;
-  KMO_CacheResults* r = &results;
+  KMO_CacheExchange* r = &exchange;
   connect(&raw_, &R::processedFile, this,
           [r](QString file, CorvidData_wrapper* w, int dir, uint flags) { r->openFileCorvidOnly(file, w, dir, flags); },
           q);

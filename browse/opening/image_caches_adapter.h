@@ -9,7 +9,7 @@
 
 #include "browse/opening/base/kmo_image_caches_port.h"
 
-class KMO_CacheResults;
+class KMO_CacheExchange;
 class KMO_CorvidMultiCache;
 class KMO_JpegCache;
 
@@ -17,9 +17,9 @@ class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
  public:
   KMO_ImageCachesAdapter(KMO_CorvidMultiCache& raw, KMO_JpegCache& jpeg);
 
-  // Sends the primary window's answers of both caches to `results`, and a
+  // Sends the primary window's answers of both caches to `exchange`, and a
   // busy raw cache's answer to `busy` (file, paired file, direction).
-  void connectAnswers(KMO_CacheResults& results,
+  void connectAnswers(KMO_CacheExchange& exchange,
                       const std::function<void(const QString&, const QString&, int)>& busy);
 
   CorvidData_wrapper* fastLookup(const QString& path, unsigned flags) override;

@@ -6,7 +6,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_benchmark.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
@@ -70,8 +70,8 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingRepla
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
         openAndDisplay(state,
                        {caches, lock, thumbList, h.ui, h.prompt, display, *this, h.settings, clock, log}),
-        results(state, h.settings, caches, openAndDisplay, lock, log),
-        dispatch(state, {caches, results, thumbList, model, h.ui, lock, h.prompt, beep, events, cursor,
+        exchange(state, {caches, openAndDisplay, h.ui, lock, h.settings, log}),
+        dispatch(state, {caches, exchange, thumbList, model, h.ui, lock, h.prompt, beep, events, cursor,
                          h.settings, log}),
         openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
                     h.window, h.grid, h.cacheControl, paging, dispatch}),
@@ -114,7 +114,7 @@ struct KMO_OpeningRoad::Parts : private KMO_RoadEndPort, private KMO_PagingRepla
   KMO_XmpRawFile xmpRaw;
   KMO_MainDisplayAdapter display;
   KMO_OpenAndDisplay openAndDisplay;
-  KMO_CacheResults results;
+  KMO_CacheExchange exchange;
   KMO_OpeningDispatch dispatch;
   KMO_OpenByPath openByPath;
   KMO_FolderOpening folderOpening;
@@ -151,20 +151,48 @@ KMO_OpeningRoad::~KMO_OpeningRoad() {
   if (parts_->listening) parts_->objects.rawCache.setPrefetchListener({});
 }
 
-KMO_OpeningState& KMO_OpeningRoad::state() { return parts_->state; }
-KMO_FileListState& KMO_OpeningRoad::listState() { return parts_->listState; }
-kmo_browsing_t& KMO_OpeningRoad::browsing() { return parts_->browsingState; }
-KMO_ProcessingLock& KMO_OpeningRoad::lock() { return parts_->lock; }
-KMO_BusyCursor& KMO_OpeningRoad::busyCursor() { return parts_->cursor; }
-KMO_OpenByPath& KMO_OpeningRoad::opening() { return parts_->openByPath; }
-KMO_FolderOpening& KMO_OpeningRoad::folders() { return parts_->folderOpening; }
-KMO_FileListReceiver& KMO_OpeningRoad::fileLists() { return parts_->receiver; }
-KMO_OpeningDispatch& KMO_OpeningRoad::dispatch() { return parts_->dispatch; }
-KMO_CacheResults& KMO_OpeningRoad::results() { return parts_->results; }
-KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() { return parts_->openAndDisplay; }
-KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() { return parts_->thumbList; }
-KMO_MainDisplayAdapter& KMO_OpeningRoad::display() { return parts_->display; }
-KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() { return parts_->neighbour; }
+KMO_OpeningState& KMO_OpeningRoad::state() {
+  return parts_->state;
+}
+KMO_FileListState& KMO_OpeningRoad::listState() {
+  return parts_->listState;
+}
+kmo_browsing_t& KMO_OpeningRoad::browsing() {
+  return parts_->browsingState;
+}
+KMO_ProcessingLock& KMO_OpeningRoad::lock() {
+  return parts_->lock;
+}
+KMO_BusyCursor& KMO_OpeningRoad::busyCursor() {
+  return parts_->cursor;
+}
+KMO_OpenByPath& KMO_OpeningRoad::opening() {
+  return parts_->openByPath;
+}
+KMO_FolderOpening& KMO_OpeningRoad::folders() {
+  return parts_->folderOpening;
+}
+KMO_FileListReceiver& KMO_OpeningRoad::fileLists() {
+  return parts_->receiver;
+}
+KMO_OpeningDispatch& KMO_OpeningRoad::dispatch() {
+  return parts_->dispatch;
+}
+KMO_CacheExchange& KMO_OpeningRoad::exchange() {
+  return parts_->exchange;
+}
+KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() {
+  return parts_->openAndDisplay;
+}
+KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() {
+  return parts_->thumbList;
+}
+KMO_MainDisplayAdapter& KMO_OpeningRoad::display() {
+  return parts_->display;
+}
+KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() {
+  return parts_->neighbour;
+}
 KMO_Paging& KMO_OpeningRoad::paging() {
   return parts_->paging;
 }
@@ -184,7 +212,7 @@ void KMO_OpeningRoad::connectCaches() {
   // processing at once.
   p.objects.rawCache.setPrefetchListener([&p](const QString& file) { p.neighbour.decodeKept(file); });
   p.listening = true;
-  p.caches.connectAnswers(p.results, [&p](const QString& file, const QString& paired, int direction) {
+  p.caches.connectAnswers(p.exchange, [&p](const QString& file, const QString& paired, int direction) {
     p.dispatch.retryCorvid(file, paired, direction);
   });
 }

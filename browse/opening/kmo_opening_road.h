@@ -1,7 +1,7 @@
 #pragma once
 // KMO_OpeningRoad: the whole opening and display road of the main view in
 // one object. It builds the road's topic classes (opening by path, folder
-// opening, file-list receiver, dispatch, cache results, open and display)
+// opening, file-list receiver, dispatch, cache exchange, open and display)
 // with their shared state and the processing lock, and owns the
 // adapters that put the real objects behind the road's ports:
 //
@@ -46,7 +46,7 @@
 // The road makes no signal connections of its own until asked:
 // connectFileNameCache() hands the file-name cache's lists and no-files
 // answers straight to its receiver and dispatch, connectCaches() the image
-// caches' answers for the main view to its results and dispatch. GUI
+// caches' answers for the main view to its cache exchange and dispatch. GUI
 // thread only.
 #include <QString>
 #include <QStringList>
@@ -61,7 +61,7 @@ class KMO_Benchmark;
 class KMO_BrowseModePort;
 class KMO_BusyCursor;
 class KMO_CacheControlPort;
-class KMO_CacheResults;
+class KMO_CacheExchange;
 class KMO_CorvidMultiCache;
 class KMO_ExtensionTablesPort;
 class KMO_FileListMetadataPort;
@@ -159,7 +159,7 @@ class KMO_OpeningRoad {
   KMO_FolderOpening& folders();
   KMO_FileListReceiver& fileLists();
   KMO_OpeningDispatch& dispatch();
-  KMO_CacheResults& results();
+  KMO_CacheExchange& exchange();
   KMO_OpenAndDisplay& openAndDisplay();
 
   // The adapters the window also reads.

@@ -6,7 +6,7 @@
 // caches through an adapter of its own. GUI thread only.
 #include <memory>
 
-class KMO_CacheResults;
+class KMO_CacheExchange;
 class KMO_CorvidMultiCache;
 class KMO_JpegCache;
 class KMO_OpeningRoad;
@@ -41,8 +41,9 @@ class KMO_SecondaryOpeningRoad {
 
   // Request, dispatch and the busy answer.
   KMO_SecondaryRoad& requests();
-  // The receivers of the caches' secondary answers; they end in the display.
-  KMO_CacheResults& results();
+  // The requests of the caches and the receivers of their secondary
+  // answers, which end in the display.
+  KMO_CacheExchange& exchange();
   KMO_SecondaryDisplayAdapter& display();
 
  private:

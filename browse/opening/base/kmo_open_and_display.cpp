@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
@@ -46,7 +46,7 @@ bool KMO_OpenAndDisplay::xmpEnabledForType(KMO_SettingsPort& settings, const QSt
 bool KMO_OpenAndDisplay::nothingToShow(const CorvidData_wrapper* wrapper, const JpegItem* item) {
   if (!wrapper) return !item;
   if (wrapper->resultCode == kDecodeOutOfMemory) return true;
-  return !item && KMO_CacheResults::ownImageCount(wrapper) == 0;
+  return !item && KMO_CacheExchange::ownImageCount(wrapper) == 0;
 }
 
 void KMO_OpenAndDisplay::openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,

@@ -23,9 +23,7 @@ constexpr int kCorvidRetries = 20;
 }  // namespace
 
 KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports)
-    : state_(state),
-      ports_(ports),
-      request_({ports.caches, ports.results, ports.ui, ports.settings, ports.log}) {}
+    : state_(state), ports_(ports) {}
 
 int KMO_OpeningDispatch::pref(const pref_key_t& key) const {
   return kmo_roadSetting(ports_.settings, key);
@@ -130,13 +128,13 @@ void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pa
 void KMO_OpeningDispatch::decodeAhead(const QString& file, const QString& pairedFile, unsigned flags) {
   if (file.isEmpty() || !state_.cachesRunning || ports_.ui.isGridWithoutRawRead()) return;
   const QFileInfo info(file);
-  if (info.isFile() && info.isReadable()) request_.decodeAhead(info, file, pairedFile, flags);
+  if (info.isFile() && info.isReadable()) ports_.exchange.decodeAhead(info, file, pairedFile, flags);
 }
 
 void KMO_OpeningDispatch::decodeStartupFile(const QString& file) {
   const QFileInfo info(file);
   if (file.isEmpty() || !info.isFile() || !info.isReadable()) return;
-  request_.decodeStartupAhead(info, file);
+  ports_.exchange.decodeStartupAhead(info, file);
   ports_.log.debug(KMO_LogLine() << "Decode ahead: start-up file" << file);
 }
 
@@ -219,7 +217,7 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
   // The decode runs while the dimming and the mark are painted.
-  const bool loneRaw = request_.decodeAhead(info, file, pairedFile, flags);
+  const bool loneRaw = ports_.exchange.decodeAhead(info, file, pairedFile, flags);
   if (pref(pref_key::DimPanelsOnSwitchingFiles) > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
@@ -235,7 +233,7 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   if (loneRaw) state_.decodingWhilePainted = file;
   ports_.events.processEvents(1);
   state_.decodingWhilePainted.clear();
-  request_.send(info, file, pairedFile, direction, flags);
+  ports_.exchange.send(info, file, pairedFile, direction, flags);
   return 0;
 }
 
@@ -257,8 +255,8 @@ void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& paired
                                  << direction);
   ports_.events.processAllEvents(100);
   // The busy answer carries no request flags, so the repeat has none.
-  ports_.caches.openRawFile(file, pairedFile, direction, request_.rawPreviewLimit(!pairedFile.isEmpty()),
-                            0);
+  ports_.caches.openRawFile(file, pairedFile, direction,
+                            ports_.exchange.rawPreviewLimit(!pairedFile.isEmpty()), 0);
 }
 
 void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {

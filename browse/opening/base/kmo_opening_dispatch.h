@@ -20,8 +20,7 @@
 
 #include "browse/opening/base/kmo_beep_port.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_cache_request.h"
-#include "browse/opening/base/kmo_cache_results_port.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_event_pass_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_log_port.h"
@@ -41,7 +40,7 @@ class KMO_OpeningDispatch : public KMO_TryOpenPort {
  public:
   struct Ports {
     KMO_ImageCachesPort& caches;
-    KMO_CacheResultsPort& results;
+    KMO_CacheExchange& exchange;
     KMO_ThumbActivationPort& thumbs;
     KMO_OpeningModelPort& model;
     KMO_RoadInterfacePort& ui;
@@ -104,7 +103,6 @@ class KMO_OpeningDispatch : public KMO_TryOpenPort {
 
   KMO_OpeningState& state_;
   Ports ports_;
-  KMO_CacheRequest request_;
   // Receives the openings posted to the next event pass; declared last, so
   // that one still pending is dropped before the rest of the dispatch goes.
   QObject posted_;

@@ -13,9 +13,7 @@ constexpr int kLockTryMs = 30;
 }  // namespace
 
 KMO_SecondaryRoad::KMO_SecondaryRoad(const KMO_OpeningState& state, const Ports& ports)
-    : state_(state),
-      ports_(ports),
-      request_({ports.caches, ports.results, ports.ui, ports.settings, ports.log}) {}
+    : state_(state), ports_(ports) {}
 
 bool KMO_SecondaryRoad::windowShown(int window) {
   return window >= 0 && window < ports_.window.secondaryWindowCount();
@@ -72,7 +70,8 @@ void KMO_SecondaryRoad::openFetchedFileSubWindow(const QString& file, const QStr
   }
   // A decode on its way frees the lock at once; a file the raw cache
   // already held has gone on to the display, which releases it.
-  if (request_.send(info, file, pairedFile, window, flags)) ports_.lock.clearProcessingLocks_ex(false, false, false);
+  if (ports_.exchange.send(info, file, pairedFile, window, flags))
+    ports_.lock.clearProcessingLocks_ex(false, false, false);
 }
 
 void KMO_SecondaryRoad::retryCorvid2(const QString& file, const QString& pairedFile, int window) {

@@ -10,17 +10,13 @@
 // and paging queue stay as they are, and nothing is prefetched.
 #include <QString>
 
-#include "browse/opening/base/kmo_cache_request.h"
-#include "browse/opening/base/kmo_cache_results_port.h"
-#include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_beep_port.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_road_interface_port.h"
-#include "browse/opening/base/kmo_secondary_window_port.h"
-#include "browse/opening/base/kmo_settings_port.h"
-#include "browse/opening/base/kmo_beep_port.h"
-#include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_secondary_window_port.h"
 
 class KMO_SecondaryRoad {
  public:
@@ -31,13 +27,10 @@ class KMO_SecondaryRoad {
   struct Ports {
     KMO_SecondaryWindowPort& window;
     KMO_OpeningModelPort& model;
-    KMO_ImageCachesPort& caches;
-    // The secondary receivers, called directly on a raw-cache hit.
-    KMO_CacheResultsPort& results;
-    KMO_RoadInterfacePort& ui;
+    // The secondary road's requests of the caches and their answers.
+    KMO_CacheExchange& exchange;
     KMO_ProcessingLock& lock;
     KMO_BeepPort& beep;
-    KMO_SettingsPort& settings;
     KMO_LogPort& log;
   };
 
@@ -53,5 +46,4 @@ class KMO_SecondaryRoad {
 
   const KMO_OpeningState& state_;
   Ports ports_;
-  KMO_CacheRequest request_;
 };

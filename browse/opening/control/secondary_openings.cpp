@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -111,13 +111,13 @@ void KMO_SecondaryOpenings::openDroppedFile2(const QString& path, int window) {
 }
 
 void KMO_SecondaryOpenings::cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder) {
-  if (KMO_OpeningRoad* primary = images_.road()) primary->results().cancelCorvidAndJpeg(file, decoder);
+  if (KMO_OpeningRoad* primary = images_.road()) primary->exchange().cancelCorvidAndJpeg(file, decoder);
 }
 
 void KMO_SecondaryOpenings::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window,
                                                 uint flags) {
   if (KMO_SecondaryOpeningRoad* secondary = road())
-    secondary->results().openFileCorvidOnly(file, decoder, window, flags);
+    secondary->exchange().openFileCorvidOnly(file, decoder, window, flags);
   else
     cancelCorvidAndJpeg(file, decoder);
 }
@@ -125,7 +125,7 @@ void KMO_SecondaryOpenings::openFile2CorvidOnly(QString file, CorvidData_wrapper
 void KMO_SecondaryOpenings::openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item,
                                                    int window, uint flags) {
   if (KMO_SecondaryOpeningRoad* secondary = road())
-    secondary->results().openFileCorvidAndJpeg(file, decoder, item, window, flags);
+    secondary->exchange().openFileCorvidAndJpeg(file, decoder, item, window, flags);
   else
     cancelCorvidAndJpeg(file, decoder);
 }
@@ -133,7 +133,7 @@ void KMO_SecondaryOpenings::openFile2CorvidAndJpeg(QString file, CorvidData_wrap
 void KMO_SecondaryOpenings::openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder,
                                                 int window, uint flags) {
   if (KMO_SecondaryOpeningRoad* secondary = road())
-    secondary->results().openFileJpegExists(file, jpeg, decoder, window, flags);
+    secondary->exchange().openFileJpegExists(file, jpeg, decoder, window, flags);
   else
     cancelCorvidAndJpeg(file, decoder);
 }

@@ -56,7 +56,7 @@ class KMO_SecondaryOpenings : public QObject {
                               uint flags);
   void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window, uint flags);
   void retryCorvid2(QString file, QString jpeg, int window);
-  // An answer no side-by-side road takes: the main road's results release it.
+  // An answer no side-by-side road takes: the main road's cache exchange releases it.
   void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
 
  private:

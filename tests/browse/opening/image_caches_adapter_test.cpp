@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/image_caches_adapter.h"
 #include "decode/corvid_data_wrapper.h"
@@ -18,6 +18,7 @@
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_open_and_display.h"
+#include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/opening/fake_settings.h"
 
 namespace image_caches_adapter_test {
@@ -31,13 +32,14 @@ TEST(ImageCachesAdapter, EachCacheAnswerReachesItsReceiverOnTheEventLoop) {
   FakeLockKit kit;
   FakeImageCaches fakeCaches;
   FakeOpenAndDisplay display;
+  FakeRoadInterface ui;
   KMO_OpeningState state;
-  KMO_CacheResults results{state, settings, fakeCaches, display, kit.lock, kit.log};
+  KMO_CacheExchange exchange{state, {fakeCaches, display, ui, kit.lock, settings, kit.log}};
   KMO_CorvidMultiCache raw(2, 4, 160, 0u, nullptr, 2.2f);
   KMO_JpegCache jpeg(3, 6);
   KMO_ImageCachesAdapter adapter(raw, jpeg);
   QStringList busy;
-  adapter.connectAnswers(results, [&](const QString& file, const QString& paired, int direction) {
+  adapter.connectAnswers(exchange, [&](const QString& file, const QString& paired, int direction) {
     busy << QStringLiteral("%1 %2 %3").arg(file, paired).arg(direction);
   });
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};

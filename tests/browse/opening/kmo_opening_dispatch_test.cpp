@@ -13,9 +13,9 @@
 
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
-#include "tests/support/opening/fake_cache_results.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_open_and_display.h"
 #include "tests/support/opening/fake_opening_model.h"
 #include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_road_interface.h"
@@ -36,15 +36,16 @@ struct DispatchRig {
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
-  FakeCacheResults results;
+  FakeOpenAndDisplay display;
   FakeThumbActivation thumbs;
   FakeOpeningModel model;
   FakeRoadInterface ui;
   FakePrompt prompt;
   FakeViewportCursor viewport;
   KMO_BusyCursor cursor{viewport};
+  KMO_CacheExchange exchange{state, {caches, display, ui, kit.lock, settings, kit.log}};
   KMO_OpeningDispatch::Ports ports() {
-    return {caches, results,  thumbs,     model,  ui,       kit.lock,
+    return {caches, exchange, thumbs,     model,  ui,       kit.lock,
             prompt, kit.beep, kit.events, cursor, settings, kit.log};
   }
   KMO_OpeningDispatch dispatch{state, ports()};
@@ -367,20 +368,30 @@ TEST(OpeningDispatch, TheEventPassBeforeTheRequestNamesOnlyALoneRawFileDecodedFo
   }
 }
 
-TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
-  CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
+// A pair whose paired image the settings leave undecoded goes on as the
+// raw file alone does.
+TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheDisplay) {
   for (const bool pair : {false, true}) {
     SCOPED_TRACE(pair ? "pair" : "raw alone");
+    CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
     DispatchRig rig;
+    rig.set("ExternalJpegOpenMode", 0);
     const QString path = rig.file("b.nef");
     const QString paired = pair ? rig.file("b.jpg") : QString();
+    if (pair) wrapper.imageSources << qMakePair(qint32(1), path);
     rig.caches.held[path.toLower()] = &wrapper;
 
-    rig.dispatch.openFetchedFile(path, paired, 0, 0);
+    rig.dispatch.openFetchedFile(path, paired, 0, 0x4000000);
 
     EXPECT_EQ(rig.caches.requestCount(), 0);
-    EXPECT_EQ(rig.results.calls,
-              QStringList{pair ? "JpegExists " + path + " " + paired : "CorvidOnly " + path});
+    ASSERT_EQ(rig.display.calls.size(), 1);
+    EXPECT_EQ(rig.display.calls[0].file, path);
+    EXPECT_EQ(rig.display.calls[0].wrapper, &wrapper);
+    EXPECT_EQ(rig.display.calls[0].item, nullptr);
+    EXPECT_EQ(rig.display.calls[0].direction, 0);
+    EXPECT_EQ(rig.display.calls[0].flags, 0x4000000u);
+    EXPECT_TRUE(rig.kit.log.contains(pair ? "External JPEG/HEIC for " + path + " exists"
+                                          : "No external JPEG for " + path));
     EXPECT_TRUE(rig.kit.lock.isHeld());
   }
 }
@@ -634,9 +645,11 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
 TEST(OpeningDispatch, AnswersWhileTheWindowClosesEndTheRoadSilently) {
   const QList<QPair<const char*, std::function<void(DispatchRig&)>>> answers = {
       {"a listed file", [](DispatchRig& r) { r.dispatch.openFetchedFile(r.file("a.cr2"), QString(), 0, 0); }},
-      {"no file in an empty list", [](DispatchRig& r) { r.dispatch.openFetchedFile(QString(), QString(), 0, 0); }},
+      {"no file in an empty list",
+       [](DispatchRig& r) { r.dispatch.openFetchedFile(QString(), QString(), 0, 0); }},
       {"a busy raw cache", [](DispatchRig& r) { r.dispatch.retryCorvid(r.file("b.cr2"), QString(), 1); }},
-      {"a folder without files", [](DispatchRig& r) { r.dispatch.noRawFilesFound(QStringLiteral("/x"), 0x81); }},
+      {"a folder without files",
+       [](DispatchRig& r) { r.dispatch.noRawFilesFound(QStringLiteral("/x"), 0x81); }},
   };
   for (const auto& [what, answer] : answers) {
     SCOPED_TRACE(what);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_secondary_display.h"
 #include "browse/opening/base/kmo_secondary_params.h"
 #include "browse/opening/base/kmo_secondary_road.h"
@@ -87,8 +87,8 @@ class FakeSecondarySteps : public KMO_SecondaryDisplayPort {
   }
 };
 
-// Both halves of the road over fakes: the request side, the real
-// receivers and the display stage, with the caches running.
+// Both halves of the road over fakes: the request side, the real exchange
+// with the caches and the display stage, with the caches running.
 struct SecondaryRig {
   FakeSettings settings;
   KMO_OpeningState state;
@@ -100,8 +100,8 @@ struct SecondaryRig {
   FakeSecondaryWindows windows;
   FakeSecondarySteps steps;
   KMO_SecondaryDisplay display{state, {windows, steps, caches, kit.lock, ui, prompt, settings, kit.log}};
-  KMO_CacheResults results{state, settings, caches, display, kit.lock, kit.log};
-  KMO_SecondaryRoad road{state, {windows, model, caches, results, ui, kit.lock, kit.beep, settings, kit.log}};
+  KMO_CacheExchange exchange{state, {caches, display, ui, kit.lock, settings, kit.log}};
+  KMO_SecondaryRoad road{state, {windows, model, exchange, kit.lock, kit.beep, kit.log}};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
   JpegItem item;
   QTemporaryDir dir;

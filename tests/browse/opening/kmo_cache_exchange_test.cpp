@@ -1,14 +1,16 @@
-// The receivers of the decode caches' answers: whether a paired image is
-// still wanted, and what a cancelled request hands back.
+// The answers of the decode caches as the road's exchange with them takes
+// them: whether a paired image is still wanted, and what a cancelled
+// request hands back.
 #include <gtest/gtest.h>
 
-#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_cache_exchange.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_open_and_display.h"
+#include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/opening/fake_settings.h"
 #include "vocab/file_type_detector.h"
 
@@ -16,23 +18,24 @@ namespace {
 
 using namespace kmo::test;
 
-struct ResultsRig {
+struct ExchangeRig {
   FakeSettings settings;
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeOpenAndDisplay display;
+  FakeRoadInterface ui;
   KMO_OpeningState state;
-  KMO_CacheResults results{state, settings, caches, display, kit.lock, kit.log};
+  KMO_CacheExchange exchange{state, {caches, display, ui, kit.lock, settings, kit.log}};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
 
-  ResultsRig() {
+  ExchangeRig() {
     file_type_detector::init_HEIC(QStringLiteral("heic"));
     EXPECT_TRUE(kit.lock.waitForProcessing(1, 0, QString(), false, false));
     kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::PrevFile; });
   }
 };
 
-TEST(CacheResults, PairedImageIsSkippedOrRequestedBySettingsAndWhatTheRawFileHolds) {
+TEST(CacheExchange, PairedImageIsSkippedOrRequestedBySettingsAndWhatTheRawFileHolds) {
   struct Case {
     const char* what;
     const char* paired;
@@ -55,14 +58,14 @@ TEST(CacheResults, PairedImageIsSkippedOrRequestedBySettingsAndWhatTheRawFileHol
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResultsRig rig;
+    ExchangeRig rig;
     rig.settings.values[QLatin1String(c.modeKey)] = c.mode;
     for (qint32 kind : c.kinds) rig.wrapper.imageSources << qMakePair(kind, QStringLiteral("/r/p.cr2"));
     rig.wrapper.imgdata.thumbnail.format = c.thumbnail ? 1 : 0;
     const QString paired = QStringLiteral("/r/") + QLatin1String(c.paired);
     const int entriesBefore = rig.wrapper.imageSources.size();
 
-    rig.results.openFileJpegExists("/r/p.cr2", paired, &rig.wrapper, 1, 0x4000000);
+    rig.exchange.openFileJpegExists("/r/p.cr2", paired, &rig.wrapper, 1, 0x4000000);
 
     if (c.limit == -2) {
       EXPECT_TRUE(rig.caches.jpegRequests.isEmpty());
@@ -87,11 +90,11 @@ TEST(CacheResults, PairedImageIsSkippedOrRequestedBySettingsAndWhatTheRawFileHol
   }
 }
 
-TEST(CacheResults, DecodedAnswersGoOnToTheDisplayUnchanged) {
-  ResultsRig rig;
+TEST(CacheExchange, DecodedAnswersGoOnToTheDisplayUnchanged) {
+  ExchangeRig rig;
   JpegItem item;
-  rig.results.openFileCorvidOnly("/r/a.cr2", &rig.wrapper, -1, 0x10000000);
-  rig.results.openFileCorvidAndJpeg("/r/b.jpg", nullptr, &item, 1, 0x8000);
+  rig.exchange.openFileCorvidOnly("/r/a.cr2", &rig.wrapper, -1, 0x10000000);
+  rig.exchange.openFileCorvidAndJpeg("/r/b.jpg", nullptr, &item, 1, 0x8000);
   ASSERT_EQ(rig.display.calls.size(), 2);
   EXPECT_EQ(rig.display.calls[0].wrapper, &rig.wrapper);
   EXPECT_EQ(rig.display.calls[0].item, nullptr);
@@ -105,11 +108,11 @@ TEST(CacheResults, DecodedAnswersGoOnToTheDisplayUnchanged) {
 // Either cache's cancellation (the non-RAW cache's cancelledJpegFile among
 // them) ends the open: the wrapper goes back once, the lock is free and the
 // paging queue empty.
-TEST(CacheResults, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
+TEST(CacheExchange, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
   for (const bool withWrapper : {true, false}) {
     SCOPED_TRACE(withWrapper ? "with wrapper" : "without wrapper");
-    ResultsRig rig;
-    rig.results.cancelCorvidAndJpeg("/r/c.cr2", withWrapper ? &rig.wrapper : nullptr);
+    ExchangeRig rig;
+    rig.exchange.cancelCorvidAndJpeg("/r/c.cr2", withWrapper ? &rig.wrapper : nullptr);
     EXPECT_EQ(rig.caches.rawUnlocks.value(&rig.wrapper), withWrapper ? 1 : 0);
     EXPECT_EQ(rig.caches.rawUnlocks.size(), withWrapper ? 1 : 0);
     EXPECT_EQ(rig.caches.unlockReasons,
@@ -124,17 +127,17 @@ TEST(CacheResults, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
 // Once the window is closing, every answer goes back as a cancelled one
 // does: nothing reaches the display (whose broken-file box would hold up
 // the close), the decoded images are handed back and the lock is free.
-TEST(CacheResults, AnswersWhileTheWindowClosesAreHandedBackUnshown) {
-  ResultsRig rig;
+TEST(CacheExchange, AnswersWhileTheWindowClosesAreHandedBackUnshown) {
+  ExchangeRig rig;
   rig.state.closing = true;
   JpegItem item;
-  rig.results.openFileCorvidOnly("/r/a.cr2", &rig.wrapper, 1, 0);
+  rig.exchange.openFileCorvidOnly("/r/a.cr2", &rig.wrapper, 1, 0);
   EXPECT_FALSE(rig.kit.lock.isHeld());
   ASSERT_TRUE(rig.kit.lock.waitForProcessing(1, 0, QString(), false, false));
-  rig.results.openFileJpegExists("/r/a.cr2", "/r/a.jpg", &rig.wrapper, 1, 0);
+  rig.exchange.openFileJpegExists("/r/a.cr2", "/r/a.jpg", &rig.wrapper, 1, 0);
   EXPECT_FALSE(rig.kit.lock.isHeld());
   ASSERT_TRUE(rig.kit.lock.waitForProcessing(1, 0, QString(), false, false));
-  rig.results.openFileCorvidAndJpeg("/r/a.cr2", &rig.wrapper, &item, 1, 0);
+  rig.exchange.openFileCorvidAndJpeg("/r/a.cr2", &rig.wrapper, &item, 1, 0);
   EXPECT_TRUE(rig.display.calls.isEmpty());
   EXPECT_TRUE(rig.caches.jpegRequests.isEmpty());
   EXPECT_EQ(rig.caches.rawUnlocks.value(&rig.wrapper), 3);
