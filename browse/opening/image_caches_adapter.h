@@ -2,7 +2,7 @@
 // The two decode caches behind the opening road's cache port: the raw
 // cache's lookup and decode request, the non-RAW cache's request, the
 // hand-back of entries, and the caches' answers routed to the road's
-// receivers on the GUI thread.
+// cache exchange on the GUI thread.
 #include <QObject>
 #include <QStringList>
 #include <functional>

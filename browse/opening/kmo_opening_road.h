@@ -174,7 +174,7 @@ class KMO_OpeningRoad {
   KMO_Reload& reload();
   KMO_Benchmark& benchmark();
 
-  // Connects the caches' answers straight to the road's receivers and the
+  // Connects the caches' answers straight to the road's cache exchange and the
   // file-name cache's deliveries to the file-list receiver, all queued.
   void connectCaches();
   void connectFileNameCache();

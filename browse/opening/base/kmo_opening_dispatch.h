@@ -8,12 +8,12 @@
 // (with the paging queue emptied). A file that goes on has its decode
 // started at once and is opened on the next event pass, once the caller's
 // delivery has ended: it is marked in the thumbnail list, the information
-// panels are dimmed, and the file goes to the raw cache, the non-RAW cache
-// or both by its kind and the open-mode settings; a raw file the raw cache
-// already holds goes straight on to the receivers. The stage also ends the
-// road without an image: no file, no files in the folder, a raw cache that
-// stays busy, a filtered file. Every such end releases the image-processing
-// lock; a file handed on keeps it.
+// panels are dimmed, and the cache exchange sends it to the raw cache, the
+// non-RAW cache or both by its kind and the open-mode settings; a raw file
+// the raw cache already holds goes straight on to the display. The stage
+// also ends the road without an image: no file, no files in the folder, a
+// raw cache that stays busy, a filtered file. Every such end releases the
+// image-processing lock; a file handed on keeps it.
 #include <QFileInfo>
 #include <QObject>
 #include <QString>
