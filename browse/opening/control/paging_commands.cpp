@@ -16,29 +16,24 @@ KMO_PagingCommands::KMO_PagingCommands(const kmo_opening_parts_t& parts, KMO_Pag
   setObjectName(QStringLiteral("pagingCommands"));
 }
 
-void KMO_PagingCommands::setRoad(KMO_OpeningRoad* road) {
-  road_ = road;
-  paging_ = road ? &road->paging() : nullptr;
-}
-
 bool KMO_PagingCommands::checkAndQueueIfBusy(qint32 op, const char* name) {
-  return paging_ && paging_->checkAndQueueIfBusy(op, name);
+  return road_ && road_->paging().checkAndQueueIfBusy(op, name);
 }
 
 void KMO_PagingCommands::nextPrevFile(int step) {
-  if (paging_) paging_->nextPrevFile(step);
+  if (road_) road_->paging().nextPrevFile(step);
 }
 
 void KMO_PagingCommands::firstLastFile(int end, const char* name) {
-  if (paging_) paging_->firstLastFile(end, name);
+  if (road_) road_->paging().firstLastFile(end, name);
 }
 
 void KMO_PagingCommands::goToFileByIndex(int row, int dir) {
-  if (paging_) paging_->goToFileByIndex(row, dir);
+  if (road_) road_->paging().goToFileByIndex(row, dir);
 }
 
 void KMO_PagingCommands::pageBy(int op) {
-  if (paging_) paging_->page(op);
+  if (road_) road_->paging().page(op);
 }
 
 void KMO_PagingCommands::nextFile() {
@@ -67,15 +62,15 @@ void KMO_PagingCommands::prev3File() {
 }
 
 void KMO_PagingCommands::computeNextFile() {
-  if (paging_) paging_->computeNextFile();
+  if (road_) road_->paging().computeNextFile();
 }
 
 void KMO_PagingCommands::replayPaging(int op) {
-  if (paging_) paging_->replay(op);
+  if (road_) road_->paging().replay(op);
 }
 
 void KMO_PagingCommands::positionChanged(int row, int count) {
-  if (paging_) paging_->positionChanged(row, count);
+  if (road_) road_->paging().positionChanged(row, count);
 }
 
 // The filmstrip parts are made right after the road and go with it.

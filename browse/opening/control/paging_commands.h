@@ -11,7 +11,6 @@
 #include <QObject>
 
 class KMO_OpeningRoad;
-class KMO_Paging;
 class KMO_PagingWindow;
 struct kmo_opening_parts_t;
 
@@ -25,7 +24,7 @@ class KMO_PagingCommands : public QObject {
 
   // The opening road of the main view; null before it is made and once it
   // has been let go.
-  void setRoad(KMO_OpeningRoad* road);
+  void setRoad(KMO_OpeningRoad* road) { road_ = road; }
 
   // The paging queue; `op` is a paging operation code (PagingOps). True
   // when the lock was taken for the operation, false when the operation
@@ -74,6 +73,4 @@ class KMO_PagingCommands : public QObject {
   const kmo_opening_parts_t& parts_;
   KMO_PagingWindow& window_;
   KMO_OpeningRoad* road_ = nullptr;
-  // The road's paging, while there is a road.
-  KMO_Paging* paging_ = nullptr;
 };
